@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tovin {
+
+// A 32-bit key of a text in the process-wide interner. Keys are given from 1 upwards in the
+// order texts are first interned; 0 means "no text".
+class InternedString {
+ public:
+  constexpr InternedString() = default;
+
+  static InternedString intern(std::string text);
+  static InternedString intern_view(std::string_view text);
+  // The key of a text already interned, or the empty key.
+  static InternedString find(std::string_view text);
+
+  std::string_view as_str() const;
+  uint32_t key() const { return key_; }
+  bool is_null() const { return key_ == 0; }
+
+  void write_text(std::string& out) const { out += as_str(); }
+  void write_debug(std::string& out) const;
+
+  friend constexpr bool operator==(InternedString, InternedString) = default;
+  friend constexpr auto operator<=>(InternedString, InternedString) = default;
+
+ private:
+  explicit constexpr InternedString(uint32_t key) : key_(key) {}
+  uint32_t key_ = 0;
+};
+
+// A Sass name whose underscores count as hyphens: it is interned with every "_" turned
+// into "-", so `$a_b` and `$a-b` share one key.
+class Identifier {
+ public:
+  constexpr Identifier() = default;
+
+  static Identifier from_text(std::string_view text);
+  static Identifier from_string(std::string text);
+
+  InternedString interned() const { return name_; }
+  std::string_view as_str() const { return name_.as_str(); }
+  uint32_t key() const { return name_.key(); }
+  bool is_null() const { return name_.is_null(); }
+
+  void write_text(std::string& out) const { out += as_str(); }
+  void write_debug(std::string& out) const;
+
+  friend constexpr bool operator==(Identifier, Identifier) = default;
+  friend constexpr auto operator<=>(Identifier, Identifier) = default;
+
+ private:
+  explicit Identifier(InternedString name) : name_(name) {}
+  InternedString name_;
+};
+
+}  // namespace tovin
+
+template <>
+struct std::hash<tovin::InternedString> {
+  size_t operator()(tovin::InternedString s) const noexcept { return std::hash<uint32_t>()(s.key()); }
+};
+template <>
+struct std::hash<tovin::Identifier> {
+  size_t operator()(tovin::Identifier s) const noexcept { return std::hash<uint32_t>()(s.key()); }
+};

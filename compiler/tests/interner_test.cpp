@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "interner/interner.h"
+
+namespace tovin {
+namespace {
+
+TEST(Interner, UnderscoresAndHyphensAreOneName) {
+  Identifier a = Identifier::from_text("font_size");
+  Identifier b = Identifier::from_text("font-size");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.as_str(), "font-size");
+  EXPECT_EQ(Identifier::from_string("__").as_str(), "--");
+  EXPECT_EQ(Identifier::from_string(std::string("x_y")), Identifier::from_text("x-y"));
+}
+
+TEST(Interner, KeysAreStableAndIncreasing) {
+  InternedString first = InternedString::intern("interner-test-first");
+  EXPECT_EQ(InternedString::intern_view("interner-test-first"), first);
+  InternedString second = InternedString::intern("interner-test-second");
+  EXPECT_EQ(second.key(), first.key() + 1);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second.as_str(), "interner-test-second");
+  EXPECT_EQ(InternedString::find("interner-test-never"), InternedString());
+  EXPECT_FALSE(first.is_null());
+}
+
+TEST(Interner, OrderedByFirstInterning) {
+  std::map<Identifier, int> m;
+  m[Identifier::from_text("interner-order-b")] = 1;
+  m[Identifier::from_text("interner-order-a")] = 2;
+  EXPECT_EQ(m.begin()->first.as_str(), "interner-order-b");
+}
+
+TEST(Interner, DebugText) {
+  std::string out;
+  Identifier::from_text("a\"b").write_debug(out);
+  EXPECT_EQ(out, "Identifier(\"a\\\"b\")");
+}
+
+}  // namespace
+}  // namespace tovin
