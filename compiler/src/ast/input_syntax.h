@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+namespace tovin {
+
+// The syntax of a source. The numbering is the protocol's.
+enum class InputSyntax : uint8_t {
+  Scss = 0,
+  Indented = 1,
+  Css = 2,
+};
+
+}  // namespace tovin
