@@ -1,0 +1,309 @@
+#include "parse/base.h"
+
+#include "utils/utf8.h"
+
+namespace tovin {
+
+namespace {
+
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+
+bool is_scalar_value(uint32_t value) { return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF); }
+
+// Calls f for every code point of a (well-formed) UTF-8 literal until f returns false;
+// reports whether f accepted them all.
+template <class F>
+bool for_each_code_point(std::string_view text, F&& f) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    uint32_t cp;
+    uint32_t len = decode_utf8(p, end, cp);
+    if (len == 0) {  // not reachable with the literals the parsers pass
+      cp = *p;
+      len = 1;
+    }
+    if (!f(cp)) return false;
+    p += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status ParserBase::expect_char(uint32_t ch) {
+  if (scan_char(ch)) return ok_status();
+  std::string message = "expected \"";
+  append_utf8(message, ch);
+  message += "\".";
+  return SassError::from_message(std::move(message), lexer_.current_span());
+}
+
+Result<bool> ParserBase::scan_comment() {
+  if (lexer_.peek() != '/') return false;
+  uint32_t second = lexer_.peek_n(1);
+  if (second == '/') {
+    if (syntax_ == InputSyntax::Css) return error_here("Silent comments aren't allowed in plain CSS.");
+    lexer_.next();
+    lexer_.next();
+    while (!lexer_.at_end() && lexer_.peek() != '\n') lexer_.next();
+    return true;
+  }
+  if (second == '*') {
+    TOVIN_TRY(skip_loud_comment());
+    return true;
+  }
+  return false;
+}
+
+Status ParserBase::skip_loud_comment() {
+  if (syntax_ == InputSyntax::Indented) return skip_indented_loud_comment();
+  TOVIN_TRY(expect_char('/'));
+  TOVIN_TRY(expect_char('*'));
+  while (true) {
+    uint32_t c = lexer_.next();
+    if (c == kEndOfInput) return error_here("expected more input.");
+    if (c != '*') continue;
+    while (lexer_.next_is('*')) lexer_.next();
+    if (scan_char('/')) return ok_status();
+  }
+}
+
+// In the indented syntax a loud comment inside a line must close on that line.
+Status ParserBase::skip_indented_loud_comment() {
+  TOVIN_TRY(expect_char('/'));
+  TOVIN_TRY(expect_char('*'));
+  while (true) {
+    uint32_t c = lexer_.next();
+    if (c == '\n' || c == kEndOfInput) {
+      // The last character read: the newline, or the last one of the text.
+      return SassError::from_text("expected */.", lexer_.prev_span());
+    }
+    if (c != '*') continue;
+    while (lexer_.next_is('*')) lexer_.next();
+    if (scan_char('/')) return ok_status();
+  }
+}
+
+Status ParserBase::whitespace() {
+  while (true) {
+    whitespace_without_comments();
+    if (lexer_.peek() != '/') return ok_status();
+    if (!TOVIN_TRY(scan_comment())) return ok_status();
+  }
+}
+
+Result<std::string> ParserBase::loud_comment_text() {
+  uint32_t start = lexer_.cursor();
+  TOVIN_TRY(skip_loud_comment());
+  return lexer_.raw_text(start);
+}
+
+Result<std::string> ParserBase::parse_identifier(bool normalize, bool unit) {
+  std::string text;
+  if (scan_char('-')) {
+    text += '-';
+    if (scan_char('-')) {
+      text += '-';
+      TOVIN_TRY(identifier_body(text, normalize, unit));
+      return text;
+    }
+  }
+  uint32_t c = lexer_.peek();
+  if (c == '_' && normalize) {
+    lexer_.next();
+    text += '-';
+  } else if (is_name_start(c)) {
+    lexer_.next();
+    append_utf8(text, c);
+  } else if (c == '\\') {
+    TOVIN_TRY(parse_escape_into(text, true));
+  } else {
+    return error_here("Expected identifier.");
+  }
+  TOVIN_TRY(identifier_body(text, normalize, unit));
+  return text;
+}
+
+Status ParserBase::identifier_body(std::string& buffer, bool normalize, bool unit) {
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (c == '-' && unit) {
+      uint32_t after = lexer_.peek_n(1);
+      if (after == '.' || is_ascii_digit(after) || after == kEndOfInput) return ok_status();
+    }
+    if (c == '_' && normalize) {
+      lexer_.next();
+      buffer += '-';
+    } else if (is_name(c)) {
+      lexer_.next();
+      append_utf8(buffer, c);
+    } else if (c == '\\') {
+      TOVIN_TRY(parse_escape_into(buffer, false));
+    } else {
+      return ok_status();
+    }
+  }
+}
+
+Result<std::string> ParserBase::parse_escape(bool identifier_start) {
+  std::string text;
+  TOVIN_TRY(parse_escape_into(text, identifier_start));
+  return text;
+}
+
+Status ParserBase::parse_escape_into(std::string& out, bool identifier_start) {
+  uint32_t start = lexer_.cursor();
+  TOVIN_TRY(expect_char('\\'));
+  uint32_t first = lexer_.peek();
+  if (first == '\n') return error_here("Expected escape sequence.");
+  if (first == kEndOfInput) return error_here("Expected expression.");
+
+  uint32_t value = 0;
+  if (is_hex_digit(first)) {
+    for (int i = 0; i < 6 && is_hex_digit(lexer_.peek()); ++i) value = (value << 4) | hex_char_value(lexer_.next());
+    if (is_whitespace(lexer_.peek())) lexer_.next();
+  } else {
+    value = lexer_.next();
+  }
+  if (!is_scalar_value(value)) {
+    return SassError::from_text("Invalid Unicode code point.", lexer_.span_from(start));
+  }
+
+  bool plain = identifier_start ? is_name_start(value) : is_name(value);
+  if (plain) {
+    append_utf8(out, value);
+  } else if (value <= 0x1F || value == 0x7F || (identifier_start && is_ascii_digit(value))) {
+    out += '\\';
+    append_lower_hex(out, value);
+    out += ' ';
+  } else {
+    out += '\\';
+    append_utf8(out, value);
+  }
+  return ok_status();
+}
+
+Result<uint32_t> ParserBase::escape_char() {
+  TOVIN_TRY(expect_char('\\'));
+  uint32_t first = lexer_.peek();
+  if (first == '\n') return error_here("Expected escape sequence.");
+  if (first == kEndOfInput) return kReplacementCharacter;
+  if (!is_hex_digit(first)) return lexer_.next();
+
+  uint32_t value = 0;
+  for (int i = 0; i < 6 && is_hex_digit(lexer_.peek()); ++i) value = (value << 4) | hex_char_value(lexer_.next());
+  if (is_css_whitespace(lexer_.peek())) lexer_.next();
+  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value >= 0x10FFFF) return kReplacementCharacter;
+  return value;
+}
+
+Result<bool> ParserBase::scan_ident_char(uint32_t ch, bool case_sensitive) {
+  uint32_t c = lexer_.peek();
+  if (c == kEndOfInput) return false;
+  if (chars_match(case_sensitive, c, ch)) {
+    lexer_.next();
+    return true;
+  }
+  if (c == '\\') {
+    uint32_t start = lexer_.cursor();
+    uint32_t escaped = TOVIN_TRY(escape_char());
+    if (chars_match(case_sensitive, escaped, ch)) return true;
+    lexer_.set_cursor(start);
+  }
+  return false;
+}
+
+Result<bool> ParserBase::scan_identifier(std::string_view keyword, bool case_sensitive) {
+  if (!looking_at_identifier()) return false;
+  uint32_t start = lexer_.cursor();
+  ErrorPtr error;
+  bool matched = for_each_code_point(keyword, [&](uint32_t k) {
+    Result<bool> r = scan_ident_char(k, case_sensitive);
+    if (!r.ok()) {
+      error = std::move(r).take_error();
+      return false;
+    }
+    return r.value();
+  });
+  if (error) return error;
+  if (matched && !looking_at_identifier_body()) return true;
+  lexer_.set_cursor(start);
+  return false;
+}
+
+Status ParserBase::expect_identifier(std::string_view keyword) {
+  uint32_t start = lexer_.cursor();
+  ErrorPtr error;
+  bool matched = for_each_code_point(keyword, [&](uint32_t k) {
+    Result<bool> r = scan_ident_char(k, false);
+    if (!r.ok()) {
+      error = std::move(r).take_error();
+      return false;
+    }
+    return r.value();
+  });
+  if (error) return error;
+  if (matched && !looking_at_identifier_body()) return ok_status();
+  std::string message = "Expected \"";
+  message += keyword;
+  message += "\".";
+  return SassError::from_message(std::move(message), lexer_.span_from(start));
+}
+
+bool ParserBase::next_matches(std::string_view literal) const {
+  uint32_t i = 0;
+  return for_each_code_point(literal, [&](uint32_t cp) { return lexer_.peek_n(i++) == cp; });
+}
+
+bool ParserBase::looking_at_identifier() const {
+  uint32_t c = lexer_.peek();
+  if (is_name_start(c) || c == '\\') return true;
+  if (c != '-') return false;
+  uint32_t after = lexer_.peek_n(1);
+  return is_name_start(after) || after == '\\' || after == '-';
+}
+
+bool ParserBase::looking_at_interpolated_identifier() const {
+  uint32_t c = lexer_.peek();
+  if (is_name_start(c) || c == '\\') return true;
+  if (c == '#') return lexer_.peek_n(1) == '{';
+  if (c != '-') return false;
+  uint32_t after = lexer_.peek_n(1);
+  if (after == '#') return lexer_.peek_n(2) == '{';
+  return is_name_start(after) || after == '\\' || after == '-';
+}
+
+bool ParserBase::looking_at_interpolated_identifier_body() const {
+  uint32_t c = lexer_.peek();
+  if (is_name(c) || c == '\\') return true;
+  return c == '#' && lexer_.peek_n(1) == '{';
+}
+
+bool ParserBase::looking_at_expression() const {
+  uint32_t c = lexer_.peek();
+  switch (c) {
+    case '"': case '#': case '$': case '&': case '\'': case '(': case '+': case '-': case '/':
+    case '[': case '\\':
+      return true;
+    case '!': {
+      uint32_t after = lexer_.peek_n(1);
+      return after == kEndOfInput || is_css_whitespace(after) || after == 'i' || after == 'I';
+    }
+    case '.':
+      return lexer_.peek_n(1) != '.';
+    case kEndOfInput:
+      return false;
+    default:
+      return is_name_start(c) || is_ascii_digit(c);
+  }
+}
+
+Result<uint32_t> ParserBase::expect_hex_digit() {
+  uint32_t c = lexer_.peek();
+  if (!is_hex_digit(c)) return error_here("Expected hex digit.");
+  lexer_.next();
+  return hex_char_value(c);
+}
+
+}  // namespace tovin

@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ast/input_syntax.h"
+#include "error/result.h"
+#include "lexer/lexer.h"
+#include "utils/chars.h"
+
+namespace tovin {
+
+// The character-level operations shared by the statement, expression, query and selector
+// parsers, over a Lexer that the parser owns. Only whitespace and comments depend on the
+// syntax:
+//   SCSS      whitespace is tab, newline, space; "//" and "/* */" comments.
+//   plain CSS as SCSS, but "//" is an error.
+//   indented  whitespace is tab and space (a newline ends a statement); a "/* */" comment
+//             must close on its line.
+// The query and selector parsers use the SCSS rules.
+//
+// Every operation that can fail returns its error as a value; the cursor is left where the
+// failure happened.
+class ParserBase {
+ public:
+  ParserBase(Lexer lexer, InputSyntax syntax) : lexer_(std::move(lexer)), syntax_(syntax) {}
+
+  Lexer& lexer() { return lexer_; }
+  const Lexer& lexer() const { return lexer_; }
+  // Puts another lexer in place for a sub-parse and returns the one it replaces, to be put
+  // back the same way afterwards.
+  Lexer exchange_lexer(Lexer other) { return std::exchange(lexer_, std::move(other)); }
+
+  InputSyntax syntax() const { return syntax_; }
+  bool is_plain_css() const { return syntax_ == InputSyntax::Css; }
+  bool is_indented() const { return syntax_ == InputSyntax::Indented; }
+
+  // Single characters.
+  bool scan_char(uint32_t ch) {
+    if (!lexer_.next_is(ch)) return false;
+    lexer_.next();
+    return true;
+  }
+  // 'expected "x".' at the current character.
+  Status expect_char(uint32_t ch);
+
+  // Whitespace and comments, by syntax.
+  void whitespace_without_comments() {
+    if (syntax_ == InputSyntax::Indented) {
+      while (is_space_or_tab(lexer_.peek())) lexer_.next();
+    } else {
+      while (is_whitespace(lexer_.peek())) lexer_.next();
+    }
+  }
+  // Skips one comment at the cursor, if one starts there; reports whether it did.
+  Result<bool> scan_comment();
+  // Skips the "/* ... */" comment at the cursor (which is at its "/").
+  Status skip_loud_comment();
+  // Skips whitespace and comments.
+  Status whitespace();
+  // Skips the "/* ... */" comment at the cursor and returns its text, delimiters included.
+  Result<std::string> loud_comment_text();
+
+  // Identifiers, escapes applied. normalize turns "_" into "-"; unit stops before a "-"
+  // that is followed by ".", a digit or the end (so the unit of 1px-2 is px).
+  Result<std::string> parse_identifier(bool normalize = false, bool unit = false);
+  // Appends name characters and escapes to buffer.
+  Status identifier_body(std::string& buffer, bool normalize = false, bool unit = false);
+
+  // One backslash escape as the text it contributes to an identifier.
+  Result<std::string> parse_escape(bool identifier_start);
+  Status parse_escape_into(std::string& out, bool identifier_start);
+  // One backslash escape as the code point it denotes (U+FFFD for null, surrogates, values
+  // above U+10FFFE and a backslash at the end).
+  Result<uint32_t> escape_char();
+
+  // Keyword matching. scan_ident_char consumes the next character, or an escape denoting
+  // it, when it matches ch.
+  Result<bool> scan_ident_char(uint32_t ch, bool case_sensitive);
+  // Consumes the keyword when it forms a whole identifier (escapes allowed, ASCII letters
+  // folded unless case_sensitive); on a mismatch nothing is consumed.
+  Result<bool> scan_identifier(std::string_view keyword, bool case_sensitive = false);
+  // As scan_identifier, case-insensitively, but a mismatch is the error 'Expected "kw".'
+  // spanning from where the attempt began (the cursor is not restored).
+  Status expect_identifier(std::string_view keyword);
+  // The next characters spell the literal exactly; nothing is consumed.
+  bool next_matches(std::string_view literal) const;
+
+  // Lookahead tests; none consumes anything.
+  bool looking_at_identifier() const;
+  bool looking_at_identifier_body() const {
+    uint32_t c = lexer_.peek();
+    return is_name(c) || c == '\\';
+  }
+  bool looking_at_interpolated_identifier() const;
+  bool looking_at_interpolated_identifier_body() const;
+  bool looking_at_expression() const;
+
+  // Hexadecimal digits (colours).
+  Result<uint32_t> expect_hex_digit();
+  bool next_is_hex_digit() const { return is_hex_digit(lexer_.peek()); }
+
+ protected:
+  ErrorPtr error_here(std::string_view message) const {
+    return SassError::from_text(message, lexer_.current_span());
+  }
+
+  Lexer lexer_;
+  InputSyntax syntax_;
+
+ private:
+  Status skip_indented_loud_comment();
+};
+
+}  // namespace tovin
