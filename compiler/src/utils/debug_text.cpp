@@ -19,7 +19,7 @@ void debug_quoted(std::string& out, std::string_view text) {
           char buf[4];
           auto r = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned char>(c), 16);
           out += "\\u{";
-          out.append(buf, r.ptr);
+          out.append(buf, static_cast<size_t>(r.ptr - buf));
           out += '}';
         } else {
           out += c;
