@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -11,12 +14,18 @@
 
 namespace tovin {
 
+// Named arguments in source order. Backed by a vector, so that a call without named arguments
+// allocates nothing.
+using NamedArguments =
+    tsl::ordered_map<Identifier, AstExpr, std::hash<Identifier>, std::equal_to<Identifier>,
+                     std::allocator<std::pair<Identifier, AstExpr>>, std::vector<std::pair<Identifier, AstExpr>>>;
+
 // The arguments written at a call or an @include.
 struct ArgumentInvocation {
   std::vector<AstExpr> positional;
   // In source order (not the interning order of the names), so that the same input always
   // binds and reports its named arguments in the same order.
-  tsl::ordered_map<Identifier, AstExpr> named;
+  NamedArguments named;
   std::optional<AstExpr> rest;
   std::optional<AstExpr> keyword_rest;
   SourceSpan span;

@@ -42,10 +42,10 @@ template <class T>
 void write(std::string& out, const std::optional<T>& v);
 template <class A, class B>
 void write(std::string& out, const std::pair<A, B>& p);
-template <class K, class V>
-void write(std::string& out, const tsl::ordered_map<K, V>& m);
-template <class K>
-void write(std::string& out, const tsl::ordered_set<K>& s);
+template <class K, class V, class... Rest>
+void write(std::string& out, const tsl::ordered_map<K, V, Rest...>& m);
+template <class K, class... Rest>
+void write(std::string& out, const tsl::ordered_set<K, Rest...>& s);
 // A shared record shows as the record itself.
 template <class T>
 void write(std::string& out, const std::shared_ptr<const T>& p) {
@@ -82,8 +82,8 @@ void write(std::string& out, const std::pair<A, B>& p) {
   out += ')';
 }
 
-template <class K, class V>
-void write(std::string& out, const tsl::ordered_map<K, V>& m) {
+template <class K, class V, class... Rest>
+void write(std::string& out, const tsl::ordered_map<K, V, Rest...>& m) {
   out += '{';
   bool first = true;
   for (const auto& [k, v] : m) {
@@ -96,8 +96,8 @@ void write(std::string& out, const tsl::ordered_map<K, V>& m) {
   out += '}';
 }
 
-template <class K>
-void write(std::string& out, const tsl::ordered_set<K>& s) {
+template <class K, class... Rest>
+void write(std::string& out, const tsl::ordered_set<K, Rest...>& s) {
   out += '{';
   bool first = true;
   for (const auto& k : s) {

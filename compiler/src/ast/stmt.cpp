@@ -13,10 +13,11 @@ AstStmt::Data shared_data(R&& record) {
 }
 
 constexpr std::string_view kKindNames[] = {
-    "If",          "For",         "Return",        "RuleSet",   "Style",     "Each",       "Media",
-    "Include",     "While",       "VariableDecl",  "LoudComment", "SilentComment", "FunctionDecl",
-    "Mixin",       "ContentRule", "Warn",          "UnknownAtRule", "ErrorRule", "Extend",  "AtRootRule",
-    "Debug",       "ImportRule",  "Use",           "Forward",   "Supports",
+    "If",           "For",          "Return",        "RuleSet",      "Style",
+    "Each",         "Media",        "Include",       "While",        "VariableDecl",
+    "LoudComment",  "SilentComment", "FunctionDecl", "Mixin",        "ContentRule",
+    "Warn",         "UnknownAtRule", "ErrorRule",    "Extend",       "AtRootRule",
+    "Debug",        "ImportRule",   "Use",           "Forward",      "Supports",
 };
 static_assert(std::size(kKindNames) == std::variant_size_v<AstStmt::Data>);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ namespace tovin {
 
 using AstBody = std::vector<AstStmt>;
 // The names of a show or hide clause, in source order.
-using IdentifierSet = tsl::ordered_set<Identifier>;
+using IdentifierSet = tsl::ordered_set<Identifier, std::hash<Identifier>, std::equal_to<Identifier>,
+                                       std::allocator<Identifier>, std::vector<Identifier>>;
 
 // @if or @else if.
 struct AstIfClause {
