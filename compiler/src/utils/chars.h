@@ -44,6 +44,9 @@ constexpr bool is_css_whitespace(uint32_t ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
 }
 
+// The lower-case hexadecimal character of a digit 0..15.
+constexpr char hex_digit_char(unsigned d) { return static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10)); }
+
 // Appends the value in lower-case hexadecimal without leading zeros ("0" for 0).
 void append_lower_hex(std::string& out, uint32_t value);
 

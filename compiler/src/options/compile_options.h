@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ast/input_syntax.h"
+#include "builtin/builtin.h"
+#include "options/fs.h"
+#include "utils/seeded_hash.h"
+
+namespace tovin {
+
+enum class StyleMode : uint8_t { Expanded = 0, Compressed = 1 };
+
+// The settings of one compilation.
+struct CompileOptions {
+  // Further directories for imports.
+  std::vector<std::filesystem::path> load_paths;
+  // The only way to files; the process-wide StdFs unless the embedder installs its own.
+  std::shared_ptr<Fs> fs;
+  // Functions added by the embedding program, by name exactly as registered.
+  std::unordered_map<std::string, Builtin, SeededStringHash, std::equal_to<>> custom_functions;
+  StyleMode output_style = StyleMode::Expanded;
+  // Prefix non-ASCII output with @charset (expanded) or a byte-order mark (compressed).
+  bool emit_charset = true;
+  // Draw error gutters with box-drawing characters.
+  bool unicode_errors = true;
+  // Silence @warn and @debug.
+  bool quiet = false;
+  // Syntax of the main input; unset lets the host decide by the input's name.
+  std::optional<InputSyntax> syntax;
+
+  CompileOptions();
+  static CompileOptions defaults() { return CompileOptions(); }
+
+  // Sets `name` to the function and id, replacing an entry of the same name.
+  CompileOptions add_custom_function(std::string_view name, BuiltinFn fn, uint64_t id) &&;
+  void set_custom_function(std::string_view name, BuiltinFn fn, uint64_t id);
+  // The custom function registered under `name`, or null.
+  const Builtin* find_custom_function(std::string_view name) const;
+};
+
+}  // namespace tovin

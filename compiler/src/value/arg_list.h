@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <tsl/ordered_map.h>
+#include <vector>
+
+#include "interner/interner.h"
+#include "utils/rc.h"
+#include "value/sass_value.h"
+
+namespace tovin {
+
+// The flag of an argument list telling that its keywords were read; shared by every copy.
+struct SharedFlag : RcObject {
+  bool value = false;
+};
+
+// Keyword arguments in the order they were passed.
+using KeywordMap = tsl::ordered_map<Identifier, SassValue>;
+
+// The value a rest parameter receives: positional values, keywords and a separator, and a
+// flag, shared between all copies, that is set when the keywords are read.
+class ArgList : public RcObject {
+ public:
+  ArgList() : accessed_(Rc<SharedFlag>::make()) {}
+  ArgList(std::vector<SassValue> elems, KeywordMap keywords, ListSeparator sep)
+      : elems(std::move(elems)), keywords(std::move(keywords)), separator(sep),
+        accessed_(Rc<SharedFlag>::make()) {}
+
+  std::vector<SassValue> elems;
+  KeywordMap keywords;
+  ListSeparator separator = ListSeparator::Comma;
+
+  bool were_keywords_accessed() const { return accessed_->value; }
+  // Marks the keywords as read; visible through every copy of this argument list.
+  void mark_keywords_accessed() const { accessed_->value = true; }
+
+  // elems, the keywords walked together in order, separator; the flag plays no part.
+  bool equals(const ArgList& other) const;
+  void write_debug(std::string& out) const;
+
+ private:
+  Rc<SharedFlag> accessed_;
+};
+
+}  // namespace tovin

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "ast/forward.h"
+#include "builtin/builtin.h"
+#include "error/source_span.h"
+#include "evaluate/forward.h"
+#include "interner/interner.h"
+#include "utils/rc.h"
+
+namespace tovin {
+
+// A function reference: built-in, user-defined or plain CSS, with its name.
+struct SassFunction : RcObject {
+  enum class Kind : uint8_t { Builtin, UserDefined, Plain };
+
+  struct UserDefined {
+    std::shared_ptr<const AstFunctionDecl> decl;
+    // The declaration's name and span: two declarations with the same name at the same span
+    // are the same function even when parsed twice.
+    Identifier decl_name;
+    SourceSpan decl_span;
+    std::shared_ptr<Environment> env;
+  };
+
+  Identifier name;
+  std::variant<Builtin, UserDefined, std::monostate> kind_data;
+
+  static SassFunction builtin(Identifier name, Builtin fn);
+  static SassFunction user_defined(Identifier name, UserDefined fn);
+  static SassFunction plain(Identifier name);
+
+  Kind kind() const { return static_cast<Kind>(kind_data.index()); }
+  const Builtin& as_builtin() const { return std::get<0>(kind_data); }
+  const UserDefined& as_user_defined() const { return std::get<1>(kind_data); }
+
+  bool equals(const SassFunction& other) const;
+  // record SassFunction with name and kind (the kind's name only).
+  void write_debug(std::string& out) const;
+};
+
+}  // namespace tovin
