@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "value/color_names.h"
+
+namespace tovin {
+namespace {
+
+TEST(ColorNames, NameToBytes) {
+  auto red = lookup_named_color("red");
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->r, 255);
+  EXPECT_EQ(red->g, 0);
+  EXPECT_EQ(red->a, 255);
+  auto transparent = lookup_named_color("transparent");
+  ASSERT_TRUE(transparent);
+  EXPECT_EQ(transparent->a, 0);
+  // Only the lower-case "gray" spellings and no aliases.
+  for (const char* absent : {"grey", "darkslategrey", "cyan", "magenta", "Red"}) {
+    EXPECT_FALSE(lookup_named_color(absent)) << absent;
+  }
+  EXPECT_TRUE(lookup_named_color("rebeccapurple"));
+}
+
+TEST(ColorNames, TripleToName) {
+  EXPECT_EQ(color_name_for(255, 0, 0), "red");
+  EXPECT_EQ(color_name_for(0, 255, 255), "aqua");
+  EXPECT_EQ(color_name_for(255, 0, 255), "fuchsia");
+  EXPECT_EQ(color_name_for(128, 128, 128), "gray");
+  EXPECT_EQ(color_name_for(0, 0, 0), "black");  // not "transparent"
+  EXPECT_EQ(color_name_for(18, 52, 86), "");
+}
+
+}  // namespace
+}  // namespace tovin
