@@ -232,6 +232,42 @@ TEST(SassMap, GetAndInsertKeepOrder) {
   EXPECT_EQ(changed.size(), 4u);
 }
 
+TEST(SassMap, LargeMapsFindStringKeysByText) {
+  SassMap m;
+  m.insert(n(1), SourceSpan(), n(-1));
+  m.insert(comma({n(1)}), SourceSpan(), n(-2));
+  constexpr int kKeys = 100000;  // quadratic insertion would take minutes
+  for (int i = 0; i < kKeys; ++i) m.insert(q("k" + std::to_string(i)), SourceSpan(i, i), n(i));
+  for (int i = 0; i < kKeys; i += 1000) m.insert(uq("k" + std::to_string(i)), SourceSpan(), n(-i));
+  m.insert(uq(""), SourceSpan(), n(7));
+  m.insert(q(""), SourceSpan(), n(8));
+  ASSERT_EQ(m.size(), kKeys + 3u);
+  EXPECT_EQ(m.entries()[2].key.string_quote(), QuoteKind::Quoted);  // the first key stays
+  EXPECT_TRUE(m.get(uq("k1000"))->equals(n(-1000)));
+  EXPECT_TRUE(m.get(q("k1001"))->equals(n(1001)));
+  EXPECT_TRUE(m.get(q(""))->equals(n(8)));
+  EXPECT_FALSE(m.get(q("k-1")));
+  EXPECT_TRUE(m.get(n(1))->equals(n(-1)));
+  EXPECT_FALSE(m.get(n(2)));
+  EXPECT_FALSE(m.get(uq("1")));
+  // Equality of large maps in different orders is linear for string keys.
+  SassMap forward, backward;
+  for (int i = 0; i < kKeys; ++i) forward.insert(q("k" + std::to_string(i)), SourceSpan(), n(i));
+  for (int i = kKeys; i-- > 0;) backward.insert(uq("k" + std::to_string(i)), SourceSpan(), n(i));
+  SassValue fv = SassValue::map(forward);
+  EXPECT_TRUE(fv.equals(SassValue::map(backward)));
+  backward.insert(q("k0"), SourceSpan(), n(1));
+  EXPECT_FALSE(fv.equals(SassValue::map(backward)));
+  // Copies keep working after the original is gone.
+  SassValue copy = SassValue::map(m);
+  m = SassMap();
+  EXPECT_TRUE(copy.as_map().get(q("k99999"))->equals(n(99999)));
+  SassMap again = copy.as_map();
+  again.insert(q("k5"), SourceSpan(), n(0));
+  EXPECT_EQ(again.size(), copy.as_map().size());
+  EXPECT_TRUE(copy.as_map().get(q("k5"))->equals(n(5)));
+}
+
 TEST(ArgList, CopiesShareTheAccessedFlag) {
   ArgList a = args({n(1)}, {{id("x"), n(2)}});
   ArgList copy = a;

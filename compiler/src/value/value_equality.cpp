@@ -16,7 +16,9 @@ using Kind = SassValue::Kind;
 // the left map, some entry of the right map with an equal key and an equal value.
 struct Frame {
   enum class Type : uint8_t { Values, Keywords, CalcArgs, Operands, Map } type;
-  uint8_t phase = 0;  // Map: 0 choose a candidate, 1 key compared, 2 value compared
+  // Map: 0 choose a candidate, 1 key compared, 2 value compared, 3 value of the only possible
+  // candidate compared (string keys, found by text)
+  uint8_t phase = 0;
   const void* a;
   const void* b;
   size_t n = 0;  // pairs (conjunctive) or entries (map)
@@ -78,7 +80,7 @@ Outcome Comparer::values(const SassValue& a, const SassValue& b) {
       const SassMap& mb = b.as_map();
       if (ma.size() != mb.size()) return Outcome::NotEqual;
       if (&ma == &mb) return Outcome::Equal;
-      return push(Frame::Type::Map, &ma.entries(), &mb.entries(), ma.size());
+      return push(Frame::Type::Map, &ma, &mb, ma.size());
     }
     case Kind::ArgList: {
       const ArgList& al = a.as_arg_list();
@@ -176,10 +178,17 @@ bool Comparer::run(Outcome first) {
   while (!stack_.empty()) {
     Frame& f = stack_.back();
     if (f.type == Frame::Type::Map) {
-      const auto& ea = *static_cast<const std::vector<MapEntry>*>(f.a);
-      const auto& eb = *static_cast<const std::vector<MapEntry>*>(f.b);
+      const auto& ea = static_cast<const SassMap*>(f.a)->entries();
+      const SassMap& mb = *static_cast<const SassMap*>(f.b);
+      const auto& eb = mb.entries();
       size_t n = f.n;
-      if (f.phase == 1) {
+      if (f.phase == 3) {
+        if (!result) {
+          stack_.pop_back();
+          continue;
+        }
+        ++f.i;
+      } else if (f.phase == 1) {
         if (result) {
           f.phase = 2;
           size_t j = (f.i + f.tried) % n;
@@ -206,6 +215,19 @@ bool Comparer::run(Outcome first) {
       if (f.tried == n) {
         stack_.pop_back();
         result = false;
+        continue;
+      }
+      if (ea[f.i].key.is_string()) {
+        // Only the right map's entry with the same text can match a string key.
+        auto j = mb.find(ea[f.i].key);
+        if (!j) {
+          stack_.pop_back();
+          result = false;
+          continue;
+        }
+        f.phase = 3;
+        Outcome o = values(ea[f.i].value, eb[*j].value);
+        result = o != Outcome::NotEqual;
         continue;
       }
       f.phase = 1;
