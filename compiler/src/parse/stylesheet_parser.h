@@ -204,7 +204,11 @@ class StylesheetParser : public ParserBase {
   // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
   // re-read does not try them again.
   std::unordered_set<uint64_t> failed_calculations_;
-  // Expressions being read; the calculation cache is dropped when the outermost ends.
+  // Whether the calculation arguments that start at a position (after a "(") hold top-level
+  // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
+  // calculations do not scan the same text again.
+  std::unordered_map<uint32_t, bool> calculation_interpolation_;
+  // Expressions being read; the calculation caches are dropped when the outermost ends.
   uint32_t expression_depth_ = 0;
 };
 
