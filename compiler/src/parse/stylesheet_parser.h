@@ -144,6 +144,7 @@ class StylesheetParser : public ParserBase {
   Result<Located<AstExpr>> parse_paren_expression();
   Result<Located<AstExpr>> parse_paren_expression_in();
   Result<Located<AstExpr>> parse_bracketed_list();
+  Result<Located<AstExpr>> parse_bracketed_list_in();
   Result<Located<AstExpr>> parse_unary_operation();
   Result<Located<AstExpr>> parse_identifier_like();
   Result<Located<AstExpr>> parse_identifier_like_in();
@@ -154,7 +155,9 @@ class StylesheetParser : public ParserBase {
   Result<Located<AstExpr>> parse_variable();
   Result<Located<AstExpr>> parse_parent_selector();
   Result<Located<AstExpr>> parse_quoted_string_expr();
+  Result<Located<AstExpr>> parse_quoted_string_expr_in();
   Result<Located<AstExpr>> parse_hash_value();
+  Result<Located<AstExpr>> parse_hash_value_in();
   Result<Located<AstExpr>> parse_hex_color(uint32_t start);
   Result<Located<AstExpr>> parse_important();
   Result<Located<AstExpr>> parse_number();
@@ -181,8 +184,8 @@ class StylesheetParser : public ParserBase {
     uint32_t end;
     ParserFlags flags_after;
   };
-  template <class F>
-  Result<Located<AstExpr>> memoized(MemoKind kind, F&& read);
+  using Reader = Result<Located<AstExpr>> (StylesheetParser::*)();
+  Result<Located<AstExpr>> memoized(MemoKind kind, Reader read);
   uint64_t memo_key(uint32_t kind) const;
 
   // ---- State ---------------------------------------------------------------------------
