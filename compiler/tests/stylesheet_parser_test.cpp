@@ -490,6 +490,9 @@ TEST(StylesheetParserTest, StyleRulesAndDeclarations) {
       {kScss, "x { *zoom: 1; }", "rule(x ){style(*zoom: 1)}"},
       {kScss, "x { #{a}-b: c }", "rule(x ){style(#{a}-b: c)}"},
       {kScss, "x { a /* c */ : b }", "rule(x ){style(a: b)}"},
+      // The text read before the colon test goes on as selector text, comments included.
+      {kScss, "x { a/* c */ b {} }", "rule(x ){rule(a/* c */ b ){}}"},
+      {kScss, "x { a/* c */ : b {} }", "rule(x ){style(a/* c */: b)}"},
       {kScss, "x { a b {} }", "rule(x ){rule(a b ){}}"},
       {kScss, "a, b /* c */ { }", "rule(a, b /* c */ ){}"},
       {kScss, "x { // c\n a: b }", "rule(x ){silent( c) style(a: b)}"},
