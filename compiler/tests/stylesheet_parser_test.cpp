@@ -454,6 +454,10 @@ TEST(StylesheetParserTest, SpansOfAtRules) {
   auto p = parse(kScss, "@debug 1 + 2 ;");
   ASSERT_TRUE(p->result.ok());
   EXPECT_EQ(span_text(*p, p->result.value().body[0].get<AstDebugRule>().span), "1 + 2");
+  // A space-separated list spans all of its elements.
+  p = parse(kScss, "@debug 1\n  2 3;");
+  ASSERT_TRUE(p->result.ok());
+  EXPECT_EQ(span_text(*p, p->result.value().body[0].get<AstDebugRule>().span), "1\n  2 3");
 
   p = parse(kScss, "@at-root (without: media) { }x{}");
   ASSERT_TRUE(p->result.ok());

@@ -331,7 +331,9 @@ Status StylesheetParser::resolve_space_expressions(ExprState& s) {
   s.space_expressions.clear();
   if (!s.single_expression) return error_here("Expected expression.");
   elems.push_back(std::move(*s.single_expression));
-  SourceSpan span = elems.back().span;
+  // The list spans its first through its last element, so that messages about the whole
+  // list point at all of it.
+  SourceSpan span = elems.front().span.merge(elems.back().span);
   s.single_expression = make_list(std::move(elems), ListSeparator::Space, Brackets::None, span);
   return ok_status();
 }
