@@ -19,7 +19,6 @@
 //   parse/value/declaration_value.cpp    raw declaration values, url contents, special
 //                                        functions
 //   parse/value/plain_css.cpp            plain-CSS function calls
-//   parse/value/named_colors.*           the colour keyword table
 //   parse/value/plain_css_functions.*    the Sass function names plain CSS refuses
 //   ast/string_expr.cpp                  StringExpr::as_interpolation (string literals back
 //                                        to source text)
