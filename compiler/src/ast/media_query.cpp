@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include <functional>
+#include "utils/seeded_hash.h"
 
 namespace tovin {
 
@@ -16,7 +16,7 @@ uint64_t mix(uint64_t h, uint64_t word) {
   return h ^ (h >> 31);
 }
 
-uint64_t mix_text(uint64_t h, std::string_view text) { return mix(h, std::hash<std::string_view>{}(text)); }
+uint64_t mix_text(uint64_t h, std::string_view text) { return mix(h, seeded_hash_bytes(text.data(), text.size())); }
 
 uint64_t mix_optional(uint64_t h, const std::optional<std::string>& text) {
   // The presence marker keeps an absent text apart from an empty one.
