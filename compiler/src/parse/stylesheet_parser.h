@@ -179,6 +179,7 @@ class StylesheetParser : public ParserBase {
   Result<Located<AstExpr>> parse_paren_expression();
   Result<Located<AstExpr>> parse_paren_expression_in();
   Result<Located<AstExpr>> parse_bracketed_list();
+  Result<Located<AstExpr>> parse_bracketed_list_in();
   Result<Located<AstExpr>> parse_unary_operation();
   Result<Located<AstExpr>> parse_identifier_like();
   Result<Located<AstExpr>> parse_identifier_like_in();
@@ -189,7 +190,9 @@ class StylesheetParser : public ParserBase {
   Result<Located<AstExpr>> parse_variable();
   Result<Located<AstExpr>> parse_parent_selector();
   Result<Located<AstExpr>> parse_quoted_string_expr();
+  Result<Located<AstExpr>> parse_quoted_string_expr_in();
   Result<Located<AstExpr>> parse_hash_value();
+  Result<Located<AstExpr>> parse_hash_value_in();
   Result<Located<AstExpr>> parse_hex_color(uint32_t start);
   Result<Located<AstExpr>> parse_important();
   Result<Located<AstExpr>> parse_number();
@@ -216,8 +219,8 @@ class StylesheetParser : public ParserBase {
     uint32_t end;
     ParserFlags flags_after;
   };
-  template <class F>
-  Result<Located<AstExpr>> memoized(MemoKind kind, F&& read);
+  using Reader = Result<Located<AstExpr>> (StylesheetParser::*)();
+  Result<Located<AstExpr>> memoized(MemoKind kind, Reader read);
   uint64_t memo_key(uint32_t kind) const;
 
   // ---- State ---------------------------------------------------------------------------
@@ -236,7 +239,11 @@ class StylesheetParser : public ParserBase {
   // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
   // re-read does not try them again.
   std::unordered_set<uint64_t> failed_calculations_;
-  // Expressions being read; the calculation cache is dropped when the outermost ends.
+  // Whether the calculation arguments that start at a position (after a "(") hold top-level
+  // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
+  // calculations do not scan the same text again.
+  std::unordered_map<uint32_t, bool> calculation_interpolation_;
+  // Expressions being read; the calculation caches are dropped when the outermost ends.
   uint32_t expression_depth_ = 0;
 };
 
