@@ -87,6 +87,12 @@ struct StringExpr {
   Interpolation text;
   QuoteKind quotes = QuoteKind::Quoted;
 
+  // The literal back in CSS source form: an unquoted string as it is; a quoted one inside
+  // double quotes (single quotes when its text holds a double quote and no single quote),
+  // with newlines written as "\a", the quote and backslashes escaped, and, when
+  // escape_interpolation is set, "#{" written as "\#{".
+  Interpolation as_interpolation(bool escape_interpolation) const;
+
   void write_debug(std::string& out) const;
 };
 

@@ -32,6 +32,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ast/ast.h"
@@ -144,6 +145,7 @@ class StylesheetParser : public ParserBase {
   Result<Located<AstExpr>> parse_paren_expression();
   Result<Located<AstExpr>> parse_paren_expression_in();
   Result<Located<AstExpr>> parse_bracketed_list();
+  Result<Located<AstExpr>> parse_bracketed_list_in();
   Result<Located<AstExpr>> parse_unary_operation();
   Result<Located<AstExpr>> parse_identifier_like();
   Result<Located<AstExpr>> parse_identifier_like_in();
@@ -154,7 +156,9 @@ class StylesheetParser : public ParserBase {
   Result<Located<AstExpr>> parse_variable();
   Result<Located<AstExpr>> parse_parent_selector();
   Result<Located<AstExpr>> parse_quoted_string_expr();
+  Result<Located<AstExpr>> parse_quoted_string_expr_in();
   Result<Located<AstExpr>> parse_hash_value();
+  Result<Located<AstExpr>> parse_hash_value_in();
   Result<Located<AstExpr>> parse_hex_color(uint32_t start);
   Result<Located<AstExpr>> parse_important();
   Result<Located<AstExpr>> parse_number();
@@ -181,8 +185,8 @@ class StylesheetParser : public ParserBase {
     uint32_t end;
     ParserFlags flags_after;
   };
-  template <class F>
-  Result<Located<AstExpr>> memoized(MemoKind kind, F&& read);
+  using Reader = Result<Located<AstExpr>> (StylesheetParser::*)();
+  Result<Located<AstExpr>> memoized(MemoKind kind, Reader read);
   uint64_t memo_key(uint32_t kind) const;
 
   // ---- State ---------------------------------------------------------------------------
@@ -203,6 +207,128 @@ class StylesheetParser : public ParserBase {
   std::unordered_set<uint64_t> failed_calculations_;
   // Expressions being read; the calculation cache is dropped when the outermost ends.
   uint32_t expression_depth_ = 0;
+
+  // ==== Statements ======================================================================
+  // The top level, statement dispatch, at-rules, style rules, declarations and child
+  // blocks: parse/stylesheet.cpp and parse/statements/*.cpp. The rules whose own grammar is
+  // built elsewhere (control flow, callables, module rules, @supports conditions, @media
+  // queries) have their entry points declared here too.
+ public:
+  // Reads one statement of a block; the block's kind decides which one (parse_statement,
+  // parse_declaration_child, parse_function_child).
+  using ChildParser = Result<AstStmt> (StylesheetParser::*)();
+
+  // A block's statements and the span from its first to its last token.
+  struct ChildrenWithSpan {
+    AstBody children;
+    SourceSpan span;
+  };
+
+  // The whole source. The caller has registered the file and built the lexer over it; the
+  // url is the path canonicalized through the options' file system (the path itself when
+  // that fails).
+  Result<Stylesheet> parse_stylesheet();
+  // One top-level statement that the top-level loop does not read itself; none for @charset.
+  Result<std::optional<AstStmt>> parse_top_level_statement();
+  // $name: value !default !global. namespace_ is given when the caller has read "ns.";
+  // start is where the statement began (the "$" when absent).
+  Result<AstStmt> parse_variable_declaration(std::optional<Located<Identifier>> namespace_ = std::nullopt,
+                                             std::optional<uint32_t> start = std::nullopt);
+  // A run of "//" lines as one statement.
+  Result<AstStmt> parse_silent_comment();
+  // "/* ... */", interpolation included.
+  Result<AstLoudComment> parse_loud_comment();
+
+  // Statement dispatch: one statement of a block, or of the top level.
+  Result<AstStmt> parse_statement();
+  // "{" statements "}" read with child.
+  Result<AstBody> parse_children(ChildParser child);
+  // parse_children with the block's span; skips the whitespace after the block.
+  Result<ChildrenWithSpan> with_children(ChildParser child);
+  // A statement ends here: the next character (after whitespace) is ";", "}" or the end.
+  Status expect_statement_separator();
+  // Reads the rule's value and fails with "This at-rule is not allowed here." from start.
+  ErrorPtr disallowed_at_rule(uint32_t start);
+  // A quoted string without interpolation, as text.
+  Result<std::string> parse_plain_string();
+  // Raw text with interpolation up to "!", ";", "{", "}" or the end: selectors, unknown
+  // at-rule values. omit_comments drops the comments.
+  Result<Interpolation> almost_any_value(bool omit_comments = false);
+  // A child block follows.
+  Result<bool> looking_at_children();
+  // The next character ends a statement.
+  bool at_end_of_statement() const;
+
+  // At-rules read here; start is the position of the "@".
+  Result<AstStmt> parse_at_root_rule(uint32_t start);
+  // before: the flags as they were before the rule's name was read.
+  Result<AstStmt> parse_extend_rule(uint32_t start, ParserFlags before);
+  enum class MessageRule : uint8_t { Debug, Warn, Error };
+  Result<AstStmt> parse_message_rule(MessageRule kind);
+  Result<AstStmt> parse_media_rule(uint32_t start);
+  Result<AstStmt> parse_supports_rule(uint32_t start);
+  Result<AstStmt> parse_unknown_at_rule(Interpolation name, uint32_t start);
+
+  // Style rules and declarations.
+  // A finished statement, or the text read so far, which goes on as a selector.
+  using DeclarationOrBuffer = std::variant<AstStmt, Interpolation>;
+  // A namespaced variable declaration, or an identifier.
+  using VariableDeclOrInterpolation = std::variant<AstStmt, Interpolation>;
+
+  Result<AstStmt> parse_variable_declaration_or_style_rule();
+  Result<AstStmt> parse_declaration_or_style_rule();
+  // buffer: selector text already read, and start: where it began.
+  Result<AstStmt> parse_style_rule(std::optional<Interpolation> buffer = std::nullopt,
+                                   std::optional<uint32_t> start = std::nullopt);
+  Result<VariableDeclOrInterpolation> parse_variable_declaration_or_interpolation();
+  // One statement of a nested property block.
+  Result<AstStmt> parse_declaration_child();
+  Result<AstStmt> parse_property_or_variable_declaration(bool parse_custom_properties);
+
+  // Rules whose grammar is built elsewhere. The control rules take the child parser of the
+  // block they stand in; the others take the rule's start.
+  Result<AstStmt> parse_if_rule(ChildParser child);
+  Result<AstStmt> parse_each_rule(ChildParser child);
+  Result<AstStmt> parse_for_rule(ChildParser child);
+  Result<AstStmt> parse_while_rule(ChildParser child);
+  Result<AstStmt> parse_function_rule(uint32_t start);
+  Result<AstStmt> parse_function_child();
+  Result<AstStmt> parse_mixin_rule(uint32_t start);
+  Result<AstStmt> parse_include_rule(uint32_t start);
+  Result<AstStmt> parse_content_rule(uint32_t start);
+  Result<AstStmt> parse_use_rule(uint32_t start);
+  Result<AstStmt> parse_forward_rule(uint32_t start);
+  Result<AstStmt> parse_import_rule(uint32_t start);
+  Result<AstSupportsCondition> parse_supports_condition();
+  Result<Interpolation> parse_media_query_list();
+
+ private:
+  // The speculative declaration parse of parse_declaration_or_style_rule.
+  Result<DeclarationOrBuffer> parse_declaration_or_buffer();
+  // The at-rule at the cursor, by name.
+  Result<AstStmt> parse_at_rule();
+  // The property hacks "*", ":", "." and "#" before a name, with the whitespace after them.
+  bool scan_property_hack(Interpolation& name);
+  // The selector lines of an indented style rule.
+  Result<Interpolation> parse_style_rule_selector();
+  // "$" and a name, rejected in plain CSS.
+  ErrorPtr plain_css_variable_declaration();
+  // An error for a rule whose parser is not built yet, spanning from start.
+  ErrorPtr not_supported_yet(std::string_view rule, uint32_t start) const;
+
+  // The indented syntax's forms of the statement primitives (parse/sass/).
+  Status parse_indented_top_level(AstBody& body);
+  Result<AstBody> parse_indented_children(ChildParser child);
+  Status expect_indented_statement_separator();
+  Result<bool> looking_at_indented_children();
 };
+
+// The syntax a file is parsed in, by its extension (ASCII case ignored): "css" plain CSS,
+// "sass" the indented syntax, anything else (or none) SCSS.
+InputSyntax input_syntax_for_path(std::string_view path);
+
+// An @import url that stays a plain CSS import: one ending in ".css" or starting with
+// "http://", "https://" or "//" (ASCII case ignored), at least 5 bytes long.
+bool is_plain_css_import(std::string_view url);
 
 }  // namespace tovin

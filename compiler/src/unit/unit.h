@@ -45,7 +45,8 @@ class Unit {
 
   // No unit.
   Unit() = default;
-  // A known unit, or None. Unknown and Complex need their payload: use the factories.
+  // A known unit, or None. Unknown and Complex need their payload: use the factories (a bare
+  // Complex tag gives None, a bare Unknown tag an Unknown with the null name).
   Unit(Tag tag);
 
   static Unit unknown(InternedString name);

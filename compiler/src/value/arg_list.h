@@ -30,9 +30,11 @@ class ArgList : public RcObject {
   KeywordMap keywords;
   ListSeparator separator = ListSeparator::Comma;
 
-  bool were_keywords_accessed() const { return accessed_->value; }
+  bool were_keywords_accessed() const { return accessed_ && accessed_->value; }
   // Marks the keywords as read; visible through every copy of this argument list.
-  void mark_keywords_accessed() const { accessed_->value = true; }
+  void mark_keywords_accessed() const {
+    if (accessed_) accessed_->value = true;
+  }
 
   // elems, the keywords walked together in order, separator; the flag plays no part.
   bool equals(const ArgList& other) const;

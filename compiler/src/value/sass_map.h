@@ -1,9 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "error/source_span.h"
 #include "utils/rc.h"
+#include "utils/seeded_hash.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -25,6 +30,8 @@ class SassMap : public RcObject {
 
   // The value of the first entry whose key equals `key`, or null.
   const SassValue* get(const SassValue& key) const;
+  // The position of that entry.
+  std::optional<size_t> find(const SassValue& key) const;
   // Replaces the value of an equal key in place (its key and span stay), else appends.
   void insert(SassValue key, SourceSpan key_span, SassValue value);
   // One two-element space list (key, value) per entry.
@@ -35,6 +42,10 @@ class SassMap : public RcObject {
 
  private:
   std::vector<MapEntry> entries_;
+  // A string key equals only a string with the same text, so large maps find string keys by
+  // text; the views point into the keys' shared, immutable texts, which copies of the map share.
+  std::unordered_map<std::string_view, uint32_t, SeededStringHash, std::equal_to<>> string_keys_;
+  size_t non_string_keys_ = 0;
 };
 
 }  // namespace tovin

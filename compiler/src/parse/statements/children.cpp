@@ -1,0 +1,193 @@
+// Blocks of children, statement ends, and the raw-text readers shared by the statement
+// parsers.
+#include <string>
+#include <utility>
+
+#include "parse/stylesheet_parser.h"
+#include "utils/utf8.h"
+
+namespace tovin {
+
+Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
+  // Every block nests; hostile input ends in an error, not in a deep stack.
+  auto guard = TOVIN_TRY(enter_nesting());
+  if (is_indented()) return parse_indented_children(child);
+
+  TOVIN_TRY(expect_char('{'));
+  whitespace_without_comments();
+  AstBody children;
+  while (true) {
+    switch (lexer_.peek()) {
+      case '$':
+        children.push_back(TOVIN_TRY(parse_variable_declaration()));
+        continue;
+      case '/':
+        if (lexer_.peek_n(1) == '*') {
+          children.push_back(AstStmt(TOVIN_TRY(parse_loud_comment())));
+          whitespace_without_comments();
+          continue;
+        }
+        if (lexer_.peek_n(1) == '/') {
+          children.push_back(TOVIN_TRY(parse_silent_comment()));
+          whitespace_without_comments();
+          continue;
+        }
+        break;
+      case ';':
+        lexer_.next();
+        whitespace_without_comments();
+        continue;
+      case '}':
+        lexer_.next();
+        return children;
+      case kEndOfInput:
+        return error_here("expected \"}\".");
+      default:
+        break;
+    }
+    children.push_back(TOVIN_TRY((this->*child)()));
+  }
+}
+
+Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(ChildParser child) {
+  uint32_t start = lexer_.cursor();
+  AstBody children = TOVIN_TRY(parse_children(child));
+  SourceSpan span = lexer_.span_from(start);
+  whitespace_without_comments();
+  return ChildrenWithSpan{std::move(children), span};
+}
+
+Status StylesheetParser::expect_statement_separator() {
+  if (is_indented()) return expect_indented_statement_separator();
+  whitespace_without_comments();
+  uint32_t c = lexer_.peek();
+  if (c == ';' || c == '}' || c == kEndOfInput) return ok_status();
+  return error_here("expected \";\".");
+}
+
+Result<bool> StylesheetParser::looking_at_children() {
+  if (is_indented()) return looking_at_indented_children();
+  return lexer_.next_is('{');
+}
+
+bool StylesheetParser::at_end_of_statement() const {
+  uint32_t c = lexer_.peek();
+  if (is_indented()) return c == '\n' || c == kEndOfInput;
+  return c == ';' || c == '{' || c == '}' || c == kEndOfInput;
+}
+
+Result<std::string> StylesheetParser::parse_plain_string() {
+  uint32_t quote = lexer_.next();
+  if (quote != '"' && quote != '\'') return error_here("Expected string.");
+  std::string text;
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (c == quote) {
+      lexer_.next();
+      return text;
+    }
+    if (c == '\n' || c == kEndOfInput) {
+      std::string message = "Expected ";
+      append_utf8(message, quote);
+      message += '.';
+      return error_here(message);
+    }
+    if (c == '\\') {
+      if (lexer_.peek_n(1) == '\n') {
+        // A line continuation.
+        lexer_.next();
+        lexer_.next();
+        continue;
+      }
+      append_utf8(text, TOVIN_TRY(escape_char()));
+      continue;
+    }
+    append_utf8(text, lexer_.next());
+  }
+}
+
+Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
+  Interpolation buffer;
+  // Plain text collects here and goes into the buffer before every other part.
+  std::string text;
+  auto flush = [&] {
+    if (!text.empty()) {
+      buffer.add_string(text);
+      text.clear();
+    }
+  };
+
+  while (true) {
+    uint32_t c = lexer_.peek();
+    switch (c) {
+      case '!':
+      case ';':
+      case '{':
+      case '}':
+      case kEndOfInput:
+        flush();
+        return buffer;
+      case '\n':
+        if (is_indented()) {
+          flush();
+          return buffer;
+        }
+        text += static_cast<char>(lexer_.next());
+        break;
+      case '\\':
+        text += static_cast<char>(lexer_.next());
+        if (lexer_.at_end()) return error_here("expected more input.");
+        append_utf8(text, lexer_.next());
+        break;
+      case '"':
+      case '\'': {
+        Located<StringExpr> string = TOVIN_TRY(parse_quoted_string());
+        flush();
+        buffer.add_interpolation(string.node.as_interpolation(false));
+        break;
+      }
+      case '#':
+        if (lexer_.peek_n(1) == '{') {
+          Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
+          flush();
+          buffer.add_interpolation(std::move(identifier));
+        } else {
+          text += static_cast<char>(lexer_.next());
+        }
+        break;
+      case '/': {
+        uint32_t comment_start = lexer_.cursor();
+        if (TOVIN_TRY(scan_comment())) {
+          if (!omit_comments) lexer_.append_raw_text(text, comment_start);
+        } else {
+          text += static_cast<char>(lexer_.next());
+        }
+        break;
+      }
+      case 'u':
+      case 'U': {
+        uint32_t before_url = lexer_.cursor();
+        if (TOVIN_TRY(scan_identifier("url"))) {
+          std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
+          if (contents) {
+            flush();
+            buffer.add_interpolation(std::move(*contents));
+            break;
+          }
+        }
+        lexer_.set_cursor(before_url);
+        text += static_cast<char>(lexer_.next());
+        break;
+      }
+      default:
+        if (looking_at_identifier()) {
+          text += TOVIN_TRY(parse_identifier());
+        } else {
+          append_utf8(text, lexer_.next());
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace tovin

@@ -1,0 +1,74 @@
+// Style rules, and the statement-level choice between a style rule and a namespaced
+// variable declaration.
+#include <string>
+#include <utility>
+
+#include "parse/stylesheet_parser.h"
+
+namespace tovin {
+
+Result<AstStmt> StylesheetParser::parse_variable_declaration_or_style_rule() {
+  // Outside style rules, mixins, content blocks and unknown at-rules no declaration can
+  // stand, so "a: b" is the start of a selector.
+  if (is_plain_css()) return parse_style_rule();
+  if (is_indented() && scan_char('\\')) return parse_style_rule();
+  if (!looking_at_identifier()) return parse_style_rule();
+
+  uint32_t start = lexer_.cursor();
+  VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
+  if (AstStmt* stmt = std::get_if<AstStmt>(&read)) return std::move(*stmt);
+  return parse_style_rule(std::get<Interpolation>(std::move(read)), start);
+}
+
+Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_variable_declaration_or_interpolation() {
+  if (!looking_at_identifier()) return VariableDeclOrInterpolation(TOVIN_TRY(parse_interpolated_identifier()));
+
+  uint32_t start = lexer_.cursor();
+  std::string identifier = TOVIN_TRY(parse_identifier());
+  if (next_matches(".$")) {
+    SourceSpan namespace_span = lexer_.span_from(start);
+    TOVIN_TRY(expect_char('.'));
+    return VariableDeclOrInterpolation(TOVIN_TRY(parse_variable_declaration(
+        Located<Identifier>{Identifier::from_string(std::move(identifier)), namespace_span}, start)));
+  }
+
+  Interpolation name = Interpolation::new_plain(std::move(identifier));
+  if (looking_at_interpolated_identifier_body()) name.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
+  return VariableDeclOrInterpolation(std::move(name));
+}
+
+Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> buffer, std::optional<uint32_t> start_at) {
+  uint32_t start = start_at.value_or(lexer_.cursor());
+  flags_.clear(ParserFlags::kUseAllowed);
+
+  Interpolation selector = is_indented() ? TOVIN_TRY(parse_style_rule_selector()) : TOVIN_TRY(almost_any_value());
+  if (buffer) {
+    buffer->add_interpolation(std::move(selector));
+    selector = std::move(*buffer);
+  }
+  if (selector.contents.empty()) return error_here("expected \"}\".");
+
+  bool was_in_style_rule = flags_.in_style_rule();
+  flags_.set(ParserFlags::kInStyleRule);
+  SourceSpan selector_span = lexer_.span_from(start);
+  ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
+  flags_.set(ParserFlags::kInStyleRule, was_in_style_rule);
+
+  return AstStmt(
+      AstRuleSet{std::move(selector), std::move(body.children), selector_span, selector_span.merge(body.span)});
+}
+
+Result<Interpolation> StylesheetParser::parse_style_rule_selector() {
+  // A selector list goes on over several lines while each line but the last ends with ",".
+  Interpolation selector;
+  while (true) {
+    selector.add_interpolation(TOVIN_TRY(almost_any_value(true)));
+    selector.add_char('\n');
+    std::string_view trailing = selector.trailing_plain_text();
+    size_t end = trailing.find_last_not_of(" \t\n");
+    bool ends_with_comma = end != std::string_view::npos && trailing[end] == ',';
+    if (!ends_with_comma || !scan_char('\n')) return selector;
+  }
+}
+
+}  // namespace tovin

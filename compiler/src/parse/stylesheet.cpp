@@ -1,0 +1,192 @@
+// The entry of the parser and the top level of a stylesheet: the syntax by file name, the
+// byte-order mark, top-level variable declarations, comments and @charset.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "options/compile_options.h"
+#include "parse/names.h"
+#include "parse/stylesheet_parser.h"
+#include "utils/utf8.h"
+
+namespace tovin {
+namespace {
+
+bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (ascii_to_lower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(lower[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+InputSyntax input_syntax_for_path(std::string_view path) {
+  size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  // A name whose only dot is its first character (".sass") has no extension.
+  if (dot == std::string_view::npos || dot == 0) return InputSyntax::Scss;
+  std::string_view extension = name.substr(dot + 1);
+  if (find_invalid_utf8(extension) != std::string_view::npos) return InputSyntax::Scss;
+  if (equals_ignoring_ascii_case(extension, "css")) return InputSyntax::Css;
+  if (equals_ignoring_ascii_case(extension, "sass")) return InputSyntax::Indented;
+  return InputSyntax::Scss;
+}
+
+bool is_plain_css_import(std::string_view url) {
+  if (url.size() < 5) return false;
+  auto starts = [url](std::string_view prefix) {
+    return url.size() >= prefix.size() && equals_ignoring_ascii_case(url.substr(0, prefix.size()), prefix);
+  };
+  return equals_ignoring_ascii_case(url.substr(url.size() - 4), ".css") || starts("http://") ||
+         starts("https://") || starts("//");
+}
+
+Result<Stylesheet> StylesheetParser::parse_stylesheet() {
+  // A path that cannot be canonicalized is used as it is.
+  std::filesystem::path url = path();
+  if (options() && options()->fs) {
+    auto canonical = options()->fs->canonicalize(url);
+    if (canonical.ok()) url = std::move(canonical).take_value();
+  }
+
+  if (lexer_.cursor() == 0) scan_char(0xFEFF);
+
+  AstBody body;
+  if (is_indented()) {
+    if (is_space_or_tab(lexer_.peek())) return error_here("Indenting at the beginning of the document is illegal.");
+    TOVIN_TRY(parse_indented_top_level(body));
+    return Stylesheet(std::move(body), std::move(url), false);
+  }
+
+  whitespace_without_comments();
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (c == kEndOfInput) break;
+    if (c == '$') {
+      body.push_back(TOVIN_TRY(parse_variable_declaration()));
+    } else if (c == '/' && lexer_.peek_n(1) == '*') {
+      body.push_back(AstStmt(TOVIN_TRY(parse_loud_comment())));
+      whitespace_without_comments();
+    } else if (c == '/' && lexer_.peek_n(1) == '/') {
+      body.push_back(TOVIN_TRY(parse_silent_comment()));
+      whitespace_without_comments();
+    } else if (c == ';') {
+      lexer_.next();
+      whitespace_without_comments();
+    } else {
+      std::optional<AstStmt> stmt = TOVIN_TRY(parse_top_level_statement());
+      if (stmt) body.push_back(std::move(*stmt));
+    }
+  }
+  return Stylesheet(std::move(body), std::move(url), is_plain_css());
+}
+
+Result<std::optional<AstStmt>> StylesheetParser::parse_top_level_statement() {
+  // "@charset" is dropped here; spelled otherwise, or anywhere else, it is an unknown rule.
+  if (next_matches("@charset")) {
+    TOVIN_TRY(expect_char('@'));
+    TOVIN_TRY(expect_identifier("charset"));
+    TOVIN_TRY(whitespace());
+    TOVIN_TRY(parse_plain_string());
+    return std::optional<AstStmt>();
+  }
+  return std::optional<AstStmt>(TOVIN_TRY(parse_statement()));
+}
+
+ErrorPtr StylesheetParser::plain_css_variable_declaration() {
+  uint32_t start = lexer_.cursor();
+  if (auto s = expect_char('$'); !s.ok()) return std::move(s).take_error();
+  if (auto name = parse_identifier(true); !name.ok()) return std::move(name).take_error();
+  return SassError::from_text("Sass variables aren't allowed in plain CSS.", lexer_.span_from(start));
+}
+
+Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Located<Identifier>> namespace_,
+                                                             std::optional<uint32_t> start_at) {
+  if (is_plain_css()) return plain_css_variable_declaration();
+  uint32_t start = start_at.value_or(lexer_.cursor());
+
+  TOVIN_TRY(expect_char('$'));
+  std::string name = TOVIN_TRY(parse_identifier(true));
+  if (namespace_ && is_private_member_name(name)) {
+    return SassError::from_text("Private members can't be accessed from outside their modules.",
+                                lexer_.span_from(start));
+  }
+  TOVIN_TRY(whitespace());
+  TOVIN_TRY(expect_char(':'));
+  TOVIN_TRY(whitespace());
+  Located<AstExpr> value = TOVIN_TRY(parse_expression());
+
+  bool is_guarded = false;
+  bool is_global = false;
+  while (scan_char('!')) {
+    uint32_t flag_start = lexer_.cursor();
+    std::string flag = TOVIN_TRY(parse_identifier());
+    if (flag == "default") {
+      is_guarded = true;
+    } else if (flag == "global") {
+      if (namespace_) {
+        return SassError::from_text("!global isn't allowed for variables in other modules.",
+                                    lexer_.span_from(flag_start));
+      }
+      is_global = true;
+    } else {
+      return SassError::from_text("Invalid flag name.", lexer_.span_from(flag_start));
+    }
+    TOVIN_TRY(whitespace());
+  }
+
+  TOVIN_TRY(expect_statement_separator());
+  return AstStmt(AstVariableDecl{std::move(namespace_), Identifier::from_string(std::move(name)),
+                                 std::move(value.node), is_guarded, is_global, lexer_.span_from(start)});
+}
+
+Result<AstStmt> StylesheetParser::parse_silent_comment() {
+  uint32_t start = lexer_.cursor();
+  lexer_.next();
+  lexer_.next();
+  std::string text;
+  // Consecutive "//" lines, separated only by whitespace, form one comment that keeps the
+  // text of its last line.
+  while (true) {
+    while (!lexer_.at_end() && lexer_.peek() != '\n') append_utf8(text, lexer_.next());
+    if (lexer_.at_end()) break;
+    whitespace_without_comments();
+    if (!next_matches("//")) break;
+    lexer_.next();
+    lexer_.next();
+    text.clear();
+  }
+  SourceSpan span = lexer_.span_from(start);
+  if (is_plain_css()) return SassError::from_text("Silent comments aren't allowed in plain CSS.", span);
+  return AstStmt(AstSilentComment{std::move(text), span});
+}
+
+Result<AstLoudComment> StylesheetParser::parse_loud_comment() {
+  uint32_t start = lexer_.cursor();
+  TOVIN_TRY(expect_char('/'));
+  TOVIN_TRY(expect_char('*'));
+  Interpolation text = Interpolation::new_plain("/*");
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (c == '#' && lexer_.peek_n(1) == '{') {
+      text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
+    } else if (c == '*') {
+      lexer_.next();
+      text.add_char('*');
+      if (scan_char('/')) {
+        text.add_char('/');
+        return AstLoudComment{std::move(text), lexer_.span_from(start)};
+      }
+    } else if (c == kEndOfInput) {
+      return error_here("expected more input.");
+    } else {
+      text.add_char(lexer_.next());
+    }
+  }
+}
+
+}  // namespace tovin

@@ -1,0 +1,63 @@
+// Argument invocations: "(" positional, named, rest and keyword-rest arguments ")".
+#include <utility>
+
+#include "parse/stylesheet_parser.h"
+
+namespace tovin {
+
+Result<ArgumentInvocation> StylesheetParser::parse_argument_invocation(bool for_mixin, bool allow_empty_second_arg) {
+  const bool single_equals = !for_mixin;
+  const uint32_t start = lexer_.cursor();
+  TOVIN_TRY(expect_char('('));
+  TOVIN_TRY(whitespace());
+
+  ArgumentInvocation args;
+  while (looking_at_expression()) {
+    Located<AstExpr> expr = TOVIN_TRY(parse_expression_until_comma(single_equals));
+    TOVIN_TRY(whitespace());
+
+    const VariableExpr* variable = expr.node.get_if<VariableExpr>();
+    if (variable && scan_char(':')) {
+      TOVIN_TRY(whitespace());
+      const Identifier name = variable->name.node;
+      if (args.named.find(name) != args.named.end()) {
+        return SassError::from_text("Duplicate argument.", variable->name.span);
+      }
+      Located<AstExpr> value = TOVIN_TRY(parse_expression_until_comma(single_equals));
+      args.named.emplace(name, std::move(value.node));
+    } else if (scan_char('.')) {
+      TOVIN_TRY(expect_char('.'));
+      TOVIN_TRY(expect_char('.'));
+      if (!args.rest) {
+        args.rest = std::move(expr.node);
+      } else {
+        // A keyword rest argument ends the list.
+        args.keyword_rest = std::move(expr.node);
+        TOVIN_TRY(whitespace());
+        break;
+      }
+    } else if (!args.named.empty()) {
+      return SassError::from_text("Positional arguments must come before keyword arguments.", expr.span);
+    } else {
+      args.positional.push_back(std::move(expr.node));
+    }
+
+    TOVIN_TRY(whitespace());
+    if (!scan_char(',')) break;
+    TOVIN_TRY(whitespace());
+
+    if (allow_empty_second_arg && args.positional.size() == 1 && args.named.empty() && !args.rest &&
+        lexer_.next_is(')')) {
+      // var(--a,) keeps its empty fallback.
+      SourceSpan span = lexer_.current_span();
+      args.positional.push_back(AstExpr(StringLiteral{StringExpr{Interpolation(), QuoteKind::None}, span}));
+      break;
+    }
+  }
+
+  TOVIN_TRY(expect_char(')'));
+  args.span = lexer_.span_from(start);
+  return args;
+}
+
+}  // namespace tovin

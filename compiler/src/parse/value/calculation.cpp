@@ -1,0 +1,213 @@
+// calc(), min(), max() and clamp() read as calculations.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parse/stylesheet_parser.h"
+
+namespace tovin {
+
+namespace {
+
+Located<AstExpr> combine(Located<AstExpr> left, BinaryOp op, Located<AstExpr> right) {
+  SourceSpan span = left.span.merge(right.span);
+  return {AstExpr(BinaryOpExpr{std::move(left.node), op, std::move(right.node), false, span}), span};
+}
+
+}  // namespace
+
+Result<std::optional<Located<AstExpr>>> StylesheetParser::parse_calculation(std::string_view lower_name,
+                                                                              uint32_t start) {
+  CalculationName name;
+  std::optional<size_t> max_args;
+  if (lower_name == "calc") {
+    name = CalculationName::Calc;
+    max_args = 1;
+  } else if (lower_name == "clamp") {
+    name = CalculationName::Clamp;
+    max_args = 3;
+  } else if (lower_name == "min" || lower_name == "max") {
+    name = lower_name == "min" ? CalculationName::Min : CalculationName::Max;
+  } else {
+    return std::optional<Located<AstExpr>>();
+  }
+
+  if (name == CalculationName::Min || name == CalculationName::Max) {
+    // Arguments that are no calculation make an ordinary function call; the caller reads
+    // the text again. A failed attempt is remembered so that re-reads of enclosing text do
+    // not repeat it (each nesting level would otherwise double the work).
+    const uint32_t saved = lexer_.cursor();
+    const ParserFlags saved_flags = flags_;
+    const uint64_t key = (uint64_t{saved} << 32) | flags_.bits();
+    if (failed_calculations_.count(key)) return std::optional<Located<AstExpr>>();
+    Result<std::vector<AstExpr>> args = parse_calculation_arguments(std::nullopt, start);
+    if (!args.ok()) {
+      lexer_.set_cursor(saved);
+      flags_ = saved_flags;
+      failed_calculations_.insert(key);
+      return std::optional<Located<AstExpr>>();
+    }
+    return std::optional<Located<AstExpr>>(
+        Located<AstExpr>{AstExpr(CalculationExpr{name, std::move(args).take_value()}), lexer_.span_from(start)});
+  }
+
+  std::vector<AstExpr> args = TOVIN_TRY(parse_calculation_arguments(max_args, start));
+  return std::optional<Located<AstExpr>>(
+      Located<AstExpr>{AstExpr(CalculationExpr{name, std::move(args)}), lexer_.span_from(start)});
+}
+
+Result<std::vector<AstExpr>> StylesheetParser::parse_calculation_arguments(std::optional<size_t> max_args,
+                                                                           uint32_t start) {
+  TOVIN_TRY(expect_char('('));
+  std::vector<AstExpr> args;
+  std::optional<AstExpr> interpolated = TOVIN_TRY(try_calculation_interpolation(start));
+  if (interpolated) {
+    TOVIN_TRY(expect_char(')'));
+    args.push_back(std::move(*interpolated));
+    return args;
+  }
+
+  TOVIN_TRY(whitespace());
+  args.push_back(TOVIN_TRY(parse_calculation_sum()).node);
+  while (!max_args || args.size() < *max_args) {
+    if (!scan_char(',')) break;
+    TOVIN_TRY(whitespace());
+    args.push_back(TOVIN_TRY(parse_calculation_sum()).node);
+  }
+  const bool full = max_args && args.size() >= *max_args;
+  TOVIN_TRY(expect_char_named(')', full ? "\"+\", \"-\", \"*\", \"/\", or \")\""
+                                        : "\"+\", \"-\", \"*\", \"/\", \",\", or \")\""));
+  return args;
+}
+
+Result<std::optional<AstExpr>> StylesheetParser::try_calculation_interpolation(uint32_t start) {
+  // Look ahead, keeping nothing, for "#{" outside nested parentheses before the closing
+  // bracket.
+  const uint32_t saved = lexer_.cursor();
+  uint32_t parens = 0;
+  std::vector<uint32_t> brackets;
+  bool found = false;
+  while (true) {
+    const uint32_t c = lexer_.peek();
+    if (c == kEndOfInput) break;
+    if (c == '\\') {
+      lexer_.next();
+      lexer_.next();
+    } else if (c == '/') {
+      if (!TOVIN_TRY(scan_comment())) lexer_.next();
+    } else if (c == '"' || c == '\'') {
+      TOVIN_TRY(parse_quoted_string());
+    } else if (c == '#') {
+      if (parens == 0 && lexer_.peek_n(1) == '{') {
+        found = true;
+        break;
+      }
+      lexer_.next();
+    } else if (c == '(') {
+      ++parens;
+      brackets.push_back(')');
+      lexer_.next();
+    } else if (c == '[') {
+      brackets.push_back(']');
+      lexer_.next();
+    } else if (c == '{') {
+      brackets.push_back('}');
+      lexer_.next();
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (c == ')') --parens;
+      if (brackets.empty() || brackets.back() != c) break;
+      brackets.pop_back();
+      lexer_.next();
+    } else {
+      lexer_.next();
+    }
+  }
+  lexer_.set_cursor(saved);
+  if (!found) return std::optional<AstExpr>();
+
+  Interpolation text = TOVIN_TRY(parse_interpolated_declaration_value(false, false, true));
+  SourceSpan span = lexer_.span_from(start);
+  return std::optional<AstExpr>(AstExpr(StringLiteral{StringExpr{std::move(text), QuoteKind::None}, span}));
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_calculation_sum() {
+  Located<AstExpr> sum = TOVIN_TRY(parse_calculation_product());
+  while (true) {
+    const uint32_t c = lexer_.peek();
+    if (c != '+' && c != '-') break;
+    if (!is_whitespace(lexer_.peek_previous()) || !is_whitespace(lexer_.peek_n(1))) {
+      return error_here("\"+\" and \"-\" must be surrounded by whitespace in calculations.");
+    }
+    lexer_.next();
+    TOVIN_TRY(whitespace());
+    Located<AstExpr> right = TOVIN_TRY(parse_calculation_product());
+    sum = combine(std::move(sum), c == '+' ? BinaryOp::Plus : BinaryOp::Minus, std::move(right));
+  }
+  return sum;
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_calculation_product() {
+  Located<AstExpr> product = TOVIN_TRY(parse_calculation_value());
+  while (true) {
+    TOVIN_TRY(whitespace());
+    const uint32_t c = lexer_.peek();
+    if (c != '*' && c != '/') break;
+    lexer_.next();
+    TOVIN_TRY(whitespace());
+    Located<AstExpr> right = TOVIN_TRY(parse_calculation_value());
+    product = combine(std::move(product), c == '*' ? BinaryOp::Mul : BinaryOp::Div, std::move(right));
+  }
+  return product;
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_calculation_value() {
+  auto guard = TOVIN_TRY(enter_nesting());
+  const uint32_t c = lexer_.peek();
+  if (c == '+' || c == '-' || c == '.' || is_ascii_digit(c)) return parse_number();
+  if (c == '$') return parse_variable();
+  if (c == '(') {
+    const uint32_t start = lexer_.cursor();
+    lexer_.next();
+    std::optional<AstExpr> inner = TOVIN_TRY(try_calculation_interpolation(start));
+    if (!inner) {
+      TOVIN_TRY(whitespace());
+      inner = TOVIN_TRY(parse_calculation_sum()).node;
+    }
+    TOVIN_TRY(whitespace());
+    TOVIN_TRY(expect_char(')'));
+    return Located<AstExpr>{AstExpr(ParenExpr{std::move(*inner)}), lexer_.span_from(start)};
+  }
+  if (looking_at_identifier()) {
+    const uint32_t start = lexer_.cursor();
+    std::string identifier = TOVIN_TRY(parse_identifier(false, false));
+    if (scan_char('.')) {
+      SourceSpan namespace_span = lexer_.span_from(start);
+      Located<AstExpr> member = TOVIN_TRY(parse_namespaced_expression(
+          Located<Identifier>{Identifier::from_string(std::move(identifier)), namespace_span}, start));
+      if (is_plain_css()) {
+        return SassError::from_text("Module namespaces aren't allowed in plain CSS.", lexer_.span_from(start));
+      }
+      return member;
+    }
+    if (lexer_.next_is('(')) {
+      std::string lower = identifier;
+      for (char& ch : lower) ch = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(ch)));
+      std::optional<Located<AstExpr>> calculation = TOVIN_TRY(parse_calculation(lower, start));
+      if (calculation) return std::move(*calculation);
+      if (lower == "if") {
+        ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
+        return Located<AstExpr>{AstExpr(Ternary{std::move(args)}), lexer_.span_from(start)};
+      }
+      ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
+      SourceSpan span = lexer_.span_from(start);
+      return Located<AstExpr>{AstExpr(FunctionCallExpr{std::nullopt, Identifier::from_string(std::move(identifier)),
+                                                       std::make_shared<const ArgumentInvocation>(std::move(args)),
+                                                       span}),
+                              span};
+    }
+    return error_here("Expected \"(\" or \".\".");
+  }
+  return error_here("Expected number, variable, function, or calculation.");
+}
+
+}  // namespace tovin

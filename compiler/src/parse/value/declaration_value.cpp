@@ -1,0 +1,180 @@
+// Values read as almost raw text: declaration values with interpolation and url() bodies.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parse/stylesheet_parser.h"
+#include "utils/utf8.h"
+
+namespace tovin {
+
+Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
+                                                                             bool allow_colon) {
+  Interpolation buffer;
+  std::vector<uint32_t> brackets;  // the closing brackets expected, innermost last
+  bool wrote_newline = false;
+  bool wrote_any = false;
+  const bool indented = is_indented();
+
+  auto add_char = [&](uint32_t c) {
+    buffer.add_char(c);
+    wrote_any = true;
+  };
+  auto add_text = [&](std::string_view text) {
+    buffer.add_string(text);
+    wrote_any = true;
+  };
+  auto add_parts = [&](Interpolation parts) {
+    if (!parts.contents.empty()) wrote_any = true;
+    buffer.add_interpolation(std::move(parts));
+  };
+
+  while (true) {
+    const uint32_t c = lexer_.peek();
+    if (c == ' ' || c == '\t') {
+      const uint32_t after = lexer_.peek_n(1);
+      lexer_.next();
+      // A run of blanks shrinks to its last one, except right after a newline.
+      if ((indented || !wrote_newline) && is_whitespace(after)) continue;
+      add_char(c);
+      continue;
+    }
+    if (c == '\n' || c == kEndOfInput) {
+      if (indented || c == kEndOfInput) {
+        // A newline ends the value in the indented syntax; so does the end of input.
+        if (!brackets.empty()) TOVIN_TRY(expect_char(brackets.back()));
+        break;
+      }
+      if (lexer_.peek_previous() != '\n') add_char('\n');
+      lexer_.next();
+      wrote_newline = true;
+      continue;
+    }
+    wrote_newline = false;
+    switch (c) {
+      case '"':
+      case '\'': {
+        Located<StringExpr> s = TOVIN_TRY(parse_quoted_string());
+        add_parts(s.node.as_interpolation(false));
+        continue;
+      }
+      case '#':
+        if (lexer_.peek_n(1) == '{') {
+          add_parts(TOVIN_TRY(parse_interpolated_identifier()));
+        } else {
+          lexer_.next();
+          add_char('#');
+        }
+        continue;
+      case '(':
+      case '[':
+      case '{':
+        lexer_.next();
+        add_char(c);
+        brackets.push_back(c == '(' ? ')' : c == '[' ? ']' : '}');
+        continue;
+      case ')':
+      case ']':
+      case '}': {
+        if (brackets.empty()) break;
+        add_char(c);
+        uint32_t expected = brackets.back();
+        brackets.pop_back();
+        TOVIN_TRY(expect_char(expected));
+        continue;
+      }
+      case '/':
+        if (lexer_.peek_n(1) == '*') {
+          add_text(TOVIN_TRY(loud_comment_text()));
+        } else {
+          lexer_.next();
+          add_char('/');
+        }
+        continue;
+      case ':':
+        if (!allow_colon && brackets.empty()) break;
+        lexer_.next();
+        add_char(':');
+        continue;
+      case ';':
+        if (!allow_semicolon && brackets.empty()) break;
+        lexer_.next();
+        add_char(';');
+        continue;
+      case 'u':
+      case 'U': {
+        const uint32_t before = lexer_.cursor();
+        if (TOVIN_TRY(scan_identifier("url", false))) {
+          std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
+          if (contents) {
+            add_parts(std::move(*contents));
+            continue;
+          }
+          lexer_.set_cursor(before);
+        }
+        lexer_.next();
+        add_char(c);
+        continue;
+      }
+      case '\\': {
+        std::string escape;
+        TOVIN_TRY(parse_escape_into(escape, true));
+        add_text(escape);
+        continue;
+      }
+      default:
+        if (looking_at_identifier()) {
+          add_text(TOVIN_TRY(parse_identifier(false, false)));
+        } else {
+          lexer_.next();
+          add_char(c);
+        }
+        continue;
+    }
+    break;  // a character that ends the value
+  }
+
+  if (!allow_empty && !wrote_any) return error_here("Expected token.");
+  return buffer;
+}
+
+Result<std::optional<Interpolation>> StylesheetParser::try_url_contents() {
+  const uint32_t start = lexer_.cursor();
+  if (!scan_char('(')) return std::optional<Interpolation>();
+  whitespace_without_comments();
+
+  Interpolation text = Interpolation::new_plain("url(");
+  auto give_up = [&] {
+    lexer_.set_cursor(start);
+    return std::optional<Interpolation>();
+  };
+  while (true) {
+    const uint32_t c = lexer_.peek();
+    if (c == '\\') {
+      std::string escape;
+      TOVIN_TRY(parse_escape_into(escape, false));
+      text.add_string(escape);
+    } else if (c == '!' || c == '%' || c == '&' || (c >= '*' && c <= '~') || (c >= 0x80 && c != kEndOfInput)) {
+      lexer_.next();
+      text.add_char(c);
+    } else if (c == '#') {
+      if (lexer_.peek_n(1) == '{') {
+        text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
+      } else {
+        lexer_.next();
+        text.add_char('#');
+      }
+    } else if (is_whitespace(c)) {
+      whitespace_without_comments();
+      if (!lexer_.next_is(')')) return give_up();
+    } else if (c == ')') {
+      lexer_.next();
+      text.add_char(')');
+      return std::optional<Interpolation>(std::move(text));
+    } else {
+      return give_up();
+    }
+  }
+}
+
+}  // namespace tovin

@@ -1,0 +1,73 @@
+// "#{...}" and identifiers that may hold it.
+#include <string>
+#include <utility>
+
+#include "parse/stylesheet_parser.h"
+#include "utils/utf8.h"
+
+namespace tovin {
+
+Result<Interpolation> StylesheetParser::parse_single_interpolation() {
+  TOVIN_TRY(expect_char('#'));
+  TOVIN_TRY(expect_char('{'));
+  TOVIN_TRY(whitespace());
+  Located<AstExpr> expr = TOVIN_TRY(parse_expression());
+  TOVIN_TRY(expect_char('}'));
+  if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", expr.span);
+  Interpolation result;
+  result.contents.emplace_back(std::move(expr));
+  return result;
+}
+
+Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
+  Interpolation result;
+  std::string text;  // pending literal text, flushed before each interpolation
+  auto flush = [&] {
+    if (!text.empty()) {
+      result.add_string(text);
+      text.clear();
+    }
+  };
+
+  bool body_only = false;
+  if (scan_char('-')) {
+    text += '-';
+    if (scan_char('-')) {
+      text += '-';
+      body_only = true;
+    }
+  }
+  if (!body_only) {
+    uint32_t c = lexer_.peek();
+    if (is_name_start(c)) {
+      lexer_.next();
+      append_utf8(text, c);
+    } else if (c == '#' && lexer_.peek_n(1) == '{') {
+      flush();
+      result.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
+    } else if (c == '\\') {
+      TOVIN_TRY(parse_escape_into(text, true));
+    } else {
+      return error_here("Expected identifier.");
+    }
+  }
+
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
+      lexer_.next();
+      append_utf8(text, c);
+    } else if (c == '#' && lexer_.peek_n(1) == '{') {
+      flush();
+      result.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
+    } else if (c == '\\') {
+      TOVIN_TRY(parse_escape_into(text, false));
+    } else {
+      break;
+    }
+  }
+  flush();
+  return result;
+}
+
+}  // namespace tovin

@@ -1,0 +1,297 @@
+// Literal operands: variables, "&", quoted strings, hash values and colours, !important,
+// numbers and unicode ranges; and the small name readers they share with the statements.
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "parse/names.h"
+#include "parse/stylesheet_parser.h"
+#include "utils/utf8.h"
+
+namespace tovin {
+
+namespace {
+
+Located<AstExpr> unquoted(Interpolation text, SourceSpan span) {
+  return {AstExpr(StringLiteral{StringExpr{std::move(text), QuoteKind::None}, span}), span};
+}
+
+// The double of a number's text (digits, optional point and fraction, optional exponent,
+// no sign), locale-free. A value too large for a double is infinite, one too small is 0.
+double number_from_text(std::string_view text) {
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (ec == std::errc()) return value;
+  // Out of range: the sign of the decimal exponent tells overflow from underflow.
+  size_t i = 0;
+  long long magnitude = 0;  // position of the first significant digit relative to the point
+  bool seen_point = false, seen_digit = false;
+  long long leading = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    char c = text[i];
+    if (c == '.') {
+      seen_point = true;
+    } else if (!seen_digit && c == '0') {
+      if (seen_point) ++leading;
+    } else if (!seen_digit) {
+      seen_digit = true;
+      if (seen_point) magnitude = -leading;
+    } else if (!seen_point) {
+      ++magnitude;
+    }
+  }
+  long long exponent = 0;
+  if (i < text.size()) {
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    for (; i < text.size(); ++i) {
+      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+}  // namespace
+
+Result<std::string> StylesheetParser::parse_variable_name() {
+  TOVIN_TRY(expect_char('$'));
+  return parse_identifier(true, false);
+}
+
+Result<std::string> StylesheetParser::parse_public_identifier() {
+  const uint32_t start = lexer_.cursor();
+  std::string name = TOVIN_TRY(parse_identifier(true, false));
+  if (is_private_member_name(name)) {
+    return SassError::from_text("Private members can't be accessed from outside their modules.",
+                                lexer_.span_from(start));
+  }
+  return name;
+}
+
+Status StylesheetParser::expect_char_named(uint32_t ch, std::string_view name) {
+  if (scan_char(ch)) return ok_status();
+  std::string message = "expected ";
+  message += name;
+  message += '.';
+  return SassError::from_message(std::move(message), lexer_.prev_span());
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_variable() {
+  const uint32_t start = lexer_.cursor();
+  std::string name = TOVIN_TRY(parse_variable_name());
+  SourceSpan span = lexer_.span_from(start);
+  if (is_plain_css()) return SassError::from_text("Sass variables aren't allowed in plain CSS.", span);
+  return Located<AstExpr>{AstExpr(VariableExpr{{Identifier::from_string(std::move(name)), span}, std::nullopt}), span};
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_parent_selector() {
+  if (is_plain_css()) return error_here("The parent selector isn't allowed in plain CSS.");
+  const uint32_t start = lexer_.cursor();
+  TOVIN_TRY(expect_char('&'));
+  return Located<AstExpr>{AstExpr(ParentSelectorExpr{}), lexer_.span_from(start)};
+}
+
+// ---- Quoted strings -------------------------------------------------------------------
+
+Result<Located<StringExpr>> StylesheetParser::parse_quoted_string() {
+  const uint32_t start = lexer_.cursor();
+  const uint32_t quote = lexer_.next();
+  Interpolation text;
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (c == quote) {
+      lexer_.next();
+      break;
+    }
+    if (c == '\n' || c == kEndOfInput) {
+      std::string message = "Expected ";
+      append_utf8(message, quote);
+      message += '.';
+      return SassError::from_message(std::move(message), lexer_.current_span());
+    }
+    if (c == '#') {
+      if (lexer_.peek_n(1) == '{') {
+        text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
+      } else {
+        lexer_.next();
+        text.add_char('#');
+      }
+    } else if (c == '\\') {
+      if (lexer_.peek_n(1) == '\n') {
+        lexer_.next();
+        lexer_.next();
+      } else {
+        text.add_char(TOVIN_TRY(escape_char()));
+      }
+    } else {
+      lexer_.next();
+      text.add_char(c);
+    }
+  }
+  return Located<StringExpr>{StringExpr{std::move(text), QuoteKind::Quoted}, lexer_.span_from(start)};
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_quoted_string_expr() {
+  return memoized(MemoKind::QuotedString, &StylesheetParser::parse_quoted_string_expr_in);
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_quoted_string_expr_in() {
+  Located<StringExpr> s = TOVIN_TRY(parse_quoted_string());
+  return Located<AstExpr>{AstExpr(StringLiteral{std::move(s.node), s.span}), s.span};
+}
+
+// ---- Hash values and colours ----------------------------------------------------------
+
+Result<Located<AstExpr>> StylesheetParser::parse_hash_value() {
+  if (lexer_.peek_n(1) == '{') return parse_identifier_like();
+  return memoized(MemoKind::HashValue, &StylesheetParser::parse_hash_value_in);
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_hash_value_in() {
+  const uint32_t start = lexer_.cursor();
+  TOVIN_TRY(expect_char('#'));
+  if (is_ascii_digit(lexer_.peek())) return parse_hex_color(start);
+  const uint32_t after_hash = lexer_.cursor();
+  Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
+  if (is_hex_color_text(identifier)) {
+    lexer_.set_cursor(after_hash);
+    return parse_hex_color(start);
+  }
+  Interpolation text = Interpolation::new_plain("#");
+  text.add_interpolation(std::move(identifier));
+  return unquoted(std::move(text), lexer_.span_from(start));
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_hex_color(uint32_t start) {
+  uint32_t d1 = TOVIN_TRY(expect_hex_digit());
+  uint32_t d2 = TOVIN_TRY(expect_hex_digit());
+  uint32_t d3 = TOVIN_TRY(expect_hex_digit());
+  double red, green, blue, alpha = 1;
+  if (!next_is_hex_digit()) {
+    red = 17.0 * d1;
+    green = 17.0 * d2;
+    blue = 17.0 * d3;
+  } else {
+    uint32_t d4 = TOVIN_TRY(expect_hex_digit());
+    if (!next_is_hex_digit()) {
+      red = 17.0 * d1;
+      green = 17.0 * d2;
+      blue = 17.0 * d3;
+      alpha = 17.0 * d4 / 255;
+    } else {
+      uint32_t d5 = TOVIN_TRY(expect_hex_digit());
+      uint32_t d6 = TOVIN_TRY(expect_hex_digit());
+      red = 16.0 * d1 + d2;
+      green = 16.0 * d3 + d4;
+      blue = 16.0 * d5 + d6;
+      if (next_is_hex_digit()) {
+        uint32_t d7 = TOVIN_TRY(expect_hex_digit());
+        uint32_t d8 = TOVIN_TRY(expect_hex_digit());
+        alpha = (16.0 * d7 + d8) / 255;
+      }
+    }
+  }
+  ColorPtr color = ColorPtr::make(Rgb{red, green, blue}, alpha, ColorFormat::literal(lexer_.raw_text(start)));
+  return Located<AstExpr>{AstExpr(std::move(color)), lexer_.span_from(start)};
+}
+
+// ---- !important -----------------------------------------------------------------------
+
+Result<Located<AstExpr>> StylesheetParser::parse_important() {
+  const uint32_t start = lexer_.cursor();
+  TOVIN_TRY(expect_char('!'));
+  TOVIN_TRY(whitespace());
+  TOVIN_TRY(expect_identifier("important"));
+  return unquoted(Interpolation::new_plain("!important"), lexer_.span_from(start));
+}
+
+// ---- Numbers --------------------------------------------------------------------------
+
+Result<Located<AstExpr>> StylesheetParser::parse_number() {
+  const uint32_t start = lexer_.cursor();
+  bool negative = false;
+  if (!scan_char('+')) negative = scan_char('-');
+  const uint32_t after_sign = lexer_.cursor();
+
+  bool whole_digits = false;
+  if (!lexer_.next_is('.')) {
+    if (!is_ascii_digit(lexer_.peek())) return error_here("Expected digit.");
+    while (is_ascii_digit(lexer_.peek())) lexer_.next();
+    whole_digits = true;
+  }
+  if (lexer_.next_is('.')) {
+    uint32_t after = lexer_.peek_n(1);
+    if (after == kEndOfInput) return error_here("Expected digit.");
+    if (is_ascii_digit(after)) {
+      lexer_.next();
+      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+    } else if (!whole_digits) {
+      return error_here("Expected digit.");
+    }
+    // Otherwise the "." is left alone: "1..." ends before a rest argument.
+  }
+  if (lexer_.next_is('e') || lexer_.next_is('E')) {
+    uint32_t after = lexer_.peek_n(1);
+    if (after == '+' || after == '-') {
+      lexer_.next();
+      lexer_.next();
+      if (!is_ascii_digit(lexer_.peek())) return error_here("Expected digit.");
+      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+    } else if (is_ascii_digit(after)) {
+      lexer_.next();
+      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+    }
+  }
+  // The digits are ASCII, so the rebuilt text is the source text.
+  double value = number_from_text(lexer_.raw_text(after_sign));
+  if (negative) value = -value;
+
+  Unit unit;
+  if (scan_char('%')) {
+    unit = Unit(Unit::Tag::Percent);
+  } else if (looking_at_identifier() && !(lexer_.peek() == '-' && lexer_.peek_n(1) == '-')) {
+    std::string name = TOVIN_TRY(parse_identifier(false, true));
+    unit = Unit::from_name(std::move(name));
+  }
+  return Located<AstExpr>{AstExpr(NumberExpr{FuzzyFloat(value), std::move(unit)}), lexer_.span_from(start)};
+}
+
+// ---- Unicode ranges -------------------------------------------------------------------
+
+Result<Located<AstExpr>> StylesheetParser::parse_unicode_range() {
+  const uint32_t start = lexer_.cursor();
+  if (!TOVIN_TRY(scan_ident_char('u', false))) return error_here("Expected \"u\".");
+  TOVIN_TRY(expect_char('+'));
+  uint32_t length = 0;
+  while (next_is_hex_digit()) {
+    lexer_.next();
+    ++length;
+  }
+  bool wildcard = false;
+  while (lexer_.next_is('?')) {
+    lexer_.next();
+    ++length;
+    wildcard = true;
+  }
+  if (length == 0) return error_here("Expected hex digit or \"?\".");
+  if (length > 6) return SassError::from_text("Expected at most 6 digits.", lexer_.span_from(start));
+  if (wildcard) return unquoted(Interpolation::new_plain(lexer_.raw_text(start)), lexer_.span_from(start));
+  if (scan_char('-')) {
+    const uint32_t second = lexer_.cursor();
+    uint32_t count = 0;
+    while (next_is_hex_digit()) {
+      lexer_.next();
+      ++count;
+    }
+    if (count == 0) return error_here("Expected hex digit.");
+    if (count > 6) return SassError::from_text("Expected at most 6 digits.", lexer_.span_from(second));
+  }
+  if (looking_at_interpolated_identifier_body()) return error_here("Expected end of identifier.");
+  return unquoted(Interpolation::new_plain(lexer_.raw_text(start)), lexer_.span_from(start));
+}
+
+}  // namespace tovin

@@ -1,0 +1,326 @@
+// Operands: the dispatch, parenthesised expressions, lists and maps, unary operations,
+// identifier-like operands (function calls, if(), not, literals, colour names, special
+// functions) and namespaced members.
+#include <string>
+#include <utility>
+
+#include <unicode/uchar.h>
+
+#include "parse/names.h"
+#include "parse/stylesheet_parser.h"
+#include "parse/value/named_colors.h"
+
+namespace tovin {
+
+uint64_t StylesheetParser::memo_key(uint32_t kind) const {
+  return (uint64_t{lexer_.cursor()} << 32) | (uint64_t{flags_.bits()} << 8) | kind;
+}
+
+Result<Located<AstExpr>> StylesheetParser::memoized(MemoKind kind, Reader read) {
+  // Outside parentheses nothing is read twice.
+  if (paren_depth_ == 0) return (this->*read)();
+  const uint64_t key = memo_key(static_cast<uint32_t>(kind));
+  if (auto it = operand_memo_.find(key); it != operand_memo_.end()) {
+    lexer_.set_cursor(it->second.end);
+    flags_ = it->second.flags_after;
+    return it->second.expr;
+  }
+  Located<AstExpr> expr = TOVIN_TRY((this->*read)());
+  if (paren_depth_ > 0) operand_memo_.emplace(key, MemoEntry{expr, lexer_.cursor(), flags_});
+  return expr;
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_single_expression() {
+  const uint32_t c = lexer_.peek();
+  switch (c) {
+    case '!':
+      return parse_important();
+    case '"':
+    case '\'':
+      return parse_quoted_string_expr();
+    case '#':
+      return parse_hash_value();
+    case '$':
+      return parse_variable();
+    case '&':
+      return parse_parent_selector();
+    case '(':
+      return parse_paren_expression();
+    case '+': {
+      uint32_t after = lexer_.peek_n(1);
+      if (after == '.' || is_ascii_digit(after)) return parse_number();
+      return parse_unary_operation();
+    }
+    case '/':
+      return parse_unary_operation();
+    case '-': {
+      uint32_t after = lexer_.peek_n(1);
+      if (after == '.' || is_ascii_digit(after)) return parse_number();
+      if (looking_at_interpolated_identifier()) return parse_identifier_like();
+      return parse_unary_operation();
+    }
+    case '.':
+      return parse_number();
+    case 'u':
+    case 'U':
+      if (lexer_.peek_n(1) == '+') return parse_unicode_range();
+      return parse_identifier_like();
+    case '[':
+      return parse_bracketed_list();
+    default:
+      if (is_ascii_digit(c)) return parse_number();
+      if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
+        return parse_identifier_like();
+      }
+      return SassError::from_text("Expected expression.", lexer_.span_from(expression_start_));
+  }
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_bracketed_list() {
+  return memoized(MemoKind::Bracketed, &StylesheetParser::parse_bracketed_list_in);
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_bracketed_list_in() { return parse_expression({}, true, false); }
+
+// ---- Parentheses ----------------------------------------------------------------------
+
+Result<Located<AstExpr>> StylesheetParser::parse_paren_expression() {
+  if (is_plain_css()) return error_here("Parentheses aren't allowed in plain CSS.");
+  return memoized(MemoKind::Paren, &StylesheetParser::parse_paren_expression_in);
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
+  // The memos live while some parenthesis is being read.
+  struct ParenScope {
+    StylesheetParser& p;
+    explicit ParenScope(StylesheetParser& parser) : p(parser) { ++p.paren_depth_; }
+    ~ParenScope() {
+      if (--p.paren_depth_ == 0) p.operand_memo_.clear();
+    }
+  } paren_scope(*this);
+
+  const uint32_t start = lexer_.cursor();
+  const bool was_in_parentheses = flags_.in_parentheses();
+  auto restore = [&] { flags_.set(ParserFlags::kInParentheses, was_in_parentheses); };
+  flags_.set(ParserFlags::kInParentheses);
+  TOVIN_TRY(expect_char('('));
+  TOVIN_TRY(whitespace());
+
+  if (!looking_at_expression()) {
+    TOVIN_TRY(expect_char(')'));
+    restore();
+    return Located<AstExpr>{AstExpr(ListExpr{{}, ListSeparator::Undecided, Brackets::None}), lexer_.span_from(start)};
+  }
+
+  Located<AstExpr> first = TOVIN_TRY(parse_expression_until_comma(false));
+  if (scan_char(':')) {
+    // A map. The values and all later keys are read with the flag as it was outside.
+    TOVIN_TRY(whitespace());
+    restore();
+    AstSassMap map;
+    Located<AstExpr> value = TOVIN_TRY(parse_expression_until_comma(false));
+    map.entries.emplace_back(std::move(first), std::move(value.node));
+    while (scan_char(',')) {
+      TOVIN_TRY(whitespace());
+      if (!looking_at_expression()) break;
+      Located<AstExpr> key = TOVIN_TRY(parse_expression_until_comma(false));
+      TOVIN_TRY(expect_char(':'));
+      TOVIN_TRY(whitespace());
+      Located<AstExpr> v = TOVIN_TRY(parse_expression_until_comma(false));
+      map.entries.emplace_back(std::move(key), std::move(v.node));
+    }
+    TOVIN_TRY(expect_char(')'));
+    return Located<AstExpr>{AstExpr(std::move(map)), lexer_.span_from(start)};
+  }
+
+  if (scan_char(',')) {
+    TOVIN_TRY(whitespace());
+    std::vector<Located<AstExpr>> elems;
+    elems.push_back(std::move(first));
+    while (looking_at_expression()) {
+      elems.push_back(TOVIN_TRY(parse_expression_until_comma(false)));
+      if (!scan_char(',')) break;
+      TOVIN_TRY(whitespace());
+    }
+    TOVIN_TRY(expect_char(')'));
+    restore();
+    return Located<AstExpr>{AstExpr(ListExpr{std::move(elems), ListSeparator::Comma, Brackets::None}),
+                            lexer_.span_from(start)};
+  }
+
+  TOVIN_TRY(expect_char(')'));
+  restore();
+  SourceSpan span = first.span;
+  return Located<AstExpr>{AstExpr(ParenExpr{std::move(first.node)}), span};
+}
+
+// ---- Unary operations -----------------------------------------------------------------
+
+Result<Located<AstExpr>> StylesheetParser::parse_unary_operation() {
+  auto guard = TOVIN_TRY(enter_nesting());
+  const uint32_t start = lexer_.cursor();
+  const SourceSpan op_span = lexer_.current_span();
+  UnaryOp op;
+  switch (lexer_.peek()) {
+    case '+':
+      op = UnaryOp::Plus;
+      break;
+    case '-':
+      op = UnaryOp::Neg;
+      break;
+    case '/':
+      op = UnaryOp::Div;
+      break;
+    default:
+      return error_here("Expected unary operator.");
+  }
+  lexer_.next();
+  if (is_plain_css() && op != UnaryOp::Div) {
+    return SassError::from_text("Operators aren't allowed in plain CSS.", op_span);
+  }
+  TOVIN_TRY(whitespace());
+  Located<AstExpr> operand = TOVIN_TRY(parse_single_expression());
+  SourceSpan span = lexer_.span_from(start);
+  return Located<AstExpr>{AstExpr(UnaryOpExpr{op, std::move(operand.node), span}), span};
+}
+
+// ---- Identifier-like operands ---------------------------------------------------------
+
+Result<Located<AstExpr>> StylesheetParser::parse_identifier_like() {
+  return memoized(MemoKind::IdentifierLike, &StylesheetParser::parse_identifier_like_in);
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
+  if (is_plain_css()) return parse_plain_css_identifier_like();
+  const uint32_t start = lexer_.cursor();
+  Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
+  const SourceSpan identifier_span = lexer_.span_from(start);
+  std::optional<std::string> plain;
+  if (std::optional<std::string_view> text = identifier.as_plain()) plain.emplace(*text);
+  std::string lower;
+  if (plain) {
+    lower = *plain;
+    for (char& ch : lower) ch = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(ch)));
+  }
+
+  if (plain == "if" && lexer_.next_is('(')) {
+    ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
+    SourceSpan span = args.span;
+    return Located<AstExpr>{AstExpr(Ternary{std::move(args)}), span};
+  }
+  if (plain == "not") {
+    auto guard = TOVIN_TRY(enter_nesting());
+    TOVIN_TRY(whitespace());
+    Located<AstExpr> operand = TOVIN_TRY(parse_single_expression());
+    SourceSpan span = lexer_.span_from(start);
+    return Located<AstExpr>{AstExpr(UnaryOpExpr{UnaryOp::Not, std::move(operand.node), span}), span};
+  }
+
+  if (plain && !lexer_.next_is('(')) {
+    if (*plain == "null") return Located<AstExpr>{AstExpr(NullExpr{}), lexer_.span_from(start)};
+    if (*plain == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), lexer_.span_from(start)};
+    if (*plain == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), lexer_.span_from(start)};
+    if (const NamedColor* named = lookup_named_color(lower)) {
+      ColorPtr color = ColorPtr::make(Rgb{double(named->red), double(named->green), double(named->blue)},
+                                      double(named->alpha), ColorFormat::literal(*plain));
+      return Located<AstExpr>{AstExpr(std::move(color)), lexer_.span_from(start)};
+    }
+  }
+
+  if (plain) {
+    std::optional<Located<AstExpr>> special = TOVIN_TRY(try_special_function(lower, start));
+    if (special) return std::move(*special);
+  }
+
+  if (lexer_.next_is('(')) {
+    if (plain) {
+      ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, lower == "var"));
+      return Located<AstExpr>{
+          AstExpr(FunctionCallExpr{std::nullopt, Identifier::from_text(*plain),
+                                   std::make_shared<const ArgumentInvocation>(std::move(args)), lexer_.span_from(start)}),
+          lexer_.span_from(start)};
+    }
+    ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
+    SourceSpan span = lexer_.span_from(start);
+    return Located<AstExpr>{AstExpr(InterpolatedFunction{std::move(identifier), std::move(args), span}), span};
+  }
+
+  if (lexer_.next_is('.') && lexer_.peek_n(1) != '.') {
+    lexer_.next();
+    if (!plain) return SassError::from_text("Interpolation isn't allowed in namespaces.", identifier_span);
+    return parse_namespaced_expression(Located<Identifier>{Identifier::from_text(*plain), identifier_span}, start);
+  }
+
+  SourceSpan span = lexer_.span_from(start);
+  return Located<AstExpr>{AstExpr(StringLiteral{StringExpr{std::move(identifier), QuoteKind::None}, span}), span};
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_namespaced_expression(Located<Identifier> namespace_,
+                                                                       uint32_t start) {
+  if (lexer_.next_is('$')) {
+    const uint32_t name_start = lexer_.cursor();
+    std::string name = TOVIN_TRY(parse_variable_name());
+    if (is_private_member_name(name)) {
+      return SassError::from_text("Private members can't be accessed from outside their modules.",
+                                  lexer_.span_from(start));
+    }
+    Located<Identifier> located_name{Identifier::from_string(std::move(name)), lexer_.span_from(name_start)};
+    return Located<AstExpr>{AstExpr(VariableExpr{located_name, std::move(namespace_)}), lexer_.span_from(start)};
+  }
+  std::string name = TOVIN_TRY(parse_public_identifier());
+  ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
+  SourceSpan span = lexer_.span_from(start);
+  return Located<AstExpr>{
+      AstExpr(FunctionCallExpr{std::move(namespace_), Identifier::from_string(std::move(name)),
+                               std::make_shared<const ArgumentInvocation>(std::move(args)), span}),
+      span};
+}
+
+// ---- Special functions ----------------------------------------------------------------
+
+Result<std::optional<Located<AstExpr>>> StylesheetParser::try_special_function(std::string_view lower,
+                                                                                 uint32_t start) {
+  if (lexer_.next_is('(')) {
+    std::optional<Located<AstExpr>> calculation = TOVIN_TRY(parse_calculation(lower, start));
+    if (calculation) return calculation;
+  }
+
+  const std::string_view name = strip_vendor_prefix(lower);
+  Interpolation text;
+  if (name == "calc" || name == "element" || name == "expression") {
+    if (!scan_char('(')) return std::optional<Located<AstExpr>>();
+    text.add_string(lower);
+    text.add_char('(');
+  } else if (name == "progid") {
+    if (!scan_char(':')) return std::optional<Located<AstExpr>>();
+    text.add_string(lower);
+    text.add_char(':');
+    while (true) {
+      uint32_t c = lexer_.peek();
+      if (c == '.' || (c != kEndOfInput && u_isUAlphabetic(static_cast<UChar32>(c)))) {
+        text.add_char(lexer_.next());
+      } else {
+        break;
+      }
+    }
+    TOVIN_TRY(expect_char('('));
+    text.add_char('(');
+  } else if (name == "url") {
+    std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
+    if (!contents) return std::optional<Located<AstExpr>>();
+    SourceSpan span = lexer_.span_from(start);
+    return std::optional<Located<AstExpr>>(
+        Located<AstExpr>{AstExpr(StringLiteral{StringExpr{std::move(*contents), QuoteKind::None}, span}), span});
+  } else {
+    return std::optional<Located<AstExpr>>();
+  }
+
+  text.add_interpolation(TOVIN_TRY(parse_interpolated_declaration_value(false, true, true)));
+  TOVIN_TRY(expect_char(')'));
+  text.add_char(')');
+  SourceSpan span = lexer_.span_from(start);
+  return std::optional<Located<AstExpr>>(
+      Located<AstExpr>{AstExpr(StringLiteral{StringExpr{std::move(text), QuoteKind::None}, span}), span});
+}
+
+}  // namespace tovin

@@ -1,0 +1,148 @@
+#include "value/sass_value.h"
+
+#include "value/arg_list.h"
+#include "value/function.h"
+#include "value/sass_map.h"
+
+namespace tovin {
+
+namespace detail {
+const std::vector<SassValue> kNoValues;
+const std::string kNoText;
+}  // namespace detail
+
+SassValue SassValue::list(std::vector<SassValue> elems, ListSeparator sep, Brackets brackets) {
+  Rc<const ListData> data;
+  if (!elems.empty()) data = Rc<const ListData>::make(std::move(elems));
+  return SassValue(Data(std::in_place_index<4>, ListRep{std::move(data), sep, brackets}));
+}
+
+SassValue SassValue::color(Color c) { return color(ColorPtr::make(std::move(c))); }
+SassValue SassValue::color(ColorPtr c) { return SassValue(Data(std::in_place_index<5>, std::move(c))); }
+
+SassValue SassValue::string(std::string text, QuoteKind quote) {
+  Rc<const StringData> data;
+  if (!text.empty()) data = Rc<const StringData>::make(std::move(text));
+  return SassValue(Data(std::in_place_index<6>, StringRep{std::move(data), quote}));
+}
+
+SassValue SassValue::map(SassMap m) { return map(Rc<const SassMap>::make(std::move(m))); }
+SassValue SassValue::map(Rc<const SassMap> m) { return SassValue(Data(std::in_place_index<7>, std::move(m))); }
+
+SassValue SassValue::arg_list(ArgList a) { return arg_list(Rc<const ArgList>::make(std::move(a))); }
+SassValue SassValue::arg_list(Rc<const ArgList> a) {
+  return SassValue(Data(std::in_place_index<8>, std::move(a)));
+}
+
+SassValue SassValue::function(SassFunction f) { return function(Rc<const SassFunction>::make(std::move(f))); }
+SassValue SassValue::function(Rc<const SassFunction> f) {
+  return SassValue(Data(std::in_place_index<9>, std::move(f)));
+}
+
+SassValue SassValue::calculation(SassCalculation c) {
+  return calculation(Rc<const SassCalculation>::make(std::move(c)));
+}
+SassValue SassValue::calculation(Rc<const SassCalculation> c) {
+  return SassValue(Data(std::in_place_index<10>, std::move(c)));
+}
+
+const SassMap& SassValue::as_map() const { return *std::get<7>(data_); }
+const ArgList& SassValue::as_arg_list() const { return *std::get<8>(data_); }
+const SassFunction& SassValue::as_function() const { return *std::get<9>(data_); }
+
+bool SassValue::is_blank() const {
+  // Blank exactly when every value reached is blank; walked with an explicit stack.
+  std::vector<const SassValue*> pending{this};
+  while (!pending.empty()) {
+    const SassValue* v = pending.back();
+    pending.pop_back();
+    switch (v->kind()) {
+      case Kind::Null:
+        break;
+      case Kind::String:
+        if (v->string_quote() != QuoteKind::None || !v->string_text().empty()) return false;
+        break;
+      case Kind::List:
+        if (v->list_brackets() == Brackets::Bracketed) return false;
+        for (const SassValue& e : v->list_elems()) pending.push_back(&e);
+        break;
+      case Kind::ArgList: {
+        const auto& elems = v->as_arg_list().elems;
+        if (elems.empty()) return false;
+        for (const SassValue& e : elems) pending.push_back(&e);
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+SassValue SassValue::unquote() const {
+  if (kind() == Kind::String) {
+    if (string_quote() == QuoteKind::None) return *this;
+    return SassValue(Data(std::in_place_index<6>, StringRep{std::get<6>(data_).text, QuoteKind::None}));
+  }
+  if (kind() != Kind::List) return *this;
+
+  // Lists are rebuilt bottom-up with an explicit stack; a list with nothing to unquote keeps
+  // its shared elements.
+  struct Frame {
+    explicit Frame(const SassValue* l) : list(l) {}
+    const SassValue* list;
+    size_t next = 0;
+    std::vector<SassValue> out;
+    bool changed = false;
+  };
+  std::vector<Frame> stack;
+  stack.emplace_back(this);
+  SassValue done;
+  bool done_changed = false;
+  for (;;) {
+    Frame& f = stack.back();
+    const auto& elems = f.list->list_elems();
+    if (f.next == elems.size()) {
+      done_changed = f.changed;
+      done = f.changed ? list(std::move(f.out), f.list->list_separator(), f.list->list_brackets()) : *f.list;
+      stack.pop_back();
+      if (stack.empty()) return done;
+      Frame& parent = stack.back();
+      parent.out.push_back(std::move(done));
+      parent.changed |= done_changed;
+      continue;
+    }
+    const SassValue& e = elems[f.next++];
+    if (f.out.capacity() == 0) f.out.reserve(elems.size());
+    if (e.kind() == Kind::List && !e.list_elems().empty()) {
+      stack.emplace_back(&e);  // may move `f`; it is not used again in this round
+      continue;
+    }
+    if (e.kind() == Kind::String && e.string_quote() == QuoteKind::Quoted) {
+      f.out.push_back(e.unquote());
+      f.changed = true;
+    } else {
+      f.out.push_back(e);
+    }
+  }
+}
+
+std::vector<SassValue> SassValue::as_list() const {
+  switch (kind()) {
+    case Kind::List: return list_elems();
+    case Kind::Map: return as_map().as_list();
+    case Kind::ArgList: return as_arg_list().elems;
+    default: return {*this};
+  }
+}
+
+ListSeparator SassValue::separator() const {
+  switch (kind()) {
+    case Kind::List: return list_separator();
+    case Kind::Map:
+    case Kind::ArgList: return ListSeparator::Comma;
+    default: return ListSeparator::Space;
+  }
+}
+
+}  // namespace tovin

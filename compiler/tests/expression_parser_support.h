@@ -1,0 +1,45 @@
+#pragma once
+// Shared helpers of the expression parser tests: parse a text with a fresh parser and show the
+// result as a compact S-expression, or the error as its message and 1-based line:column.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ast/ast.h"
+#include "error/source_map.h"
+#include "lexer/lexer.h"
+#include "parse/stylesheet_parser.h"
+#include "utils/debug_text.h"
+
+namespace tovin::test {
+
+std::string show(const AstExpr& e);
+std::string show(const Interpolation& i);
+std::string show(const ArgumentInvocation& a);
+
+// The outcome of one parse: the value shown by `show`, "error: <message> @ line:column", and
+// the text left unread after it (if any) as " | rest".
+struct ParseRun {
+  SourceMap map;
+  SourceFilePtr file;
+  std::string outcome;
+};
+
+using ParseFn = std::function<Result<std::string>(StylesheetParser&)>;
+
+std::string run_parse(InputSyntax syntax, const std::string& input, const ParseFn& fn);
+
+// parse_expression() with no stop test.
+std::string parse_expr(InputSyntax syntax, const std::string& input);
+
+struct ExprCase {
+  InputSyntax syntax;
+  std::string input;
+  std::string expected;
+};
+
+void check_cases(const std::vector<ExprCase>& cases, const ParseFn& fn);
+
+}  // namespace tovin::test
