@@ -88,6 +88,41 @@ class StylesheetParser : public ParserBase {
   Result<NestingGuard> enter_nesting();
   uint32_t nesting_depth() const { return depth_; }
 
+  // ---- Conditions (parse/conditions/*.cpp) --------------------------------------------
+  // @supports conditions, @media query lists and the modifiers of plain-CSS imports. Each
+  // parenthesised level holds a NestingGuard.
+
+  // supports.cpp: a whole condition: `not` and one condition, or conditions joined by one
+  // of `and`/`or`.
+  Result<AstSupportsCondition> parse_supports_condition();
+  // One condition in parentheses, a function-style condition or a lone interpolation.
+  Result<AstSupportsCondition> parse_supports_condition_in_parens();
+  // After a lone interpolation inside parentheses: an `and`/`or` chain starting with it, or
+  // none (cursor restored) when no operator word follows.
+  Result<std::optional<AstSupportsCondition>> try_supports_operation(const Located<AstExpr>& interpolation);
+  // The value after the colon of `(name: value)`; start is the position of the "(".
+  Result<AstExpr> parse_supports_declaration_value(const AstExpr& name, uint32_t start);
+
+  // media.cpp: a comma-separated media query list as normalised text with expression
+  // parts; stops before the first character that cannot continue a query.
+  Result<Interpolation> parse_media_query_list();
+  Status parse_media_query(Interpolation& buffer);
+  Status parse_media_in_parens(Interpolation& buffer);
+  // Conditions joined by the operator word `op` ("and" or "or").
+  Status parse_media_logic_sequence(Interpolation& buffer, std::string_view op);
+  Status parse_media_or_interp(Interpolation& buffer);
+  // At least one whitespace character or comment, then all of them; else "Expected
+  // whitespace.".
+  Status expect_whitespace();
+  // parse_expression stopping before "<", ">" or a single "=".
+  Result<Located<AstExpr>> parse_expression_until_comparison();
+
+  // import_modifiers.cpp: the modifiers after a plain-CSS import URL, none when neither an
+  // identifier nor "(" follows.
+  Result<std::optional<Interpolation>> parse_import_modifiers();
+  // The condition inside `supports(`.
+  Result<AstSupportsCondition> parse_import_supports_condition();
+
   // ---- Expressions (parse/value/*.cpp) -----------------------------------------------
 
   // One expression. until, when given, ends the expression where it holds (and fails with

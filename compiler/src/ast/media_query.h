@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovin {
+
+// One media query after evaluation. Texts are kept as written (letter case included), so
+// `screen` and `SCREEN` are different queries. A negated condition is stored as the single
+// condition "(not " + condition + ")".
+struct MediaQuery {
+  // The word before the media type (`only`, `not`); present only with a media type.
+  std::optional<std::string> modifier;
+  std::optional<std::string> media_type;
+  // Each condition with its parentheses, in source order.
+  std::vector<std::string> conditions;
+  // Conditions joined by `and` (also for zero or one condition); false when joined by `or`.
+  bool conjunction = true;
+
+  friend bool operator==(const MediaQuery&, const MediaQuery&) = default;
+
+  // Covers modifier, media type, conditions (count, then each text) and conjunction, so
+  // equal queries hash alike. A set may pass its own seed to key its layout.
+  size_t hash(uint64_t seed = 0) const;
+
+  // Appends the CSS form, as in "only screen and (color)" or "not (color)".
+  void write(std::string& out) const;
+  std::string to_string() const {
+    std::string out;
+    write(out);
+    return out;
+  }
+};
+
+struct MediaQueryHash {
+  uint64_t seed = 0;
+  size_t operator()(const MediaQuery& query) const noexcept { return query.hash(seed); }
+};
+
+// Lists of queries are media contexts; they compare element by element (std::vector's ==)
+// and hash with this.
+size_t hash_media_query_list(const std::vector<MediaQuery>& queries, uint64_t seed = 0);
+
+struct MediaQueryListHash {
+  uint64_t seed = 0;
+  size_t operator()(const std::vector<MediaQuery>& queries) const noexcept {
+    return hash_media_query_list(queries, seed);
+  }
+};
+
+}  // namespace tovin

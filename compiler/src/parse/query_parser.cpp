@@ -1,0 +1,358 @@
+#include "parse/query_parser.h"
+
+#include "utils/chars.h"
+#include "utils/utf8.h"
+
+namespace tovin {
+
+namespace {
+
+void ascii_lowercase(std::string& text) {
+  for (char& c : text) c = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(c)));
+}
+
+// `word` is lower case.
+bool is_word(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (ascii_to_lower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(word[i])) return false;
+  }
+  return true;
+}
+
+bool is_url_body_char(uint32_t c) {
+  return c == '!' || c == '#' || c == '%' || c == '&' || (c >= '*' && c <= '~') || (c >= 0x80 && c != kEndOfInput);
+}
+
+}  // namespace
+
+Status QueryParser::expect_whitespace() {
+  if (!is_whitespace(lexer_.peek()) && !TOVIN_TRY(scan_comment())) return error_here("Expected whitespace.");
+  return whitespace();
+}
+
+Result<std::vector<MediaQuery>> QueryParser::parse_media_query_list() {
+  std::vector<MediaQuery> queries;
+  while (true) {
+    TOVIN_TRY(whitespace());
+    queries.push_back(TOVIN_TRY(parse_media_query()));
+    TOVIN_TRY(whitespace());
+    if (scan_char(',')) continue;
+    if (!lexer_.at_end()) return error_here("expected no more input.");
+    return queries;
+  }
+}
+
+Result<MediaQuery> QueryParser::parse_media_query() {
+  MediaQuery query;
+  if (lexer_.next_is('(')) {
+    query.conditions.push_back(TOVIN_TRY(parse_condition_in_parens()));
+    TOVIN_TRY(whitespace());
+    if (TOVIN_TRY(scan_identifier("and"))) {
+      TOVIN_TRY(expect_whitespace());
+      TOVIN_TRY(parse_condition_sequence("and", query.conditions));
+    } else if (TOVIN_TRY(scan_identifier("or"))) {
+      TOVIN_TRY(expect_whitespace());
+      TOVIN_TRY(parse_condition_sequence("or", query.conditions));
+      query.conjunction = false;
+    }
+    return query;
+  }
+
+  std::string first = TOVIN_TRY(parse_identifier());
+  if (is_word(first, "not")) {
+    TOVIN_TRY(expect_whitespace());
+    if (!looking_at_identifier()) {
+      // "not (color)" negates a condition; "not screen" is a modifier and a type.
+      query.conditions.push_back("(not " + TOVIN_TRY(parse_condition_in_parens()) + ")");
+      return query;
+    }
+  }
+
+  TOVIN_TRY(whitespace());
+  if (!looking_at_identifier()) {
+    query.media_type = std::move(first);
+    return query;
+  }
+
+  std::string second = TOVIN_TRY(parse_identifier());
+  if (is_word(second, "and")) {
+    TOVIN_TRY(expect_whitespace());
+    query.media_type = std::move(first);
+  } else {
+    TOVIN_TRY(whitespace());
+    query.modifier = std::move(first);
+    query.media_type = std::move(second);
+    if (!TOVIN_TRY(scan_identifier("and"))) return query;
+    TOVIN_TRY(expect_whitespace());
+  }
+
+  if (TOVIN_TRY(scan_identifier("not"))) {
+    TOVIN_TRY(expect_whitespace());
+    query.conditions.push_back("(not " + TOVIN_TRY(parse_condition_in_parens()) + ")");
+  } else {
+    TOVIN_TRY(parse_condition_sequence("and", query.conditions));
+  }
+  return query;
+}
+
+Status QueryParser::parse_condition_sequence(std::string_view word, std::vector<std::string>& out) {
+  while (true) {
+    out.push_back(TOVIN_TRY(parse_condition_in_parens()));
+    TOVIN_TRY(whitespace());
+    if (!TOVIN_TRY(scan_identifier(word))) return ok_status();
+    TOVIN_TRY(expect_whitespace());
+  }
+}
+
+Result<std::string> QueryParser::parse_condition_in_parens() {
+  TOVIN_TRY(expect_char('('));
+  std::string text;
+  std::vector<uint32_t> closers;  // the brackets still open, innermost last
+  bool wrote_newline = false;
+
+  while (true) {
+    uint32_t c = lexer_.peek();
+    switch (c) {
+      case ' ':
+      case '\t':
+        // Of a run of spaces and tabs only the last is kept (all of them after a newline).
+        if (wrote_newline || !is_css_whitespace(lexer_.peek_n(1))) append_utf8(text, c);
+        lexer_.next();
+        continue;
+      case '\n':
+        if (!wrote_newline) text += '\n';
+        wrote_newline = true;
+        lexer_.next();
+        continue;
+      default:
+        break;
+    }
+    wrote_newline = false;
+
+    switch (c) {
+      case '"':
+      case '\'':
+        TOVIN_TRY(scan_quoted_string(text));
+        break;
+      case '#':
+        if (lexer_.peek_n(1) == '{') {
+          // Interpolation cannot survive evaluation; this reports "Expected identifier.".
+          text += TOVIN_TRY(parse_identifier());
+        } else {
+          text += '#';
+          lexer_.next();
+        }
+        break;
+      case '(':
+      case '[':
+      case '{':
+        text += static_cast<char>(c);
+        lexer_.next();
+        closers.push_back(c == '(' ? ')' : c == '[' ? ']' : '}');
+        break;
+      case ')':
+      case ']':
+      case '}': {
+        if (closers.empty()) goto done;
+        text += static_cast<char>(c);
+        uint32_t expected = closers.back();
+        closers.pop_back();
+        TOVIN_TRY(expect_char(expected));
+        break;
+      }
+      case '/':
+        if (lexer_.peek_n(1) == '*') {
+          text += TOVIN_TRY(loud_comment_text());
+        } else {
+          text += '/';
+          lexer_.next();
+        }
+        break;
+      case ';':
+        if (closers.empty()) goto done;
+        text += ';';
+        lexer_.next();
+        break;
+      case 'u':
+      case 'U':
+        if (!TOVIN_TRY(try_url_contents(text))) {
+          text += static_cast<char>(c);
+          lexer_.next();
+        }
+        break;
+      case '\\':
+        TOVIN_TRY(parse_escape_into(text, true));
+        break;
+      case kEndOfInput:
+        if (!closers.empty()) return expect_char(closers.back()).take_error();
+        goto done;
+      default:
+        if (looking_at_identifier()) {
+          std::string identifier = TOVIN_TRY(parse_identifier());
+          text += identifier;
+        } else {
+          append_utf8(text, c);
+          lexer_.next();
+        }
+        break;
+    }
+  }
+
+done:
+  if (text.empty()) return error_here("Expected token.");
+  TOVIN_TRY(expect_char(')'));
+  std::string result;
+  result.reserve(text.size() + 2);
+  result += '(';
+  result += text;
+  result += ')';
+  return result;
+}
+
+// A quoted string, appended as written (quotes and escapes included).
+Status QueryParser::scan_quoted_string(std::string& out) {
+  uint32_t start = lexer_.cursor();
+  uint32_t quote = lexer_.next();
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (c == quote) {
+      lexer_.next();
+      break;
+    }
+    if (c == '\n' || c == kEndOfInput) {
+      std::string message = "Expected ";
+      append_utf8(message, quote);
+      message += '.';
+      return SassError::from_message(std::move(message), lexer_.current_span());
+    }
+    if (c == '\\') {
+      if (lexer_.peek_n(1) == '\n') {
+        lexer_.next();
+        lexer_.next();
+      } else {
+        TOVIN_TRY(escape_char());
+      }
+      continue;
+    }
+    lexer_.next();
+  }
+  lexer_.append_raw_text(out, start);
+  return ok_status();
+}
+
+// At a "u" or "U": when url( follows, reads its unquoted body and appends "url(" + body +
+// ")". Otherwise the cursor is put back and nothing is appended.
+Result<bool> QueryParser::try_url_contents(std::string& out) {
+  uint32_t start = lexer_.cursor();
+  if (!TOVIN_TRY(scan_identifier("url")) || !scan_char('(')) {
+    lexer_.set_cursor(start);
+    return false;
+  }
+  TOVIN_TRY(whitespace());
+  std::string body = "url(";
+  while (true) {
+    uint32_t c = lexer_.peek();
+    if (c == ')') {
+      lexer_.next();
+      body += ')';
+      out += body;
+      return true;
+    }
+    if (c == '\\') {
+      TOVIN_TRY(parse_escape_into(body, false));
+    } else if (is_url_body_char(c)) {
+      append_utf8(body, c);
+      lexer_.next();
+    } else if (is_whitespace(c)) {
+      TOVIN_TRY(whitespace());
+      if (!lexer_.next_is(')')) break;
+    } else {
+      break;
+    }
+  }
+  lexer_.set_cursor(start);
+  return false;
+}
+
+Result<AtRootQuery> QueryParser::parse_at_root_query() {
+  AtRootQuery query;
+  TOVIN_TRY(expect_char('('));
+  TOVIN_TRY(whitespace());
+  if (TOVIN_TRY(scan_identifier("with"))) {
+    query.include = true;
+  } else {
+    TOVIN_TRY(expect_identifier("without"));
+  }
+  TOVIN_TRY(whitespace());
+  TOVIN_TRY(expect_char(':'));
+  TOVIN_TRY(whitespace());
+  do {
+    std::string name = TOVIN_TRY(parse_identifier());
+    ascii_lowercase(name);
+    query.names.insert(std::move(name));
+    TOVIN_TRY(whitespace());
+  } while (looking_at_identifier());
+  TOVIN_TRY(expect_char(')'));
+  query.all = query.names.contains("all");
+  query.rule = query.names.contains("rule");
+  return query;
+}
+
+Result<std::vector<std::string>> QueryParser::parse_keyframe_selectors() {
+  std::vector<std::string> selectors;
+  do {
+    TOVIN_TRY(whitespace());
+    if (looking_at_identifier()) {
+      if (TOVIN_TRY(scan_identifier("to"))) {
+        selectors.emplace_back("to");
+      } else if (TOVIN_TRY(scan_identifier("from"))) {
+        selectors.emplace_back("from");
+      } else {
+        return error_here("Expected \"to\" or \"from\".");
+      }
+    } else {
+      selectors.push_back(TOVIN_TRY(parse_keyframe_selector()));
+    }
+    TOVIN_TRY(whitespace());
+  } while (scan_char(','));
+  return selectors;
+}
+
+// A percentage: [+] digits [. digits] [(e|E) [+|-] digits] "%"; gives the number as written.
+Result<std::string> QueryParser::parse_keyframe_selector() {
+  uint32_t start = lexer_.cursor();
+  scan_char('+');
+  uint32_t c = lexer_.peek();
+  if (!is_ascii_digit(c) && c != '.') return error_here("Expected number.");
+  while (is_ascii_digit(lexer_.peek())) lexer_.next();
+  if (scan_char('.')) {
+    while (is_ascii_digit(lexer_.peek())) lexer_.next();
+  }
+  if (lexer_.peek() == 'e' || lexer_.peek() == 'E') {
+    lexer_.next();
+    if (lexer_.peek() == '+' || lexer_.peek() == '-') lexer_.next();
+    if (!is_ascii_digit(lexer_.peek())) return error_here("Expected digit.");
+    while (is_ascii_digit(lexer_.peek())) lexer_.next();
+  }
+  std::string number = lexer_.raw_text(start);
+  TOVIN_TRY(expect_char('%'));
+  return number;
+}
+
+Result<std::vector<MediaQuery>> parse_media_query_list_text(std::string_view text, SourceSpan span) {
+  QueryParser parser(TOVIN_TRY(Lexer::new_from_string(text, span)));
+  return parser.parse_media_query_list();
+}
+
+Result<AtRootQuery> parse_at_root_query_text(std::string_view text, SourceSpan span) {
+  QueryParser parser(TOVIN_TRY(Lexer::new_from_string(text, span)));
+  return parser.parse_at_root_query();
+}
+
+Result<std::vector<std::string>> parse_keyframe_selectors_text(std::string_view text, SourceSpan span) {
+  QueryParser parser(TOVIN_TRY(Lexer::new_from_string(text, span)));
+  return parser.parse_keyframe_selectors();
+}
+
+}  // namespace tovin

@@ -1,0 +1,396 @@
+// Parse-time readers of @supports conditions, @media query lists and import modifiers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parse/query_parser.h"
+#include "parse/stylesheet_parser.h"
+#include "utils/debug_text.h"
+
+namespace tovin {
+namespace {
+
+constexpr uint32_t kBase = 100;
+
+StylesheetParser parser(std::string_view input, InputSyntax syntax = InputSyntax::Scss) {
+  SourceSpan span(kBase, kBase + static_cast<uint32_t>(input.size()));
+  return StylesheetParser(Lexer::new_from_string(input, span).take_value(), syntax, "", nullptr,
+                          SourceSpan::empty_at(kBase));
+}
+
+std::string trace(std::string_view input) {
+  std::string name;
+  debug_quoted(name, input);
+  return name;
+}
+
+void render(std::string& out, const Interpolation& interpolation);
+
+// Compact forms: unquoted strings as their text, variables as $name, other expressions by
+// their debug text.
+void render(std::string& out, const AstExpr& expr) {
+  if (const auto* s = expr.get_if<StringLiteral>()) {
+    if (s->value.quotes == QuoteKind::Quoted) out += '"';
+    render(out, s->value.text);
+    if (s->value.quotes == QuoteKind::Quoted) out += '"';
+  } else if (const auto* v = expr.get_if<VariableExpr>()) {
+    out += '$';
+    out += v->name.node.as_str();
+  } else {
+    expr.write_debug(out);
+  }
+}
+
+void render(std::string& out, const AstSupportsCondition& c);
+
+void render(std::string& out, const Interpolation& interpolation) {
+  for (const InterpolationPart& part : interpolation.contents) {
+    if (const std::string* text = part.as_string()) {
+      out += *text;
+    } else if (const auto* supports = part.as_expr()->node.get_if<AstSupportsCondition>()) {
+      out += "{";
+      render(out, *supports);
+      out += "}";
+    } else {
+      out += "{";
+      render(out, part.as_expr()->node);
+      out += "}";
+    }
+  }
+}
+
+void render(std::string& out, const AstSupportsCondition& c) {
+  switch (c.kind()) {
+    case AstSupportsCondition::Kind::Anything:
+      out += "Anything(";
+      render(out, c.get_if<SupportsAnything>()->contents);
+      break;
+    case AstSupportsCondition::Kind::Declaration:
+      out += "Decl(";
+      render(out, c.get_if<SupportsDeclaration>()->name);
+      out += " = ";
+      render(out, c.get_if<SupportsDeclaration>()->value);
+      break;
+    case AstSupportsCondition::Kind::Function:
+      out += "Fn(";
+      render(out, c.get_if<SupportsFunction>()->name);
+      out += " | ";
+      render(out, c.get_if<SupportsFunction>()->args);
+      break;
+    case AstSupportsCondition::Kind::Interpolation:
+      out += "Interp(";
+      render(out, c.get_if<SupportsInterpolation>()->expr);
+      break;
+    case AstSupportsCondition::Kind::Negation:
+      out += "Not(";
+      render(out, *c.get_if<SupportsNegation>()->condition);
+      break;
+    case AstSupportsCondition::Kind::Operation: {
+      const auto* o = c.get_if<SupportsOperation>();
+      out += "Op(";
+      render(out, *o->left);
+      out += " " + o->operator_.value_or("?") + " ";
+      render(out, *o->right);
+      break;
+    }
+  }
+  out += ")";
+}
+
+template <class T>
+std::string rendered(const T& value) {
+  std::string out;
+  render(out, value);
+  return out;
+}
+
+struct Failure {
+  std::string message;
+  uint32_t begin, end;
+};
+
+template <class T>
+void expect_failure(const Result<T>& r, const Failure& f) {
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message(), f.message);
+  ASSERT_NE(r.error().span(), nullptr);
+  EXPECT_EQ(*r.error().span(), SourceSpan(kBase + f.begin, kBase + f.end));
+}
+
+// ---- @supports ---------------------------------------------------------------------------
+
+TEST(SupportsCondition, Trees) {
+  struct Case {
+    std::string input, expected;
+    uint32_t cursor;
+  };
+  std::vector<Case> cases = {
+      {"(display: flex)", "Decl(display = flex)", 15},
+      {"(--x: {a b})", "Decl(--x =  {a b})", 12},
+      {"(--x:#{$y})", "Decl(--x = {$y})", 11},
+      {"not (a: b)", "Not(Decl(a = b))", 10},
+      {"NOT (a: b)", "Not(Decl(a = b))", 10},
+      {"(not (a: b))", "Not(Decl(a = b))", 12},
+      {"((a: b) or (c: d))", "Op(Decl(a = b) or Decl(c = d))", 18},
+      {"(a: b) and (c: d) and (e: f)", "Op(Op(Decl(a = b) and Decl(c = d)) and Decl(e = f))", 28},
+      {"(a: b) AND (c: d)", "Op(Decl(a = b) and Decl(c = d))", 17},
+      {"(a: b) Or (c: d)", "Op(Decl(a = b) or Decl(c = d))", 16},
+      {"selector(a > b)", "Fn(selector | a > b)", 15},
+      {"#{$cond}", "Interp($cond)", 8},
+      {"(#{$a} and (b: c))", "Op(Interp($a) and Decl(b = c))", 18},
+      {"(#{$a} or (b: c) or (d: e))", "Op(Op(Interp($a) or Decl(b = c)) or Decl(d = e))", 27},
+      {"(#{$a} xyz)", "Anything({$a} xyz)", 11},
+      {"(foo bar)", "Anything(foo bar)", 9},
+      {"(a: b) {", "Decl(a = b)", 7},  // whitespace after the chain is skipped
+      {"not (a: b) and", "Not(Decl(a = b))", 10},  // nothing is read after a negation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trace(c.input));
+    StylesheetParser p = parser(c.input);
+    auto r = p.parse_supports_condition();
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    EXPECT_EQ(rendered(r.value()), c.expected);
+    EXPECT_EQ(p.lexer().cursor(), c.cursor);
+  }
+}
+
+TEST(SupportsCondition, CustomPropertyValueSpansFromTheParenthesis) {
+  StylesheetParser p = parser("(--x: a)");
+  auto r = p.parse_supports_condition();
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  const auto* literal = r.value().get_if<SupportsDeclaration>()->value.get_if<StringLiteral>();
+  ASSERT_NE(literal, nullptr);
+  EXPECT_EQ(literal->value.quotes, QuoteKind::None);
+  EXPECT_EQ(literal->span, SourceSpan(kBase, kBase + 7));
+}
+
+TEST(SupportsCondition, Errors) {
+  struct Case {
+    std::string input;
+    Failure failure;
+  };
+  std::vector<Case> cases = {
+      {"(--x:)", {"Expected token.", 5, 6}},
+      {"(not (a: b) )", {"expected \")\".", 11, 12}},
+      {"(a: b) or (c: d) and (e: f)", {"Expected \"or\".", 16, 18}},
+      {"(a: b) and (c: d) or (e: f)", {"Expected \"and\".", 17, 19}},
+      {"(a: b) xor (c: d)", {"Expected \"and\".", 6, 8}},
+      {"(a: b) and not (c: d)", {"\"not\" is not a valid identifier here.", 11, 14}},
+      {"not not (a: b)", {"\"not\" is not a valid identifier here.", 4, 7}},
+      {"foo", {"Expected @supports condition.", 0, 3}},
+      {"(a + : b)", {"Expected expression.", 3, 4}},
+      {"a: b", {"Expected @supports condition.", 0, 1}},
+      {"(a: b", {"expected \")\".", 4, 5}},
+      {"[a]", {"expected \"(\".", 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trace(c.input));
+    StylesheetParser p = parser(c.input);
+    expect_failure(p.parse_supports_condition(), c.failure);
+  }
+}
+
+TEST(SupportsCondition, PlainCss) {
+  StylesheetParser ok = parser("(display: grid) and (not (a: b))", InputSyntax::Css);
+  auto r = ok.parse_supports_condition();
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  EXPECT_EQ(rendered(r.value()), "Op(Decl(display = grid) and Not(Decl(a = b)))");
+
+  StylesheetParser comment = parser("(a: b) // c", InputSyntax::Css);
+  expect_failure(comment.parse_supports_condition(), {"Silent comments aren't allowed in plain CSS.", 7, 8});
+  StylesheetParser interp = parser("#{$a}", InputSyntax::Css);
+  auto i = interp.parse_supports_condition();
+  ASSERT_FALSE(i.ok());
+  EXPECT_EQ(i.error().message(), "Interpolation isn't allowed in plain CSS.");
+}
+
+TEST(SupportsCondition, DeepNestingIsAnError) {
+  std::string input = std::string(5000, '(') + "a: b" + std::string(5000, ')');
+  StylesheetParser p = parser(input);
+  auto r = p.parse_supports_condition();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message(), "Nesting too deep.");
+
+  std::string nots;
+  for (int i = 0; i < 5000; ++i) nots += "(not ";
+  StylesheetParser q = parser(nots);
+  auto n = q.parse_supports_condition();
+  ASSERT_FALSE(n.ok());
+  EXPECT_EQ(n.error().message(), "Nesting too deep.");
+}
+
+// ---- @media ------------------------------------------------------------------------------
+
+TEST(MediaQueryList, NormalisedText) {
+  struct Case {
+    std::string input, expected;
+    uint32_t cursor;
+  };
+  std::vector<Case> cases = {
+      {"screen", "screen", 6},
+      {"(a) , (b)", "({a}), ({b})", 9},
+      {"(a),(b)", "({a}), ({b})", 7},
+      {"screen and (min-width: $w)", "screen  and ({min-width}: {$w})", 26},
+      {"(min-width:   $w)", "({min-width}: {$w})", 17},
+      {"( min-width :$w )", "({min-width}: {$w})", 17},
+      {"only screen and (color)", "only screen and ({color})", 23},
+      {"not screen", "not screen", 10},
+      {"not (color)", "not ({color})", 11},
+      {"NOT (color)", "not ({color})", 11},
+      {"screen AND not (color)", "screen  and not ({color})", 22},
+      {"(a) and (b) and (c)", "({a}) and ({b}) and ({c})", 19},
+      {"(a) OR (b)", "({a}) or ({b})", 10},
+      {"((a) or (b))", "(({a}) or ({b}))", 12},
+      {"(not (a))", "(not ({a}))", 9},
+      {"(width >= $x)", "({width} >= {$x})", 13},
+      {"($a <= width <= $b)", "({$a} <= {width} <= {$b})", 19},
+      {"($a<width<$b)", "({$a} < {width} < {$b})", 13},
+      {"($a > width >= $b)", "({$a} > {width} >= {$b})", 18},
+      {"(width = $x)", "({width} = {$x})", 12},
+      {"screen andx", "screen andx", 11},
+      {"#{$t} and (c)", "{$t}  and ({c})", 13},
+      {"screen and #{$c}", "screen  and {$c}", 16},
+      {"screen, print {", "screen, print", 14},
+      {"screen;", "screen", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trace(c.input));
+    StylesheetParser p = parser(c.input);
+    auto r = p.parse_media_query_list();
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    EXPECT_EQ(rendered(r.value()), c.expected);
+    EXPECT_EQ(p.lexer().cursor(), c.cursor);
+  }
+}
+
+TEST(MediaQueryList, DoubleEqualsStaysInTheExpression) {
+  StylesheetParser p = parser("(a == b)");
+  auto r = p.parse_media_query_list();
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  ASSERT_EQ(r.value().contents.size(), 3u);
+  EXPECT_TRUE(r.value().contents[1].as_expr()->node.is<BinaryOpExpr>());
+}
+
+TEST(MediaQueryList, Errors) {
+  struct Case {
+    std::string input;
+    Failure failure;
+  };
+  std::vector<Case> cases = {
+      {"($a < width > $b)", {"expected \")\".", 12, 13}},
+      {"screen and {", {"expected media condition in parentheses.", 10, 11}},
+      {"screen and(c)", {"Expected whitespace.", 10, 11}},
+      {"not(c)", {"Expected whitespace.", 3, 4}},
+      {"(a) and(b)", {"Expected whitespace.", 7, 8}},
+      {"(not(a))", {"Expected whitespace.", 4, 5}},
+      {"(a", {"expected \")\".", 1, 2}},
+      {"{", {"Expected identifier.", 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trace(c.input));
+    StylesheetParser p = parser(c.input);
+    expect_failure(p.parse_media_query_list(), c.failure);
+  }
+}
+
+TEST(MediaQueryList, PlainCssAndIndented) {
+  StylesheetParser css = parser("screen and (min-width: 1px)", InputSyntax::Css);
+  ASSERT_TRUE(css.parse_media_query_list().ok());
+  StylesheetParser interp = parser("screen and #{$c}", InputSyntax::Css);
+  auto i = interp.parse_media_query_list();
+  ASSERT_FALSE(i.ok());
+  EXPECT_EQ(i.error().message(), "Interpolation isn't allowed in plain CSS.");
+
+  // In the indented syntax whitespace stops at a newline.
+  StylesheetParser sass = parser("screen\n  a", InputSyntax::Indented);
+  auto r = sass.parse_media_query_list();
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  EXPECT_EQ(rendered(r.value()), "screen");
+  EXPECT_EQ(sass.lexer().cursor(), 6u);
+}
+
+TEST(MediaQueryList, DeepNestingIsAnError) {
+  std::string input = std::string(5000, '(') + "a" + std::string(5000, ')');
+  StylesheetParser p = parser(input);
+  auto r = p.parse_media_query_list();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message(), "Nesting too deep.");
+}
+
+// What the parse-time text becomes after evaluation reads back with the query parser.
+TEST(MediaQueryList, EvaluatedTextReadsBack) {
+  auto r = parse_media_query_list_text("screen  and (min-width: 100px)", SourceSpan(0, 30));
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  ASSERT_EQ(r.value().size(), 1u);
+  EXPECT_EQ(r.value()[0].to_string(), "screen and (min-width: 100px)");
+}
+
+// ---- Import modifiers --------------------------------------------------------------------
+
+TEST(ImportModifiers, Text) {
+  struct Case {
+    std::string input, expected;
+    uint32_t cursor;
+  };
+  std::vector<Case> cases = {
+      {"supports(display: grid) screen;", "supports{Decl(display = grid)} screen", 30},
+      {"supports(not (display: grid));", "supports({Not(Decl(display = grid))})", 29},
+      {"supports((a: b) and (c: d))", "supports({Op(Decl(a = b) and Decl(c = d))})", 27},
+      {"supports(selector(a > b))", "supports({Fn(selector | a > b)})", 25},
+      {"supports(--x: a b)", "supports{Decl(--x =  a b)}", 18},
+      {"layer(base) (min-width: $w);", "layer(base) ({min-width}: {$w})", 27},
+      {"layer(a b, c) screen", "layer(a b, c) screen", 20},
+      {"screen, print;", "screen, print", 13},
+      {"screen and (color)", "screen and ({color})", 18},
+      {"and(x)", "and ({x})", 6},
+      {"(color), print", "({color}), print", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trace(c.input));
+    StylesheetParser p = parser(c.input);
+    auto r = p.parse_import_modifiers();
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    ASSERT_TRUE(r.value().has_value());
+    EXPECT_EQ(rendered(*r.value()), c.expected);
+    EXPECT_EQ(p.lexer().cursor(), c.cursor);
+  }
+
+  for (std::string_view none : {";", "", ", 'b'", "{"}) {
+    SCOPED_TRACE(trace(none));
+    StylesheetParser p = parser(none);
+    auto r = p.parse_import_modifiers();
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.value().has_value());
+    EXPECT_EQ(p.lexer().cursor(), 0u);
+  }
+}
+
+TEST(ImportModifiers, SupportsPartSpan) {
+  StylesheetParser p = parser("supports(a: b)");
+  auto r = p.parse_import_modifiers();
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  ASSERT_EQ(r.value()->contents.size(), 2u);
+  EXPECT_EQ(r.value()->contents[1].as_expr()->span, SourceSpan::empty_at(kBase));
+}
+
+TEST(ImportModifiers, Errors) {
+  struct Case {
+    std::string input;
+    Failure failure;
+  };
+  std::vector<Case> cases = {
+      {"supports(a)", {"expected \":\".", 10, 11}},
+      {"supports((a: b)", {"expected \")\".", 14, 15}},
+      {"layer(a", {"expected \")\".", 6, 7}},
+      {"(a) and(b)", {"Expected whitespace.", 7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trace(c.input));
+    StylesheetParser p = parser(c.input);
+    expect_failure(p.parse_import_modifiers(), c.failure);
+  }
+}
+
+}  // namespace
+}  // namespace tovin
