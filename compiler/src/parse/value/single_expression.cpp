@@ -8,7 +8,7 @@
 
 #include "parse/names.h"
 #include "parse/stylesheet_parser.h"
-#include "parse/value/named_colors.h"
+#include "value/color_names.h"
 
 namespace tovin {
 
@@ -220,9 +220,9 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
     if (*plain == "null") return Located<AstExpr>{AstExpr(NullExpr{}), lexer_.span_from(start)};
     if (*plain == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), lexer_.span_from(start)};
     if (*plain == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), lexer_.span_from(start)};
-    if (const NamedColor* named = lookup_named_color(lower)) {
-      ColorPtr color = ColorPtr::make(Rgb{double(named->red), double(named->green), double(named->blue)},
-                                      double(named->alpha), ColorFormat::literal(*plain));
+    if (std::optional<RgbaBytes> named = lookup_named_color(lower)) {
+      ColorPtr color = ColorPtr::make(Rgb{double(named->r), double(named->g), double(named->b)},
+                                      double(named->a), ColorFormat::literal(*plain));
       return Located<AstExpr>{AstExpr(std::move(color)), lexer_.span_from(start)};
     }
   }
