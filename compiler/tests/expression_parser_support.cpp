@@ -52,9 +52,9 @@ std::string show(const AstExpr& e) {
       return "(" + op + " " + show(b.lhs) + " " + show(b.rhs) + ")";
     }
     case AstExpr::Kind::True:
-      return "true";
+      return "#true";
     case AstExpr::Kind::False:
-      return "false";
+      return "#false";
     case AstExpr::Kind::Calculation: {
       const auto& c = e.get<CalculationExpr>();
       std::string out = std::string(calculation_name_text(c.name)) + "{";
@@ -96,7 +96,7 @@ std::string show(const AstExpr& e) {
       return out + ")";
     }
     case AstExpr::Kind::Null:
-      return "null";
+      return "#null";
     case AstExpr::Kind::Number: {
       const auto& n = e.get<NumberExpr>();
       return show_number(n.n.value) + n.unit.text();

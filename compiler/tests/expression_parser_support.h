@@ -15,6 +15,8 @@
 
 namespace tovin::test {
 
+// Unquoted strings show as their text, quoted ones in double quotes, the literals true, false
+// and null as #true, #false and #null, operations and lists as (operator operands...).
 std::string show(const AstExpr& e);
 std::string show(const Interpolation& i);
 std::string show(const ArgumentInvocation& a);

@@ -178,8 +178,8 @@ TEST(ExpressionParser, StringsAndIdentifiers) {
           {kScss, "-#{a}", "-#{a}"},
           {kScss, "--a", "--a"},
           {kScss, "\\61 b", "ab"},
-          {kScss, "null", "null"},
-          {kScss, "true false", "(space true false)"},
+          {kScss, "null", "#null"},
+          {kScss, "true false", "(space #true #false)"},
           {kScss, "Null", "Null"},
           {kScss, "TRUE", "TRUE"},
           {kScss, "true(1)", "true(1)"},
@@ -361,7 +361,8 @@ TEST(ExpressionParser, ArgumentInvocations) {
 // A stop test ends the expression; holding at once, it is an error.
 TEST(ExpressionParser, StopTest) {
   auto until_brace = [](StylesheetParser& p) -> Result<std::string> {
-    Located<AstExpr> e = TOVIN_TRY(p.parse_expression([&p]() -> Result<bool> { return p.lexer().next_is('{'); }));
+    // A stop test may return a plain bool.
+    Located<AstExpr> e = TOVIN_TRY(p.parse_expression([&p] { return p.lexer().next_is('{'); }));
     return test::show(e.node);
   };
   test::check_cases(
@@ -399,6 +400,36 @@ TEST(ExpressionParser, Spans) {
           {kScss, "-x", "0-2"},
       },
       span_of);
+}
+
+// The full debug text, spans included (the source starts at position 1 of the source map).
+TEST(ExpressionParser, DebugText) {
+  auto debug = [](StylesheetParser& p) -> Result<std::string> {
+    Located<AstExpr> e = TOVIN_TRY(p.parse_expression());
+    std::string out;
+    e.write_debug(out);
+    return out;
+  };
+  test::check_cases(
+      {
+          {kScss, "10px/5px",
+           "Located { node: BinaryOp(BinaryOpExpr { lhs: Number { n: Number( 10 ), unit: Px }, op: Div, rhs: Number { "
+           "n: Number( 5 ), unit: Px }, allows_slash: true, span: SourceSpan { begin: 1, end: 9 } }), span: "
+           "SourceSpan { begin: 1, end: 9 } }"},
+          {kScss, "a, \"b#{1}\"",
+           "Located { node: List(ListExpr { elems: [Located { node: String(StringExpr(Interpolation { contents: "
+           "[String(\"a\")] }, None), SourceSpan { begin: 1, end: 2 }), span: SourceSpan { begin: 1, end: 2 } }, "
+           "Located { node: String(StringExpr(Interpolation { contents: [String(\"b\"), Expr(Located { node: Number { "
+           "n: Number( 1 ), unit: None }, span: SourceSpan { begin: 8, end: 9 } })] }, Quoted), SourceSpan { begin: 4, "
+           "end: 11 }), span: SourceSpan { begin: 4, end: 11 } }], separator: Comma, brackets: None }), span: "
+           "SourceSpan { begin: 1, end: 11 } }"},
+          {kScss, "f($a: 1)",
+           "Located { node: FunctionCall(FunctionCallExpr { namespace: None, name: Identifier(\"f\"), arguments: "
+           "ArgumentInvocation { positional: [], named: {Identifier(\"a\"): Number { n: Number( 1 ), unit: None }}, "
+           "rest: None, keyword_rest: None, span: SourceSpan { begin: 2, end: 9 } }, span: SourceSpan { begin: 1, end: "
+           "9 } }), span: SourceSpan { begin: 1, end: 9 } }"},
+      },
+      debug);
 }
 
 // The slash-form re-read reads a parenthesised expression again; nested, each level must not

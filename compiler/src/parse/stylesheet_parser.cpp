@@ -1,7 +1,5 @@
 #include "parse/stylesheet_parser.h"
 
-#include "parse/names.h"
-
 namespace tovin {
 
 StylesheetParser::StylesheetParser(Lexer lexer, InputSyntax syntax, std::string path, const CompileOptions* options,
@@ -11,6 +9,13 @@ StylesheetParser::StylesheetParser(Lexer lexer, InputSyntax syntax, std::string 
       options_(options),
       start_span_(start_span),
       flags_(ParserFlags::start_for(syntax)) {}
+
+Lexer StylesheetParser::exchange_lexer(Lexer other) {
+  operand_memo_.clear();
+  failed_calculations_.clear();
+  calculation_interpolation_.clear();
+  return ParserBase::exchange_lexer(std::move(other));
+}
 
 Result<StylesheetParser::NestingGuard> StylesheetParser::enter_nesting() {
   if (depth_ >= kMaxNestingDepth) return error_here("Nesting too deep.");

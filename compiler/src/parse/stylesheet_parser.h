@@ -19,6 +19,10 @@
 //   parse/value/declaration_value.cpp    raw declaration values, url contents, special
 //                                        functions
 //   parse/value/plain_css.cpp            plain-CSS function calls
+//   parse/value/named_colors.*           the colour keyword table
+//   parse/value/plain_css_functions.*    the Sass function names plain CSS refuses
+//   ast/string_expr.cpp                  StringExpr::as_interpolation (string literals back
+//                                        to source text)
 //
 // Every recursive construct (parentheses, brackets, unary and `not` chains, interpolation,
 // calculation parentheses, blocks of statements) holds a NestingGuard from enter_nesting()
@@ -65,6 +69,9 @@ class StylesheetParser : public ParserBase {
   SourceSpan start_span() const { return start_span_; }
   ParserFlags& flags() { return flags_; }
   ParserFlags flags() const { return flags_; }
+
+  // As ParserBase::exchange_lexer; also drops the position-keyed caches of the old text.
+  Lexer exchange_lexer(Lexer other);
 
   // ---- Nesting depth -------------------------------------------------------------------
 
@@ -240,6 +247,10 @@ class StylesheetParser : public ParserBase {
   // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
   // re-read does not try them again.
   std::unordered_set<uint64_t> failed_calculations_;
+  // Whether the calculation arguments that start at a position (after a "(") hold top-level
+  // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
+  // calculations do not scan the same text again.
+  std::unordered_map<uint32_t, bool> calculation_interpolation_;
   // Expressions being read; the calculation cache is dropped when the outermost ends.
   uint32_t expression_depth_ = 0;
 

@@ -82,45 +82,63 @@ Result<std::vector<AstExpr>> StylesheetParser::parse_calculation_arguments(std::
 
 Result<std::optional<AstExpr>> StylesheetParser::try_calculation_interpolation(uint32_t start) {
   // Look ahead, keeping nothing, for "#{" outside nested parentheses before the closing
-  // bracket.
+  // bracket. The same walk answers the question for every "(" it passes (its own top level is
+  // where that parenthesis is innermost), which nested calculations then look up.
   const uint32_t saved = lexer_.cursor();
-  uint32_t parens = 0;
-  std::vector<uint32_t> brackets;
   bool found = false;
-  while (true) {
-    const uint32_t c = lexer_.peek();
-    if (c == kEndOfInput) break;
-    if (c == '\\') {
-      lexer_.next();
-      lexer_.next();
-    } else if (c == '/') {
-      if (!TOVIN_TRY(scan_comment())) lexer_.next();
-    } else if (c == '"' || c == '\'') {
-      TOVIN_TRY(parse_quoted_string());
-    } else if (c == '#') {
-      if (parens == 0 && lexer_.peek_n(1) == '{') {
-        found = true;
-        break;
+  if (auto known = calculation_interpolation_.find(saved); known != calculation_interpolation_.end()) {
+    found = known->second;
+  } else {
+    struct Paren {
+      uint32_t inside;  // the position after the "("
+      bool found;
+    };
+    std::vector<Paren> parens;
+    std::vector<uint32_t> brackets;
+    while (true) {
+      const uint32_t c = lexer_.peek();
+      if (c == kEndOfInput) break;
+      if (c == '\\') {
+        lexer_.next();
+        lexer_.next();
+      } else if (c == '/') {
+        if (!TOVIN_TRY(scan_comment())) lexer_.next();
+      } else if (c == '"' || c == '\'') {
+        TOVIN_TRY(parse_quoted_string());
+      } else if (c == '#') {
+        if (lexer_.peek_n(1) == '{') {
+          if (parens.empty()) {
+            found = true;
+            break;
+          }
+          parens.back().found = true;
+        }
+        lexer_.next();
+      } else if (c == '(') {
+        lexer_.next();
+        parens.push_back({lexer_.cursor(), false});
+        brackets.push_back(')');
+      } else if (c == '[') {
+        brackets.push_back(']');
+        lexer_.next();
+      } else if (c == '{') {
+        brackets.push_back('}');
+        lexer_.next();
+      } else if (c == ')' || c == ']' || c == '}') {
+        if (brackets.empty() || brackets.back() != c) break;
+        brackets.pop_back();
+        lexer_.next();
+        if (c == ')') {
+          calculation_interpolation_[parens.back().inside] = parens.back().found;
+          parens.pop_back();
+        }
+      } else {
+        lexer_.next();
       }
-      lexer_.next();
-    } else if (c == '(') {
-      ++parens;
-      brackets.push_back(')');
-      lexer_.next();
-    } else if (c == '[') {
-      brackets.push_back(']');
-      lexer_.next();
-    } else if (c == '{') {
-      brackets.push_back('}');
-      lexer_.next();
-    } else if (c == ')' || c == ']' || c == '}') {
-      if (c == ')') --parens;
-      if (brackets.empty() || brackets.back() != c) break;
-      brackets.pop_back();
-      lexer_.next();
-    } else {
-      lexer_.next();
     }
+    // A walk from inside a parenthesis still open here would have stopped at the same place.
+    for (const Paren& p : parens) calculation_interpolation_[p.inside] = p.found;
+    calculation_interpolation_[saved] = found;
   }
   lexer_.set_cursor(saved);
   if (!found) return std::optional<AstExpr>();

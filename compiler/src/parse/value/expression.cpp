@@ -44,7 +44,7 @@ Located<AstExpr> make_list(std::vector<Located<AstExpr>> elems, ListSeparator se
 Result<Located<AstExpr>> StylesheetParser::parse_expression(const StopTest& until, bool bracketed,
                                                             bool single_equals) {
   auto guard = TOVIN_TRY(enter_nesting());
-  // Restores the enclosing expression's start, and drops the calculation cache when the
+  // Restores the enclosing expression's start, and drops the calculation caches when the
   // outermost expression ends (the next one may be read from another lexer).
   struct Scope {
     StylesheetParser& p;
@@ -52,7 +52,10 @@ Result<Located<AstExpr>> StylesheetParser::parse_expression(const StopTest& unti
     Scope(StylesheetParser& parser) : p(parser), saved_start(parser.expression_start_) { ++p.expression_depth_; }
     ~Scope() {
       p.expression_start_ = saved_start;
-      if (--p.expression_depth_ == 0) p.failed_calculations_.clear();
+      if (--p.expression_depth_ == 0) {
+        p.failed_calculations_.clear();
+        p.calculation_interpolation_.clear();
+      }
     }
   } scope(*this);
   return parse_expression_in(until, bracketed, single_equals);
