@@ -352,6 +352,7 @@ TEST(StylesheetParserTest, AtRules) {
       {kScss, "@#{media} screen {}", "@#{media}([screen ]){}"},
       {kScss, "@-moz-document x {}", "@-moz-document([x ]){}"},
       {kScss, "@foo url(a;b) c;", "@foo([url(a;b) c])"},
+      {kScss, "@foo underline url($x) U+0-7F;", "@foo([underline url($x) U+0-7F])"},
       {kScss, "@foo \"a#{1}\" /* c */;", "@foo([\"a#{1}\" /* c */])"},
       {kScss, "a { @extend .a; }", "rule(a ){extend(.a)}"},
       {kScss, "a { @extend .a !optional }", "rule(a ){extend(.a  !optional)}"},
@@ -420,6 +421,35 @@ TEST(StylesheetParserTest, MisplacedRuleSpansTheWholeRule) {
   }
 }
 
+TEST(StylesheetParserTest, PlainStrings) {
+  struct Case {
+    std::string source;
+    std::string text;  // or the error message
+    bool ok;
+  } cases[] = {
+      {"\"a\\\nb\\41 c\\\"\"", "abAc\"", true},
+      {"'#{x}' rest", "#{x}", true},
+      {"\"\\0\"", "\xEF\xBF\xBD", true},
+      {"x", "Expected string.", false},
+      {"'a\nb'", "Expected '.", false},
+      {"\"a", "Expected \".", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    SourceSpan span(1, 1 + static_cast<uint32_t>(c.source.size()));
+    StylesheetParser parser(Lexer::new_from_string(c.source, span).take_value(), kScss, "stdin", nullptr,
+                            SourceSpan::empty_at(1));
+    Result<std::string> r = parser.parse_plain_string();
+    if (c.ok) {
+      ASSERT_TRUE(r.ok()) << r.error().message();
+      EXPECT_EQ(r.value(), c.text);
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error().message(), c.text);
+    }
+  }
+}
+
 TEST(StylesheetParserTest, SpansOfAtRules) {
   auto p = parse(kScss, "@debug 1 + 2 ;");
   ASSERT_TRUE(p->result.ok());
@@ -460,6 +490,9 @@ TEST(StylesheetParserTest, StyleRulesAndDeclarations) {
       {kScss, "x { *zoom: 1; }", "rule(x ){style(*zoom: 1)}"},
       {kScss, "x { #{a}-b: c }", "rule(x ){style(#{a}-b: c)}"},
       {kScss, "x { a /* c */ : b }", "rule(x ){style(a: b)}"},
+      // The text read before the colon test goes on as selector text, comments included.
+      {kScss, "x { a/* c */ b {} }", "rule(x ){rule(a/* c */ b ){}}"},
+      {kScss, "x { a/* c */ : b {} }", "rule(x ){style(a/* c */: b)}"},
       {kScss, "x { a b {} }", "rule(x ){rule(a b ){}}"},
       {kScss, "a, b /* c */ { }", "rule(a, b /* c */ ){}"},
       {kScss, "x { // c\n a: b }", "rule(x ){silent( c) style(a: b)}"},
