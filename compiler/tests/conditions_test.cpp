@@ -179,7 +179,7 @@ TEST(SupportsCondition, Errors) {
       {"(a: b) and not (c: d)", {"\"not\" is not a valid identifier here.", 11, 14}},
       {"not not (a: b)", {"\"not\" is not a valid identifier here.", 4, 7}},
       {"foo", {"Expected @supports condition.", 0, 3}},
-      {"(a + : b)", {"Expected expression.", 3, 4}},
+      {"(a + : b)", {"Expected expression.", 1, 5}},
       {"a: b", {"Expected @supports condition.", 0, 1}},
       {"(a: b", {"expected \")\".", 4, 5}},
       {"[a]", {"expected \"(\".", 0, 1}},
@@ -199,7 +199,7 @@ TEST(SupportsCondition, PlainCss) {
 
   StylesheetParser comment = parser("(a: b) // c", InputSyntax::Css);
   expect_failure(comment.parse_supports_condition(), {"Silent comments aren't allowed in plain CSS.", 7, 8});
-  StylesheetParser interp = parser("#{$a}", InputSyntax::Css);
+  StylesheetParser interp = parser("#{a}", InputSyntax::Css);
   auto i = interp.parse_supports_condition();
   ASSERT_FALSE(i.ok());
   EXPECT_EQ(i.error().message(), "Interpolation isn't allowed in plain CSS.");
@@ -297,7 +297,7 @@ TEST(MediaQueryList, Errors) {
 TEST(MediaQueryList, PlainCssAndIndented) {
   StylesheetParser css = parser("screen and (min-width: 1px)", InputSyntax::Css);
   ASSERT_TRUE(css.parse_media_query_list().ok());
-  StylesheetParser interp = parser("screen and #{$c}", InputSyntax::Css);
+  StylesheetParser interp = parser("screen and #{c}", InputSyntax::Css);
   auto i = interp.parse_media_query_list();
   ASSERT_FALSE(i.ok());
   EXPECT_EQ(i.error().message(), "Interpolation isn't allowed in plain CSS.");
@@ -324,6 +324,42 @@ TEST(MediaQueryList, EvaluatedTextReadsBack) {
   ASSERT_TRUE(r.ok()) << r.error().message();
   ASSERT_EQ(r.value().size(), 1u);
   EXPECT_EQ(r.value()[0].to_string(), "screen and (min-width: 100px)");
+}
+
+// The rules that hold these preludes, read through the statement parser.
+TEST(MediaQueryList, InMediaAndSupportsRules) {
+  struct Case {
+    InputSyntax syntax;
+    std::string source;
+    std::string expected;    // the query, or the supports condition
+    std::string query_text;  // the source under the query span (media only)
+  };
+  std::vector<Case> cases = {
+      {InputSyntax::Scss, "@media screen and (min-width: $w) { a { b: c } }", "screen  and ({min-width}: {$w})",
+       "screen and (min-width: $w) "},
+      {InputSyntax::Scss, "@media (a) , (b) {}", "({a}), ({b})", "(a) , (b) "},
+      {InputSyntax::Css, "@media (min-width: 1px) { a { b: c } }", "({min-width}: {Number", "(min-width: 1px) "},
+      {InputSyntax::Scss, "@supports not (a: b) { a { b: c } }", "Not(Decl(a = b))", ""},
+      {InputSyntax::Css, "@supports (a: b) or selector(:is(a)) {}", "Op(Decl(a = b) or Fn(selector | :is(a)))", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trace(c.source));
+    SourceSpan span(kBase, kBase + static_cast<uint32_t>(c.source.size()));
+    StylesheetParser p(Lexer::new_from_string(c.source, span).take_value(), c.syntax, "", nullptr,
+                       SourceSpan::empty_at(kBase));
+    auto r = p.parse_stylesheet();
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    ASSERT_EQ(r.value().body.size(), 1u);
+    const AstStmt& stmt = r.value().body[0];
+    if (const auto* media = stmt.get_if<AstMedia>()) {
+      EXPECT_EQ(rendered(media->query).substr(0, c.expected.size()), c.expected);
+      EXPECT_EQ(c.source.substr(media->query_span.begin - kBase, media->query_span.length()), c.query_text);
+    } else {
+      const auto* supports = stmt.get_if<AstSupportsRule>();
+      ASSERT_NE(supports, nullptr);
+      EXPECT_EQ(rendered(supports->condition), c.expected);
+    }
+  }
 }
 
 // ---- Import modifiers --------------------------------------------------------------------

@@ -99,10 +99,9 @@ class StylesheetParser : public ParserBase {
   // @supports conditions, @media query lists and the modifiers of plain-CSS imports. Each
   // parenthesised level holds a NestingGuard.
 
-  // supports.cpp: a whole condition: `not` and one condition, or conditions joined by one
-  // of `and`/`or`.
-  Result<AstSupportsCondition> parse_supports_condition();
-  // One condition in parentheses, a function-style condition or a lone interpolation.
+  // supports.cpp: parse_supports_condition (declared with the statements below: a whole
+  // condition, `not` and one condition or conditions joined by one of `and`/`or`), and:
+  // one condition in parentheses, a function-style condition or a lone interpolation.
   Result<AstSupportsCondition> parse_supports_condition_in_parens();
   // After a lone interpolation inside parentheses: an `and`/`or` chain starting with it, or
   // none (cursor restored) when no operator word follows.
@@ -110,9 +109,9 @@ class StylesheetParser : public ParserBase {
   // The value after the colon of `(name: value)`; start is the position of the "(".
   Result<AstExpr> parse_supports_declaration_value(const AstExpr& name, uint32_t start);
 
-  // media.cpp: a comma-separated media query list as normalised text with expression
-  // parts; stops before the first character that cannot continue a query.
-  Result<Interpolation> parse_media_query_list();
+  // media.cpp: parse_media_query_list (declared with the statements below: a comma-separated
+  // media query list as normalised text with expression parts, stopping before the first
+  // character that cannot continue a query), and its parts:
   Status parse_media_query(Interpolation& buffer);
   Status parse_media_in_parens(Interpolation& buffer);
   // Conditions joined by the operator word `op` ("and" or "or").
