@@ -344,6 +344,8 @@ class StylesheetParser : public ParserBase {
   Result<AstStmt> parse_use_rule(uint32_t start);
   Result<AstStmt> parse_forward_rule(uint32_t start);
   Result<AstStmt> parse_import_rule(uint32_t start);
+  Result<AstSupportsCondition> parse_supports_condition();
+  Result<Interpolation> parse_media_query_list();
 
  private:
   // The speculative declaration parse of parse_declaration_or_style_rule.
