@@ -313,13 +313,17 @@ TEST(ModuleRules, Forms) {
     return "Use(AstUseRule { url: " + q(url) + ", namespace: " + std::string(namespace_) + ", configuration: [" +
            std::string(configuration) + "], span: " + at(span) + " })";
   };
-  std::string none4 = "shown_mixins_and_functions: None, shown_variables: None, hidden_mixins_and_functions: None, "
+  std::string no_member_lists = "shown_mixins_and_functions: None, shown_variables: None, hidden_mixins_and_functions: None, "
                       "hidden_variables: None";
   check_forms({
       {kScss, "@use \"sass:math\";", use_rule("sass:math", "Some(\"sass:math\")", "", "@use \"sass:math\"")},
       {kScss, "@use \"a\" AS b;", use_rule("a", "Some(\"b\")", "", "@use \"a\" AS b")},
       {kScss, "@use \"a\" as foo_bar;", use_rule("a", "Some(\"foo_bar\")", "", "@use \"a\" as foo_bar")},
       {kScss, "@use \"a\" as *;", use_rule("a", "None", "", "@use \"a\" as *")},
+      // @charset, which the top level reads itself, and other module rules leave @use allowed.
+      {kScss, "@charset \"utf-8\"; @forward \"b\" as b-*; @use \"a\";",
+       "Forward(AstForwardRule { url: \"b\", " + no_member_lists + ", prefix: Some(\"b-\"), configuration: [], span: " +
+           at("@forward \"b\" as b-*") + " })\n" + use_rule("a", "Some(\"a\")", "", "@use \"a\"")},
       // Variables and comments before @use leave it allowed; a trailing comma is accepted.
       {kScss, "$x: 1; /* c */ @use \"a\" with ($x: 1, $y: 2,);",
        "VariableDecl(AstVariableDecl { namespace: None, name: " + id("x") + ", value: " + num("1") +
@@ -340,7 +344,7 @@ TEST(ModuleRules, Forms) {
            "}), shown_variables: Some({}), hidden_mixins_and_functions: None, hidden_variables: None, prefix: None, "
            "configuration: [], span: " + at("@forward \"a\" SHOW c, d_e, c") + " })"},
       {kScss, "@forward \"a\";",
-       "Forward(AstForwardRule { url: \"a\", " + none4 + ", prefix: None, configuration: [], span: " +
+       "Forward(AstForwardRule { url: \"a\", " + no_member_lists + ", prefix: None, configuration: [], span: " +
            at("@forward \"a\"") + " })"},
   });
 }
