@@ -505,6 +505,21 @@ TEST(StylesheetParserTest, StyleRulesAndDeclarations) {
   });
 }
 
+TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
+  // The failed value attempt stops inside parentheses; the slash of the next declaration
+  // must still be read outside them.
+  auto p = parse(kScss, "x { a:b+(c {} d: 1/2 }");
+  ASSERT_TRUE(p->result.ok()) << p->result.error().message();
+  const AstBody& body = p->result.value().body[0].get<AstRuleSet>().body;
+  ASSERT_EQ(body.size(), 2u);
+  EXPECT_EQ(outline(AstBody{body[0]}), "rule(a:b+(c ){}");
+  const auto& value = body[1].get<AstStyle>().value;
+  ASSERT_TRUE(value);
+  const auto* division = value->node.get_if<BinaryOpExpr>();
+  ASSERT_NE(division, nullptr);
+  EXPECT_TRUE(division->allows_slash);
+}
+
 TEST(StylesheetParserTest, CustomProperties) {
   // The value is raw text after the colon: runs of spaces shrink, newlines are kept once.
   check_outlines({
