@@ -1,0 +1,135 @@
+// Colours as names, hex, rgb(), hsl() or their literal text.
+#include <cmath>
+#include <string_view>
+
+#include "serializer/serializer.h"
+#include "value/color.h"
+#include "value/color_names.h"
+#include "value/fuzzy_float.h"
+
+namespace tovin {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// A rounded channel as a byte for the name lookup and the hex digits.
+uint8_t channel_byte(double rounded) {
+  if (!(rounded > 0)) return 0;  // NaN included
+  if (rounded > 255) return 255;
+  return static_cast<uint8_t>(rounded);
+}
+
+// The channel allows the short hex form: at most 255 and two equal hex digits.
+bool shortens(double rounded) {
+  if (rounded > 255) return false;
+  uint8_t b = channel_byte(rounded);
+  return (b >> 4) == (b & 0xf);
+}
+
+struct RoundedRgb {
+  double r, g, b;
+  explicit RoundedRgb(const Color& c)
+      : r(std::round(c.red())), g(std::round(c.green())), b(std::round(c.blue())) {}
+};
+
+void write_long_hex(std::string& out, uint8_t r, uint8_t g, uint8_t b) {
+  out += '#';
+  for (uint8_t byte : {r, g, b}) {
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xf];
+  }
+}
+
+}  // namespace
+
+void Serializer::write_color(const Color& color) {
+  bool opaque = fuzzy_equals(color.alpha(), 1);
+  if (compressed()) {
+    if (!opaque) {
+      write_rgb_color(color);
+      return;
+    }
+    RoundedRgb rounded(color);
+    uint8_t r = channel_byte(rounded.r), g = channel_byte(rounded.g), b = channel_byte(rounded.b);
+    bool is_short = shortens(rounded.r) && shortens(rounded.g) && shortens(rounded.b);
+    std::string_view name = color_name_for(r, g, b);
+    // A name no longer than the hex form wins, a tie included.
+    if (!name.empty() && name.size() <= (is_short ? 4u : 7u)) {
+      buffer += name;
+    } else if (is_short) {
+      buffer += '#';
+      buffer += kHexDigits[r & 0xf];
+      buffer += kHexDigits[g & 0xf];
+      buffer += kHexDigits[b & 0xf];
+    } else {
+      write_long_hex(buffer, r, g, b);
+    }
+    return;
+  }
+  switch (color.format.kind()) {
+    case ColorFormat::Kind::Infer: {
+      if (!opaque) {
+        write_rgb_color(color);
+        return;
+      }
+      RoundedRgb rounded(color);
+      uint8_t r = channel_byte(rounded.r), g = channel_byte(rounded.g), b = channel_byte(rounded.b);
+      std::string_view name = color_name_for(r, g, b);
+      if (!name.empty()) {
+        buffer += name;
+      } else {
+        write_long_hex(buffer, r, g, b);
+      }
+      return;
+    }
+    case ColorFormat::Kind::Rgb:
+      write_rgb_color(color);
+      return;
+    case ColorFormat::Kind::Hsl:
+      write_hsl_color(color);
+      return;
+    case ColorFormat::Kind::Literal:
+      buffer += color.format.literal_text();
+      return;
+  }
+}
+
+void Serializer::write_rgb_color(const Color& color) {
+  double alpha = color.alpha();
+  bool opaque = fuzzy_equals(alpha, 1);
+  RoundedRgb rounded(color);
+  buffer += opaque ? "rgb(" : "rgba(";
+  write_number_text(rounded.r);
+  buffer += ',';
+  write_optional_space();
+  write_number_text(rounded.g);
+  buffer += ',';
+  write_optional_space();
+  write_number_text(rounded.b);
+  if (!opaque) {
+    buffer += ',';
+    write_optional_space();
+    write_number_text(alpha);
+  }
+  buffer += ')';
+}
+
+// Only reached in the expanded style; the numbers are written unrounded.
+void Serializer::write_hsl_color(const Color& color) {
+  double alpha = color.alpha();
+  bool opaque = fuzzy_equals(alpha, 1);
+  buffer += opaque ? "hsl(" : "hsla(";
+  write_number_text(color.hue());
+  buffer += "deg, ";
+  write_number_text(color.saturation());
+  buffer += "%, ";
+  write_number_text(color.lightness());
+  buffer += '%';
+  if (!opaque) {
+    buffer += ", ";
+    write_number_text(alpha);
+  }
+  buffer += ')';
+}
+
+}  // namespace tovin

@@ -1,0 +1,44 @@
+#include "serializer/number_text.h"
+
+#include "serializer/serializer.h"
+#include "value/fuzzy_float.h"
+
+namespace tovin {
+
+void Serializer::write_number_text(double x) { FuzzyFloat::write_text(buffer, x, compressed()); }
+
+Status Serializer::write_number(const SassNumber& number) {
+  size_t base = tasks_.size();
+  Status first = start_number(number);
+  return drain(base, std::move(first));
+}
+
+// A slash form queues numerator, "/" and denominator; a plain number is written at once.
+Status Serializer::start_number(const SassNumber& number) {
+  if (number.as_slash) {
+    Task denom{Task::Op::Number};
+    denom.ptr = &number.as_slash->denom;
+    tasks_.push_back(denom);
+    push_text("/");
+    Task numer{Task::Op::Number};
+    numer.ptr = &number.as_slash->numer;
+    tasks_.push_back(numer);
+    return ok_status();
+  }
+  if (!inspect && number.unit.is_complex()) {
+    std::string message = TOVIN_TRY(inspect_number(number, options, span));
+    message += " isn't a valid CSS value.";
+    return SassError::from_message(std::move(message), span);
+  }
+  write_number_text(number.num.value);
+  return write_formatted([&](std::string& out) { number.unit.write_text(out); });
+}
+
+Result<std::string> inspect_number(const SassNumber& number, const CompileOptions& options,
+                                   SourceSpan span) {
+  Serializer serializer(options, nullptr, span, true);
+  TOVIN_TRY(serializer.write_number(number));
+  return serializer.take_buffer();
+}
+
+}  // namespace tovin

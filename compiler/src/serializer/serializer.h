@@ -1,0 +1,155 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "error/result.h"
+#include "error/source_map.h"
+#include "error/source_span.h"
+#include "options/compile_options.h"
+#include "value/binary_op.h"
+#include "value/value_enums.h"
+
+namespace tovin {
+
+class SassValue;
+class SassMap;
+struct SassNumber;
+struct Color;
+struct SassFunction;
+struct SassCalculation;
+class CalculationArg;
+
+// The text writer of values, statements and selectors. One per output job: it appends to
+// `buffer` and is dropped (or its buffer taken) when the job ends.
+//
+// In CSS mode (`inspect` off) values without a CSS form are errors and blank list elements are
+// left out; in inspect mode every value has a text. Nested values are written with an explicit
+// work stack, so a value nested to any depth is written in constant native stack and in time
+// linear in its size.
+class Serializer {
+ public:
+  static constexpr uint32_t kIndentStep = 2;
+
+  // `source_map` may be null for jobs that write no comments.
+  Serializer(const CompileOptions& options, const SourceMap* source_map, SourceSpan span,
+             bool inspect = false)
+      : options(options), source_map(source_map), span(span), inspect(inspect) {}
+
+  Serializer(const Serializer&) = delete;
+  Serializer& operator=(const Serializer&) = delete;
+
+  // The output written so far (UTF-8).
+  std::string buffer;
+  const CompileOptions& options;
+  const SourceMap* source_map;
+  // Current indentation in spaces.
+  uint32_t indentation = 0;
+  uint32_t indent_step = kIndentStep;
+  // Where errors raised by the writer itself (a number without CSS form) are reported.
+  SourceSpan span;
+  bool inspect;
+
+  bool compressed() const { return options.output_style == StyleMode::Compressed; }
+  std::string take_buffer() { return std::move(buffer); }
+
+  // --- Writer primitives ---------------------------------------------------------------------
+  void write_byte(char c) { buffer += c; }
+  void write_text(std::string_view text) { buffer += text; }
+  // A space unless compressed.
+  void write_optional_space() {
+    if (!compressed()) buffer += ' ';
+  }
+  // Text produced by a formatting callback writing straight into the buffer. The callback
+  // takes the buffer; one that returns bool reports a failure with false, which becomes
+  // `formatter_error()`. Writing to memory cannot fail, so a void callback always succeeds.
+  template <class F>
+  Status write_formatted(F&& format);
+  // The error of a failed formatting callback: an I/O error whose text is "formatter error".
+  static ErrorPtr formatter_error();
+
+  // The text in quotes: double quotes unless it holds a double quote and no single quote;
+  // with both kinds (or `force_double`) double quotes with its double quotes escaped.
+  // Backslashes are doubled and control bytes other than tab written as hex escapes.
+  void write_quoted_string(std::string_view text, bool force_double = false);
+  // An unquoted string's text: each line feed as a space, the spaces right after it dropped.
+  void write_unquoted_string(std::string_view text);
+
+  // --- Numbers -------------------------------------------------------------------------------
+  // The digits of `x` (`FuzzyFloat::write_text`), without the leading zero when compressed.
+  void write_number_text(double x);
+  // The number with its unit, or its slash form numerator/denominator. A complex unit
+  // outside inspect mode is "<number> isn't a valid CSS value." at `span`.
+  Status write_number(const SassNumber& number);
+
+  // --- Values --------------------------------------------------------------------------------
+  // Appends the value. `value_span` locates list, map and function-reference errors.
+  Status write_value(const SassValue& value, SourceSpan value_span);
+  Status write_list(const std::vector<SassValue>& elems, ListSeparator sep, Brackets brackets,
+                    SourceSpan value_span);
+  Status write_map(const SassMap& map, SourceSpan value_span);
+  // The colour in the form its format and the style choose (name, hex, rgb(), hsl(), literal).
+  void write_color(const Color& color);
+  // rgb(r, g, b) or rgba(r, g, b, a) with the channels rounded.
+  void write_rgb_color(const Color& color);
+  Status write_function_ref(const SassFunction& function, SourceSpan value_span);
+  Status write_calculation(const SassCalculation& calc);
+  Status write_calculation_arg(const CalculationArg& arg);
+
+ private:
+  // One pending step of the work stack. Pointers refer into the value being written, which
+  // the caller keeps alive for the whole call.
+  struct Task {
+    enum class Op : uint8_t { Value, ListNext, MapNext, Number, CalcNext, CalcArg, Operator, Text };
+    explicit Task(Op o) : op(o) {}
+    Op op;
+    ListSeparator sep = ListSeparator::Space;
+    BinaryOp bin_op = BinaryOp::Plus;
+    bool bracketed = false;
+    bool singleton = false;
+    // ListNext, CSS mode: an element was written, and the previous element's blankness is
+    // waiting to be read from `last_blank_`.
+    bool any_written = false;
+    bool pending = false;
+    size_t index = 0;   // element index, or the length of a Text
+    size_t mark = 0;    // buffer size before the previous element's separator
+    const void* ptr = nullptr;
+    SourceSpan span;
+  };
+
+  Status drain(size_t base, Status first);
+  Status step(Task& task);
+  Status start_value(const SassValue& value, SourceSpan value_span);
+  Status start_number(const SassNumber& number);
+  Status start_list(const std::vector<SassValue>& elems, ListSeparator sep, Brackets brackets,
+                    SourceSpan value_span);
+  void start_map(const SassMap& map, SourceSpan value_span);
+  void start_calculation(const SassCalculation& calc);
+  Status start_calculation_arg(const CalculationArg& arg);
+  Status list_next(Task& task);
+  void map_next(Task& task);
+  void calculation_next(Task& task);
+  void push_text(std::string_view text);
+  void push_value(const SassValue& value, SourceSpan value_span);
+  void write_hsl_color(const Color& color);
+
+  std::vector<Task> tasks_;
+  // Set by every finished value in CSS mode: whether it was blank (and so wrote nothing).
+  bool last_blank_ = false;
+};
+
+template <class F>
+Status Serializer::write_formatted(F&& format) {
+  if constexpr (std::is_void_v<std::invoke_result_t<F&, std::string&>>) {
+    format(buffer);
+    return ok_status();
+  } else {
+    if (!format(buffer)) return formatter_error();
+    return ok_status();
+  }
+}
+
+}  // namespace tovin

@@ -1,0 +1,385 @@
+// The value writer: lists, maps, function references and calculations, walked with an
+// explicit work stack.
+//
+// Blank list elements in CSS mode: rather than asking `is_blank` of every element (a walk of
+// its own, quadratic over deep nesting), each element is written after its separator and
+// reports its blankness in `last_blank_` when done; a blank element has written nothing, and
+// its separator is taken back.
+#include "serializer/serializer.h"
+#include "value/arg_list.h"
+#include "value/calculation.h"
+#include "value/function.h"
+#include "value/sass_map.h"
+#include "value/sass_value.h"
+
+namespace tovin {
+namespace {
+
+std::string_view separator_text(ListSeparator sep, bool compressed) {
+  switch (sep) {
+    case ListSeparator::Comma:
+      return compressed ? "," : ", ";
+    case ListSeparator::Slash:
+      return compressed ? "/" : " / ";
+    case ListSeparator::Space:
+    case ListSeparator::Undecided:
+      break;
+  }
+  return " ";
+}
+
+// Inspect mode: an element that would read differently without parentheses.
+bool needs_parens_in_list(const SassValue& elem, ListSeparator outer) {
+  if (elem.kind() != SassValue::Kind::List || elem.list_brackets() == Brackets::Bracketed ||
+      elem.list_elems().size() < 2) {
+    return false;
+  }
+  ListSeparator inner = elem.list_separator();
+  switch (outer) {
+    case ListSeparator::Comma:
+      return inner == ListSeparator::Comma;
+    case ListSeparator::Slash:
+      return inner == ListSeparator::Comma || inner == ListSeparator::Slash;
+    case ListSeparator::Space:
+    case ListSeparator::Undecided:
+      return inner != ListSeparator::Undecided;
+  }
+  return false;
+}
+
+// Inspect mode: a map key or value that is an unbracketed comma list.
+bool needs_parens_in_map(const SassValue& v) {
+  return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None &&
+         v.list_separator() == ListSeparator::Comma;
+}
+
+bool is_empty_unbracketed_list(const SassValue& v) {
+  return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None &&
+         v.list_elems().empty();
+}
+
+}  // namespace
+
+Status Serializer::drain(size_t base, Status first) {
+  Status status = std::move(first);
+  while (status.ok() && tasks_.size() > base) {
+    Task task = tasks_.back();
+    tasks_.pop_back();
+    status = step(task);
+  }
+  if (!status.ok()) tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(base), tasks_.end());
+  return status;
+}
+
+Status Serializer::step(Task& task) {
+  switch (task.op) {
+    case Task::Op::Value:
+      return start_value(*static_cast<const SassValue*>(task.ptr), task.span);
+    case Task::Op::ListNext:
+      return list_next(task);
+    case Task::Op::MapNext:
+      map_next(task);
+      return ok_status();
+    case Task::Op::Number:
+      return start_number(*static_cast<const SassNumber*>(task.ptr));
+    case Task::Op::CalcNext:
+      calculation_next(task);
+      return ok_status();
+    case Task::Op::CalcArg:
+      return start_calculation_arg(*static_cast<const CalculationArg*>(task.ptr));
+    case Task::Op::Operator: {
+      // Compressed output keeps the spaces only around + and -, where CSS needs them.
+      bool spaced = !compressed() || task.bin_op == BinaryOp::Plus || task.bin_op == BinaryOp::Minus;
+      if (spaced) buffer += ' ';
+      binary_op_write_symbol(task.bin_op, buffer);
+      if (spaced) buffer += ' ';
+      return ok_status();
+    }
+    case Task::Op::Text:
+      buffer.append(static_cast<const char*>(task.ptr), task.index);
+      return ok_status();
+  }
+  return ok_status();
+}
+
+void Serializer::push_text(std::string_view text) {
+  Task task(Task::Op::Text);
+  task.ptr = text.data();
+  task.index = text.size();
+  tasks_.push_back(task);
+}
+
+void Serializer::push_value(const SassValue& value, SourceSpan value_span) {
+  Task task(Task::Op::Value);
+  task.ptr = &value;
+  task.span = value_span;
+  tasks_.push_back(task);
+}
+
+Status Serializer::write_value(const SassValue& value, SourceSpan value_span) {
+  size_t base = tasks_.size();
+  Status first = start_value(value, value_span);
+  return drain(base, std::move(first));
+}
+
+Status Serializer::start_value(const SassValue& value, SourceSpan value_span) {
+  last_blank_ = false;
+  switch (value.kind()) {
+    case SassValue::Kind::True:
+      buffer += "true";
+      return ok_status();
+    case SassValue::Kind::False:
+      buffer += "false";
+      return ok_status();
+    case SassValue::Kind::Null:
+      if (inspect) buffer += "null";
+      last_blank_ = true;
+      return ok_status();
+    case SassValue::Kind::Dimension:
+      return start_number(value.as_number());
+    case SassValue::Kind::List:
+      return start_list(value.list_elems(), value.list_separator(), value.list_brackets(), value_span);
+    case SassValue::Kind::ArgList:
+      // Always comma-separated, whatever separator the arguments came with.
+      return start_list(value.as_arg_list().elems, ListSeparator::Comma, Brackets::None, value_span);
+    case SassValue::Kind::Color:
+      write_color(value.as_color());
+      return ok_status();
+    case SassValue::Kind::String:
+      if (value.string_quote() == QuoteKind::Quoted) {
+        write_quoted_string(value.string_text());
+      } else {
+        write_unquoted_string(value.string_text());
+        last_blank_ = value.string_text().empty();
+      }
+      return ok_status();
+    case SassValue::Kind::Map:
+      if (!inspect) return write_map(value.as_map(), value_span);  // no CSS form: the error
+      start_map(value.as_map(), value_span);
+      return ok_status();
+    case SassValue::Kind::FunctionRef:
+      return write_function_ref(value.as_function(), value_span);
+    case SassValue::Kind::Calculation:
+      start_calculation(value.as_calculation());
+      return ok_status();
+  }
+  return ok_status();
+}
+
+// --- Lists ---------------------------------------------------------------------------------
+
+Status Serializer::write_list(const std::vector<SassValue>& elems, ListSeparator sep,
+                              Brackets brackets, SourceSpan value_span) {
+  size_t base = tasks_.size();
+  Status first = start_list(elems, sep, brackets, value_span);
+  return drain(base, std::move(first));
+}
+
+Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator sep,
+                              Brackets brackets, SourceSpan value_span) {
+  bool bracketed = brackets == Brackets::Bracketed;
+  if (bracketed) {
+    buffer += '[';
+  } else if (elems.empty()) {
+    if (!inspect) return SassError::from_text("() isn't a valid CSS value.", value_span);
+    buffer += "()";
+    return ok_status();
+  }
+  // Inspect mode marks a one-element comma or slash list, (1,) or [1,], so that it reads back
+  // as a list.
+  bool singleton = inspect && elems.size() == 1 &&
+                   (sep == ListSeparator::Comma || sep == ListSeparator::Slash);
+  if (singleton && !bracketed) buffer += '(';
+  Task task(Task::Op::ListNext);
+  task.ptr = &elems;
+  task.sep = sep;
+  task.bracketed = bracketed;
+  task.singleton = singleton;
+  task.span = value_span;
+  tasks_.push_back(task);
+  return ok_status();
+}
+
+Status Serializer::list_next(Task& task) {
+  const auto& elems = *static_cast<const std::vector<SassValue>*>(task.ptr);
+  if (task.pending) {
+    if (last_blank_) {
+      buffer.resize(task.mark);
+    } else {
+      task.any_written = true;
+    }
+    task.pending = false;
+  }
+  if (task.index == elems.size()) {
+    if (task.singleton) {
+      buffer += task.sep == ListSeparator::Comma ? ',' : '/';
+      buffer += task.bracketed ? ']' : ')';
+    } else if (task.bracketed) {
+      buffer += ']';
+    }
+    last_blank_ = !task.bracketed && !task.any_written;
+    return ok_status();
+  }
+  const SassValue& elem = elems[task.index++];
+  if (!inspect && is_empty_unbracketed_list(elem)) {
+    // Blank, and it has no CSS form of its own: skip it without writing.
+    tasks_.push_back(task);
+    return ok_status();
+  }
+  bool first = inspect ? task.index == 1 : !task.any_written;
+  task.mark = buffer.size();
+  if (!first) buffer += separator_text(task.sep, compressed());
+  task.pending = !inspect;
+  tasks_.push_back(task);
+  if (inspect && needs_parens_in_list(elem, task.sep)) {
+    buffer += '(';
+    push_text(")");
+  }
+  push_value(elem, task.span);
+  return ok_status();
+}
+
+// --- Maps ----------------------------------------------------------------------------------
+
+Status Serializer::write_map(const SassMap& map, SourceSpan value_span) {
+  if (!inspect) {
+    Serializer inner(options, source_map, span, true);
+    TOVIN_TRY(inner.write_map(map, value_span));
+    inner.buffer += " isn't a valid CSS value.";
+    return SassError::from_message(inner.take_buffer(), value_span);
+  }
+  size_t base = tasks_.size();
+  start_map(map, value_span);
+  return drain(base, ok_status());
+}
+
+void Serializer::start_map(const SassMap& map, SourceSpan value_span) {
+  buffer += '(';
+  Task task(Task::Op::MapNext);
+  task.ptr = &map;
+  task.span = value_span;
+  tasks_.push_back(task);
+}
+
+void Serializer::map_next(Task& task) {
+  const auto& entries = static_cast<const SassMap*>(task.ptr)->entries();
+  if (task.index == entries.size()) {
+    buffer += ')';
+    return;
+  }
+  const MapEntry& entry = entries[task.index++];
+  if (task.index > 1) buffer += ", ";
+  tasks_.push_back(task);
+  // Pushed in reverse: key, ": ", value, each wrapped when it is an unbracketed comma list.
+  bool wrap_value = needs_parens_in_map(entry.value);
+  if (wrap_value) push_text(")");
+  push_value(entry.value, entry.key_span);
+  if (wrap_value) push_text("(");
+  push_text(": ");
+  if (needs_parens_in_map(entry.key)) {
+    push_text(")");
+    buffer += '(';
+  }
+  push_value(entry.key, entry.key_span);
+}
+
+// --- Function references -------------------------------------------------------------------
+
+Status Serializer::write_function_ref(const SassFunction& function, SourceSpan value_span) {
+  if (!inspect) {
+    Serializer inner(options, source_map, span, true);
+    TOVIN_TRY(inner.write_function_ref(function, value_span));
+    inner.buffer += " isn't a valid CSS value.";
+    return SassError::from_message(inner.take_buffer(), value_span);
+  }
+  buffer += "get-function(";
+  write_quoted_string(function.name.as_str());
+  buffer += ')';
+  return ok_status();
+}
+
+// --- Calculations --------------------------------------------------------------------------
+
+Status Serializer::write_calculation(const SassCalculation& calc) {
+  size_t base = tasks_.size();
+  start_calculation(calc);
+  return drain(base, ok_status());
+}
+
+Status Serializer::write_calculation_arg(const CalculationArg& arg) {
+  size_t base = tasks_.size();
+  Status first = start_calculation_arg(arg);
+  return drain(base, std::move(first));
+}
+
+void Serializer::start_calculation(const SassCalculation& calc) {
+  buffer += calculation_name_text(calc.name);
+  buffer += '(';
+  Task task(Task::Op::CalcNext);
+  task.ptr = &calc;
+  tasks_.push_back(task);
+}
+
+void Serializer::calculation_next(Task& task) {
+  const auto& args = static_cast<const SassCalculation*>(task.ptr)->args;
+  if (task.index == args.size()) {
+    buffer += ')';
+    return;
+  }
+  if (task.index > 0) {
+    buffer += ',';
+    write_optional_space();
+  }
+  const CalculationArg& arg = args[task.index++];
+  tasks_.push_back(task);
+  Task next(Task::Op::CalcArg);
+  next.ptr = &arg;
+  tasks_.push_back(next);
+}
+
+Status Serializer::start_calculation_arg(const CalculationArg& arg) {
+  switch (arg.kind()) {
+    case CalculationArg::Kind::Number:
+      return start_number(arg.as_number());
+    case CalculationArg::Kind::Calculation:
+      start_calculation(arg.as_calculation());
+      return ok_status();
+    case CalculationArg::Kind::String:
+    case CalculationArg::Kind::Interpolation:
+      buffer += arg.text();
+      return ok_status();
+    case CalculationArg::Kind::Operation:
+      break;
+  }
+  const CalculationOperation& operation = arg.as_operation();
+  BinaryOp op = operation.op;
+  const CalculationArg& lhs = operation.lhs;
+  const CalculationArg& rhs = operation.rhs;
+  bool wrap_lhs = lhs.kind() == CalculationArg::Kind::Interpolation ||
+                  (lhs.kind() == CalculationArg::Kind::Operation &&
+                   binary_op_precedence(lhs.as_operation().op) < binary_op_precedence(op));
+  bool wrap_rhs = rhs.kind() == CalculationArg::Kind::Interpolation;
+  if (rhs.kind() == CalculationArg::Kind::Operation && op != BinaryOp::Plus) {
+    BinaryOp inner = rhs.as_operation().op;
+    wrap_rhs = op == BinaryOp::Div || inner == BinaryOp::Plus || inner == BinaryOp::Minus;
+  }
+  // Pushed in reverse: lhs, operator, rhs.
+  if (wrap_rhs) push_text(")");
+  Task right(Task::Op::CalcArg);
+  right.ptr = &rhs;
+  tasks_.push_back(right);
+  if (wrap_rhs) push_text("(");
+  Task symbol(Task::Op::Operator);
+  symbol.bin_op = op;
+  tasks_.push_back(symbol);
+  if (wrap_lhs) {
+    push_text(")");
+    buffer += '(';
+  }
+  Task left(Task::Op::CalcArg);
+  left.ptr = &lhs;
+  tasks_.push_back(left);
+  return ok_status();
+}
+
+}  // namespace tovin
