@@ -365,6 +365,42 @@ class StylesheetParser : public ParserBase {
   Result<AstBody> parse_indented_children(ChildParser child);
   Status expect_indented_statement_separator();
   Result<bool> looking_at_indented_children();
+
+  // ==== Control flow, callables and module rules ========================================
+  // The helpers of @if, @each, @for, @while, @function, @mixin, @include, @content, @use,
+  // @forward and @import (parse/statements/control_flow.cpp, functions_mixins.cpp,
+  // argument_declaration.cpp, module_rules.cpp, import_rule.cpp).
+ public:
+  // The names of a show or hide clause.
+  struct MemberList {
+    IdentifierSet mixins_and_functions;
+    IdentifierSet variables;
+  };
+
+  // "(" $name [: default], ... [$rest...] ")": the parameters of a function, a mixin or a
+  // content block.
+  Result<ArgumentDeclaration> parse_argument_declaration();
+  // The namespace a @use without "as" takes from its URL; fails when the URL gives no
+  // identifier. url_span is where the URL was written, start the position of the "@".
+  Result<std::string> use_namespace(std::string_view url, SourceSpan url_span, uint32_t start);
+  // "with (...)" of @use (allow_guarded off) or @forward (on, which reads "!default"); none
+  // when no "with" follows.
+  Result<std::optional<std::vector<ConfiguredVariable>>> parse_configuration(bool allow_guarded);
+  // The names after show or hide, at least one.
+  Result<MemberList> parse_member_list();
+
+ private:
+  // After an @if clause: consumes "@else" (or the "@else" of "@elseif") and reports whether
+  // the chain goes on; otherwise leaves the cursor where it was.
+  Result<bool> scan_else();
+  // The indented form of scan_else, which follows the indentation of the @if line.
+  Result<bool> scan_indented_else();
+  // One comma-separated target of a Sass-syntax @import.
+  Result<AstImport> parse_import_argument();
+  // "url" and its body, as an interpolation of one expression; start is where the word is.
+  Result<Interpolation> parse_import_url_function(uint32_t start);
+  // The plain-CSS @import: one URL, modifiers and the statement end.
+  Result<AstStmt> parse_plain_css_import_rule();
 };
 
 // The syntax a file is parsed in, by its extension (ASCII case ignored): "css" plain CSS,

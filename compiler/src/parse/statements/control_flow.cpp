@@ -1,11 +1,139 @@
-// @if, @each, @for and @while. Not built yet: each fails at the rule.
+// @if with its @else chain, @each, @for and @while. Each takes the child parser of the block
+// it stands in, so that a loop in a function body keeps the function-body rules.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
 
-Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser) { return not_supported_yet("@if", lexer_.cursor()); }
-Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser) { return not_supported_yet("@each", lexer_.cursor()); }
-Result<AstStmt> StylesheetParser::parse_for_rule(ChildParser) { return not_supported_yet("@for", lexer_.cursor()); }
-Result<AstStmt> StylesheetParser::parse_while_rule(ChildParser) { return not_supported_yet("@while", lexer_.cursor()); }
+Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
+  const bool was_in_control = flags_.in_control_directive();
+  flags_.set(ParserFlags::kInControlDirective);
+
+  std::vector<AstIfClause> clauses;
+  Located<AstExpr> condition = TOVIN_TRY(parse_expression());
+  AstBody body = TOVIN_TRY(parse_children(child));
+  whitespace_without_comments();
+  clauses.push_back(AstIfClause{std::move(condition.node), std::move(body)});
+
+  std::optional<AstBody> else_clause;
+  // An @else if adds a clause and loops; a plain @else ends the chain.
+  while (TOVIN_TRY(scan_else())) {
+    TOVIN_TRY(whitespace());
+    if (TOVIN_TRY(scan_identifier("if"))) {
+      TOVIN_TRY(whitespace());
+      Located<AstExpr> else_if = TOVIN_TRY(parse_expression());
+      AstBody else_if_body = TOVIN_TRY(parse_children(child));
+      whitespace_without_comments();
+      clauses.push_back(AstIfClause{std::move(else_if.node), std::move(else_if_body)});
+      continue;
+    }
+    else_clause = TOVIN_TRY(parse_children(child));
+    break;
+  }
+
+  // Only this bit is put back: a @content in a clause must still count for the mixin.
+  flags_.set(ParserFlags::kInControlDirective, was_in_control);
+  whitespace_without_comments();
+  return AstStmt(AstIf{std::move(clauses), std::move(else_clause)});
+}
+
+Result<bool> StylesheetParser::scan_else() {
+  if (is_indented()) return scan_indented_else();
+
+  const uint32_t before = lexer_.cursor();
+  TOVIN_TRY(whitespace());
+  if (scan_char('@')) {
+    // The rule name compares exactly: "@ELSE" is a rule of its own.
+    if (TOVIN_TRY(scan_identifier("else", /*case_sensitive=*/true))) return true;
+    if (TOVIN_TRY(scan_identifier("elseif", /*case_sensitive=*/true))) {
+      // Step back so that the "if" is read as the keyword of an @else if.
+      lexer_.set_cursor(lexer_.cursor() - 2);
+      return true;
+    }
+  }
+  lexer_.set_cursor(before);
+  return false;
+}
+
+Result<bool> StylesheetParser::scan_indented_else() {
+  // The indented chain follows the indentation of the @if line; that layer is not built yet.
+  return not_supported_yet("The indented syntax", lexer_.cursor());
+}
+
+Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
+  const bool was_in_control = flags_.in_control_directive();
+  flags_.set(ParserFlags::kInControlDirective);
+
+  std::vector<Identifier> variables;
+  variables.push_back(Identifier::from_string(TOVIN_TRY(parse_variable_name())));
+  while (true) {
+    TOVIN_TRY(whitespace());
+    if (!scan_char(',')) break;
+    TOVIN_TRY(whitespace());
+    variables.push_back(Identifier::from_string(TOVIN_TRY(parse_variable_name())));
+  }
+  TOVIN_TRY(expect_identifier("in"));
+  TOVIN_TRY(whitespace());
+  Located<AstExpr> list = TOVIN_TRY(parse_expression());
+  ChildrenWithSpan body = TOVIN_TRY(with_children(child));
+
+  flags_.set(ParserFlags::kInControlDirective, was_in_control);
+  return AstStmt(AstEach{std::move(variables), std::move(list.node), std::move(body.children)});
+}
+
+Result<AstStmt> StylesheetParser::parse_for_rule(ChildParser child) {
+  const bool was_in_control = flags_.in_control_directive();
+  flags_.set(ParserFlags::kInControlDirective);
+
+  const uint32_t variable_start = lexer_.cursor();
+  std::string name = TOVIN_TRY(parse_variable_name());
+  Located<Identifier> variable{Identifier::from_string(std::move(name)), lexer_.span_from(variable_start)};
+  TOVIN_TRY(whitespace());
+  TOVIN_TRY(expect_identifier("from"));
+  TOVIN_TRY(whitespace());
+
+  // The start expression ends at the word "to" or "through". The test only looks; the word is
+  // consumed below, so that the expression's span stops before it.
+  std::optional<bool> exclusive;
+  StopTest at_bound_word = [this, &exclusive]() -> Result<bool> {
+    if (!looking_at_identifier()) return false;
+    const uint32_t at = lexer_.cursor();
+    std::optional<bool> found;
+    if (TOVIN_TRY(scan_identifier("to"))) {
+      found = true;
+    } else if (TOVIN_TRY(scan_identifier("through"))) {
+      found = false;
+    }
+    lexer_.set_cursor(at);
+    if (!found) return false;
+    exclusive = found;
+    return true;
+  };
+  Located<AstExpr> from = TOVIN_TRY(parse_expression(at_bound_word));
+  if (!exclusive || !TOVIN_TRY(scan_identifier(*exclusive ? "to" : "through"))) {
+    return error_here("Expected \"to\" or \"through\".");
+  }
+  TOVIN_TRY(whitespace());
+  Located<AstExpr> to = TOVIN_TRY(parse_expression());
+  ChildrenWithSpan body = TOVIN_TRY(with_children(child));
+
+  flags_.set(ParserFlags::kInControlDirective, was_in_control);
+  return AstStmt(AstFor{std::move(variable), std::move(from), std::move(to), *exclusive, std::move(body.children)});
+}
+
+Result<AstStmt> StylesheetParser::parse_while_rule(ChildParser child) {
+  const bool was_in_control = flags_.in_control_directive();
+  flags_.set(ParserFlags::kInControlDirective);
+
+  Located<AstExpr> condition = TOVIN_TRY(parse_expression());
+  ChildrenWithSpan body = TOVIN_TRY(with_children(child));
+
+  flags_.set(ParserFlags::kInControlDirective, was_in_control);
+  return AstStmt(AstWhile{std::move(condition.node), std::move(body.children)});
+}
 
 }  // namespace tovin
