@@ -306,4 +306,11 @@ Result<uint32_t> ParserBase::expect_hex_digit() {
   return hex_char_value(c);
 }
 
+ErrorPtr ParserBase::unterminated_string(uint32_t quote) const {
+  std::string message = "Expected ";
+  append_utf8(message, quote);
+  message += '.';
+  return SassError::from_message(std::move(message), lexer_.current_span());
+}
+
 }  // namespace tovin

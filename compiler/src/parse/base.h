@@ -105,6 +105,8 @@ class ParserBase {
   ErrorPtr error_here(std::string_view message) const {
     return SassError::from_text(message, lexer_.current_span());
   }
+  // "Expected " and the quote at the cursor: a quoted string cut short by a newline or the end.
+  ErrorPtr unterminated_string(uint32_t quote) const;
 
   Lexer lexer_;
   InputSyntax syntax_;

@@ -221,10 +221,7 @@ Status QueryParser::scan_quoted_string(std::string& out) {
       break;
     }
     if (c == '\n' || c == kEndOfInput) {
-      std::string message = "Expected ";
-      append_utf8(message, quote);
-      message += '.';
-      return SassError::from_message(std::move(message), lexer_.current_span());
+      return unterminated_string(quote);
     }
     if (c == '\\') {
       if (lexer_.peek_n(1) == '\n') {

@@ -87,10 +87,7 @@ Result<std::string> StylesheetParser::parse_plain_string() {
       return text;
     }
     if (c == '\n' || c == kEndOfInput) {
-      std::string message = "Expected ";
-      append_utf8(message, quote);
-      message += '.';
-      return error_here(message);
+      return unterminated_string(quote);
     }
     if (c == '\\') {
       if (lexer_.peek_n(1) == '\n') {

@@ -108,10 +108,7 @@ Result<Located<StringExpr>> StylesheetParser::parse_quoted_string() {
       break;
     }
     if (c == '\n' || c == kEndOfInput) {
-      std::string message = "Expected ";
-      append_utf8(message, quote);
-      message += '.';
-      return SassError::from_message(std::move(message), lexer_.current_span());
+      return unterminated_string(quote);
     }
     if (c == '#') {
       if (lexer_.peek_n(1) == '{') {
