@@ -113,6 +113,8 @@ class StylesheetParser : public ParserBase {
   // character that cannot continue a query), and its parts:
   Status parse_media_query(Interpolation& buffer);
   Status parse_media_in_parens(Interpolation& buffer);
+  // A condition in parentheses, optionally followed by an `and` or `or` sequence.
+  Status parse_media_in_parens_and_logic(Interpolation& buffer);
   // Conditions joined by the operator word `op` ("and" or "or").
   Status parse_media_logic_sequence(Interpolation& buffer, std::string_view op);
   Status parse_media_or_interp(Interpolation& buffer);
@@ -329,8 +331,9 @@ class StylesheetParser : public ParserBase {
   Result<AstStmt> parse_declaration_child();
   Result<AstStmt> parse_property_or_variable_declaration(bool parse_custom_properties);
 
-  // Rules whose grammar is built elsewhere. The control rules take the child parser of the
-  // block they stand in; the others take the rule's start.
+  // Control flow, callables and module rules (parse/statements/control_flow.cpp,
+  // functions_mixins.cpp, module_rules.cpp, import_rule.cpp). The control rules take the child
+  // parser of the block they stand in; the others take the rule's start.
   Result<AstStmt> parse_if_rule(ChildParser child);
   Result<AstStmt> parse_each_rule(ChildParser child);
   Result<AstStmt> parse_for_rule(ChildParser child);

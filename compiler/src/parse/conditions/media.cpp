@@ -33,21 +33,23 @@ Result<Interpolation> StylesheetParser::parse_media_query_list() {
   }
 }
 
-Status StylesheetParser::parse_media_query(Interpolation& buffer) {
-  if (lexer_.next_is('(')) {
-    TOVIN_TRY(parse_media_in_parens(buffer));
-    TOVIN_TRY(whitespace());
-    if (TOVIN_TRY(scan_identifier("and"))) {
-      buffer.add_string(" and ");
-      TOVIN_TRY(expect_whitespace());
-      TOVIN_TRY(parse_media_logic_sequence(buffer, "and"));
-    } else if (TOVIN_TRY(scan_identifier("or"))) {
-      buffer.add_string(" or ");
-      TOVIN_TRY(expect_whitespace());
-      TOVIN_TRY(parse_media_logic_sequence(buffer, "or"));
-    }
-    return ok_status();
+Status StylesheetParser::parse_media_in_parens_and_logic(Interpolation& buffer) {
+  TOVIN_TRY(parse_media_in_parens(buffer));
+  TOVIN_TRY(whitespace());
+  if (TOVIN_TRY(scan_identifier("and"))) {
+    buffer.add_string(" and ");
+    TOVIN_TRY(expect_whitespace());
+    TOVIN_TRY(parse_media_logic_sequence(buffer, "and"));
+  } else if (TOVIN_TRY(scan_identifier("or"))) {
+    buffer.add_string(" or ");
+    TOVIN_TRY(expect_whitespace());
+    TOVIN_TRY(parse_media_logic_sequence(buffer, "or"));
   }
+  return ok_status();
+}
+
+Status StylesheetParser::parse_media_query(Interpolation& buffer) {
+  if (lexer_.next_is('(')) return parse_media_in_parens_and_logic(buffer);
 
   Interpolation first = TOVIN_TRY(parse_interpolated_identifier());
   if (is_plain_word(first, "not")) {
@@ -93,17 +95,7 @@ Status StylesheetParser::parse_media_in_parens(Interpolation& buffer) {
   TOVIN_TRY(whitespace());
 
   if (lexer_.next_is('(')) {
-    TOVIN_TRY(parse_media_in_parens(buffer));
-    TOVIN_TRY(whitespace());
-    if (TOVIN_TRY(scan_identifier("and"))) {
-      buffer.add_string(" and ");
-      TOVIN_TRY(expect_whitespace());
-      TOVIN_TRY(parse_media_logic_sequence(buffer, "and"));
-    } else if (TOVIN_TRY(scan_identifier("or"))) {
-      buffer.add_string(" or ");
-      TOVIN_TRY(expect_whitespace());
-      TOVIN_TRY(parse_media_logic_sequence(buffer, "or"));
-    }
+    TOVIN_TRY(parse_media_in_parens_and_logic(buffer));
   } else if (TOVIN_TRY(scan_identifier("not"))) {
     buffer.add_string("not ");
     TOVIN_TRY(expect_whitespace());
