@@ -6,23 +6,20 @@
 
 #include "parse/query_parser.h"
 #include "parse/stylesheet_parser.h"
-#include "utils/debug_text.h"
+#include "text_at_offset_support.h"
 
 namespace tovin {
 namespace {
 
-constexpr uint32_t kBase = 100;
+using test::expect_failure;
+using test::Failure;
+using test::kBase;
+using test::trace;
 
 StylesheetParser parser(std::string_view input, InputSyntax syntax = InputSyntax::Scss) {
   SourceSpan span(kBase, kBase + static_cast<uint32_t>(input.size()));
   return StylesheetParser(Lexer::new_from_string(input, span).take_value(), syntax, "", nullptr,
                           SourceSpan::empty_at(kBase));
-}
-
-std::string trace(std::string_view input) {
-  std::string name;
-  debug_quoted(name, input);
-  return name;
 }
 
 void render(std::string& out, const Interpolation& interpolation);
@@ -103,19 +100,6 @@ std::string rendered(const T& value) {
   std::string out;
   render(out, value);
   return out;
-}
-
-struct Failure {
-  std::string message;
-  uint32_t begin, end;
-};
-
-template <class T>
-void expect_failure(const Result<T>& r, const Failure& f) {
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message(), f.message);
-  ASSERT_NE(r.error().span(), nullptr);
-  EXPECT_EQ(*r.error().span(), SourceSpan(kBase + f.begin, kBase + f.end));
 }
 
 // ---- @supports ---------------------------------------------------------------------------

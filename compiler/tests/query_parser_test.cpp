@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "parse/query_parser.h"
-#include "utils/debug_text.h"
+#include "text_at_offset_support.h"
 
 namespace tovin {
 namespace {
 
-constexpr uint32_t kBase = 100;
+using test::expect_failure;
+using test::Failure;
+using test::kBase;
+using test::trace;
 
 SourceSpan span_of(std::string_view text) { return {kBase, kBase + static_cast<uint32_t>(text.size())}; }
 
@@ -28,26 +31,6 @@ std::string describe(const std::vector<MediaQuery>& list) {
     out += describe(q);
   }
   return out;
-}
-
-std::string trace(std::string_view input) {
-  std::string name;
-  debug_quoted(name, input);
-  return name;
-}
-
-// An expected failure: message and span relative to the input's start.
-struct Failure {
-  std::string message;
-  uint32_t begin, end;
-};
-
-template <class T>
-void expect_failure(const Result<T>& r, const Failure& f) {
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message(), f.message);
-  ASSERT_NE(r.error().span(), nullptr);
-  EXPECT_EQ(*r.error().span(), SourceSpan(kBase + f.begin, kBase + f.end));
 }
 
 TEST(QueryParser, MediaQueryForms) {
