@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "error/result.h"
+#include "selector/compound.h"
+
+namespace tovin {
+
+// The combinators other than the descendant one, which is not a value: two compounds next to
+// each other are joined by whitespace.
+enum class Combinator : uint8_t {
+  NextSibling,       // +
+  Child,             // >
+  FollowingSibling,  // ~
+};
+
+void write_combinator(std::string& out, Combinator combinator);
+
+// A combinator or a compound selector.
+class ComplexSelectorComponent {
+ public:
+  ComplexSelectorComponent(Combinator combinator) : combinator_(combinator), is_combinator_(true) {}
+  ComplexSelectorComponent(CompoundSelector compound) : compound_(std::move(compound)) {}
+
+  bool is_combinator() const { return is_combinator_; }
+  bool is_compound() const { return !is_combinator_; }
+  // The combinator; NextSibling for a compound.
+  Combinator combinator() const { return combinator_; }
+  // The compound; empty for a combinator.
+  const CompoundSelector& compound() const { return compound_; }
+
+  bool equals(const ComplexSelectorComponent& other) const;
+  friend bool operator==(const ComplexSelectorComponent& a, const ComplexSelectorComponent& b) {
+    return a.equals(b);
+  }
+  void hash(SelectorHasher& hasher) const;
+
+  Status write(std::string& out, SourceSpan error_span = {}) const;
+  void write_debug(std::string& out) const;
+
+ private:
+  CompoundSelector compound_;
+  Combinator combinator_ = Combinator::NextSibling;
+  bool is_combinator_ = false;
+};
+
+// Compound selectors joined by combinators. Any sequence is representable: leading, trailing and
+// consecutive combinators occur (a nested rule may begin with ">").
+//
+// Every construction draws a new `unique_id` from the process-wide counter; a copy keeps it.
+class ComplexSelector {
+ public:
+  explicit ComplexSelector(std::vector<ComplexSelectorComponent> components, bool line_break = false);
+
+  std::vector<ComplexSelectorComponent> components;
+  // A line break followed the comma before this selector in the source.
+  bool line_break;
+
+  uint32_t unique_id() const { return unique_id_; }
+
+  // Same components; ids and line breaks are ignored.
+  bool equals(const ComplexSelector& other) const;
+  friend bool operator==(const ComplexSelector& a, const ComplexSelector& b) { return a.equals(b); }
+  void hash(SelectorHasher& hasher) const;
+
+  // The member-wise sum over the compounds.
+  Specificity specificity() const;
+
+  // Some compound holds a placeholder, or a pseudo other than "not" whose selector is invisible.
+  // A parent selector met on the way fails at `error_span`.
+  Result<bool> is_invisible(SourceSpan error_span = {}) const;
+  Visibility visibility() const;
+
+  // The components with one space between any two.
+  Status write(std::string& out, SourceSpan error_span = {}) const;
+  void write_debug(std::string& out) const;
+
+ private:
+  uint32_t unique_id_;
+};
+
+// The next id of the process-wide counter of complex selectors: 0 first, never reset.
+uint32_t next_complex_selector_id();
+
+}  // namespace tovin

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "error/result.h"
+#include "selector/simple.h"
+#include "utils/rc.h"
+
+namespace tovin {
+
+// Simple selectors written without whitespace between them, such as "a.b:hover".
+//
+// The list is immutable and shared: copying a compound (which the extension and weave steps do
+// a great deal) costs one increment. Build a new compound to change it.
+class CompoundSelector {
+ public:
+  CompoundSelector() = default;
+  explicit CompoundSelector(std::vector<SimpleSelector> components);
+
+  const std::vector<SimpleSelector>& components() const { return data_ ? data_->components : no_components(); }
+  size_t size() const { return components().size(); }
+  bool empty() const { return components().empty(); }
+
+  bool equals(const CompoundSelector& other) const;
+  friend bool operator==(const CompoundSelector& a, const CompoundSelector& b) { return a.equals(b); }
+  void hash(SelectorHasher& hasher) const;
+
+  // The member-wise sum over the simple selectors.
+  Specificity specificity() const;
+
+  // The simple selectors in order; "*" when none of them wrote anything.
+  Status write(std::string& out, SourceSpan error_span = {}) const;
+  void write_debug(std::string& out) const;
+
+  // Identity of the shared list: equal identities mean equal compounds.
+  const void* identity() const { return data_.identity(); }
+
+ private:
+  struct Data : RcObject {
+    explicit Data(std::vector<SimpleSelector> c) : components(std::move(c)) {}
+    std::vector<SimpleSelector> components;
+  };
+  static const std::vector<SimpleSelector>& no_components();
+
+  Rc<const Data> data_;
+};
+
+}  // namespace tovin

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "selector/forward.h"
+#include "utils/rc.h"
+
+namespace tovin {
+
+// The selector list of a style rule, shared by the output tree, the evaluator and the extension
+// store, which rewrites it in place when a later `@extend` applies. A handle is identified by the
+// list it points to: two rules with equal selectors hold two distinct handles.
+class ExtendedSelector {
+ public:
+  // A new handle around `list`. Made by the extension store when it registers a rule.
+  static ExtendedSelector make(SelectorList list);
+
+  // The list the handle holds now. The reference stays valid until the store replaces the list,
+  // so readers copy what they keep.
+  const SelectorList& selector_list() const;
+
+  // Gives up this handle: the last holder gets the list itself, any other a copy while the other
+  // holders keep theirs.
+  SelectorList into_selector_list() &&;
+
+  // Puts `list` in place of the held list, for every holder. Only the extension store writes,
+  // and never while a reader holds the list.
+  void replace_selector_list(SelectorList list) const;
+
+  // Identity, for the store's sets.
+  friend bool operator==(const ExtendedSelector& a, const ExtendedSelector& b) {
+    return a.record_ == b.record_;
+  }
+  const void* identity() const { return record_.identity(); }
+
+ private:
+  struct Record;
+  explicit ExtendedSelector(Rc<Record> record) : record_(std::move(record)) {}
+  Rc<Record> record_;
+};
+
+// Hashes a handle by its identity.
+struct ExtendedSelectorHash {
+  uint64_t seed = 0;
+  size_t operator()(const ExtendedSelector& handle) const noexcept;
+};
+
+}  // namespace tovin

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "error/result.h"
+#include "error/source_span.h"
+#include "interner/interner.h"
+#include "selector/forward.h"
+#include "selector/specificity.h"
+#include "utils/rc.h"
+
+namespace tovin {
+
+// Deepest nesting of selector pseudos (":is(:is(...))") that is written out; deeper selectors,
+// which only chains of extensions can build, fail with "Nesting too deep." instead of
+// exhausting the stack.
+inline constexpr uint32_t kMaxSelectorNesting = 1024;
+
+// What a selector list says about its own output, decided once per list: whether it is
+// invisible, or whether the test met a parent selector (which a resolved selector never holds).
+enum class Visibility : uint8_t { Visible, Invisible, ParentFound };
+
+struct PseudoContent;
+
+// A pseudo-class or pseudo-element, such as ":hover", "::before" or ":is(.a, .b)".
+//
+// What stands in the parentheses (the raw argument and the selector list) is kept in one shared,
+// immutable record, so copying a pseudo costs one increment, and that record caches the facts
+// that would otherwise need a walk down nested pseudos: the structural hash, the specificity
+// bounds, the visibility and the nesting depth. Every walk over selectors therefore goes only
+// one level deep at a time.
+class Pseudo {
+ public:
+  // A pseudo without parentheses.
+  Pseudo(InternedString name, bool is_class, bool is_syntactic_class, SourceSpan span)
+      : name(name), is_class(is_class), is_syntactic_class(is_syntactic_class), span(span) {}
+  Pseudo(InternedString name, bool is_class, bool is_syntactic_class,
+         std::optional<std::string> argument, std::optional<SelectorList> selector, SourceSpan span);
+
+  // As written, vendor prefix included.
+  InternedString name;
+  // False for a pseudo-element.
+  bool is_class;
+  // Written with one colon; decides only how it is printed.
+  bool is_syntactic_class;
+  // The selector text the pseudo was parsed from.
+  SourceSpan span;
+
+  // The raw argument (for nth-child and nth-last-child the An+B text, ending in " of" when a
+  // selector follows), or null.
+  const std::string* argument() const;
+  // The selector argument, or null.
+  const SelectorList* selector() const;
+  bool has_selector() const { return selector() != nullptr; }
+
+  // The same pseudo with `list` in place of its selector.
+  Pseudo with_selector(SelectorList list) &&;
+
+  bool equals(const Pseudo& other) const;
+  void hash(SelectorHasher& hasher) const;
+  Specificity specificity() const;
+  // How many selector pseudos nest inside one another here, this one included: 0 without a
+  // selector, 1 for ":is(.a)", 2 for ":is(:not(.a))".
+  uint32_t nesting_depth() const;
+  // The visibility of the selector argument; Visible without one.
+  Visibility selector_visibility() const;
+
+  // Nothing for a "not" whose selector is invisible; else ":", a second ":" unless
+  // `is_syntactic_class`, the name and the parenthesised argument and selector.
+  Status write(std::string& out) const;
+  void write_debug(std::string& out) const;
+
+ private:
+  friend class SelectorComparer;
+  Rc<const PseudoContent> content_;
+};
+
+}  // namespace tovin
