@@ -12,9 +12,9 @@
 
 namespace tovin {
 
-// Deepest nesting of selector pseudos (":is(:is(...))") that is written out; deeper selectors,
-// which only chains of extensions can build, fail with "Nesting too deep." instead of
-// exhausting the stack.
+// Deepest nesting of selector pseudos (":is(:is(...))") that is written out. Parsing bounds the
+// nesting of one selector text, but resolving "&" and extending can stack such texts without
+// bound; deeper selectors fail with "Nesting too deep." instead of exhausting the stack.
 inline constexpr uint32_t kMaxSelectorNesting = 1024;
 
 // What a selector list says about its own output, decided once per list: whether it is
@@ -28,8 +28,9 @@ struct PseudoContent;
 // What stands in the parentheses (the raw argument and the selector list) is kept in one shared,
 // immutable record, so copying a pseudo costs one increment, and that record caches the facts
 // that would otherwise need a walk down nested pseudos: the structural hash, the specificity
-// bounds, the visibility and the nesting depth. Every walk over selectors therefore goes only
-// one level deep at a time.
+// bounds, the visibility and the nesting depth. Hashing, specificity and visibility thus look
+// only one level down; equality walks nested lists from a work list, and writing stops at
+// kMaxSelectorNesting.
 class Pseudo {
  public:
   // A pseudo without parentheses.

@@ -5,6 +5,9 @@
 
 namespace tovin {
 
+// Compounds hold many of these and the extension steps copy them freely.
+static_assert(sizeof(SimpleSelector) <= 32);
+
 void SimpleSelector::hash(SelectorHasher& hasher) const {
   hasher.add(data_.index());
   switch (kind()) {
