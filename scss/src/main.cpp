@@ -1,24 +1,51 @@
-// The embedded Sass compiler process. For now it reads its command line and stops; the
-// protocol loop is added with the host part.
-#include <CLI/CLI.hpp>
-
+// The embedded Sass compiler process: reads framed protocol messages on standard input and
+// answers compile requests on standard output, logging to standard error.
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
+
+#include "args.h"
+#include "buf_io.h"
+#include "byte_stream.h"
+#include "compiler.h"
+#include "logging/log.h"
+
+namespace {
+
+using corvane::HostStatus;
+
+// Returns only with the error that ended it: a frame that could not be read (also the end of
+// the input) or a response that could not be written.
+HostStatus run_request_loop() {
+  for (;;) {
+    auto [event, compilation_id] = CORVANE_TRY(corvane::read_message());
+    if (event.kind() != corvane::InboundEvent::kCompileRequest) {
+      CORVANE_LOG(Debug, corvane::log_target::kMain, "Something other than compile request recived, ignoring");
+      continue;
+    }
+    CORVANE_TRY(corvane::handle_compile_request(
+        std::get<corvane::InboundEvent::kCompileRequest>(std::move(event.message)), compilation_id));
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Embedded Sass compiler speaking the Embedded Sass protocol on stdin/stdout", "corvane"};
-  std::string log_level = "error";
-  unsigned wait = 0;
-  app.add_option("-l,--log-level", log_level, "Log level: trace, debug, info, warn or error")
-      ->envname("LOG_LEVEL");
-  app.add_option("-w,--wait", wait, "Accepted for compatibility; has no effect")->envname("WAIT");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    app.exit(e);
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;
-  }
-  return 0;
+  // A host that closed our standard output makes writes fail with EPIPE instead of killing us.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  auto parsed = corvane::parse_args(argc, argv);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const corvane::Args& args = std::get<corvane::Args>(parsed);
+
+  corvane::install_logger(corvane::parse_log_level(args.log_level));
+  CORVANE_LOG(Info, corvane::log_target::kMain, "Starting up");
+
+  HostStatus ended = run_request_loop();
+  std::string text = "Error: ";
+  ended.error().write_debug(text);
+  text += '\n';
+  (void)corvane::write_all(STDERR_FILENO, text);
+  return 1;
 }

@@ -1,0 +1,52 @@
+// Decodes arbitrary bytes as an inbound message and as a value. A value that decodes must
+// encode into bytes that decode again and encode the same: one round settles the encoding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "inbound_event.h"
+#include "protocol/debug_writer.h"
+#include "protocol/value.h"
+#include "protocol/wire_reader.h"
+#include "protocol/wire_writer.h"
+
+namespace {
+
+using namespace corvane::protocol;
+
+std::string encode(const Value& v) {
+  uint64_t size = compute_size(v);
+  std::string out;
+  WireWriter w(out);
+  write_fields(w, v);
+  if (out.size() != size) std::abort();
+  return out;
+}
+
+void check_value_round_trip(std::string_view bytes) {
+  Value first;
+  WireReader r(bytes);
+  if (merge_from(r, first) != WireError::None) return;
+  std::string text;
+  DebugWriter d(text, false);
+  write_debug(d, first);
+
+  std::string once = encode(first);
+  Value second;
+  WireReader again(once);
+  if (merge_from(again, second) != WireError::None) std::abort();
+  if (encode(second) != once) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  auto event = corvane::decode_inbound_event(bytes);
+  std::string text;
+  if (event.ok()) event.value().write_debug(text, /*pretty=*/false);
+  check_value_round_trip(bytes);
+  return 0;
+}

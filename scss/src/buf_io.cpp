@@ -1,0 +1,60 @@
+#include "buf_io.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "byte_stream.h"
+#include "frame_reader.h"
+#include "frame_writer.h"
+#include "logging/log.h"
+#include "protocol/outbound.h"
+
+namespace corvane {
+
+namespace {
+
+// Standard input's reader lives for the whole process: bytes of the next frame that arrived
+// with the previous one wait in its buffer.
+FrameReader& stdin_frames() {
+  static FdSource source(STDIN_FILENO);
+  static FrameReader reader(source);
+  return reader;
+}
+
+[[noreturn]] void exit_on_stdin_failure(const HostError& error) {
+  std::string text = "Error reading from stdin: ";
+  error.write_text(text);
+  text += '\n';
+  (void)write_all(STDERR_FILENO, text);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+HostResult<std::pair<InboundEvent, uint64_t>> read_message() {
+  HostResult<RawFrame> frame = stdin_frames().read_frame();
+  if (!frame.ok()) {
+    if (frame.error().fatal_body_read()) exit_on_stdin_failure(frame.error());
+    return std::move(frame).take_error();
+  }
+  RawFrame raw = std::move(frame).take_value();
+  InboundEvent event = CORVANE_TRY(decode_inbound_event(raw.body));
+  CORVANE_LOG(Trace, log_target::kBufIo, "Message read from stdin");
+  CORVANE_LOG(Debug, log_target::kBufIo, [&] {
+    std::string text = "Message Type: ";
+    event.write_debug(text, /*pretty=*/true);
+    return text;
+  }());
+  return std::pair<InboundEvent, uint64_t>(std::move(event), raw.compilation_id);
+}
+
+HostStatus write_message(protocol::OutboundMessage message, uint64_t compilation_id) {
+  std::string frame = CORVANE_TRY(encode_frame(message, compilation_id));
+  if (int error = write_all(STDOUT_FILENO, frame)) return HostError::os(error);
+  CORVANE_LOG(Trace, log_target::kBufIo, "Message written to stdout");
+  return {};
+}
+
+}  // namespace corvane

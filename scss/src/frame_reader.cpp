@@ -1,0 +1,91 @@
+#include "frame_reader.h"
+
+#include <algorithm>
+
+#include "byte_stream.h"
+
+namespace corvane {
+
+using protocol::WireError;
+
+namespace {
+
+// Bodies longer than the buffer are read straight into the body in pieces of this size, so the
+// body grows with the bytes that arrive rather than with the length the header claims.
+constexpr size_t kDirectReadSize = 1 << 16;
+
+}  // namespace
+
+FrameReader::FrameReader(ByteSource& source)
+    : source_(source), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+
+FrameReader::~FrameReader() = default;
+
+bool FrameReader::refill() {
+  ByteSource::Chunk chunk = source_.read(buffer_.get(), kBufferSize);
+  pos_ = 0;
+  end_ = chunk.size;
+  error_ = chunk.error;
+  return chunk.size > 0;
+}
+
+HostStatus FrameReader::read_header_varint(uint64_t& value, uint64_t& encoded_size) {
+  uint64_t result = 0;
+  for (int i = 0; i < 10; ++i) {
+    if (pos_ == end_ && !refill()) {
+      return error_ ? HostError::os(error_) : HostError::wire(WireError::UnexpectedEof);
+    }
+    auto b = static_cast<uint8_t>(buffer_[pos_++]);
+    if (i == 9 && b > 1) return HostError::wire(WireError::IncorrectVarint);
+    result |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
+    if (b < 0x80) {
+      value = result;
+      encoded_size = static_cast<uint64_t>(i) + 1;
+      return {};
+    }
+  }
+  return HostError::wire(WireError::IncorrectVarint);
+}
+
+HostStatus FrameReader::read_body(uint64_t size, std::string& body) {
+  body.reserve(static_cast<size_t>(std::min<uint64_t>(size, kDirectReadSize)));
+  while (body.size() < size) {
+    size_t remaining = static_cast<size_t>(size - body.size());
+    if (pos_ == end_) {
+      if (remaining >= kBufferSize) {
+        size_t want = std::min(remaining, kDirectReadSize);
+        size_t old = body.size();
+        body.resize(old + want);
+        ByteSource::Chunk chunk = source_.read(body.data() + old, want);
+        body.resize(old + chunk.size);
+        if (chunk.error) return HostError::os(chunk.error).reading_body();
+        if (chunk.size == 0) return HostError::io(IoKind::Other, "failed to read whole buffer");
+        continue;
+      }
+      if (!refill()) {
+        if (error_) return HostError::os(error_).reading_body();
+        return HostError::io(IoKind::Other, "failed to read whole buffer");
+      }
+    }
+    size_t take = std::min(end_ - pos_, remaining);
+    body.append(buffer_.get() + pos_, take);
+    pos_ += take;
+  }
+  return {};
+}
+
+HostResult<RawFrame> FrameReader::read_frame() {
+  uint64_t length = 0, length_size = 0;
+  CORVANE_TRY(read_header_varint(length, length_size));
+  RawFrame frame;
+  uint64_t id_size = 0;
+  CORVANE_TRY(read_header_varint(frame.compilation_id, id_size));
+  // The id's bytes as they were read count, not the id's shortest encoding.
+  if (length < id_size) return HostError::wire(WireError::TruncatedMessage);
+  uint64_t body_size = length - id_size;
+  if (body_size > kMaxBodySize) return HostError::wire(WireError::MessageTooLarge);
+  CORVANE_TRY(read_body(body_size, frame.body));
+  return frame;
+}
+
+}  // namespace corvane

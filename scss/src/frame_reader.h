@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host_error.h"
+
+namespace corvane {
+
+class ByteSource;
+
+// One frame as it arrived: the compilation id and the still encoded body.
+struct RawFrame {
+  uint64_t compilation_id = 0;
+  std::string body;
+};
+
+// Splits a byte stream into frames: a varint length, a varint compilation id, and a body of
+// the length minus the bytes the id took. Bytes after a frame stay buffered for the next one.
+class FrameReader {
+ public:
+  static constexpr size_t kBufferSize = 8192;
+  // The largest body accepted; a longer frame is refused before anything is allocated.
+  static constexpr uint64_t kMaxBodySize = 2147483647;
+
+  explicit FrameReader(ByteSource& source);
+  ~FrameReader();
+
+  // The next frame. The end of the input before a frame is UnexpectedEof; the end inside the
+  // body is "failed to read whole buffer"; an operating-system error inside the body is marked
+  // `fatal_body_read`.
+  HostResult<RawFrame> read_frame();
+
+ private:
+  // Refills the empty buffer; false at the end of input or on an error (then `error_` is set).
+  bool refill();
+  HostStatus read_header_varint(uint64_t& value, uint64_t& encoded_size);
+  HostStatus read_body(uint64_t size, std::string& body);
+
+  ByteSource& source_;
+  std::unique_ptr<char[]> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,61 @@
+#include "inbound_event.h"
+
+#include "protocol/debug_writer.h"
+#include "protocol/wire_reader.h"
+
+namespace corvane {
+
+namespace {
+
+const char* const kKindNames[] = {"CompileRequest",       "CanonicalizeResponse", "FileImportResponse",
+                                  "FunctionCallResponse", "ImportResponse",       "VersionRequest"};
+
+}  // namespace
+
+void InboundEvent::write_debug(std::string& out, bool pretty) const {
+  protocol::DebugWriter d(out, pretty);
+  d.begin_tuple(kKindNames[message.index()]);
+  d.item();
+  std::visit([&](const auto& m) { protocol::write_debug(d, m); }, message);
+  d.end_tuple();
+}
+
+HostResult<InboundEvent> decode_inbound_event(std::string_view body) {
+  using protocol::InboundMessage;
+  protocol::WireReader reader(body);
+  InboundMessage decoded;
+  if (protocol::WireError e = merge_from(reader, decoded); e != protocol::WireError::None) {
+    return HostError::wire(e);
+  }
+  InboundEvent event;
+  switch (decoded.message.index()) {
+    case InboundMessage::kNone: return HostError::message("Unknown message type");
+    case InboundMessage::kCompileRequest:
+      event.message.emplace<InboundEvent::kCompileRequest>(
+          std::move(std::get<InboundMessage::kCompileRequest>(decoded.message)));
+      break;
+    case InboundMessage::kCanonicalizeResponse:
+      event.message.emplace<InboundEvent::kCanonicalizeResponse>(
+          std::move(std::get<InboundMessage::kCanonicalizeResponse>(decoded.message)));
+      break;
+    case InboundMessage::kImportResponse:
+      event.message.emplace<InboundEvent::kImportResponse>(
+          std::move(std::get<InboundMessage::kImportResponse>(decoded.message)));
+      break;
+    case InboundMessage::kFileImportResponse:
+      event.message.emplace<InboundEvent::kFileImportResponse>(
+          std::move(std::get<InboundMessage::kFileImportResponse>(decoded.message)));
+      break;
+    case InboundMessage::kFunctionCallResponse:
+      event.message.emplace<InboundEvent::kFunctionCallResponse>(
+          std::move(std::get<InboundMessage::kFunctionCallResponse>(decoded.message)));
+      break;
+    case InboundMessage::kVersionRequest:
+      event.message.emplace<InboundEvent::kVersionRequest>(
+          std::move(std::get<InboundMessage::kVersionRequest>(decoded.message)));
+      break;
+  }
+  return event;
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host_error.h"
+#include "protocol/inbound.h"
+
+namespace corvane {
+
+// A decoded inbound message as the request loop and the waiting call backs see it.
+struct InboundEvent {
+  enum Kind : size_t {
+    kCompileRequest,
+    kCanonicalizeResponse,
+    kFileImportResponse,
+    kFunctionCallResponse,
+    kImportResponse,
+    kVersionRequest,
+  };
+  std::variant<protocol::CompileRequest, protocol::CanonicalizeResponse,
+               protocol::FileImportResponse, protocol::FunctionCallResponse,
+               protocol::ImportResponse, protocol::VersionRequest>
+      message;
+
+  Kind kind() const { return static_cast<Kind>(message.index()); }
+
+  // The kind's name, then the held message's debug text in parentheses.
+  void write_debug(std::string& out, bool pretty = false) const;
+};
+
+// Decodes one frame body. A body with no message case set is "Unknown message type".
+HostResult<InboundEvent> decode_inbound_event(std::string_view body);
+
+}  // namespace corvane

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace corvane::protocol {
+
+class DebugWriter;
+
+// The protocol's enumerations. Fields store them as int32 so that numbers without a name
+// survive decoding; these constants name the known values.
+enum OutputStyle : int32_t { kExpanded = 0, kCompressed = 1 };
+enum Syntax : int32_t { kScss = 0, kIndented = 1, kCss = 2 };
+enum ProtocolListSeparator : int32_t { kComma = 0, kSpace = 1, kSlash = 2, kUndecided = 3 };
+enum SingletonValue : int32_t { kTrue = 0, kFalse = 1, kNull = 2 };
+enum CalculationOperator : int32_t { kPlus = 0, kMinus = 1, kTimes = 2, kDivide = 3 };
+
+// The debug text of an enumeration field: the value's name, or the bare number.
+enum class EnumKind : uint8_t { OutputStyle, Syntax, ListSeparator, Singleton, CalculationOperator };
+void write_debug_enum(DebugWriter& d, EnumKind kind, int32_t value);
+
+}  // namespace corvane::protocol

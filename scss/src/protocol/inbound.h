@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "protocol/unknown_fields.h"
+#include "protocol/value.h"
+#include "protocol/wire_error.h"
+
+namespace corvane::protocol {
+
+class DebugWriter;
+class WireReader;
+
+// The messages that the host sends. Oneofs are variants whose first alternative means "not
+// set"; the `k...` constants name the alternatives.
+
+struct Importer {
+  enum Case : size_t { kNone, kPath, kImporterId, kFileImporterId };
+  std::variant<std::monostate, std::string, uint32_t, uint32_t> importer;
+  SpecialFields special_fields;
+  bool operator==(const Importer&) const = default;
+};
+
+struct StringInput {
+  std::string source;
+  std::string url;
+  int32_t syntax = 0;  // Syntax
+  std::optional<Importer> importer;
+  SpecialFields special_fields;
+  bool operator==(const StringInput&) const = default;
+};
+
+struct CompileRequest {
+  enum InputCase : size_t { kNoInput, kString, kPath };
+  int32_t style = 0;  // OutputStyle
+  bool source_map = false;
+  std::vector<Importer> importers;
+  std::vector<std::string> global_functions;
+  bool alert_color = false;
+  bool alert_ascii = false;
+  bool verbose = false;
+  bool quiet_deps = false;
+  bool source_map_include_sources = false;
+  bool charset = false;
+  std::variant<std::monostate, StringInput, std::string> input;
+  SpecialFields special_fields;
+  bool operator==(const CompileRequest&) const = default;
+};
+
+struct CanonicalizeResponse {
+  enum ResultCase : size_t { kNoResult, kUrl, kError };
+  uint32_t id = 0;
+  std::variant<std::monostate, std::string, std::string> result;
+  SpecialFields special_fields;
+  bool operator==(const CanonicalizeResponse&) const = default;
+};
+
+struct ImportSuccess {
+  std::string contents;
+  int32_t syntax = 0;  // Syntax
+  std::optional<std::string> source_map_url;
+  SpecialFields special_fields;
+  bool operator==(const ImportSuccess&) const = default;
+};
+
+struct ImportResponse {
+  enum ResultCase : size_t { kNoResult, kSuccess, kError };
+  uint32_t id = 0;
+  std::variant<std::monostate, ImportSuccess, std::string> result;
+  SpecialFields special_fields;
+  bool operator==(const ImportResponse&) const = default;
+};
+
+struct FileImportResponse {
+  enum ResultCase : size_t { kNoResult, kFileUrl, kError };
+  uint32_t id = 0;
+  std::variant<std::monostate, std::string, std::string> result;
+  SpecialFields special_fields;
+  bool operator==(const FileImportResponse&) const = default;
+};
+
+struct FunctionCallResponse {
+  enum ResultCase : size_t { kNoResult, kSuccess, kError };
+  uint32_t id = 0;
+  std::vector<uint32_t> accessed_argument_lists;
+  std::variant<std::monostate, Value, std::string> result;
+  SpecialFields special_fields;
+  bool operator==(const FunctionCallResponse&) const = default;
+};
+
+struct VersionRequest {
+  uint32_t id = 0;
+  SpecialFields special_fields;
+  bool operator==(const VersionRequest&) const = default;
+};
+
+struct InboundMessage {
+  enum Case : size_t {
+    kNone,
+    kCompileRequest,
+    kCanonicalizeResponse,
+    kImportResponse,
+    kFileImportResponse,
+    kFunctionCallResponse,
+    kVersionRequest,
+  };
+  std::variant<std::monostate, CompileRequest, CanonicalizeResponse, ImportResponse,
+               FileImportResponse, FunctionCallResponse, VersionRequest>
+      message;
+  SpecialFields special_fields;
+  bool operator==(const InboundMessage&) const = default;
+};
+
+// Reads the fields of the message up to the end of the reader (the whole frame body for the
+// envelope). Any malformed input fails the whole message.
+[[nodiscard]] WireError merge_from(WireReader& r, InboundMessage& m);
+[[nodiscard]] WireError merge_from(WireReader& r, Importer& m);
+
+void write_debug(DebugWriter& d, const Importer& m);
+void write_debug(DebugWriter& d, const CompileRequest& m);
+void write_debug(DebugWriter& d, const CanonicalizeResponse& m);
+void write_debug(DebugWriter& d, const ImportResponse& m);
+void write_debug(DebugWriter& d, const FileImportResponse& m);
+void write_debug(DebugWriter& d, const FunctionCallResponse& m);
+void write_debug(DebugWriter& d, const VersionRequest& m);
+void write_debug(DebugWriter& d, const InboundMessage& m);
+
+}  // namespace corvane::protocol

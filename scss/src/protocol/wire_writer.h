@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "protocol/wire_format.h"
+
+namespace corvane::protocol {
+
+// Appends protobuf wire format to a byte string. The caller sizes the message first (the
+// size pass records every nested message's size), so `out` is reserved once and the length
+// prefixes are known when they are written.
+class WireWriter {
+ public:
+  explicit WireWriter(std::string& out) : out_(out) {}
+
+  void write_varint(uint64_t v);
+  void write_tag(uint32_t number, WireType type) { write_varint(tag(number, type)); }
+  void write_fixed32(uint32_t v);
+  void write_fixed64(uint64_t v);
+  void write_raw(std::string_view bytes) { out_.append(bytes); }
+
+  // Whole fields.
+  void write_uint32_field(uint32_t number, uint32_t v) {
+    write_tag(number, WireType::Varint);
+    write_varint(v);
+  }
+  // An enumeration or int32: negative numbers take ten bytes, as protobuf sign-extends them.
+  void write_enum_field(uint32_t number, int32_t v) {
+    write_tag(number, WireType::Varint);
+    write_varint(static_cast<uint64_t>(static_cast<int64_t>(v)));
+  }
+  void write_bool_field(uint32_t number, bool v) {
+    write_tag(number, WireType::Varint);
+    write_varint(v ? 1 : 0);
+  }
+  void write_double_field(uint32_t number, double v);
+  void write_bytes_field(uint32_t number, std::string_view bytes) {
+    write_tag(number, WireType::LengthDelimited);
+    write_varint(bytes.size());
+    out_.append(bytes);
+  }
+  // Tag and length of a nested message whose fields follow.
+  void begin_message_field(uint32_t number, uint64_t size) {
+    write_tag(number, WireType::LengthDelimited);
+    write_varint(size);
+  }
+
+ private:
+  std::string& out_;
+};
+
+// Sizes of whole fields, for the size pass.
+constexpr uint64_t tag_size(uint32_t number) { return varint_size(tag(number, WireType::Varint)); }
+constexpr uint64_t uint32_field_size(uint32_t number, uint32_t v) { return tag_size(number) + varint_size(v); }
+constexpr uint64_t enum_field_size(uint32_t number, int32_t v) {
+  return tag_size(number) + varint_size(static_cast<uint64_t>(static_cast<int64_t>(v)));
+}
+constexpr uint64_t bool_field_size(uint32_t number) { return tag_size(number) + 1; }
+constexpr uint64_t double_field_size(uint32_t number) { return tag_size(number) + 8; }
+constexpr uint64_t bytes_field_size(uint32_t number, uint64_t length) {
+  return tag_size(number) + varint_size(length) + length;
+}
+
+}  // namespace corvane::protocol

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "byte_stream.h"
+#include "frame_reader.h"
+#include "frame_writer.h"
+#include "process_runner.h"
+#include "protocol/outbound.h"
+#include "wire_builder.h"
+
+namespace corvane {
+namespace {
+
+using process_test::run_corvane;
+using wire_test::bytes;
+using wire_test::bytes_field;
+using wire_test::frame;
+using wire_test::varint_field;
+
+class StringSource final : public ByteSource {
+ public:
+  explicit StringSource(std::string data) : data_(std::move(data)) {}
+  Chunk read(char* buffer, size_t capacity) override {
+    size_t n = data_.copy(buffer, capacity, pos_);
+    pos_ += n;
+    return Chunk{n, 0};
+  }
+
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+const std::string kCompileRequest = bytes_field(2, bytes_field(2, bytes_field(1, "a { b: c }")));
+const std::string kVersionRequest = bytes_field(7, varint_field(1, 1));
+
+// The frame the process answers every compile request with until the compiler is connected.
+std::string not_wired_response(uint64_t compilation_id) {
+  protocol::OutboundMessage m;
+  auto& response = m.message.emplace<protocol::OutboundMessage::kCompileResponse>();
+  response.result.emplace<protocol::CompileResponse::kFailure>().message = "the compiler is not wired in yet";
+  return encode_frame(m, compilation_id).take_value();
+}
+
+constexpr const char* kStartingUp = "[\x1b[32mINFO\x1b[0m][corvane] Starting up\n";
+
+TEST(Process, AnswersEveryFrameOfOneWriteThenEndsAtEndOfInput) {
+  auto r = run_corvane({}, {}, frame(1, kCompileRequest) + frame(7, kVersionRequest) + frame(300, kCompileRequest));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, not_wired_response(1) + not_wired_response(300));
+  // The default level is error: no "Starting up".
+  EXPECT_EQ(r.err, "Error: WireError(UnexpectedEof)\n");
+
+  // The response frame echoes a compilation id of 2^63, which takes ten bytes.
+  uint64_t big = uint64_t{1} << 63;
+  r = run_corvane({}, {}, frame(big, kCompileRequest));
+  EXPECT_EQ(r.out, not_wired_response(big));
+  StringSource source(r.out);
+  FrameReader reader(source);
+  auto response = reader.read_frame();
+  ASSERT_TRUE(response.ok());
+  EXPECT_EQ(response.value().compilation_id, big);
+}
+
+TEST(Process, BadFramesEndTheProcess) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"nothing at all", "", "Error: WireError(UnexpectedEof)\n"},
+      {"empty body", bytes({0x01, 0x00}), "Error: \"Unknown message type\"\n"},
+      {"only an unknown field", frame(0, varint_field(9, 1)), "Error: \"Unknown message type\"\n"},
+      {"length 0", bytes({0x00, 0x00}), "Error: WireError(TruncatedMessage)\n"},
+      {"end inside the body", bytes({0x09, 0x01, 0x12}), "Error: Custom { kind: Other, error: \"failed to read whole buffer\" }\n"},
+      {"body that is no message", frame(0, bytes({0x12, 0x05})), "Error: WireError(TruncatedMessage)\n"},
+      {"huge length", bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00}),
+       "Error: WireError(MessageTooLarge)\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = run_corvane({}, {}, frame(5, kCompileRequest) + c.input);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.out, not_wired_response(5)) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+TEST(Process, FailedWriteEndsTheProcess) {
+  // SIGPIPE is ignored, so the write fails with EPIPE and the loop ends with it.
+  auto r = run_corvane({}, {}, frame(1, kCompileRequest), /*broken_stdout=*/true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: Os { code: 32, kind: BrokenPipe, message: \"Broken pipe\" }\n");
+}
+
+TEST(Process, LogLevels) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    bool starting_up;
+    bool debug_lines;
+  };
+  const Case cases[] = {
+      {{"-l", "TRACE"}, {}, true, true},
+      {{"--log-level", "Debug"}, {}, true, true},
+      {{"--log-level=info"}, {"LOG_LEVEL=trace"}, true, false},  // the option wins
+      {{}, {"LOG_LEVEL=Warn"}, false, false},
+      {{}, {"LOG_LEVEL=warning"}, false, false},
+  };
+  for (const Case& c : cases) {
+    auto r = run_corvane(c.args, c.env, frame(1, kVersionRequest));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(kStartingUp, 0) == 0, c.starting_up) << r.err;
+    EXPECT_EQ(r.err.find("\n    VersionRequest {\n        id: 1,\n") != std::string::npos, c.debug_lines) << r.err;
+    EXPECT_EQ(r.err.find("Something other than compile request recived, ignoring\n") != std::string::npos,
+              c.debug_lines)
+        << r.err;
+    EXPECT_EQ(r.out, "");  // a version request gets no answer
+  }
+}
+
+TEST(Process, TraceLinesOfACompileRequest) {
+  auto r = run_corvane({"-l", "trace"}, {}, frame(1, kCompileRequest));
+  const char* expected[] = {
+      kStartingUp,
+      "[\x1b[36mTRACE\x1b[0m][corvane::buf_io] Message read from stdin\n",
+      "[\x1b[35mDEBUG\x1b[0m][corvane::buf_io] Message Type: CompileRequest(\n    CompileRequest {\n",
+      "[\x1b[32mINFO\x1b[0m][corvane::compiler] Starting Compile\n",
+      "[\x1b[36mTRACE\x1b[0m][corvane::buf_io] Message written to stdout\n",
+      "[\x1b[32mINFO\x1b[0m][corvane::compiler] Compiler request complete\n",
+      "Error: WireError(UnexpectedEof)\n",
+  };
+  size_t at = 0;
+  for (const char* line : expected) {
+    size_t found = r.err.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\nin:\n" << r.err;
+    at = found + 1;
+  }
+}
+
+TEST(Process, CommandLine) {
+  auto help = run_corvane({"--help"}, {}, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("-l,--log-level <LOG_LEVEL> [default: error]"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("-w,--wait <WAIT> [default: 0]"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("Env"), std::string::npos) << help.out;
+  EXPECT_EQ(run_corvane({"-h"}, {}, "").status, 0);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int status;
+  };
+  const Case cases[] = {
+      {{"-w", "5"}, {}, 1},  // accepted; the process then ends at the end of its input
+      {{"--wait", "18446744073709551615"}, {}, 1},
+      {{}, {"WAIT=7"}, 1},
+      {{"-w", "-1"}, {}, 2},
+      {{"-w", "1.5"}, {}, 2},
+      {{"-w", "x"}, {}, 2},
+      {{"-w", "18446744073709551616"}, {}, 2},
+      {{"-w", "0x10"}, {}, 2},
+      {{}, {"WAIT=x"}, 2},
+      {{"-w"}, {}, 2},
+      {{"--frobnicate"}, {}, 2},
+      {{"positional"}, {}, 2},
+  };
+  for (const Case& c : cases) {
+    auto r = run_corvane(c.args, c.env, "");
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args) << ::testing::PrintToString(c.env) << r.err;
+    if (c.status == 2) {
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvane
