@@ -21,22 +21,43 @@ constexpr int kRules = 10000;
 
 SimpleSelector cls(const std::string& name) { return ClassSelector{InternedString::intern_view(name)}; }
 
-CssStmt rule(std::vector<ComplexSelector> complexes, bool group_end) {
-  return CssStyleRule{ExtendedSelector::make(SelectorList{std::move(complexes), SourceSpan()}), {}, group_end};
+SassValue number(double v, const char* unit) { return SassValue::number(v, Unit::from_name_view(unit)); }
+SassValue space(std::vector<SassValue> elems) { return SassValue::list(std::move(elems), ListSeparator::Space); }
+
+// What else holds the values and selectors of the output, or null.
+struct Holders {
+  std::vector<SassValue> values;
+  std::vector<ExtendedSelector> selectors;
+};
+
+// The declarations of a framework's components and utilities, taken in turn.
+CssStmt declaration(int k, Holders* holders) {
+  auto decl = [&](const char* name, SassValue value) {
+    if (holders) holders->values.push_back(value);
+    return CssStmt(CssDeclaration{InternedString::intern_view(name), std::move(value), SourceSpan(), false});
+  };
+  switch (k % 8) {
+    case 0: return decl("display", SassValue::unquoted("none"));
+    case 1: return decl("margin", space({SassValue::number(0), SassValue::unquoted("auto")}));
+    case 2: return decl("color", SassValue::color(Color({13, 110, 253}, 1, {})));
+    case 3: return decl("padding", space({number(0.375, "rem"), number(12 + k % 5, "px")}));
+    case 4: return decl("font-family", SassValue::unquoted("var(--bs-font-sans-serif)"));
+    case 5:
+      return decl("border", space({number(1, "px"), SassValue::unquoted("solid"),
+                                   SassValue::color(Color({0, 0, 0}, 0.125, {}))}));
+    case 6:
+      return decl("font-family", SassValue::list({SassValue::quoted("Helvetica Neue"), SassValue::unquoted("sans-serif")},
+                                                 ListSeparator::Comma));
+    default: return decl("line-height", SassValue::number(1.5));
+  }
 }
 
-CssStmt decl(const char* name, SassValue value) {
-  return CssDeclaration{InternedString::intern_view(name), std::move(value), SourceSpan(), false};
-}
-
-SassValue px(double v) { return SassValue::number(v, Unit::from_name_view("px")); }
-
-// A framework-sized output: 10,000 style rules of two complex selectors and four declarations
-// (numbers, colours, lists, strings), every tenth inside a media query, with a comment every
-// hundred rules.
-CssTree workload() {
+// A framework-sized output: 10,000 style rules of one or two complex selectors and three
+// declarations each, every tenth inside a media query, and a comment every hundred rules.
+CssTree workload(Holders* holders) {
   CssTree tree;
   MediaQuery md{std::nullopt, std::string("screen"), {"(min-width: 768px)"}, true};
+  int k = 0;
   for (int i = 0; i < kRules; ++i) {
     std::string n = std::to_string(i);
     if (i % 100 == 0) tree.add_stmt(CssComment{"/* component " + n + " */", SourceSpan()}, CssTree::ROOT);
@@ -45,20 +66,15 @@ CssTree workload() {
     std::vector<ComplexSelector> complexes;
     complexes.emplace_back(std::vector<ComplexSelectorComponent>{
         CompoundSelector({cls("card-" + n)}), Combinator::Child, CompoundSelector({cls("title")})});
-    complexes.emplace_back(std::vector<ComplexSelectorComponent>{
-        CompoundSelector({cls("card-" + n), cls("is-active")})});
-    CssTreeIdx r = tree.add_stmt(rule(std::move(complexes), parent == CssTree::ROOT), parent);
-    tree.add_stmt(decl("padding", SassValue::list({px(12 + i % 7), SassValue::number(1.5, Unit::from_name_view("rem"))},
-                                                  ListSeparator::Space)),
-                  r);
-    tree.add_stmt(decl("color", SassValue::color(Color({13, 110, 253}, 1, {}))), r);
-    tree.add_stmt(decl("border", SassValue::list({px(1), SassValue::unquoted("solid"),
-                                                  SassValue::color(Color({0, 0, 0}, 0.125, {}))},
-                                                 ListSeparator::Space)),
-                  r);
-    tree.add_stmt(decl("font-family", SassValue::list({SassValue::quoted("Helvetica Neue"), SassValue::unquoted("sans-serif")},
-                                                      ListSeparator::Comma)),
-                  r);
+    if (i % 2 == 0) {
+      complexes.emplace_back(std::vector<ComplexSelectorComponent>{
+          CompoundSelector({cls("card-" + n), cls("is-active")})});
+    }
+    ExtendedSelector selector = ExtendedSelector::make(SelectorList{std::move(complexes), SourceSpan()});
+    if (holders) holders->selectors.push_back(selector);
+    CssStmt rule = CssStyleRule{std::move(selector), {}, parent == CssTree::ROOT};
+    CssTreeIdx r = tree.add_stmt(std::move(rule), parent);
+    for (int d = 0; d < 3; ++d) tree.add_stmt(declaration(k++, holders), r);
   }
   return tree;
 }
@@ -71,13 +87,18 @@ double thread_seconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Finishing the tree and writing it. The writer consumes the statements, so freeing them is
+// part of the figure. With `held` the values and selectors have other holders, as a
+// compilation's extension store and variables are, and only the statements themselves go.
 void BM_WriteStylesheet(benchmark::State& state) {
   SourceMap map;
   CompileOptions options;
-  options.output_style = static_cast<StyleMode>(state.range(0));
+  options.output_style = state.range(0) ? StyleMode::Compressed : StyleMode::Expanded;
+  bool held = state.range(1) != 0;
   size_t bytes = 0;
   for (auto _ : state) {
-    CssTree tree = workload();
+    Holders holders;
+    CssTree tree = workload(held ? &holders : nullptr);
     double start = thread_seconds();
     auto css = serialize_stylesheet(std::move(tree), {}, options, map, SourceSpan());
     state.SetIterationTime(thread_seconds() - start);
@@ -90,6 +111,10 @@ void BM_WriteStylesheet(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_WriteStylesheet)->Arg(0)->Arg(1)->ArgNames({"compressed"})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteStylesheet)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"compressed", "held"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
