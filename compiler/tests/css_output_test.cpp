@@ -5,7 +5,7 @@
 #include "css_builders.h"
 #include "evaluate/css_tree.h"
 #include "serializer/comment_text.h"
-#include "serializer/serialize_selector.h"
+#include "serializer/selector_writer.h"
 #include "serializer/serializer.h"
 #include "serializer/stylesheet_writer.h"
 #include "value/sass_map.h"
@@ -360,6 +360,18 @@ TEST(CssOutput, ErrorsEndTheOutput) {
   parent_rule.add_stmt(decl("x", "y"), p);
   EXPECT_EQ(write_css(std::move(parent_rule), kExpanded),
             "error: internal error: entered unreachable code: parent selectors should be resolved at this point");
+
+  // A failure deep inside leaves the serializer at the indentation it had.
+  CssTree nested;
+  CssTreeIdx outer = nested.add_stmt(media({query("print")}), 0);
+  CssTreeIdx inner = nested.add_stmt(rule({"a"}), outer);
+  nested.add_stmt(decl("x", map_value()), inner);
+  std::vector<CssStmt> top = std::move(nested).finish().take_value();
+  CompileOptions options = options_for(kExpanded);
+  Serializer out(options, nullptr, SourceSpan());
+  out.indentation = 4;
+  EXPECT_FALSE(out.write_stmt(std::move(top[0])).ok());
+  EXPECT_EQ(out.indentation, 4u);
 }
 
 TEST(CssOutput, WriteStmtAndBlock) {

@@ -4,7 +4,7 @@
 
 #include "css_builders.h"
 #include "evaluate/css_tree.h"
-#include "serializer/serialize_selector.h"
+#include "serializer/selector_writer.h"
 #include "serializer/serialize_value.h"
 #include "value/sass_value.h"
 

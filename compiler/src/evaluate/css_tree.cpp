@@ -32,7 +32,8 @@ CssTreeIdx CssTree::add_stmt(CssStmt stmt, CssTreeIdx parent) {
   Cell& added = cells_.emplace_back();
   added.stmt.emplace(std::move(stmt));
   added.parent = parent;
-  // An unknown parent is kept as given; `finish` and the lookups report it.
+  // A parent not yet in the tree links nothing: the statement keeps its cell and `finish`
+  // returns it among the top-level statements.
   if (parent < idx) {
     Cell& p = cells_[parent];
     if (p.last_child == kNone) {

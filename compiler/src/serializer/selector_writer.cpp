@@ -1,5 +1,6 @@
+#include "serializer/selector_writer.h"
+
 #include "selector/list.h"
-#include "serializer/serialize_selector.h"
 #include "serializer/serializer.h"
 
 namespace tovin {
