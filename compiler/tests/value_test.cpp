@@ -154,6 +154,7 @@ TEST(SassValue, Blankness) {
       {"empty arglist", arglist({}), false},
       {"arglist of nulls", arglist({SassValue()}), true},
       {"list holding empty arglist", space({arglist({})}), false},
+      {"null beside a nested number", space({SassValue(), comma({uq(""), n(1)})}), false},
       {"false", SassValue::false_value(), false},
       {"zero", n(0), false},
       {"empty map", map({}), false},

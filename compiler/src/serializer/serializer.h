@@ -22,6 +22,9 @@ struct Color;
 struct SassFunction;
 struct SassCalculation;
 class CalculationArg;
+class CssStmt;
+struct MediaQuery;
+struct SelectorList;
 
 // The text writer of values, statements and selectors. One per output job: it appends to
 // `buffer` and is dropped (or its buffer taken) when the job ends.
@@ -99,7 +102,55 @@ class Serializer {
   Status write_calculation(const SassCalculation& calc);
   Status write_calculation_arg(const CalculationArg& arg);
 
+  // --- Statements ----------------------------------------------------------------------------
+  // Writes a statement of the finished output tree at the current indentation; false when it
+  // is invisible and so wrote nothing. Trees of any depth are written from a work stack.
+  Result<bool> write_stmt(CssStmt stmt);
+  // The statements in braces, one indentation step deeper.
+  Status write_block(std::vector<CssStmt> children);
+  // `indentation` spaces unless compressed.
+  void write_indentation() {
+    if (!compressed()) buffer.append(indentation, ' ');
+  }
+  // A line feed unless compressed.
+  void write_optional_newline() {
+    if (!compressed()) buffer += '\n';
+  }
+  // One media query, as in "only screen and (color)" or "not (color)".
+  void write_media_query(const MediaQuery& query);
+
+  // --- Selectors -----------------------------------------------------------------------------
+  // The visible complex selectors of the list, in the compressed form when compressed. A parent
+  // selector cannot be written (it is resolved before output) and fails at the list's span.
+  Status write_selector_list(const SelectorList& list);
+
  private:
+  // --- Statement writer state ----------------------------------------------------------------
+  // What a block whose children all proved invisible turns into.
+  enum class EmptyBlock : uint8_t {
+    Drop,    // the statement is invisible: cut back to where it began
+    Braces,  // an unknown at-rule keeps its head and writes " {}"
+    Keep,    // a bare block: the braces stay
+  };
+  // One open block of the statement writer.
+  struct BlockFrame {
+    const std::vector<CssStmt>* children;
+    size_t next;
+    // Where the statement began, and where its head ends (before the opening brace).
+    size_t mark;
+    size_t head_end;
+    EmptyBlock empty;
+    bool any_written;
+  };
+
+  Result<bool> start_stmt(const CssStmt& stmt, bool& opened);
+  void open_block(const std::vector<CssStmt>& children, size_t mark, EmptyBlock empty);
+  bool close_block();
+  void child_done(bool written, bool semicolon);
+  Result<bool> drain_blocks(size_t base);
+
+  std::vector<BlockFrame> blocks_;
+
   // One pending step of the work stack. Pointers refer into the value being written, which
   // the caller keeps alive for the whole call.
   struct Task {

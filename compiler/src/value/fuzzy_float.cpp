@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace tovin {
 
@@ -24,6 +25,16 @@ void FuzzyFloat::write_text(std::string& out, double x, bool omit_leading_zero) 
   }
   if (std::isnan(x)) {
     out += "NaN";
+    return;
+  }
+  // Whole numbers, most numbers of a stylesheet, have the same digits without the fixed-point
+  // conversion, which costs several times more. Below 2^53 every whole double fits the integer.
+  double magnitude = std::fabs(x);
+  if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+    if (magnitude != 0 && x < 0) out += '-';
+    char digits[20];
+    auto whole = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude));
+    out.append(digits, whole.ptr);
     return;
   }
   // The largest finite double has 309 integer digits; with the point and 10 decimals the text

@@ -51,6 +51,42 @@ const ArgList& SassValue::as_arg_list() const { return *std::get<8>(data_); }
 const SassFunction& SassValue::as_function() const { return *std::get<9>(data_); }
 
 bool SassValue::is_blank() const {
+  // Every declaration the serializer writes asks, so values and lists one level deep are
+  // answered without the walk's allocation.
+  const std::vector<SassValue>* elems = nullptr;
+  switch (kind()) {
+    case Kind::Null:
+      return true;
+    case Kind::String:
+      return string_quote() == QuoteKind::None && string_text().empty();
+    case Kind::List:
+      if (list_brackets() == Brackets::Bracketed) return false;
+      elems = &list_elems();
+      break;
+    case Kind::ArgList:
+      elems = &as_arg_list().elems;
+      if (elems->empty()) return false;
+      break;
+    default:
+      return false;
+  }
+  bool nested = false;
+  for (const SassValue& e : *elems) {
+    switch (e.kind()) {
+      case Kind::Null:
+        break;
+      case Kind::String:
+        if (e.string_quote() != QuoteKind::None || !e.string_text().empty()) return false;
+        break;
+      case Kind::List:
+      case Kind::ArgList:
+        nested = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  if (!nested) return true;
   // Blank exactly when every value reached is blank; walked with an explicit stack.
   std::vector<const SassValue*> pending{this};
   while (!pending.empty()) {

@@ -1,0 +1,77 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ast/css/css_stmt.h"
+#include "ast/css/keyframe_selector.h"
+#include "ast/media_query.h"
+#include "error/source_span.h"
+#include "interner/interner.h"
+#include "selector/extend/extended_selector.h"
+#include "value/sass_value.h"
+
+// The records of the eight CSS statement kinds. While the output tree is being built every
+// `children` list is empty: the nesting lives in the tree until `CssTree::finish` moves it here.
+namespace tovin {
+
+struct CssStyleRule {
+  // Shared with the extension store, which may still rewrite the list after the rule was added.
+  ExtendedSelector selector;
+  std::vector<CssStmt> children;
+  bool is_group_end = false;
+};
+
+struct CssDeclaration {
+  InternedString name;
+  SassValue value;
+  // Where the value was written; its errors are reported here.
+  SourceSpan value_span;
+  // The name as written starts with "--"; written without a space after ":".
+  bool is_custom_property = false;
+};
+
+struct CssMedia {
+  std::vector<MediaQuery> queries;
+  std::vector<CssStmt> children;
+  bool is_group_end = false;
+};
+
+struct CssUnknownAtRule {
+  // Without the "@".
+  std::string name;
+  // Possibly empty.
+  std::string params;
+  std::vector<CssStmt> children;
+  // Written with a block, even an empty one.
+  bool has_body = false;
+  bool is_group_end = false;
+};
+
+struct CssSupports {
+  // The condition text, possibly empty.
+  std::string params;
+  std::vector<CssStmt> children;
+  bool is_group_end = false;
+};
+
+struct CssComment {
+  // The whole loud comment from "/*" to "*/", interpolation done.
+  std::string text;
+  // Its start column decides how its later lines are re-indented.
+  SourceSpan span;
+};
+
+struct CssKeyframeBlock {
+  std::vector<KeyframeSelector> selectors;
+  std::vector<CssStmt> children;
+};
+
+struct CssImport {
+  // Written unchanged.
+  std::string url;
+  // Media and supports modifiers.
+  std::optional<std::string> modifiers;
+};
+
+}  // namespace tovin
