@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "error/result.h"
+#include "selector/forward.h"
 #include "selector/simple.h"
 #include "utils/rc.h"
 
@@ -28,6 +30,11 @@ class CompoundSelector {
 
   // The member-wise sum over the simple selectors.
   Specificity specificity() const;
+
+  // Whether compound1 matches every element that compound2 matches, where parents are the
+  // components written before compound2 (empty when there are none).
+  static bool is_superselector(const CompoundSelector& compound1, const CompoundSelector& compound2,
+                               std::span<const ComplexSelectorComponent> parents = {});
 
   // The simple selectors in order; "*" when none of them wrote anything.
   Status write(std::string& out, SourceSpan error_span = {}) const;
