@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class CompoundSelector {
 
   // The member-wise sum over the simple selectors.
   Specificity specificity() const;
+
+  // A compound matching what both match, or none. self's simple selectors are added to
+  // other's one by one, so the order of the arguments decides the order of the output.
+  static std::optional<CompoundSelector> unify(const CompoundSelector& self, const CompoundSelector& other);
 
   // Whether compound1 matches every element that compound2 matches, where parents are the
   // components written before compound2 (empty when there are none).

@@ -33,6 +33,10 @@ struct SelectorList {
   // superselector of an empty one). Conservative: true only where the structure shows it.
   bool is_superselector(const SelectorList& other) const;
 
+  // The unifications of every complex selector of first (outer) with every one of second
+  // (inner), each with a new id; empty when nothing unifies.
+  static std::vector<ComplexSelector> unify(const SelectorList& first, const SelectorList& second);
+
   // Some complex selector holds "&", directly or inside a selector pseudo.
   bool contains_parent_selector() const;
   // Resolves "&" against `parent` (null at the top level). A complex selector without "&" is
