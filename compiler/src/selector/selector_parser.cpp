@@ -132,6 +132,13 @@ Result<CompoundSelector> SelectorParser::parse_compound_selector() {
 }
 
 Result<SimpleSelector> SelectorParser::parse_simple_selector(ParentPermission permission) {
+  // Only pseudos recurse; the other kinds are read apart so that their locals stay off the
+  // frames of the recursion.
+  if (lexer_.next_is(':')) return parse_pseudo_selector();
+  return parse_non_pseudo_selector(permission);
+}
+
+Result<SimpleSelector> SelectorParser::parse_non_pseudo_selector(ParentPermission permission) {
   switch (lexer_.peek()) {
     case '#':
       lexer_.next();
@@ -164,8 +171,6 @@ Result<SimpleSelector> SelectorParser::parse_simple_selector(ParentPermission pe
       if (scan_char('*')) return SimpleSelector(UniversalSelector{Namespace::empty()});
       return SimpleSelector(
           TypeSelector{QualifiedName{InternedString::intern(TOVIN_TRY(parse_identifier())), Namespace::empty()}});
-    case ':':
-      return parse_pseudo_selector();
     case '[':
       return parse_attribute_selector();
     default:
@@ -258,43 +263,57 @@ Result<SimpleSelector> SelectorParser::parse_attribute_selector() {
 }
 
 Result<SimpleSelector> SelectorParser::parse_pseudo_selector() {
-  TOVIN_TRY(expect_char(':'));
-  bool element = scan_char(':');
-  std::string name = TOVIN_TRY(parse_identifier());
-  bool is_class = !element && !is_fake_pseudo_element(name);
-  InternedString interned = InternedString::intern(name);
-  if (!scan_char('(')) return SimpleSelector(Pseudo(interned, is_class, !element, span_));
+  PseudoHead head = TOVIN_TRY(parse_pseudo_head());
+  if (!head.has_arguments) return SimpleSelector(Pseudo(head.name, head.is_class, !head.element, span_));
 
-  TOVIN_TRY(whitespace());
-  std::string_view base = strip_vendor_prefix(name);
   std::optional<std::string> argument;
   std::optional<SelectorList> selector;
-  if (element) {
-    if (is_selector_pseudo_element(base)) {
-      selector = TOVIN_TRY(parse_nested_selector_list());
-      TOVIN_TRY(whitespace());
-    } else {
-      argument = TOVIN_TRY(parse_declaration_value());
-    }
-  } else if (is_selector_pseudo_class(base)) {
+  std::string_view base = strip_vendor_prefix(head.name.as_str());
+  bool takes_selector =
+      head.element ? is_selector_pseudo_element(base) : is_selector_pseudo_class(base);
+  if (takes_selector) {
     selector = TOVIN_TRY(parse_nested_selector_list());
     TOVIN_TRY(whitespace());
+  } else {
+    PseudoArgument read = TOVIN_TRY(parse_pseudo_argument(head.element, base));
+    argument = std::move(read.text);
+    if (read.selector_follows) selector = TOVIN_TRY(parse_nested_selector_list());
+  }
+  TOVIN_TRY(expect_char(')'));
+  return SimpleSelector(
+      Pseudo(head.name, head.is_class, !head.element, std::move(argument), std::move(selector), span_));
+}
+
+Result<SelectorParser::PseudoHead> SelectorParser::parse_pseudo_head() {
+  TOVIN_TRY(expect_char(':'));
+  PseudoHead head;
+  head.element = scan_char(':');
+  std::string name = TOVIN_TRY(parse_identifier());
+  head.is_class = !head.element && !is_fake_pseudo_element(name);
+  head.name = InternedString::intern(std::move(name));
+  head.has_arguments = scan_char('(');
+  if (head.has_arguments) TOVIN_TRY(whitespace());
+  return head;
+}
+
+Result<SelectorParser::PseudoArgument> SelectorParser::parse_pseudo_argument(bool element, std::string_view base) {
+  PseudoArgument read;
+  if (element) {
+    read.text = TOVIN_TRY(parse_declaration_value());
   } else if (base == "nth-child" || base == "nth-last-child") {
-    argument = TOVIN_TRY(parse_a_n_plus_b());
+    read.text = TOVIN_TRY(parse_a_n_plus_b());
     TOVIN_TRY(whitespace());
     if (is_whitespace(lexer_.peek_previous()) && !lexer_.next_is(')')) {
       TOVIN_TRY(expect_identifier("of"));
-      *argument += " of";
+      read.text += " of";
       TOVIN_TRY(whitespace());
-      selector = TOVIN_TRY(parse_nested_selector_list());
+      read.selector_follows = true;
     }
   } else {
-    std::string value = TOVIN_TRY(parse_declaration_value());
-    value.resize(trimmed_end_of_unicode_whitespace(value));
-    argument = std::move(value);
+    read.text = TOVIN_TRY(parse_declaration_value());
+    read.text.resize(trimmed_end_of_unicode_whitespace(read.text));
   }
-  TOVIN_TRY(expect_char(')'));
-  return SimpleSelector(Pseudo(interned, is_class, !element, std::move(argument), std::move(selector), span_));
+  return read;
 }
 
 Result<SelectorList> SelectorParser::parse_nested_selector_list() {

@@ -54,8 +54,27 @@ class SelectorParser : public ParserBase {
   SourceSpan span() const { return span_; }
 
  private:
+  // Kept out of line: the recursion through pseudos runs past these, and their locals would
+  // otherwise enlarge every frame of it.
+  [[gnu::noinline]] Result<SimpleSelector> parse_non_pseudo_selector(ParentPermission permission);
   Result<SimpleSelector> parse_attribute_selector();
   Result<SimpleSelector> parse_pseudo_selector();
+
+  // A pseudo up to its "(" and the whitespace after it, if it has one.
+  struct PseudoHead {
+    InternedString name;
+    bool element = false;
+    bool is_class = false;
+    bool has_arguments = false;
+  };
+  [[gnu::noinline]] Result<PseudoHead> parse_pseudo_head();
+  // The argument of a pseudo that is not a selector list; for nth-child with " of" appended
+  // when a selector list follows.
+  struct PseudoArgument {
+    std::string text;
+    bool selector_follows = false;
+  };
+  [[gnu::noinline]] Result<PseudoArgument> parse_pseudo_argument(bool element, std::string_view base);
   // After the "(" of a pseudo: its selector argument, one nesting level deeper.
   Result<SelectorList> parse_nested_selector_list();
   // After "u" or "U" inside a declaration value: a url() with its contents trimmed, or false
