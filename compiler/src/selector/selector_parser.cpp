@@ -124,6 +124,7 @@ Result<ComplexSelector> SelectorParser::parse_complex_selector(bool line_break) 
 
 Result<CompoundSelector> SelectorParser::parse_compound_selector() {
   std::vector<SimpleSelector> simples;
+  simples.reserve(4);  // compounds rarely hold more
   simples.push_back(TOVIN_TRY(parse_simple_selector(ParentPermission::Default)));
   while (continues_compound(lexer_.peek())) {
     simples.push_back(TOVIN_TRY(parse_simple_selector(ParentPermission::Refused)));
