@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,17 @@ class ComplexSelector {
 
   // The member-wise sum over the compounds.
   Specificity specificity() const;
+
+  // Whether the components c1 match every element that c2 matches. Lists that end in a
+  // combinator are neither superselectors nor subselectors.
+  static bool is_superselector(std::span<const ComplexSelectorComponent> c1,
+                               std::span<const ComplexSelectorComponent> c2);
+  bool is_superselector(const ComplexSelector& other) const {
+    return is_superselector(components, other.components);
+  }
+
+  // Some compound holds "&", directly or inside a selector pseudo.
+  bool contains_parent_selector() const;
 
   // Some compound holds a placeholder, or a pseudo other than "not" whose selector is invisible.
   // A parent selector met on the way fails at `error_span`.

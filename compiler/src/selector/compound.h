@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "error/result.h"
+#include "selector/forward.h"
 #include "selector/simple.h"
 #include "utils/rc.h"
 
@@ -28,6 +31,15 @@ class CompoundSelector {
 
   // The member-wise sum over the simple selectors.
   Specificity specificity() const;
+
+  // A compound matching what both match, or none. self's simple selectors are added to
+  // other's one by one, so the order of the arguments decides the order of the output.
+  static std::optional<CompoundSelector> unify(const CompoundSelector& self, const CompoundSelector& other);
+
+  // Whether compound1 matches every element that compound2 matches, where parents are the
+  // components written before compound2 (empty when there are none).
+  static bool is_superselector(const CompoundSelector& compound1, const CompoundSelector& compound2,
+                               std::span<const ComplexSelectorComponent> parents = {});
 
   // The simple selectors in order; "*" when none of them wrote anything.
   Status write(std::string& out, SourceSpan error_span = {}) const;

@@ -24,6 +24,7 @@ PseudoContent::PseudoContent(std::optional<std::string> arg, std::optional<Selec
     }
     depth = selector->nesting_depth() + 1;
     visibility = selector->visibility();
+    contains_parent = selector->contains_parent_selector();
   }
   hash = hasher.finish();
 }
@@ -65,6 +66,8 @@ Specificity Pseudo::specificity() const {
 }
 
 uint32_t Pseudo::nesting_depth() const { return content_ ? content_->depth : 0; }
+
+bool Pseudo::selector_contains_parent() const { return content_ && content_->contains_parent; }
 
 Visibility Pseudo::selector_visibility() const { return content_ ? content_->visibility : Visibility::Visible; }
 

@@ -64,6 +64,8 @@ class Pseudo {
   // How many selector pseudos nest inside one another here, this one included: 0 without a
   // selector, 1 for ":is(.a)", 2 for ":is(:not(.a))".
   uint32_t nesting_depth() const;
+  // The selector argument holds "&", directly or inside a nested pseudo.
+  bool selector_contains_parent() const;
   // The visibility of the selector argument; Visible without one.
   Visibility selector_visibility() const;
 

@@ -27,6 +27,8 @@ struct PseudoContent : RcObject {
   int64_t smallest_min = Specificity::kAboveAll;
   uint32_t depth = 0;
   Visibility visibility = Visibility::Visible;
+  // Some complex selector of `selector` holds "&", directly or inside a pseudo.
+  bool contains_parent = false;
 };
 
 // The seed of the hashes cached inside selectors: fixed for the process, and drawn from the

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "error/result.h"
 #include "interner/interner.h"
@@ -75,6 +76,15 @@ class SimpleSelector {
   // An id or a pseudo-element: at most one of them can match in a compound.
   bool is_unique() const;
 
+  // The simple selectors of a compound that matches what both `simple` and `compound` match,
+  // or none when no such compound can be written (two ids, two pseudo-elements, element names
+  // or namespaces that differ).
+  static std::optional<std::vector<SimpleSelector>> unify(const SimpleSelector& simple,
+                                                          std::vector<SimpleSelector> compound);
+  // The rule of the kinds that only need a place in the compound: before its first pseudo.
+  static std::optional<std::vector<SimpleSelector>> unify_generic(const SimpleSelector& simple,
+                                                                  std::vector<SimpleSelector> compound);
+
   // Appends the selector. A parent selector cannot be written (it is resolved before output)
   // and fails at `error_span`.
   Status write(std::string& out, SourceSpan error_span = {}) const;
@@ -86,5 +96,9 @@ class SimpleSelector {
                             ParentSelector, IdSelector, ClassSelector, Rc<const Attribute>>;
   Data data_;
 };
+
+// Two universal or type selectors as one, or none when their names or namespaces differ and
+// neither is the wildcard.
+std::optional<SimpleSelector> unify_universal_and_element(const SimpleSelector& a, const SimpleSelector& b);
 
 }  // namespace tovin
