@@ -165,10 +165,10 @@ void parse_workload(benchmark::State& state, const std::string& text) {
       }
       if (statements == 0) {
         state.PauseTiming();
-        statements = count_statements(sheet.value().body);
+        statements = count_statements(sheet.value()->body);
         state.ResumeTiming();
       }
-      benchmark::DoNotOptimize(sheet.value().body.size());
+      benchmark::DoNotOptimize(sheet.value()->body.size());
     }
     allocations += heap.allocations - allocations_before;
     peak_multiple = std::max(peak_multiple, double(heap.peak - heap_before) / double(text.size()));

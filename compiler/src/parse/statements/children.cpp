@@ -15,7 +15,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
 
   TOVIN_TRY(expect_char('{'));
   whitespace_without_comments();
-  AstBody children;
+  ScratchList<AstStmt> children(scratch_.statements);
   while (true) {
     switch (lexer_.peek()) {
       case '$':
@@ -23,7 +23,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '/':
         if (lexer_.peek_n(1) == '*') {
-          children.push_back(AstStmt(TOVIN_TRY(parse_loud_comment())));
+          children.push_back(stmt(TOVIN_TRY(parse_loud_comment())));
           whitespace_without_comments();
           continue;
         }
@@ -39,7 +39,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '}':
         lexer_.next();
-        return children;
+        return children.finish(arena());
       case kEndOfInput:
         return error_here("expected \"}\".");
       default:
@@ -54,7 +54,7 @@ Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(Child
   AstBody children = TOVIN_TRY(parse_children(child));
   SourceSpan span = lexer_.span_from(start);
   whitespace_without_comments();
-  return ChildrenWithSpan{std::move(children), span};
+  return ChildrenWithSpan{children, span};
 }
 
 Status StylesheetParser::expect_statement_separator() {
@@ -104,7 +104,12 @@ Result<std::string> StylesheetParser::parse_plain_string() {
 }
 
 Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
-  Interpolation buffer;
+  InterpolationBuffer buffer = new_buffer();
+  TOVIN_TRY(almost_any_value_into(buffer, omit_comments));
+  return buffer.finish();
+}
+
+Status StylesheetParser::almost_any_value_into(InterpolationBuffer& buffer, bool omit_comments) {
   // Plain text collects here and goes into the buffer before every other part.
   std::string text;
   auto flush = [&] {
@@ -123,11 +128,11 @@ Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
       case '}':
       case kEndOfInput:
         flush();
-        return buffer;
+        return ok_status();
       case '\n':
         if (is_indented()) {
           flush();
-          return buffer;
+          return ok_status();
         }
         text += static_cast<char>(lexer_.next());
         break;
@@ -140,14 +145,14 @@ Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
       case '\'': {
         Located<StringExpr> string = TOVIN_TRY(parse_quoted_string());
         flush();
-        buffer.add_interpolation(string.node.as_interpolation(false));
+        string.node.append_as_interpolation(buffer, false);
         break;
       }
       case '#':
         if (lexer_.peek_n(1) == '{') {
           Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
           flush();
-          buffer.add_interpolation(std::move(identifier));
+          buffer.add_interpolation(identifier);
         } else {
           text += static_cast<char>(lexer_.next());
         }
@@ -168,7 +173,7 @@ Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
           std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
           if (contents) {
             flush();
-            buffer.add_interpolation(std::move(*contents));
+            buffer.add_interpolation(*contents);
             break;
           }
         }

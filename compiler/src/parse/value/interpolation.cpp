@@ -11,16 +11,14 @@ Result<Interpolation> StylesheetParser::parse_single_interpolation() {
   TOVIN_TRY(expect_char('#'));
   TOVIN_TRY(expect_char('{'));
   TOVIN_TRY(whitespace());
-  Located<AstExpr> expr = TOVIN_TRY(parse_expression());
+  Located<AstExpr> inner = TOVIN_TRY(parse_expression());
   TOVIN_TRY(expect_char('}'));
-  if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", expr.span);
-  Interpolation result;
-  result.contents.emplace_back(std::move(expr));
-  return result;
+  if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", inner.span);
+  return Interpolation{arena().list({InterpolationPart::expr(arena().make<Located<AstExpr>>(inner))})};
 }
 
 Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
-  Interpolation result;
+  InterpolationBuffer result = new_buffer();
   std::string text;  // pending literal text, flushed before each interpolation
   auto flush = [&] {
     if (!text.empty()) {
@@ -67,7 +65,7 @@ Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
     }
   }
   flush();
-  return result;
+  return result.finish();
 }
 
 }  // namespace tovin
