@@ -91,7 +91,7 @@ TEST(Interpolation, AddInterpolationKeepsPartsApart) {
   // A single interpolation passed through keeps its parts as they are.
   i.add_interpolation(two);
   Interpolation same = i.finish();
-  EXPECT_EQ(same.contents.data(), two.contents.data());
+  EXPECT_EQ(same.contents.begin(), two.contents.begin());
 
   i.add_interpolation(expr);
   EXPECT_EQ(i.initial_plain_text(), "");

@@ -509,6 +509,25 @@ TEST(StylesheetParserTest, StyleRulesAndDeclarations) {
   });
 }
 
+// A quoted string read inside raw text brings its own parts: the text before it stays a part of
+// its own, the text after it goes on with the string's last part.
+TEST(StylesheetParserTest, QuotedStringsInRawTextKeepTheirParts) {
+  auto texts = [](const Interpolation& i) {
+    std::vector<std::string> out;
+    for (const InterpolationPart& part : i.contents) out.push_back(std::string(part.as_string().value_or("<expr>")));
+    return out;
+  };
+  using Parts = std::vector<std::string>;
+  auto p = parse(kScss, "@foo a \"b\" c; x 'y' z {} w { --v: a \"b\" c; }");
+  ASSERT_TRUE(p->result.ok()) << p->result.error().message();
+  const AstBody& body = p->result.value()->body;
+  ASSERT_EQ(body.size(), 3u);
+  EXPECT_EQ(texts(*body[0].get<AstUnknownAtRule>().value), Parts({"a ", "\"b\" c"}));
+  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector), Parts({"x", " ", "\"y\" z "}));
+  const auto& custom = body[2].get<AstRuleSet>().body[0].get<AstStyle>();
+  EXPECT_EQ(texts(custom.value->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
+}
+
 TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
   // The failed value attempt stops inside parentheses; the slash of the next declaration
   // must still be read outside them.

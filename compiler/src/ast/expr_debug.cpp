@@ -160,7 +160,7 @@ void InterpolationPart::write_debug(std::string& out) const {
 }
 
 void Interpolation::write_debug(std::string& out) const {
-  debug::Record(out, "Interpolation").field("contents", contents).finish();
+  debug::Record(out, "Interpolation").custom("contents", [this](std::string& o) { debug::write_list(o, contents); }).finish();
 }
 
 void ArgumentInvocation::write_debug(std::string& out) const {

@@ -97,10 +97,10 @@ struct StringExpr {
   Interpolation text;
   QuoteKind quotes = QuoteKind::Quoted;
 
-  // Appends the literal back in CSS source form: an unquoted string as it is; a quoted one
-  // inside double quotes (single quotes when its text holds a double quote and no single
-  // quote), with newlines written as "\a", the quote and backslashes escaped, and, when
-  // escape_interpolation is set, "#{" written as "\#{".
+  // Appends the literal back in CSS source form, its parts apart from those before them: an
+  // unquoted string as it is; a quoted one inside double quotes (single quotes when its text
+  // holds a double quote and no single quote), with newlines written as "\a", the quote and
+  // backslashes escaped, and, when escape_interpolation is set, "#{" written as "\#{".
   void append_as_interpolation(InterpolationBuffer& out, bool escape_interpolation) const;
 
   void write_debug(std::string& out) const;

@@ -4,8 +4,14 @@
 
 namespace tovin {
 
+InterpolationParts InterpolationParts::copy(Arena& arena, const InterpolationPart* parts, size_t n) {
+  if (n == 1) return InterpolationParts(parts[0]);
+  ArenaList<InterpolationPart> list = arena.copy_list(parts, n);
+  return InterpolationParts(InterpolationPart(list.data(), static_cast<uint32_t>(list.size()), kList));
+}
+
 Interpolation Interpolation::new_plain(Arena& arena, std::string_view text) {
-  return Interpolation{arena.list({InterpolationPart::text(arena.copy_text(text))})};
+  return Interpolation{InterpolationParts::single(InterpolationPart::text(arena.copy_text(text)))};
 }
 
 std::optional<std::string_view> Interpolation::as_plain() const {

@@ -38,6 +38,7 @@ class InterpolationPart {
   void write_debug(std::string& out) const;
 
  private:
+  friend class InterpolationParts;
   InterpolationPart(const void* data, uint32_t size, Kind kind) : data_(data), size_(size), kind_(kind) {}
 
   const void* data_;
@@ -45,10 +46,42 @@ class InterpolationPart {
   Kind kind_;
 };
 
+// The parts of an interpolation in order. Most interpolations are one piece of text, so a single
+// part is held in place; more parts are a list in the arena. Like an arena list, a view that is
+// cheap to copy.
+class InterpolationParts {
+ public:
+  InterpolationParts() : head_(nullptr, 0, kList) {}
+  // Copies of the parts; a single part stays in place, more go into the arena.
+  static InterpolationParts copy(Arena& arena, const InterpolationPart* parts, size_t n);
+  static InterpolationParts single(InterpolationPart part) { return InterpolationParts(part); }
+
+  const InterpolationPart* begin() const {
+    return is_list() ? static_cast<const InterpolationPart*>(head_.data_) : &head_;
+  }
+  const InterpolationPart* end() const { return begin() + size(); }
+  size_t size() const { return is_list() ? head_.size_ : 1; }
+  bool empty() const { return size() == 0; }
+  const InterpolationPart& operator[](size_t i) const {
+    assert(i < size());
+    return begin()[i];
+  }
+  const InterpolationPart& front() const { return (*this)[0]; }
+  const InterpolationPart& back() const { return (*this)[size() - 1]; }
+
+ private:
+  // The kind of a head that stands for a list of parts (the part count in its size).
+  static constexpr InterpolationPart::Kind kList = static_cast<InterpolationPart::Kind>(0xFF);
+  explicit InterpolationParts(InterpolationPart head) : head_(head) {}
+  bool is_list() const { return head_.kind_ == kList; }
+
+  InterpolationPart head_;
+};
+
 // Text with embedded expressions. It may be empty, and two text parts may stand next to each
 // other. Built with an `InterpolationBuffer`.
 struct Interpolation {
-  ArenaList<InterpolationPart> contents;
+  InterpolationParts contents;
 
   // One text part, copied into the arena.
   static Interpolation new_plain(Arena& arena, std::string_view text);

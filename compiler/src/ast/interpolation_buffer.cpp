@@ -48,6 +48,13 @@ void InterpolationBuffer::close_text_part() {
   scratch_.parts.push_back(InterpolationPart::text(text));
 }
 
+void InterpolationBuffer::start_text_part() {
+  assert(on_top());
+  unadopt();
+  close_text_part();
+  text_open_ = true;
+}
+
 void InterpolationBuffer::add_char(char32_t ch) {
   open_text_part();
   uint32_t cp = ch;
@@ -104,7 +111,7 @@ Interpolation InterpolationBuffer::finish() {
     return adopted_parts_;
   }
   close_text_part();
-  Interpolation result{arena_.copy_list(scratch_.parts.data() + parts_start_, part_count())};
+  Interpolation result{InterpolationParts::copy(arena_, scratch_.parts.data() + parts_start_, part_count())};
   scratch_.parts.resize(parts_start_, InterpolationPart::text({}));
   return result;
 }

@@ -32,9 +32,17 @@ class InterpolationBuffer {
   // A code point that is not a Unicode scalar value is added as U+FFFD.
   void add_char(char32_t ch);
   void add_string(std::string_view text);
+  // The open text part, to append a run of text to: valid until anything else is added, here
+  // or to a buffer made after this one.
+  std::string& text() {
+    open_text_part();
+    return scratch_.text;
+  }
   void add_expr(const Located<AstExpr>& expr);
   // A part of another interpolation of the same tree, as it is.
   void add_part(InterpolationPart part);
+  // Starts a text part of its own: text added next does not go on with the last part.
+  void start_text_part();
   // Every part of `other` at the end as it is; adjoining text parts are not merged.
   void add_interpolation(const Interpolation& other);
 

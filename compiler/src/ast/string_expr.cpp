@@ -23,6 +23,8 @@ void StringExpr::append_as_interpolation(InterpolationBuffer& out, bool escape_i
   }
   const char quote = has_double && !has_single ? '\'' : '"';
 
+  // The literal's parts stand apart from what the buffer holds before them.
+  out.start_text_part();
   out.add_char(static_cast<char32_t>(quote));
   for (const InterpolationPart& part : text.contents) {
     std::optional<std::string_view> t = part.as_string();

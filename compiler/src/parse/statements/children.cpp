@@ -110,15 +110,7 @@ Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
 }
 
 Status StylesheetParser::almost_any_value_into(InterpolationBuffer& buffer, bool omit_comments) {
-  // Plain text collects here and goes into the buffer before every other part.
-  std::string text;
-  auto flush = [&] {
-    if (!text.empty()) {
-      buffer.add_string(text);
-      text.clear();
-    }
-  };
-
+  // Plain text goes straight into the buffer's open text part.
   while (true) {
     uint32_t c = lexer_.peek();
     switch (c) {
@@ -127,42 +119,37 @@ Status StylesheetParser::almost_any_value_into(InterpolationBuffer& buffer, bool
       case '{':
       case '}':
       case kEndOfInput:
-        flush();
         return ok_status();
       case '\n':
-        if (is_indented()) {
-          flush();
-          return ok_status();
-        }
-        text += static_cast<char>(lexer_.next());
+        if (is_indented()) return ok_status();
+        buffer.text() += static_cast<char>(lexer_.next());
         break;
-      case '\\':
+      case '\\': {
+        std::string& text = buffer.text();
         text += static_cast<char>(lexer_.next());
         if (lexer_.at_end()) return error_here("expected more input.");
         append_utf8(text, lexer_.next());
         break;
+      }
       case '"':
       case '\'': {
         Located<StringExpr> string = TOVIN_TRY(parse_quoted_string());
-        flush();
         string.node.append_as_interpolation(buffer, false);
         break;
       }
       case '#':
         if (lexer_.peek_n(1) == '{') {
-          Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
-          flush();
-          buffer.add_interpolation(identifier);
+          buffer.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
         } else {
-          text += static_cast<char>(lexer_.next());
+          buffer.text() += static_cast<char>(lexer_.next());
         }
         break;
       case '/': {
         uint32_t comment_start = lexer_.cursor();
         if (TOVIN_TRY(scan_comment())) {
-          if (!omit_comments) lexer_.append_raw_text(text, comment_start);
+          if (!omit_comments) lexer_.append_raw_text(buffer.text(), comment_start);
         } else {
-          text += static_cast<char>(lexer_.next());
+          buffer.text() += static_cast<char>(lexer_.next());
         }
         break;
       }
@@ -172,20 +159,20 @@ Status StylesheetParser::almost_any_value_into(InterpolationBuffer& buffer, bool
         if (TOVIN_TRY(scan_identifier("url"))) {
           std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
           if (contents) {
-            flush();
             buffer.add_interpolation(*contents);
             break;
           }
         }
         lexer_.set_cursor(before_url);
-        text += static_cast<char>(lexer_.next());
+        buffer.text() += static_cast<char>(lexer_.next());
         break;
       }
       default:
         if (looking_at_identifier()) {
-          text += TOVIN_TRY(parse_identifier());
+          std::string identifier = TOVIN_TRY(parse_identifier());
+          buffer.text() += identifier;
         } else {
-          append_utf8(text, lexer_.next());
+          append_utf8(buffer.text(), lexer_.next());
         }
         break;
     }
