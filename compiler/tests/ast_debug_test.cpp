@@ -153,7 +153,7 @@ std::vector<DebugCase> expression_cases() {
   }
   {
     ColorPtr red = ColorPtr::make(Rgb{255, 0, 0}, 1.0, ColorFormat::literal("red"));
-    add("Color", ex(ColorLiteral{255, 0, 0, 1.0, "red"}), "Color(" + dbg(*red) + ")");
+    add("Color", ex(ColorLiteral{255, 0, 0, 255, false, "red"}), "Color(" + dbg(*red) + ")");
   }
   return cases;
 }

@@ -250,12 +250,17 @@ TEST(AstAccess, LiteralUnitsAndColours) {
   EXPECT_EQ(LiteralUnit(Unit(Unit::Tag::Px)).to_unit(), Unit(Unit::Tag::Px));
   EXPECT_EQ(LiteralUnit(Unit::from_name("furlong")).text(), "furlong");
   EXPECT_EQ(LiteralUnit().to_unit(), Unit());
-  ColorLiteral named{255, 0, 0, 255, "RED"};
+  // A name's alpha is kept on the 0..255 scale, a hex colour's as a fraction, as `Color` does.
+  ColorLiteral named{255, 0, 0, 255, true, "RED"};
   EXPECT_EQ(named.alpha(), 1);
   ColorPtr color = named.to_color();
   EXPECT_EQ(color->format.literal_text(), "RED");
+  EXPECT_EQ(color->stored_alpha, 255);
   EXPECT_EQ(color->alpha(), 1);
   EXPECT_EQ(color->red(), 255);
+  ColorPtr hex = ColorLiteral{0, 17, 34, 136, false, "#0128"}.to_color();
+  EXPECT_EQ(hex->stored_alpha, 136.0 / 255);
+  EXPECT_EQ(hex->blue(), 34);
 }
 
 // Trees deeper than any stack allows for recursive destruction: a binary-operator chain of this

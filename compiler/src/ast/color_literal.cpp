@@ -5,7 +5,8 @@
 namespace tovin {
 
 ColorPtr ColorLiteral::to_color() const {
-  return ColorPtr::make(Rgb{red, green, blue}, stored_alpha, ColorFormat::literal(std::string(text)));
+  return ColorPtr::make(Rgb{double(red), double(green), double(blue)}, stored_alpha(),
+                        ColorFormat::literal(std::string(text)));
 }
 
 void ColorLiteral::write_debug(std::string& out) const { to_color()->write_debug(out); }

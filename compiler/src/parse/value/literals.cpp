@@ -162,38 +162,40 @@ Result<Located<AstExpr>> StylesheetParser::parse_hash_value_in() {
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_hex_color(uint32_t start) {
+  // Three or four digits double each digit; six or eight give a byte per two digits.
   uint32_t d1 = TOVIN_TRY(expect_hex_digit());
   uint32_t d2 = TOVIN_TRY(expect_hex_digit());
   uint32_t d3 = TOVIN_TRY(expect_hex_digit());
-  double red, green, blue, alpha = 1;
+  uint32_t red, green, blue, alpha = 255;
   if (!next_is_hex_digit()) {
-    red = 17.0 * d1;
-    green = 17.0 * d2;
-    blue = 17.0 * d3;
+    red = 17 * d1;
+    green = 17 * d2;
+    blue = 17 * d3;
   } else {
     uint32_t d4 = TOVIN_TRY(expect_hex_digit());
     if (!next_is_hex_digit()) {
-      red = 17.0 * d1;
-      green = 17.0 * d2;
-      blue = 17.0 * d3;
-      alpha = 17.0 * d4 / 255;
+      red = 17 * d1;
+      green = 17 * d2;
+      blue = 17 * d3;
+      alpha = 17 * d4;
     } else {
       uint32_t d5 = TOVIN_TRY(expect_hex_digit());
       uint32_t d6 = TOVIN_TRY(expect_hex_digit());
-      red = 16.0 * d1 + d2;
-      green = 16.0 * d3 + d4;
-      blue = 16.0 * d5 + d6;
+      red = 16 * d1 + d2;
+      green = 16 * d3 + d4;
+      blue = 16 * d5 + d6;
       if (next_is_hex_digit()) {
         uint32_t d7 = TOVIN_TRY(expect_hex_digit());
         uint32_t d8 = TOVIN_TRY(expect_hex_digit());
-        alpha = (16.0 * d7 + d8) / 255;
+        alpha = 16 * d7 + d8;
       }
     }
   }
   std::string& text = scratch_.text;
   text.clear();
   lexer_.append_raw_text(text, start);
-  ColorLiteral color{red, green, blue, alpha, store_text(text)};
+  ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
+                     static_cast<uint8_t>(alpha), /*is_name=*/false, store_text(text)};
   return Located<AstExpr>{expr(color), lexer_.span_from(start)};
 }
 

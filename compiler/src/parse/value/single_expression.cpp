@@ -229,7 +229,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
     if (*plain == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), lexer_.span_from(start)};
     if (*plain == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), lexer_.span_from(start)};
     if (std::optional<RgbaBytes> named = lookup_named_color(lower)) {
-      ColorLiteral color{double(named->r), double(named->g), double(named->b), double(named->a), *plain};
+      ColorLiteral color{named->r, named->g, named->b, named->a, /*is_name=*/true, *plain};
       return Located<AstExpr>{expr(color), lexer_.span_from(start)};
     }
   }
