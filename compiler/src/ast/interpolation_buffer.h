@@ -35,7 +35,8 @@ class InterpolationBuffer {
   // The open text part, to append a run of text to: valid until anything else is added, here
   // or to a buffer made after this one.
   std::string& text() {
-    open_text_part();
+    assert(on_top());
+    if (!text_open_) open_text_part();
     return scratch_.text;
   }
   void add_expr(const Located<AstExpr>& expr);

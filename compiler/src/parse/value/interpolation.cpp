@@ -44,7 +44,10 @@ Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
 
   while (true) {
     uint32_t c = lexer_.peek();
-    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
+    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_') {
+      lexer_.next();
+      result.text() += static_cast<char>(c);
+    } else if (c >= 0x80 && c != kEndOfInput) {
       lexer_.next();
       append_utf8(result.text(), c);
     } else if (c == '#' && lexer_.peek_n(1) == '{') {
