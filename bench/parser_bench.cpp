@@ -1,6 +1,7 @@
-// Parsing and freeing whole stylesheets. Each workload reports bytes per second and two
-// counters: heap allocations per statement (amortised over the whole parse) and the peak heap
-// growth during one parse as a multiple of the input size.
+// Parsing and freeing whole stylesheets. Each workload reports bytes per second and three
+// counters: heap allocations per statement (amortised over the whole parse), the peak heap
+// growth during one parse as a multiple of the input size (the source text, registered
+// before, not counted), and the memory of the tree's arena alone as such a multiple.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -151,6 +152,7 @@ void parse_workload(benchmark::State& state, const std::string& text) {
   size_t statements = 0;
   size_t allocations = 0;
   double peak_multiple = 0;
+  double tree_multiple = 0;
   for (auto _ : state) {
     const size_t allocations_before = heap.allocations;
     const size_t heap_before = heap.current;
@@ -166,6 +168,7 @@ void parse_workload(benchmark::State& state, const std::string& text) {
       if (statements == 0) {
         state.PauseTiming();
         statements = count_statements(sheet.value()->body);
+        tree_multiple = double(sheet.value()->arena().bytes_reserved()) / double(text.size());
         state.ResumeTiming();
       }
       benchmark::DoNotOptimize(sheet.value()->body.size());
@@ -178,6 +181,7 @@ void parse_workload(benchmark::State& state, const std::string& text) {
     state.counters["allocs_per_stmt"] = double(allocations) / double(state.iterations()) / double(statements);
   }
   state.counters["peak_x_input"] = peak_multiple;
+  state.counters["tree_x_input"] = tree_multiple;
   state.counters["statements"] = double(statements);
 }
 

@@ -57,8 +57,6 @@ class InterpolationBuffer {
   // The interpolation built so far; the buffer starts again empty.
   Interpolation finish();
 
-  Arena& arena() const { return arena_; }
-
  private:
   size_t part_count() const { return scratch_.parts.size() - parts_start_; }
   std::string_view open_text() const {

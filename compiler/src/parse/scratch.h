@@ -55,7 +55,10 @@ class ScratchList {
   bool empty() const { return size() == 0; }
   const T& operator[](size_t i) const { return stack_.items[start_ + i]; }
   const T& front() const { return (*this)[0]; }
-  const T& back() const { return stack_.items.back(); }
+  const T& back() const {
+    assert(stack_.top == this && !empty());
+    return stack_.items.back();
+  }
   const T* begin() const { return stack_.items.data() + start_; }
   const T* end() const { return stack_.items.data() + stack_.items.size(); }
 
