@@ -1,80 +1,141 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ast/ast.h"
+#include "value/color.h"
 
 namespace tovin {
 namespace {
 
-static_assert(sizeof(AstExpr) <= 32, "an expression is a tag and a few words");
-static_assert(sizeof(AstStmt) <= 24, "a statement is a tag and a shared handle");
+static_assert(sizeof(AstExpr) <= 16, "an expression is a kind and a pointer");
+static_assert(sizeof(AstStmt) <= 16, "a statement is a kind and a pointer");
+static_assert(sizeof(InterpolationPart) <= 16, "an interpolation part is a view");
+static_assert(std::is_trivially_copyable_v<AstExpr> && std::is_trivially_copyable_v<AstStmt>);
+// The arena frees its records without running destructors.
+static_assert(std::is_trivially_destructible_v<AstInclude> && std::is_trivially_destructible_v<AstForwardRule> &&
+              std::is_trivially_destructible_v<AstSupportsRule> && std::is_trivially_destructible_v<NumberExpr> &&
+              std::is_trivially_destructible_v<ColorLiteral> && std::is_trivially_destructible_v<AstImport>);
 
-Interpolation one_expr() {
-  Interpolation i;
-  i.contents.emplace_back(Located<AstExpr>{AstExpr(TrueExpr{}), SourceSpan(0, 1)});
-  return i;
-}
+// Buffers built in one arena and one scratch, as a parser builds them.
+struct Builder {
+  Arena arena;
+  InterpolationScratch scratch;
+  InterpolationBuffer buffer() { return InterpolationBuffer(arena, scratch); }
+  Interpolation plain(std::string_view text) { return Interpolation::new_plain(arena, text); }
+  Interpolation one_expr() {
+    InterpolationBuffer b = buffer();
+    b.add_expr(Located<AstExpr>{AstExpr(TrueExpr{}), SourceSpan(0, 1)});
+    return b.finish();
+  }
+};
 
 std::vector<std::string> part_texts(const Interpolation& i) {
   std::vector<std::string> out;
-  for (const InterpolationPart& p : i.contents) out.push_back(p.as_string() ? *p.as_string() : "<expr>");
+  for (const InterpolationPart& p : i.contents) out.push_back(p.as_string() ? std::string(*p.as_string()) : "<expr>");
   return out;
 }
 
 using Parts = std::vector<std::string>;
 
 TEST(Interpolation, BuildersAppendToTheLastTextPart) {
-  Interpolation i;
-  EXPECT_EQ(i.as_plain(), std::string_view());  // empty: the empty text
+  Builder b;
+  Interpolation expr = b.one_expr();
+  InterpolationBuffer i = b.buffer();
+  EXPECT_EQ(i.finish().as_plain(), std::string_view());  // empty: the empty text
   i.add_char('a');
   i.add_string("bc");
   i.add_char(U'\u00e9');
   i.add_char(U'\U0001F600');
-  EXPECT_EQ(part_texts(i), Parts({"abc\u00e9\U0001F600"}));
-  EXPECT_EQ(i.as_plain(), "abc\u00e9\U0001F600");
+  EXPECT_EQ(i.trailing_plain_text(), "abc\u00e9\U0001F600");
+  Interpolation plain = i.finish();
+  EXPECT_EQ(part_texts(plain), Parts({"abc\u00e9\U0001F600"}));
+  EXPECT_EQ(plain.as_plain(), "abc\u00e9\U0001F600");
 
-  i.add_interpolation(one_expr());
+  i.add_interpolation(plain);
+  i.add_interpolation(expr);
   i.add_char('x');  // after an expression: a new text part
   i.add_string("y");
-  EXPECT_EQ(part_texts(i), Parts({"abc\u00e9\U0001F600", "<expr>", "xy"}));
-  EXPECT_EQ(i.as_plain(), std::nullopt);
-  EXPECT_EQ(i.initial_plain_text(), "abc\u00e9\U0001F600");
-  EXPECT_EQ(i.trailing_plain_text(), "xy");
+  Interpolation mixed = i.finish();
+  EXPECT_EQ(part_texts(mixed), Parts({"abc\u00e9\U0001F600", "<expr>", "xy"}));
+  EXPECT_EQ(mixed.as_plain(), std::nullopt);
+  EXPECT_EQ(mixed.initial_plain_text(), "abc\u00e9\U0001F600");
+  EXPECT_EQ(mixed.trailing_plain_text(), "xy");
 
-  Interpolation s;
-  s.add_string("");  // an empty interpolation gets a text part, even for no text
-  EXPECT_EQ(part_texts(s), Parts({""}));
+  i.add_string("");  // an empty interpolation gets a text part, even for no text
+  EXPECT_FALSE(i.empty());
+  EXPECT_EQ(part_texts(i.finish()), Parts({""}));
 }
 
 TEST(Interpolation, AddInterpolationKeepsPartsApart) {
-  Interpolation i;
+  Builder b;
+  Interpolation expr = b.one_expr();
+  InterpolationBuffer i = b.buffer();
   i.add_char('a');
-  i.add_interpolation(Interpolation::new_plain("b"));
-  EXPECT_EQ(part_texts(i), Parts({"a", "b"}));
-  EXPECT_EQ(i.as_plain(), std::nullopt);  // two adjacent text parts are not plain
+  i.add_interpolation(b.plain("b"));
   EXPECT_EQ(i.initial_plain_text(), "a");
   EXPECT_EQ(i.trailing_plain_text(), "b");
+  Interpolation two = i.finish();
+  EXPECT_EQ(part_texts(two), Parts({"a", "b"}));
+  EXPECT_EQ(two.as_plain(), std::nullopt);  // two adjacent text parts are not plain
+  EXPECT_EQ(two.initial_plain_text(), "a");
+  EXPECT_EQ(two.trailing_plain_text(), "b");
 
-  Interpolation empty;
-  empty.add_interpolation(one_expr());
-  EXPECT_EQ(part_texts(empty), Parts({"<expr>"}));
-  EXPECT_EQ(empty.as_plain(), std::nullopt);
-  EXPECT_EQ(empty.initial_plain_text(), "");
-  EXPECT_EQ(empty.trailing_plain_text(), "");
-  empty.add_interpolation(Interpolation());
-  EXPECT_EQ(empty.contents.size(), 1u);
+  // Text after an added interpolation goes on with its last text part.
+  i.add_interpolation(two);
+  i.add_char('c');
+  EXPECT_EQ(part_texts(i.finish()), Parts({"a", "bc"}));
+
+  // A single interpolation passed through keeps its parts as they are.
+  i.add_interpolation(two);
+  Interpolation same = i.finish();
+  EXPECT_EQ(same.contents.begin(), two.contents.begin());
+
+  i.add_interpolation(expr);
+  EXPECT_EQ(i.initial_plain_text(), "");
+  EXPECT_EQ(i.trailing_plain_text(), "");
+  i.add_interpolation(Interpolation());
+  Interpolation only_expr = i.finish();
+  EXPECT_EQ(part_texts(only_expr), Parts({"<expr>"}));
+  EXPECT_EQ(only_expr.as_plain(), std::nullopt);
+  EXPECT_EQ(only_expr.initial_plain_text(), "");
+  EXPECT_EQ(only_expr.trailing_plain_text(), "");
+}
+
+TEST(Interpolation, NestedBuffersShareTheScratch) {
+  Builder b;
+  InterpolationBuffer outer = b.buffer();
+  outer.add_string("a");  // an open text part while an inner buffer works above it
+  Interpolation inner_result;
+  {
+    InterpolationBuffer inner = b.buffer();
+    inner.add_string("inner");
+    inner.add_expr(Located<AstExpr>{AstExpr(NullExpr{}), SourceSpan(2, 3)});
+    // Dropped without finishing: leaves the scratch as it found it.
+    InterpolationBuffer dropped = b.buffer();
+    dropped.add_string("lost");
+  }
+  {
+    InterpolationBuffer inner = b.buffer();
+    inner.add_string("b");
+    inner_result = inner.finish();
+  }
+  outer.add_string("c");
+  outer.add_interpolation(inner_result);
+  EXPECT_EQ(part_texts(outer.finish()), Parts({"ac", "b"}));
 }
 
 TEST(Interpolation, NewPlainAndInvalidCodePoints) {
-  EXPECT_EQ(Interpolation::new_plain("").contents.size(), 1u);
-  EXPECT_EQ(Interpolation::new_plain("").as_plain(), "");
-  EXPECT_EQ(Interpolation::new_plain("x y").as_plain(), "x y");
-  Interpolation i;
+  Builder b;
+  EXPECT_EQ(b.plain("").contents.size(), 1u);
+  EXPECT_EQ(b.plain("").as_plain(), "");
+  EXPECT_EQ(b.plain("x y").as_plain(), "x y");
+  InterpolationBuffer i = b.buffer();
   i.add_char(0xD800);
   i.add_char(0x110000);
-  EXPECT_EQ(i.as_plain(), "\uFFFD\uFFFD");
+  EXPECT_EQ(i.finish().as_plain(), "\uFFFD\uFFFD");
 }
 
 TEST(Interpolation, HexColorText) {
@@ -82,6 +143,7 @@ TEST(Interpolation, HexColorText) {
     std::string text;
     bool hex;
   };
+  Builder b;
   for (const Case& c : std::vector<Case>{{"abc", true},
                                          {"ABCD", true},
                                          {"09aFfe", true},
@@ -93,24 +155,30 @@ TEST(Interpolation, HexColorText) {
                                          {"abcdef012", false},
                                          {"abg", false},
                                          {"\u00e9a", false}}) {  // three bytes, not three digits
-    EXPECT_EQ(is_hex_color_text(Interpolation::new_plain(c.text)), c.hex) << c.text;
+    EXPECT_EQ(is_hex_color_text(b.plain(c.text)), c.hex) << c.text;
   }
-  Interpolation split = Interpolation::new_plain("ab");
-  split.add_interpolation(Interpolation::new_plain("c"));
-  EXPECT_FALSE(is_hex_color_text(split));
-  Interpolation with_expr = Interpolation::new_plain("ab");
-  with_expr.add_interpolation(one_expr());
-  EXPECT_FALSE(is_hex_color_text(with_expr));
+  InterpolationBuffer split = b.buffer();
+  split.add_string("ab");
+  split.add_interpolation(b.plain("c"));
+  EXPECT_FALSE(is_hex_color_text(split.finish()));
+  Interpolation expr = b.one_expr();
+  InterpolationBuffer with_expr = b.buffer();
+  with_expr.add_string("ab");
+  with_expr.add_interpolation(expr);
+  EXPECT_FALSE(is_hex_color_text(with_expr.finish()));
 }
 
-AstStmt var_decl() { return AstVariableDecl{std::nullopt, Identifier::from_text("v"), AstExpr(), false, false, {}}; }
-AstStmt loud() { return AstLoudComment{Interpolation::new_plain("/**/"), {}}; }
-AstStmt silent() { return AstSilentComment{"x", {}}; }
-AstStmt use() { return AstUseRule{"a", std::string("a"), {}, {}}; }
-AstStmt forward() { return AstForwardRule{"b", {}, {}, {}, {}, {}, {}, {}}; }
-AstStmt rule() { return AstRuleSet{Interpolation::new_plain("a"), {}, {}, {}}; }
-
 TEST(Stylesheet, CollectsLeadingModuleRules) {
+  auto sheet = Rc<Stylesheet>::make();
+  Arena& a = sheet->arena();
+  AstStmt var_decl =
+      AstStmt::make(a, AstVariableDecl{std::nullopt, Identifier::from_text("v"), AstExpr(), false, false, {}});
+  AstStmt loud = AstStmt::make(a, AstLoudComment{Interpolation::new_plain(a, "/**/"), {}});
+  AstStmt silent = AstStmt::make(a, AstSilentComment{"x", {}});
+  AstStmt use = AstStmt::make(a, AstUseRule{"a", "a", {}, {}});
+  AstStmt forward = AstStmt::make(a, AstForwardRule{"b", {}, {}, {}, {}, {}, {}, {}});
+  AstStmt rule = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}});
+
   struct Case {
     const char* name;
     std::vector<AstStmt> body;
@@ -118,30 +186,37 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
   };
   std::vector<Case> cases = {
       {"empty", {}, {}, {}},
-      {"after declarations and comments", {var_decl(), loud(), silent(), use(), use(), forward()}, {3, 4}, {5}},
-      {"interleaved", {forward(), silent(), use(), var_decl(), forward()}, {2}, {0, 4}},
-      {"style rule first", {rule(), use(), forward()}, {}, {}},
-      {"walk ends at the first other statement", {use(), rule(), use(), forward()}, {0}, {}},
+      {"after declarations and comments", {var_decl, loud, silent, use, use, forward}, {3, 4}, {5}},
+      {"interleaved", {forward, silent, use, var_decl, forward}, {2}, {0, 4}},
+      {"style rule first", {rule, use, forward}, {}, {}},
+      {"walk ends at the first other statement", {use, rule, use, forward}, {0}, {}},
   };
   for (Case& c : cases) {
-    Stylesheet s(std::move(c.body), "x.scss", false);
-    EXPECT_EQ(s.uses, c.uses) << c.name;
-    EXPECT_EQ(s.forwards, c.forwards) << c.name;
+    sheet->set_body(a.copy_list(c.body.data(), c.body.size()), "x.scss", false);
+    EXPECT_EQ(sheet->uses, c.uses) << c.name;
+    EXPECT_EQ(sheet->forwards, c.forwards) << c.name;
   }
-  Stylesheet css({}, "x.css", true);
-  EXPECT_TRUE(css.is_plain_css);
+  sheet->set_body({}, "x.css", true);
+  EXPECT_TRUE(sheet->is_plain_css);
+  EXPECT_TRUE(sheet->uses.empty());
 }
 
-TEST(Stylesheet, CopySharesRecords) {
-  Stylesheet s({rule(), use()}, "x.scss", false);
-  Stylesheet copy = s;
-  EXPECT_EQ(copy.body[0].get_if<AstRuleSet>(), s.body[0].get_if<AstRuleSet>());
-  EXPECT_EQ(copy.body.size(), 2u);
-  EXPECT_EQ(copy.url, s.url);
+TEST(Stylesheet, HandlesShareTheTree) {
+  auto built = Rc<Stylesheet>::make();
+  Arena& a = built->arena();
+  built->set_body(a.list({AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}})}), "x.scss",
+                  false);
+  StylesheetPtr sheet = std::move(built);
+  StylesheetPtr copy = sheet;
+  EXPECT_EQ(copy.get(), sheet.get());
+  EXPECT_EQ(copy->body[0].get_if<AstRuleSet>(), sheet->body[0].get_if<AstRuleSet>());
+  EXPECT_EQ(copy->url, "x.scss");
 }
 
 TEST(AstAccess, KindsAndPayloads) {
-  AstExpr e = BinaryOpExpr{NumberExpr{2, Unit()}, BinaryOp::Mul, AstExpr(), false, SourceSpan(0, 5)};
+  Arena a;
+  AstExpr e = AstExpr::make(
+      a, BinaryOpExpr{AstExpr::make(a, NumberExpr{2, Unit()}), BinaryOp::Mul, AstExpr(), false, SourceSpan(0, 5)});
   EXPECT_EQ(e.kind(), AstExpr::Kind::BinaryOp);
   ASSERT_TRUE(e.is<BinaryOpExpr>());
   EXPECT_EQ(e.get<BinaryOpExpr>().lhs.get<NumberExpr>().n.value, 2);
@@ -151,64 +226,61 @@ TEST(AstAccess, KindsAndPayloads) {
   EXPECT_EQ(copy.get_if<BinaryOpExpr>(), e.get_if<BinaryOpExpr>());
   copy = AstExpr(TrueExpr{});
   EXPECT_EQ(copy.kind(), AstExpr::Kind::True);
-  EXPECT_EQ(e.get<BinaryOpExpr>().op, BinaryOp::Mul);  // still alive through `e`
+  EXPECT_TRUE(copy.is<TrueExpr>());
+  EXPECT_FALSE(copy.is<FalseExpr>());
+  EXPECT_EQ(AstExpr().kind(), AstExpr::Kind::Null);
+  EXPECT_EQ(AstExpr::make(a, ParentSelectorExpr{}).kind(), AstExpr::Kind::ParentSelector);
+  EXPECT_EQ(AstExpr::of(&e.get<BinaryOpExpr>()).get_if<BinaryOpExpr>(), e.get_if<BinaryOpExpr>());
 
-  EXPECT_EQ(AstExpr(NumberExpr{1, Unit()}).kind(), AstExpr::Kind::Number);
-  EXPECT_EQ(AstExpr(VariableExpr{}).kind(), AstExpr::Kind::Variable);
-  EXPECT_EQ(AstExpr(AstSupportsCondition(SupportsAnything{})).kind(), AstExpr::Kind::Supports);
+  EXPECT_EQ(AstExpr::make(a, NumberExpr{1, Unit()}).kind(), AstExpr::Kind::Number);
+  EXPECT_EQ(AstExpr::make(a, VariableExpr{}).kind(), AstExpr::Kind::Variable);
+  EXPECT_EQ(AstExpr::make(a, AstSupportsCondition(SupportsAnything{})).kind(), AstExpr::Kind::Supports);
   EXPECT_EQ(static_cast<int>(AstExpr::Kind::Variable), 17);
 
-  AstStmt f = AstFunctionDecl{{Identifier::from_text("f"), {}}, {}, {}};
+  AstStmt f = AstStmt::make(a, AstFunctionDecl{{Identifier::from_text("f"), {}}, {}, {}});
   EXPECT_EQ(f.kind(), AstStmt::Kind::FunctionDecl);
-  std::shared_ptr<const AstFunctionDecl> held = f.share<AstFunctionDecl>();
-  EXPECT_EQ(held.get(), f.get_if<AstFunctionDecl>());
-  EXPECT_EQ(f.share<AstMixin>(), nullptr);
+  const AstFunctionDecl* held = f.get_if<AstFunctionDecl>();
+  EXPECT_EQ(f.get_if<AstMixin>(), nullptr);
   EXPECT_EQ(static_cast<int>(AstStmt::Kind::Supports), 24);
-  f = AstStmt(AstWhile{});
-  EXPECT_EQ(held->name.node.as_str(), "f");  // the closure's holder keeps the record
+  f = AstStmt::make(a, AstWhile{});
+  EXPECT_EQ(held->name.node.as_str(), "f");  // the arena keeps the record
 }
 
-// Trees deeper than any stack allows for recursive destruction; a binary-operator chain of this
-// length is built by the expression parser without recursing.
+TEST(AstAccess, LiteralUnitsAndColours) {
+  EXPECT_EQ(LiteralUnit(Unit(Unit::Tag::Px)).to_unit(), Unit(Unit::Tag::Px));
+  EXPECT_EQ(LiteralUnit(Unit::from_name("furlong")).text(), "furlong");
+  EXPECT_EQ(LiteralUnit().to_unit(), Unit());
+  // A name's alpha is kept on the 0..255 scale, a hex colour's as a fraction, as `Color` does.
+  ColorLiteral named{255, 0, 0, 255, true, "RED"};
+  EXPECT_EQ(named.alpha(), 1);
+  ColorPtr color = named.to_color();
+  EXPECT_EQ(color->format.literal_text(), "RED");
+  EXPECT_EQ(color->stored_alpha, 255);
+  EXPECT_EQ(color->alpha(), 1);
+  EXPECT_EQ(color->red(), 255);
+  ColorPtr hex = ColorLiteral{0, 17, 34, 136, false, "#0128"}.to_color();
+  EXPECT_EQ(hex->stored_alpha, 136.0 / 255);
+  EXPECT_EQ(hex->blue(), 34);
+}
+
+// Trees deeper than any stack allows for recursive destruction: a binary-operator chain of this
+// length is built by the expression parser without recursing. Its arena frees it in one step.
 constexpr int kDeep = 300000;
 
-TEST(AstDestruction, DeepBinaryChain) {
-  AstExpr e = NumberExpr{0, Unit()};
-  for (int i = 0; i < kDeep; ++i) e = BinaryOpExpr{std::move(e), BinaryOp::Plus, NumberExpr{1, Unit()}, false, {}};
-  AstExpr shared = e;  // a second holder: releasing one must not free the tree
-  e = AstExpr();
-  EXPECT_EQ(shared.kind(), AstExpr::Kind::BinaryOp);
-}
-
-TEST(AstDestruction, DeepNestingOfEveryHandleKind) {
-  AstExpr e;
+TEST(AstDestruction, DeepTreesGoWithTheirArena) {
+  auto sheet = Rc<Stylesheet>::make();
+  Arena& a = sheet->arena();
+  AstExpr e = AstExpr::make(a, NumberExpr{0, Unit()});
   for (int i = 0; i < kDeep; ++i) {
-    switch (i % 6) {
-      case 0: e = ParenExpr{std::move(e)}; break;
-      case 1: e = UnaryOpExpr{UnaryOp::Neg, std::move(e), {}}; break;
-      case 2: e = ListExpr{{{std::move(e), {}}}, ListSeparator::Space, Brackets::None}; break;
-      case 3: {
-        Interpolation text;
-        text.contents.emplace_back(Located<AstExpr>{std::move(e), {}});
-        e = StringLiteral{StringExpr{std::move(text), QuoteKind::None}, {}};
-        break;
-      }
-      case 4: {
-        auto args = std::make_shared<ArgumentInvocation>();
-        args->positional.push_back(std::move(e));
-        e = FunctionCallExpr{std::nullopt, Identifier::from_text("f"), std::move(args), {}};
-        break;
-      }
-      default: e = AstSassMap{{{Located<AstExpr>{AstExpr(), {}}, std::move(e)}}}; break;
-    }
+    e = AstExpr::make(a, BinaryOpExpr{e, BinaryOp::Plus, AstExpr::make(a, NumberExpr{1, Unit()}), false, {}});
   }
-  std::shared_ptr<const AstSupportsCondition> c =
-      std::make_shared<const AstSupportsCondition>(SupportsInterpolation{std::move(e)});
-  for (int i = 0; i < kDeep; ++i) c = std::make_shared<const AstSupportsCondition>(SupportsNegation{std::move(c)});
-  AstStmt s = AstSupportsRule{*c, {}, {}};
-  c.reset();
-  for (int i = 0; i < kDeep; ++i) s = AstRuleSet{Interpolation::new_plain("a"), {std::move(s)}, {}, {}};
-  Stylesheet sheet({std::move(s)}, "deep.scss", false);
+  AstStmt s = AstStmt::make(a, AstDebugRule{e, {}});
+  for (int i = 0; i < kDeep; ++i) {
+    s = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), a.list({s}), {}, {}});
+  }
+  sheet->set_body(a.list({s}), "deep.scss", false);
+  StylesheetPtr held = std::move(sheet);
+  EXPECT_EQ(held->body.size(), 1u);
 }
 
 }  // namespace

@@ -214,15 +214,19 @@ TEST(CalculationParser, UrlContents) {
 }
 
 TEST(CalculationParser, StringSourceForm) {
-  StringExpr quoted{Interpolation::new_plain("a#{b"), QuoteKind::Quoted};
-  EXPECT_EQ(test::show(quoted.as_interpolation(true)), "\"a\\#{b\"");
-  EXPECT_EQ(test::show(quoted.as_interpolation(false)), "\"a#{b\"");
-  StringExpr both{Interpolation::new_plain("'\"\\"), QuoteKind::Quoted};
-  EXPECT_EQ(test::show(both.as_interpolation(false)), "\"'\\\"\\\\\"");
-  StringExpr unquoted{Interpolation::new_plain("a\nb"), QuoteKind::None};
-  EXPECT_EQ(test::show(unquoted.as_interpolation(false)), "a\nb");
-  StringExpr newlines{Interpolation::new_plain("a\n\nb\n"), QuoteKind::Quoted};
-  EXPECT_EQ(test::show(newlines.as_interpolation(false)), "\"a\\a \\a b\\a\"");
+  Arena arena;
+  InterpolationScratch scratch;
+  auto source_form = [&](std::string_view text, QuoteKind quotes, bool escape_interpolation) {
+    StringExpr string{Interpolation::new_plain(arena, text), quotes};
+    InterpolationBuffer out(arena, scratch);
+    string.append_as_interpolation(out, escape_interpolation);
+    return test::show(out.finish());
+  };
+  EXPECT_EQ(source_form("a#{b", QuoteKind::Quoted, true), "\"a\\#{b\"");
+  EXPECT_EQ(source_form("a#{b", QuoteKind::Quoted, false), "\"a#{b\"");
+  EXPECT_EQ(source_form("'\"\\", QuoteKind::Quoted, false), "\"'\\\"\\\\\"");
+  EXPECT_EQ(source_form("a\nb", QuoteKind::None, false), "a\nb");
+  EXPECT_EQ(source_form("a\n\nb\n", QuoteKind::Quoted, false), "\"a\\a \\a b\\a\"");
 }
 
 // A failed calculation reading of min()/max() is not repeated when the fallback reads the

@@ -1,6 +1,7 @@
 // Parse-time readers of @supports conditions, @media query lists and import modifiers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ void render(std::string& out, const AstSupportsCondition& c);
 
 void render(std::string& out, const Interpolation& interpolation) {
   for (const InterpolationPart& part : interpolation.contents) {
-    if (const std::string* text = part.as_string()) {
+    if (std::optional<std::string_view> text = part.as_string()) {
       out += *text;
     } else if (const auto* supports = part.as_expr()->node.get_if<AstSupportsCondition>()) {
       out += "{";
@@ -87,7 +88,7 @@ void render(std::string& out, const AstSupportsCondition& c) {
       const auto* o = c.get_if<SupportsOperation>();
       out += "Op(";
       render(out, *o->left);
-      out += " " + o->operator_.value_or("?") + " ";
+      out += " " + std::string(o->operator_.value_or("?")) + " ";
       render(out, *o->right);
       break;
     }
@@ -202,6 +203,41 @@ TEST(SupportsCondition, DeepNestingIsAnError) {
   auto n = q.parse_supports_condition();
   ASSERT_FALSE(n.ok());
   EXPECT_EQ(n.error().message(), "Nesting too deep.");
+}
+
+// Every condition nested in a lone interpolation's operation first tries the rest of its text as
+// a declaration. Read naively that is quadratic: the attempt of each level reads the text of
+// every level inside it again, and kept what it read. The parentheses one attempt reads serve
+// the attempts inside it, so time and memory stay linear in the text.
+TEST(SupportsCondition, NestedOperationsAreReadOnce) {
+  constexpr int kLevels = 250;
+  std::string input;
+  for (int i = 0; i < kLevels; ++i) input += "(#{a} and ";
+  input += "(a:";
+  for (int i = 0; i < 80000; ++i) input += " 1";
+  input += ")" + std::string(kLevels, ')');
+
+  auto begin = std::chrono::steady_clock::now();
+  StylesheetParser p = parser(input);
+  auto r = p.parse_supports_condition();
+  auto elapsed = std::chrono::steady_clock::now() - begin;
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  EXPECT_LT(elapsed, std::chrono::seconds(2));
+  // The long value is read a fixed number of times (by the attempts whose parentheses later
+  // ones reuse, and for the declaration), not once per level: a tree of numbers takes about
+  // twenty times their text, so once per level would be thousands of times the input.
+  EXPECT_LT(p.arena().bytes_reserved(), 100 * input.size());
+
+  const AstSupportsCondition* c = &r.value();
+  for (int i = 0; i < kLevels; ++i) {
+    const auto* op = c->get_if<SupportsOperation>();
+    ASSERT_NE(op, nullptr) << i;
+    EXPECT_EQ(op->left->kind(), AstSupportsCondition::Kind::Interpolation);
+    c = op->right;
+  }
+  const auto* declaration = c->get_if<SupportsDeclaration>();
+  ASSERT_NE(declaration, nullptr);
+  EXPECT_EQ(declaration->value.get<ListExpr>().elems.size(), 80000u);
 }
 
 // ---- @media ------------------------------------------------------------------------------
@@ -333,8 +369,8 @@ TEST(MediaQueryList, InMediaAndSupportsRules) {
                        SourceSpan::empty_at(kBase));
     auto r = p.parse_stylesheet();
     ASSERT_TRUE(r.ok()) << r.error().message();
-    ASSERT_EQ(r.value().body.size(), 1u);
-    const AstStmt& stmt = r.value().body[0];
+    ASSERT_EQ(r.value()->body.size(), 1u);
+    const AstStmt& stmt = r.value()->body[0];
     if (const auto* media = stmt.get_if<AstMedia>()) {
       EXPECT_EQ(rendered(media->query).substr(0, c.expected.size()), c.expected);
       EXPECT_EQ(c.source.substr(media->query_span.begin - kBase, media->query_span.length()), c.query_text);

@@ -23,7 +23,7 @@ constexpr InputSyntax kCss = InputSyntax::Css;
 struct Parsed {
   SourceMap map;
   SourceFilePtr file;
-  Result<Stylesheet> result = ErrorPtr(SassError::from_text("not parsed", {}));
+  Result<StylesheetPtr> result = ErrorPtr(SassError::from_text("not parsed", {}));
 };
 
 std::unique_ptr<Parsed> parse(InputSyntax syntax, std::string_view source) {
@@ -67,7 +67,7 @@ std::string with_span_texts(std::string_view debug, const SourceFile& file) {
 // The statements, one debug text a line.
 std::string body_text(const Parsed& p) {
   std::string debug;
-  for (const AstStmt& stmt : p.result.value().body) {
+  for (const AstStmt& stmt : p.result.value()->body) {
     if (!debug.empty()) debug += '\n';
     stmt.write_debug(debug);
   }
@@ -197,7 +197,7 @@ TEST(ControlFlowRules, LongElseChainsAndDeepNesting) {
   for (int i = 0; i < 2000; ++i) chain += " @else if b {}";
   auto p = parse(kScss, chain);
   ASSERT_TRUE(p->result.ok()) << p->result.error().message();
-  EXPECT_EQ(p->result.value().body.at(0).get<AstIf>().if_clauses.size(), 2001u);
+  EXPECT_EQ(p->result.value()->body[0].get<AstIf>().if_clauses.size(), 2001u);
 
   // Nested rule bodies stop at the nesting limit with an error.
   std::string nested;
@@ -362,7 +362,7 @@ TEST(ModuleRules, DefaultNamespace) {
     SCOPED_TRACE(c.url);
     auto p = parse(kScss, "@use \"" + c.url + "\";");
     ASSERT_TRUE(p->result.ok()) << p->result.error().message();
-    const AstUseRule& use = p->result.value().body.at(0).get<AstUseRule>();
+    const AstUseRule& use = p->result.value()->body[0].get<AstUseRule>();
     ASSERT_TRUE(use.namespace_.has_value());
     EXPECT_EQ(*use.namespace_, c.namespace_);
   }

@@ -5,7 +5,7 @@
 namespace tovin::test {
 namespace {
 
-std::string show_list(const std::vector<Located<AstExpr>>& elems) {
+std::string show_list(const ArenaList<Located<AstExpr>>& elems) {
   std::string out;
   for (const auto& e : elems) {
     out += ' ';
@@ -21,7 +21,7 @@ std::string show_number(double v) { return FuzzyFloat::to_text(v, false); }
 std::string show(const Interpolation& i) {
   std::string out;
   for (const InterpolationPart& part : i.contents) {
-    if (const std::string* text = part.as_string()) {
+    if (std::optional<std::string_view> text = part.as_string()) {
       out += *text;
     } else {
       out += "#{" + show(part.as_expr()->node) + "}";
@@ -65,9 +65,9 @@ std::string show(const AstExpr& e) {
       return out + "}";
     }
     case AstExpr::Kind::Color: {
-      const Color& c = e.get<Color>();
-      return "color(" + show_number(c.red()) + " " + show_number(c.green()) + " " + show_number(c.blue()) + " " +
-             show_number(c.alpha()) + " '" + c.format.literal_text() + "')";
+      const ColorLiteral& c = e.get<ColorLiteral>();
+      return "color(" + show_number(c.red) + " " + show_number(c.green) + " " + show_number(c.blue) + " " +
+             show_number(c.alpha()) + " '" + std::string(c.text) + "')";
     }
     case AstExpr::Kind::FunctionCall: {
       const auto& f = e.get<FunctionCallExpr>();

@@ -15,7 +15,7 @@ std::string error_text(std::string source, InputSyntax syntax = InputSyntax::Scs
   SourceFilePtr file = map.add_file("stdin", std::move(source));
   StylesheetParser parser(Lexer::from_file(*file).take_value(), syntax, "stdin", nullptr,
                           SourceSpan::empty_at(file->begin()));
-  Result<Stylesheet> sheet = parser.parse_stylesheet();
+  Result<StylesheetPtr> sheet = parser.parse_stylesheet();
   if (sheet.ok()) return "(parsed)";
   return SassError::from_raw(map, std::move(sheet).take_error(), true)->text();
 }

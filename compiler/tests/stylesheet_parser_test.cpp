@@ -20,7 +20,7 @@ namespace {
 struct Parsed {
   SourceMap map;
   SourceFilePtr file;
-  Result<Stylesheet> result = ErrorPtr(SassError::from_text("not parsed", {}));
+  Result<StylesheetPtr> result = ErrorPtr(SassError::from_text("not parsed", {}));
 };
 
 std::unique_ptr<Parsed> parse(InputSyntax syntax, std::string_view source, const CompileOptions* options = nullptr,
@@ -49,7 +49,7 @@ void outline(std::string& out, const AstExpr& expr);
 
 void outline(std::string& out, const Interpolation& text) {
   for (const InterpolationPart& part : text.contents) {
-    if (const std::string* s = part.as_string()) {
+    if (std::optional<std::string_view> s = part.as_string()) {
       out += *s;
     } else {
       out += "#{";
@@ -117,7 +117,7 @@ void outline(std::string& out, const AstStmt& stmt) {
     outline(out, c->text);
     out += ")";
   } else if (const auto* c = stmt.get_if<AstSilentComment>()) {
-    out += "silent(" + c->text + ")";
+    out += "silent(" + std::string(c->text) + ")";
   } else if (const auto* u = stmt.get_if<AstUnknownAtRule>()) {
     out += "@";
     outline(out, u->name);
@@ -192,7 +192,7 @@ void check_outlines(const std::vector<OutlineCase>& cases) {
     SCOPED_TRACE((c.syntax == kCss ? "css " : "scss ") + name);
     auto p = parse(c.syntax, c.source);
     ASSERT_TRUE(p->result.ok()) << p->result.error().message();
-    EXPECT_EQ(outline(p->result.value().body), c.expected);
+    EXPECT_EQ(outline(p->result.value()->body), c.expected);
   }
 }
 
@@ -210,7 +210,7 @@ void check_errors(const std::vector<ErrorCase>& cases) {
     debug_quoted(name, c.source);
     SCOPED_TRACE((c.syntax == kCss ? "css " : "scss ") + name);
     auto p = parse(c.syntax, c.source);
-    ASSERT_FALSE(p->result.ok()) << outline(p->result.value().body);
+    ASSERT_FALSE(p->result.ok()) << outline(p->result.value()->body);
     EXPECT_EQ(p->result.error().message(), c.message);
     ASSERT_NE(p->result.error().span(), nullptr);
     SourceLocation loc;
@@ -267,17 +267,17 @@ TEST(StylesheetParserTest, UrlIsCanonicalizedOrKept) {
   options.fs = std::make_shared<FakeFs>(false);
   auto p = parse(kScss, "", &options, "a.scss");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_EQ(p->result.value().url, std::filesystem::path("/canon/a.scss"));
+  EXPECT_EQ(p->result.value()->url, "/canon/a.scss");
 
   options.fs = std::make_shared<FakeFs>(true);
   p = parse(kScss, "", &options, "a.scss");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_EQ(p->result.value().url, std::filesystem::path("a.scss"));
+  EXPECT_EQ(p->result.value()->url, "a.scss");
 
   p = parse(kCss, "a {}", nullptr, "b.css");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_TRUE(p->result.value().is_plain_css);
-  EXPECT_EQ(p->result.value().url, std::filesystem::path("b.css"));
+  EXPECT_TRUE(p->result.value()->is_plain_css);
+  EXPECT_EQ(p->result.value()->url, "b.css");
 }
 
 TEST(StylesheetParserTest, TopLevel) {
@@ -327,16 +327,16 @@ TEST(StylesheetParserTest, TopLevelErrors) {
 TEST(StylesheetParserTest, SpansOfTopLevelStatements) {
   auto p = parse(kScss, "// a\n  // b\nx {}");
   ASSERT_TRUE(p->result.ok());
-  const auto& silent = p->result.value().body[0].get<AstSilentComment>();
+  const auto& silent = p->result.value()->body[0].get<AstSilentComment>();
   EXPECT_EQ(span_text(*p, silent.span), "// a\n  // b\n");
 
   p = parse(kScss, "$a: 1 !default ;");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_EQ(span_text(*p, p->result.value().body[0].get<AstVariableDecl>().span), "$a: 1 !default ");
+  EXPECT_EQ(span_text(*p, p->result.value()->body[0].get<AstVariableDecl>().span), "$a: 1 !default ");
 
   p = parse(kScss, "/* x */ ");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_EQ(span_text(*p, p->result.value().body[0].get<AstLoudComment>().span), "/* x */");
+  EXPECT_EQ(span_text(*p, p->result.value()->body[0].get<AstLoudComment>().span), "/* x */");
 }
 
 // ---- Statement dispatch and at-rules -------------------------------------------------------
@@ -453,22 +453,22 @@ TEST(StylesheetParserTest, PlainStrings) {
 TEST(StylesheetParserTest, SpansOfAtRules) {
   auto p = parse(kScss, "@debug 1 + 2 ;");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_EQ(span_text(*p, p->result.value().body[0].get<AstDebugRule>().span), "1 + 2");
+  EXPECT_EQ(span_text(*p, p->result.value()->body[0].get<AstDebugRule>().span), "1 + 2");
   // A space-separated list spans all of its elements.
   p = parse(kScss, "@debug 1\n  2 3;");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_EQ(span_text(*p, p->result.value().body[0].get<AstDebugRule>().span), "1\n  2 3");
+  EXPECT_EQ(span_text(*p, p->result.value()->body[0].get<AstDebugRule>().span), "1\n  2 3");
 
   p = parse(kScss, "@at-root (without: media) { }x{}");
   ASSERT_TRUE(p->result.ok());
-  const auto& at_root = p->result.value().body[0].get<AstAtRootRule>();
+  const auto& at_root = p->result.value()->body[0].get<AstAtRootRule>();
   ASSERT_TRUE(at_root.query);
   EXPECT_EQ(span_text(*p, at_root.query->span), "(without: media) ");
   EXPECT_EQ(span_text(*p, at_root.span), "@at-root (without: media) { }");
 
   p = parse(kScss, "@foo bar { } ;");
   ASSERT_TRUE(p->result.ok());
-  EXPECT_EQ(span_text(*p, p->result.value().body[0].get<AstUnknownAtRule>().span), "@foo bar { } ");
+  EXPECT_EQ(span_text(*p, p->result.value()->body[0].get<AstUnknownAtRule>().span), "@foo bar { } ");
 }
 
 // ---- Style rules and declarations ----------------------------------------------------------
@@ -509,14 +509,34 @@ TEST(StylesheetParserTest, StyleRulesAndDeclarations) {
   });
 }
 
+// A quoted string read inside raw text brings its own parts: the text before it stays a part of
+// its own, the text after it goes on with the string's last part.
+TEST(StylesheetParserTest, QuotedStringsInRawTextKeepTheirParts) {
+  auto texts = [](const Interpolation& i) {
+    std::vector<std::string> out;
+    for (const InterpolationPart& part : i.contents) out.push_back(std::string(part.as_string().value_or("<expr>")));
+    return out;
+  };
+  using Parts = std::vector<std::string>;
+  auto p = parse(kScss, "@foo a \"b\" c; x 'y' z {} w { --v: a \"b\" c; }");
+  ASSERT_TRUE(p->result.ok()) << p->result.error().message();
+  const AstBody& body = p->result.value()->body;
+  ASSERT_EQ(body.size(), 3u);
+  EXPECT_EQ(texts(*body[0].get<AstUnknownAtRule>().value), Parts({"a ", "\"b\" c"}));
+  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector), Parts({"x", " ", "\"y\" z "}));
+  const auto& custom = body[2].get<AstRuleSet>().body[0].get<AstStyle>();
+  EXPECT_EQ(texts(custom.value->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
+}
+
 TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
   // The failed value attempt stops inside parentheses; the slash of the next declaration
   // must still be read outside them.
   auto p = parse(kScss, "x { a:b+(c {} d: 1/2 }");
   ASSERT_TRUE(p->result.ok()) << p->result.error().message();
-  const AstBody& body = p->result.value().body[0].get<AstRuleSet>().body;
+  const AstBody& body = p->result.value()->body[0].get<AstRuleSet>().body;
   ASSERT_EQ(body.size(), 2u);
-  EXPECT_EQ(outline(AstBody{body[0]}), "rule(a:b+(c ){}");
+  Arena arena;
+  EXPECT_EQ(outline(arena.list({body[0]})), "rule(a:b+(c ){}");
   const auto& value = body[1].get<AstStyle>().value;
   ASSERT_TRUE(value);
   const auto* division = value->node.get_if<BinaryOpExpr>();
@@ -536,7 +556,7 @@ TEST(StylesheetParserTest, CustomProperties) {
   });
   auto p = parse(kScss, "x { --a: b c ; }");
   ASSERT_TRUE(p->result.ok());
-  const auto& style = p->result.value().body[0].get<AstRuleSet>().body[0].get<AstStyle>();
+  const auto& style = p->result.value()->body[0].get<AstRuleSet>().body[0].get<AstStyle>();
   ASSERT_TRUE(style.value);
   const auto* value = style.value->node.get_if<StringLiteral>();
   ASSERT_NE(value, nullptr);
@@ -570,7 +590,7 @@ TEST(StylesheetParserTest, DeclarationErrors) {
 TEST(StylesheetParserTest, SpansOfStyleRules) {
   auto p = parse(kScss, "a {\n  b: c;\n}\n");
   ASSERT_TRUE(p->result.ok());
-  const auto& rule = p->result.value().body[0].get<AstRuleSet>();
+  const auto& rule = p->result.value()->body[0].get<AstRuleSet>();
   EXPECT_EQ(span_text(*p, rule.selector_span), "a ");
   EXPECT_EQ(span_text(*p, rule.span), "a {\n  b: c;\n}");
   EXPECT_EQ(span_text(*p, rule.body[0].get<AstStyle>().span), "b: c");
@@ -578,7 +598,7 @@ TEST(StylesheetParserTest, SpansOfStyleRules) {
   // A selector that continues a speculative name starts where the name did.
   p = parse(kScss, "x { a:hover {} }");
   ASSERT_TRUE(p->result.ok());
-  const auto& inner = p->result.value().body[0].get<AstRuleSet>().body[0].get<AstRuleSet>();
+  const auto& inner = p->result.value()->body[0].get<AstRuleSet>().body[0].get<AstRuleSet>();
   EXPECT_EQ(span_text(*p, inner.selector_span), "a:hover ");
 }
 

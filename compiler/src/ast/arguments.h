@@ -1,31 +1,21 @@
 #pragma once
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
-
-#include <tsl/ordered_map.h>
 
 #include "ast/expr.h"
 #include "error/source_span.h"
 #include "interner/interner.h"
+#include "utils/arena.h"
 
 namespace tovin {
 
-// Named arguments in source order. Backed by a vector, so that a call without named arguments
-// allocates nothing.
-using NamedArguments =
-    tsl::ordered_map<Identifier, AstExpr, std::hash<Identifier>, std::equal_to<Identifier>,
-                     std::allocator<std::pair<Identifier, AstExpr>>, std::vector<std::pair<Identifier, AstExpr>>>;
-
 // The arguments written at a call or an @include.
 struct ArgumentInvocation {
-  std::vector<AstExpr> positional;
-  // In source order (not the interning order of the names), so that the same input always
-  // binds and reports its named arguments in the same order.
-  NamedArguments named;
+  ArenaList<AstExpr> positional;
+  // Each name once, in source order (not the interning order of the names), so that the same
+  // input always binds and reports its named arguments in the same order.
+  ArenaList<std::pair<Identifier, AstExpr>> named;
   std::optional<AstExpr> rest;
   std::optional<AstExpr> keyword_rest;
   SourceSpan span;
@@ -43,7 +33,7 @@ struct Argument {
 
 // The parameters of a @function, @mixin or content block.
 struct ArgumentDeclaration {
-  std::vector<Argument> args;
+  ArenaList<Argument> args;
   std::optional<Identifier> rest;
 
   void write_debug(std::string& out) const;

@@ -5,6 +5,7 @@
 #include "ast/expr_records.h"
 #include "ast/input_syntax.h"
 #include "ast/interpolation.h"
+#include "ast/interpolation_buffer.h"
 #include "ast/located.h"
 #include "ast/stmt.h"
 #include "ast/stmt_records.h"

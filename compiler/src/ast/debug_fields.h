@@ -1,30 +1,26 @@
 #pragma once
 #include <charconv>
 #include <cstddef>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-#include <tsl/ordered_set.h>
-
+#include "utils/arena.h"
 #include "utils/debug_text.h"
 
 // Writers for the debug texts of syntax-tree records: records as `Name { a: 1, b: 2 }`,
-// tuples as `Name(1, 2)`, lists as `[..]`, maps as `{k: v}`, optionals as `None` / `Some(..)`.
+// tuples as `Name(1, 2)`, lists as `[..]`, maps as `{k: v}`, sets as `{a, b}`, optionals as
+// `None` / `Some(..)`. Only the files that write debug texts include this.
 namespace tovin::debug {
 
 template <class T>
 concept HasWriteDebug = requires(const T& v, std::string& out) { v.write_debug(out); };
 
 inline void write(std::string& out, bool b) { out += b ? "true" : "false"; }
-inline void write(std::string& out, const std::string& s) { debug_quoted(out, s); }
 inline void write(std::string& out, std::string_view s) { debug_quoted(out, s); }
-inline void write(std::string& out, const std::filesystem::path& p) { debug_quoted(out, p.native()); }
+inline void write(std::string& out, const std::string& s) { debug_quoted(out, s); }
 inline void write(std::string& out, size_t n) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, n);
@@ -37,29 +33,39 @@ void write(std::string& out, const T& v) {
 }
 
 template <class T>
+void write(std::string& out, const ArenaList<T>& v);
+template <class T>
 void write(std::string& out, const std::vector<T>& v);
 template <class T>
 void write(std::string& out, const std::optional<T>& v);
 template <class A, class B>
 void write(std::string& out, const std::pair<A, B>& p);
-template <class K, class V, class... Rest>
-void write(std::string& out, const tsl::ordered_map<K, V, Rest...>& m);
-template <class K, class... Rest>
-void write(std::string& out, const tsl::ordered_set<K, Rest...>& s);
-// A shared record shows as the record itself.
+// A nested record shows as the record itself.
 template <class T>
-void write(std::string& out, const std::shared_ptr<const T>& p) {
+void write(std::string& out, const T* p) {
   if (p) write(out, *p);
+}
+
+template <class Range>
+void write_list(std::string& out, const Range& v) {
+  out += '[';
+  bool first = true;
+  for (const auto& element : v) {
+    if (!first) out += ", ";
+    first = false;
+    write(out, element);
+  }
+  out += ']';
+}
+
+template <class T>
+void write(std::string& out, const ArenaList<T>& v) {
+  write_list(out, v);
 }
 
 template <class T>
 void write(std::string& out, const std::vector<T>& v) {
-  out += '[';
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (i) out += ", ";
-    write(out, v[i]);
-  }
-  out += ']';
+  write_list(out, v);
 }
 
 template <class T>
@@ -82,11 +88,12 @@ void write(std::string& out, const std::pair<A, B>& p) {
   out += ')';
 }
 
-template <class K, class V, class... Rest>
-void write(std::string& out, const tsl::ordered_map<K, V, Rest...>& m) {
+// Key and value pairs as a map.
+template <class K, class V>
+void write_map(std::string& out, const ArenaList<std::pair<K, V>>& entries) {
   out += '{';
   bool first = true;
-  for (const auto& [k, v] : m) {
+  for (const auto& [k, v] : entries) {
     if (!first) out += ", ";
     first = false;
     write(out, k);
@@ -96,11 +103,12 @@ void write(std::string& out, const tsl::ordered_map<K, V, Rest...>& m) {
   out += '}';
 }
 
-template <class K, class... Rest>
-void write(std::string& out, const tsl::ordered_set<K, Rest...>& s) {
+// Elements as a set.
+template <class T>
+void write_set(std::string& out, const ArenaList<T>& elements) {
   out += '{';
   bool first = true;
-  for (const auto& k : s) {
+  for (const auto& k : elements) {
     if (!first) out += ", ";
     first = false;
     write(out, k);
@@ -125,6 +133,13 @@ class Record {
   Record& raw(std::string_view name, std::string_view text) {
     start(name);
     out_ += text;
+    return *this;
+  }
+  // A field written by write(out).
+  template <class F>
+  Record& custom(std::string_view name, F&& write_value) {
+    start(name);
+    write_value(out_);
     return *this;
   }
   void finish() { out_ += " }"; }

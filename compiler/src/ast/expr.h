@@ -1,29 +1,13 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <type_traits>
-#include <variant>
 
-#include "unit/unit.h"
-#include "value/color.h"
-#include "value/fuzzy_float.h"
+#include "ast/forward.h"
+#include "utils/arena.h"
 
 namespace tovin {
-
-struct BinaryOpExpr;
-struct CalculationExpr;
-struct FunctionCallExpr;
-struct Ternary;
-struct InterpolatedFunction;
-struct ListExpr;
-struct AstSassMap;
-struct ParenExpr;
-struct StringLiteral;
-struct AstSupportsCondition;
-struct UnaryOpExpr;
-struct VariableExpr;
 
 // The payloads of the kinds without data.
 struct TrueExpr {};
@@ -31,15 +15,9 @@ struct FalseExpr {};
 struct NullExpr {};
 struct ParentSelectorExpr {};  // "&"
 
-// A number literal: its value and its unit.
-struct NumberExpr {
-  FuzzyFloat n;
-  Unit unit;
-};
-
-// One expression of the syntax tree, one of 18 kinds. Every payload that holds more than a
-// number sits behind a shared handle made by the parser and never changed afterwards, so an
-// expression is a tag and three words and copying a tree is cheap.
+// One expression of the syntax tree, one of 18 kinds: the kind and a pointer to its record,
+// which lives in the arena of the tree's stylesheet and never changes. The kinds without data
+// point at nothing. Copying an expression copies the handle; it is valid while the arena lives.
 class AstExpr {
  public:
   enum class Kind : uint8_t {
@@ -63,73 +41,27 @@ class AstExpr {
     Variable,
   };
 
-  // Alternatives in kind order: the index is the kind.
-  using Data = std::variant<std::shared_ptr<const BinaryOpExpr>, TrueExpr, FalseExpr,
-                            std::shared_ptr<const CalculationExpr>, ColorPtr,
-                            std::shared_ptr<const FunctionCallExpr>, std::shared_ptr<const Ternary>,
-                            std::shared_ptr<const InterpolatedFunction>, std::shared_ptr<const ListExpr>,
-                            std::shared_ptr<const AstSassMap>, NullExpr, NumberExpr,
-                            std::shared_ptr<const ParenExpr>, ParentSelectorExpr,
-                            std::shared_ptr<const StringLiteral>, std::shared_ptr<const AstSupportsCondition>,
-                            std::shared_ptr<const UnaryOpExpr>, std::shared_ptr<const VariableExpr>>;
-
   // The Null expression.
-  AstExpr() : data(std::in_place_type<NullExpr>) {}
+  constexpr AstExpr() = default;
 
-  AstExpr(TrueExpr) : data(std::in_place_type<TrueExpr>) {}
-  AstExpr(FalseExpr) : data(std::in_place_type<FalseExpr>) {}
-  AstExpr(NullExpr) : data(std::in_place_type<NullExpr>) {}
-  AstExpr(ParentSelectorExpr) : data(std::in_place_type<ParentSelectorExpr>) {}
-  AstExpr(NumberExpr number) : data(std::in_place_type<NumberExpr>, std::move(number)) {}
-  AstExpr(ColorPtr color) : data(std::in_place_type<ColorPtr>, std::move(color)) {}
+  constexpr AstExpr(TrueExpr) : kind_(Kind::True) {}
+  constexpr AstExpr(FalseExpr) : kind_(Kind::False) {}
+  constexpr AstExpr(NullExpr) : kind_(Kind::Null) {}
+  constexpr AstExpr(ParentSelectorExpr) : kind_(Kind::ParentSelector) {}
 
-  // Each record is moved into a new shared handle.
-  AstExpr(BinaryOpExpr record);
-  AstExpr(CalculationExpr record);
-  AstExpr(FunctionCallExpr record);
-  AstExpr(Ternary record);
-  AstExpr(InterpolatedFunction record);
-  AstExpr(ListExpr record);
-  AstExpr(AstSassMap record);
-  AstExpr(ParenExpr record);
-  AstExpr(StringLiteral record);
-  AstExpr(AstSupportsCondition record);
-  AstExpr(UnaryOpExpr record);
-  AstExpr(VariableExpr record);
-
-  // Shares an existing record.
+  // The record of kind R copied into the arena (or, for a kind without data, no copy).
   template <class R>
-  AstExpr(std::shared_ptr<const R> record) : data(std::in_place_type<std::shared_ptr<const R>>, std::move(record)) {
-    assert(std::get<std::shared_ptr<const R>>(data));
-  }
-
-  AstExpr(const AstExpr&) = default;
-  AstExpr(AstExpr&&) noexcept = default;
-  // The old value is released like a destroyed one.
-  AstExpr& operator=(const AstExpr& other);
-  AstExpr& operator=(AstExpr&& other) noexcept;
-  // Releases shared children without recursion (see `release_node`).
-  ~AstExpr();
-
-  Kind kind() const { return static_cast<Kind>(data.index()); }
-
-  // The payload record of kind R (the record behind the handle for shared kinds, `Color` for
-  // a colour), or null when the expression is of another kind.
+  static AstExpr make(Arena& arena, const R& record);
+  // A record already stored where the tree lives.
   template <class R>
-  const R* get_if() const {
-    if constexpr (std::is_same_v<R, Color>) {
-      const ColorPtr* p = std::get_if<ColorPtr>(&data);
-      return p ? p->get() : nullptr;
-    } else if constexpr (std::is_same_v<R, TrueExpr> || std::is_same_v<R, FalseExpr> ||
-                         std::is_same_v<R, NullExpr> || std::is_same_v<R, ParentSelectorExpr> ||
-                         std::is_same_v<R, NumberExpr>) {
-      return std::get_if<R>(&data);
-    } else {
-      const auto* p = std::get_if<std::shared_ptr<const R>>(&data);
-      return p ? p->get() : nullptr;
-    }
-  }
-  // The payload of kind R; the expression must be of that kind.
+  static AstExpr of(const R* record);
+
+  Kind kind() const { return kind_; }
+
+  // The record of kind R, or null when the expression is of another kind.
+  template <class R>
+  const R* get_if() const;
+  // The record of kind R; the expression must be of that kind.
   template <class R>
   const R& get() const {
     const R* p = get_if<R>();
@@ -143,7 +75,67 @@ class AstExpr {
 
   void write_debug(std::string& out) const;
 
-  Data data;
+ private:
+  constexpr AstExpr(Kind kind, const void* record) : record_(record), kind_(kind) {}
+
+  const void* record_ = nullptr;
+  Kind kind_ = Kind::Null;
 };
+
+// The kind whose payload is R.
+template <class R>
+struct ExprKindOf;
+
+#define TOVIN_EXPR_KIND(Record, KindName) \
+  template <>                             \
+  struct ExprKindOf<Record> {             \
+    static constexpr AstExpr::Kind kind = AstExpr::Kind::KindName; \
+  };
+TOVIN_EXPR_KIND(BinaryOpExpr, BinaryOp)
+TOVIN_EXPR_KIND(TrueExpr, True)
+TOVIN_EXPR_KIND(FalseExpr, False)
+TOVIN_EXPR_KIND(CalculationExpr, Calculation)
+TOVIN_EXPR_KIND(ColorLiteral, Color)
+TOVIN_EXPR_KIND(FunctionCallExpr, FunctionCall)
+TOVIN_EXPR_KIND(Ternary, If)
+TOVIN_EXPR_KIND(InterpolatedFunction, InterpolatedFunction)
+TOVIN_EXPR_KIND(ListExpr, List)
+TOVIN_EXPR_KIND(AstSassMap, Map)
+TOVIN_EXPR_KIND(NullExpr, Null)
+TOVIN_EXPR_KIND(NumberExpr, Number)
+TOVIN_EXPR_KIND(ParenExpr, Paren)
+TOVIN_EXPR_KIND(ParentSelectorExpr, ParentSelector)
+TOVIN_EXPR_KIND(StringLiteral, String)
+TOVIN_EXPR_KIND(AstSupportsCondition, Supports)
+TOVIN_EXPR_KIND(UnaryOpExpr, UnaryOp)
+TOVIN_EXPR_KIND(VariableExpr, Variable)
+#undef TOVIN_EXPR_KIND
+
+template <class R>
+AstExpr AstExpr::make(Arena& arena, const R& record) {
+  if constexpr (std::is_empty_v<R>) {
+    return AstExpr(record);
+  } else {
+    return AstExpr(ExprKindOf<R>::kind, arena.make<R>(record));
+  }
+}
+
+template <class R>
+AstExpr AstExpr::of(const R* record) {
+  static_assert(!std::is_empty_v<R>, "the kinds without data have constructors of their own");
+  assert(record);
+  return AstExpr(ExprKindOf<R>::kind, record);
+}
+
+template <class R>
+const R* AstExpr::get_if() const {
+  if (kind_ != ExprKindOf<R>::kind) return nullptr;
+  if constexpr (std::is_empty_v<R>) {
+    static constexpr R kPayload{};
+    return &kPayload;
+  } else {
+    return static_cast<const R*>(record_);
+  }
+}
 
 }  // namespace tovin

@@ -1,24 +1,28 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "ast/arguments.h"
+#include "ast/color_literal.h"
 #include "ast/expr.h"
 #include "ast/interpolation.h"
+#include "ast/literal_unit.h"
 #include "ast/located.h"
 #include "ast/supports_condition.h"
 #include "ast/unary_op.h"
 #include "error/source_span.h"
 #include "interner/interner.h"
+#include "utils/arena.h"
 #include "value/binary_op.h"
+#include "value/fuzzy_float.h"
 #include "value/value_enums.h"
 
-// The records behind the expression kinds. Each is built by the parser and handed to an
-// `AstExpr` constructor, which shares it.
+// The records behind the expression kinds. Each is built by the parser and stored in the
+// tree's arena with `AstExpr::make`; lists in them are arena lists.
 namespace tovin {
+
+class InterpolationBuffer;
 
 struct BinaryOpExpr {
   AstExpr lhs;
@@ -34,13 +38,13 @@ struct BinaryOpExpr {
 // calc(), min(), max() or clamp() parsed as a calculation.
 struct CalculationExpr {
   CalculationName name = CalculationName::Calc;
-  std::vector<AstExpr> args;
+  ArenaList<AstExpr> args;
 };
 
 struct FunctionCallExpr {
   std::optional<Located<Identifier>> namespace_;  // "namespace"
   Identifier name;
-  std::shared_ptr<const ArgumentInvocation> arguments;
+  const ArgumentInvocation* arguments = nullptr;  // in the same arena
   SourceSpan span;
 
   void write_debug(std::string& out) const;
@@ -63,7 +67,7 @@ struct InterpolatedFunction {
 };
 
 struct ListExpr {
-  std::vector<Located<AstExpr>> elems;
+  ArenaList<Located<AstExpr>> elems;
   ListSeparator separator = ListSeparator::Undecided;
   Brackets brackets = Brackets::None;
 
@@ -72,9 +76,15 @@ struct ListExpr {
 
 // A map literal: its entries in source order, each a key with its span and a value.
 struct AstSassMap {
-  std::vector<std::pair<Located<AstExpr>, AstExpr>> entries;
+  ArenaList<std::pair<Located<AstExpr>, AstExpr>> entries;
 
   void write_debug(std::string& out) const;
+};
+
+// A number literal: its value and its unit.
+struct NumberExpr {
+  FuzzyFloat n;
+  LiteralUnit unit;
 };
 
 // A parenthesised expression.
@@ -87,11 +97,11 @@ struct StringExpr {
   Interpolation text;
   QuoteKind quotes = QuoteKind::Quoted;
 
-  // The literal back in CSS source form: an unquoted string as it is; a quoted one inside
-  // double quotes (single quotes when its text holds a double quote and no single quote),
-  // with newlines written as "\a", the quote and backslashes escaped, and, when
-  // escape_interpolation is set, "#{" written as "\#{".
-  Interpolation as_interpolation(bool escape_interpolation) const;
+  // Appends the literal back in CSS source form, its parts apart from those before them: an
+  // unquoted string as it is; a quoted one inside double quotes (single quotes when its text
+  // holds a double quote and no single quote), with newlines written as "\a", the quote and
+  // backslashes escaped, and, when escape_interpolation is set, "#{" written as "\#{".
+  void append_as_interpolation(InterpolationBuffer& out, bool escape_interpolation) const;
 
   void write_debug(std::string& out) const;
 };

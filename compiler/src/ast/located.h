@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "ast/debug_fields.h"
 #include "error/source_span.h"
 
 namespace tovin {
@@ -13,8 +12,13 @@ struct Located {
   T node;
   SourceSpan span;
 
+  // "Located { node: .., span: .. }"; the node writes its own debug text.
   void write_debug(std::string& out) const {
-    debug::Record(out, "Located").field("node", node).field("span", span).finish();
+    out += "Located { node: ";
+    node.write_debug(out);
+    out += ", span: ";
+    span.write_debug(out);
+    out += " }";
   }
 };
 

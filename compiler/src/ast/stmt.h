@@ -1,41 +1,18 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <variant>
+
+#include "ast/forward.h"
+#include "utils/arena.h"
 
 namespace tovin {
 
-struct AstIf;
-struct AstFor;
-struct AstReturn;
-struct AstRuleSet;
-struct AstStyle;
-struct AstEach;
-struct AstMedia;
-struct AstInclude;
-struct AstWhile;
-struct AstVariableDecl;
-struct AstLoudComment;
-struct AstSilentComment;
-struct AstFunctionDecl;
-struct AstMixin;
-struct AstContentRule;
-struct AstWarn;
-struct AstUnknownAtRule;
-struct AstErrorRule;
-struct AstExtendRule;
-struct AstAtRootRule;
-struct AstDebugRule;
-struct AstImportRule;
-struct AstUseRule;
-struct AstForwardRule;
-struct AstSupportsRule;
-
-// One statement of the syntax tree, one of 25 kinds. The record sits behind a shared handle
-// made by the parser and never changed afterwards: copying a statement list (a cached
-// stylesheet, a function body kept by a closure) copies handles, not trees.
+// One statement of the syntax tree, one of 25 kinds: the kind and a pointer to its record,
+// which lives in the arena of the tree's stylesheet and never changes. Copying a statement
+// copies the handle; it is valid while the arena lives, so whatever keeps one beyond the
+// parse (a closure's declaration, a content block, a cached module) keeps the stylesheet's
+// `StylesheetPtr` beside it.
 class AstStmt {
  public:
   enum class Kind : uint8_t {
@@ -66,68 +43,18 @@ class AstStmt {
     Supports,
   };
 
-  // Alternatives in kind order: the index is the kind.
-  using Data = std::variant<
-      std::shared_ptr<const AstIf>, std::shared_ptr<const AstFor>, std::shared_ptr<const AstReturn>,
-      std::shared_ptr<const AstRuleSet>, std::shared_ptr<const AstStyle>, std::shared_ptr<const AstEach>,
-      std::shared_ptr<const AstMedia>, std::shared_ptr<const AstInclude>, std::shared_ptr<const AstWhile>,
-      std::shared_ptr<const AstVariableDecl>, std::shared_ptr<const AstLoudComment>,
-      std::shared_ptr<const AstSilentComment>, std::shared_ptr<const AstFunctionDecl>,
-      std::shared_ptr<const AstMixin>, std::shared_ptr<const AstContentRule>, std::shared_ptr<const AstWarn>,
-      std::shared_ptr<const AstUnknownAtRule>, std::shared_ptr<const AstErrorRule>,
-      std::shared_ptr<const AstExtendRule>, std::shared_ptr<const AstAtRootRule>,
-      std::shared_ptr<const AstDebugRule>, std::shared_ptr<const AstImportRule>, std::shared_ptr<const AstUseRule>,
-      std::shared_ptr<const AstForwardRule>, std::shared_ptr<const AstSupportsRule>>;
-
-  // Each record is moved into a new shared handle.
-  AstStmt(AstIf record);
-  AstStmt(AstFor record);
-  AstStmt(AstReturn record);
-  AstStmt(AstRuleSet record);
-  AstStmt(AstStyle record);
-  AstStmt(AstEach record);
-  AstStmt(AstMedia record);
-  AstStmt(AstInclude record);
-  AstStmt(AstWhile record);
-  AstStmt(AstVariableDecl record);
-  AstStmt(AstLoudComment record);
-  AstStmt(AstSilentComment record);
-  AstStmt(AstFunctionDecl record);
-  AstStmt(AstMixin record);
-  AstStmt(AstContentRule record);
-  AstStmt(AstWarn record);
-  AstStmt(AstUnknownAtRule record);
-  AstStmt(AstErrorRule record);
-  AstStmt(AstExtendRule record);
-  AstStmt(AstAtRootRule record);
-  AstStmt(AstDebugRule record);
-  AstStmt(AstImportRule record);
-  AstStmt(AstUseRule record);
-  AstStmt(AstForwardRule record);
-  AstStmt(AstSupportsRule record);
-
-  // Shares an existing record.
+  // The record of kind R copied into the arena.
   template <class R>
-  AstStmt(std::shared_ptr<const R> record) : data(std::in_place_type<std::shared_ptr<const R>>, std::move(record)) {
-    assert(std::get<std::shared_ptr<const R>>(data));
-  }
+  static AstStmt make(Arena& arena, const R& record);
+  // A record already stored where the tree lives.
+  template <class R>
+  static AstStmt of(const R* record);
 
-  AstStmt(const AstStmt&) = default;
-  AstStmt(AstStmt&&) noexcept = default;
-  // The old value is released like a destroyed one.
-  AstStmt& operator=(const AstStmt& other);
-  AstStmt& operator=(AstStmt&& other) noexcept;
-  // Releases the record without recursion (see `release_node`).
-  ~AstStmt();
-
-  Kind kind() const { return static_cast<Kind>(data.index()); }
+  Kind kind() const { return kind_; }
 
   // The record of kind R, or null when the statement is of another kind.
   template <class R>
-  const R* get_if() const {
-    const auto* p = std::get_if<std::shared_ptr<const R>>(&data);
-    return p ? p->get() : nullptr;
-  }
+  const R* get_if() const;
   // The record of kind R; the statement must be of that kind.
   template <class R>
   const R& get() const {
@@ -135,17 +62,73 @@ class AstStmt {
     assert(p);
     return *p;
   }
-  // A new holder of the record of kind R (a declaration kept by a closure), or null when the
-  // statement is of another kind.
   template <class R>
-  std::shared_ptr<const R> share() const {
-    const auto* p = std::get_if<std::shared_ptr<const R>>(&data);
-    return p ? *p : nullptr;
+  bool is() const {
+    return get_if<R>() != nullptr;
   }
 
   void write_debug(std::string& out) const;
 
-  Data data;
+ private:
+  AstStmt(Kind kind, const void* record) : record_(record), kind_(kind) {}
+
+  const void* record_;
+  Kind kind_;
 };
+
+// A list of statements in source order.
+using AstBody = ArenaList<AstStmt>;
+
+// The kind whose record is R.
+template <class R>
+struct StmtKindOf;
+
+#define TOVIN_STMT_KIND(Record, KindName) \
+  template <>                             \
+  struct StmtKindOf<Record> {             \
+    static constexpr AstStmt::Kind kind = AstStmt::Kind::KindName; \
+  };
+TOVIN_STMT_KIND(AstIf, If)
+TOVIN_STMT_KIND(AstFor, For)
+TOVIN_STMT_KIND(AstReturn, Return)
+TOVIN_STMT_KIND(AstRuleSet, RuleSet)
+TOVIN_STMT_KIND(AstStyle, Style)
+TOVIN_STMT_KIND(AstEach, Each)
+TOVIN_STMT_KIND(AstMedia, Media)
+TOVIN_STMT_KIND(AstInclude, Include)
+TOVIN_STMT_KIND(AstWhile, While)
+TOVIN_STMT_KIND(AstVariableDecl, VariableDecl)
+TOVIN_STMT_KIND(AstLoudComment, LoudComment)
+TOVIN_STMT_KIND(AstSilentComment, SilentComment)
+TOVIN_STMT_KIND(AstFunctionDecl, FunctionDecl)
+TOVIN_STMT_KIND(AstMixin, Mixin)
+TOVIN_STMT_KIND(AstContentRule, ContentRule)
+TOVIN_STMT_KIND(AstWarn, Warn)
+TOVIN_STMT_KIND(AstUnknownAtRule, UnknownAtRule)
+TOVIN_STMT_KIND(AstErrorRule, ErrorRule)
+TOVIN_STMT_KIND(AstExtendRule, Extend)
+TOVIN_STMT_KIND(AstAtRootRule, AtRootRule)
+TOVIN_STMT_KIND(AstDebugRule, Debug)
+TOVIN_STMT_KIND(AstImportRule, ImportRule)
+TOVIN_STMT_KIND(AstUseRule, Use)
+TOVIN_STMT_KIND(AstForwardRule, Forward)
+TOVIN_STMT_KIND(AstSupportsRule, Supports)
+#undef TOVIN_STMT_KIND
+
+template <class R>
+AstStmt AstStmt::make(Arena& arena, const R& record) {
+  return AstStmt(StmtKindOf<R>::kind, arena.make<R>(record));
+}
+
+template <class R>
+AstStmt AstStmt::of(const R* record) {
+  assert(record);
+  return AstStmt(StmtKindOf<R>::kind, record);
+}
+
+template <class R>
+const R* AstStmt::get_if() const {
+  return kind_ == StmtKindOf<R>::kind ? static_cast<const R*>(record_) : nullptr;
+}
 
 }  // namespace tovin

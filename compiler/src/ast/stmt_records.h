@@ -1,13 +1,8 @@
 #pragma once
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
-#include <vector>
-
-#include <tsl/ordered_set.h>
+#include <string_view>
 
 #include "ast/arguments.h"
 #include "ast/expr.h"
@@ -17,15 +12,15 @@
 #include "ast/supports_condition.h"
 #include "error/source_span.h"
 #include "interner/interner.h"
+#include "utils/arena.h"
 
-// The records behind the statement kinds. Each is built by a statement parser and handed to an
-// `AstStmt` constructor, which shares it. A "body" is a list of statements in source order.
+// The records behind the statement kinds. Each is built by a statement parser and stored in
+// the tree's arena with `AstStmt::make`; lists and texts in them live in the same arena. A
+// "body" is a list of statements in source order.
 namespace tovin {
 
-using AstBody = std::vector<AstStmt>;
-// The names of a show or hide clause, in source order.
-using IdentifierSet = tsl::ordered_set<Identifier, std::hash<Identifier>, std::equal_to<Identifier>,
-                                       std::allocator<Identifier>, std::vector<Identifier>>;
+// The names of a show or hide clause, each once, in source order.
+using IdentifierSet = ArenaList<Identifier>;
 
 // @if or @else if.
 struct AstIfClause {
@@ -37,7 +32,7 @@ struct AstIfClause {
 
 // An @if chain: the @if and each @else if in order, and the final @else.
 struct AstIf {
-  std::vector<AstIfClause> if_clauses;
+  ArenaList<AstIfClause> if_clauses;
   std::optional<AstBody> else_clause;
 
   void write_debug(std::string& out) const;
@@ -81,7 +76,7 @@ struct AstStyle {
 };
 
 struct AstEach {
-  std::vector<Identifier> variables;
+  ArenaList<Identifier> variables;
   AstExpr list;
   AstBody body;
 
@@ -110,9 +105,9 @@ struct AstInclude {
   std::optional<Located<Identifier>> namespace_;  // "namespace"
   Located<Identifier> name;
   ArgumentInvocation args;
-  // Null when the rule has no block. Shared, so that a running mixin and its @content rules
-  // can hold the block.
-  std::shared_ptr<const AstContentBlock> content;
+  // Null when the rule has no block. A running mixin and its @content rules may hold the
+  // block beyond the parse; they keep the stylesheet's `StylesheetPtr` beside it.
+  const AstContentBlock* content = nullptr;
   SourceSpan span;
 
   void write_debug(std::string& out) const;
@@ -146,7 +141,7 @@ struct AstLoudComment {
 
 // A // comment kept in the tree; it produces no output.
 struct AstSilentComment {
-  std::string text;
+  std::string_view text;
   SourceSpan span;
 
   void write_debug(std::string& out) const;
@@ -224,7 +219,7 @@ struct AstDebugRule {
 
 // A stylesheet to load and run.
 struct AstSassImport {
-  std::string url;
+  std::string_view url;
   SourceSpan span;
 
   void write_debug(std::string& out) const;
@@ -240,23 +235,29 @@ struct AstPlainCssImport {
 };
 
 // One comma-separated target of @import.
-struct AstImport {
+class AstImport {
+ public:
   enum class Kind : uint8_t { Sass, Plain };
 
-  AstImport(AstSassImport i) : value(std::move(i)) {}
-  AstImport(AstPlainCssImport i) : value(std::move(i)) {}
+  AstImport(AstSassImport i) : kind_(Kind::Sass), sass_(i) {}
+  AstImport(AstPlainCssImport i) : kind_(Kind::Plain), plain_(i) {}
 
-  Kind kind() const { return static_cast<Kind>(value.index()); }
-  const AstSassImport* as_sass() const { return std::get_if<AstSassImport>(&value); }
-  const AstPlainCssImport* as_plain() const { return std::get_if<AstPlainCssImport>(&value); }
+  Kind kind() const { return kind_; }
+  const AstSassImport* as_sass() const { return kind_ == Kind::Sass ? &sass_ : nullptr; }
+  const AstPlainCssImport* as_plain() const { return kind_ == Kind::Plain ? &plain_ : nullptr; }
 
   void write_debug(std::string& out) const;
 
-  std::variant<AstSassImport, AstPlainCssImport> value;
+ private:
+  Kind kind_;
+  union {
+    AstSassImport sass_;
+    AstPlainCssImport plain_;
+  };
 };
 
 struct AstImportRule {
-  std::vector<AstImport> imports;
+  ArenaList<AstImport> imports;
 
   void write_debug(std::string& out) const;
 };
@@ -271,22 +272,22 @@ struct ConfiguredVariable {
 };
 
 struct AstUseRule {
-  std::filesystem::path url;  // the quoted URL's text
-  std::optional<std::string> namespace_;  // "namespace"; absent for "as *"
-  std::vector<ConfiguredVariable> configuration;
+  std::string_view url;                         // the quoted URL's text
+  std::optional<std::string_view> namespace_;  // "namespace"; absent for "as *"
+  ArenaList<ConfiguredVariable> configuration;
   SourceSpan span;
 
   void write_debug(std::string& out) const;
 };
 
 struct AstForwardRule {
-  std::filesystem::path url;
+  std::string_view url;
   std::optional<IdentifierSet> shown_mixins_and_functions;
   std::optional<IdentifierSet> shown_variables;
   std::optional<IdentifierSet> hidden_mixins_and_functions;
   std::optional<IdentifierSet> hidden_variables;
-  std::optional<std::string> prefix;  // of an "as" clause
-  std::vector<ConfiguredVariable> configuration;
+  std::optional<std::string_view> prefix;  // of an "as" clause
+  ArenaList<ConfiguredVariable> configuration;
   SourceSpan span;
 
   void write_debug(std::string& out) const;

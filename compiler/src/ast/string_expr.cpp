@@ -1,55 +1,62 @@
 #include <string>
 
 #include "ast/expr_records.h"
+#include "ast/interpolation_buffer.h"
 #include "utils/chars.h"
 
 namespace tovin {
 
-Interpolation StringExpr::as_interpolation(bool escape_interpolation) const {
-  if (quotes == QuoteKind::None) return text;
+void StringExpr::append_as_interpolation(InterpolationBuffer& out, bool escape_interpolation) const {
+  if (quotes == QuoteKind::None) {
+    out.add_interpolation(text);
+    return;
+  }
 
   // Double quotes, unless only double quotes occur in the text.
   bool has_double = false;
   bool has_single = false;
   for (const InterpolationPart& part : text.contents) {
-    if (const std::string* t = part.as_string()) {
-      if (t->find('\'') != std::string::npos) has_single = true;
-      if (t->find('"') != std::string::npos) has_double = true;
+    if (std::optional<std::string_view> t = part.as_string()) {
+      if (t->find('\'') != std::string_view::npos) has_single = true;
+      if (t->find('"') != std::string_view::npos) has_double = true;
     }
   }
   const char quote = has_double && !has_single ? '\'' : '"';
 
-  Interpolation result;
-  result.add_char(static_cast<char32_t>(quote));
+  // The literal's parts stand apart from what the buffer holds before them.
+  out.start_text_part();
+  out.add_char(static_cast<char32_t>(quote));
   for (const InterpolationPart& part : text.contents) {
-    const std::string* t = part.as_string();
+    std::optional<std::string_view> t = part.as_string();
     if (!t) {
-      result.contents.push_back(part);
+      out.add_part(part);
       continue;
     }
-    std::string out;
-    out.reserve(t->size() + 2);
+    // Runs without a character to escape go in whole.
+    size_t run = 0;
     for (size_t i = 0; i < t->size(); ++i) {
       const char c = (*t)[i];
+      std::string_view replacement;
+      bool keep_c = false;
       if (c == '\n') {
-        out += "\\a";
-        if (i + 1 < t->size()) {
-          const unsigned char next = static_cast<unsigned char>((*t)[i + 1]);
-          if (is_whitespace(next) || is_hex_digit(next)) out += ' ';
-        }
+        const bool spaced = i + 1 < t->size() && (is_whitespace(static_cast<unsigned char>((*t)[i + 1])) ||
+                                                 is_hex_digit(static_cast<unsigned char>((*t)[i + 1])));
+        replacement = spaced ? "\\a " : "\\a";
       } else if (c == quote || c == '\\') {
-        out += '\\';
-        out += c;
+        replacement = "\\";
+        keep_c = true;
       } else if (escape_interpolation && c == '#' && i + 1 < t->size() && (*t)[i + 1] == '{') {
-        out += "\\#";
+        replacement = "\\#";
       } else {
-        out += c;
+        continue;
       }
+      out.add_string(t->substr(run, i - run));
+      out.add_string(replacement);
+      run = keep_c ? i : i + 1;
     }
-    result.add_string(out);
+    out.add_string(t->substr(run));
   }
-  result.add_char(static_cast<char32_t>(quote));
-  return result;
+  out.add_char(static_cast<char32_t>(quote));
 }
 
 }  // namespace tovin

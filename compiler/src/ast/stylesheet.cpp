@@ -1,11 +1,13 @@
 #include "ast/stylesheet.h"
 
-#include "ast/debug_fields.h"
-
 namespace tovin {
 
-Stylesheet::Stylesheet(std::vector<AstStmt> body_in, std::filesystem::path url_in, bool plain_css)
-    : body(std::move(body_in)), url(std::move(url_in)), is_plain_css(plain_css) {
+void Stylesheet::set_body(AstBody body_in, std::string url_in, bool plain_css) {
+  body = body_in;
+  url = std::move(url_in);
+  is_plain_css = plain_css;
+  uses.clear();
+  forwards.clear();
   // Module rules may be preceded only by variable declarations and comments.
   for (size_t i = 0; i < body.size(); ++i) {
     AstStmt::Kind kind = body[i].kind();
@@ -18,16 +20,6 @@ Stylesheet::Stylesheet(std::vector<AstStmt> body_in, std::filesystem::path url_i
       break;
     }
   }
-}
-
-void Stylesheet::write_debug(std::string& out) const {
-  debug::Record(out, "Stylesheet")
-      .field("body", body)
-      .field("url", url)
-      .field("uses", uses)
-      .field("forwards", forwards)
-      .field("is_plain_css", is_plain_css)
-      .finish();
 }
 
 }  // namespace tovin

@@ -45,23 +45,30 @@ bool is_plain_css_import(std::string_view url) {
          starts("https://") || starts("//");
 }
 
-Result<Stylesheet> StylesheetParser::parse_stylesheet() {
+Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
   // A path that cannot be canonicalized is used as it is.
-  std::filesystem::path url = path();
+  std::string url = path();
   if (options() && options()->fs) {
     auto canonical = options()->fs->canonicalize(url);
-    if (canonical.ok()) url = std::move(canonical).take_value();
+    if (canonical.ok()) url = std::string(std::move(canonical).take_value());
   }
+  // The stylesheet takes the arena with it; later reads of this parser build a new tree.
+  auto hand_over = [this, &url](AstBody body, bool plain_css) {
+    sheet_->set_body(body, std::move(url), plain_css);
+    StylesheetPtr sheet = std::move(sheet_);
+    sheet_ = Rc<Stylesheet>::make();
+    return sheet;
+  };
 
   if (lexer_.cursor() == 0) scan_char(0xFEFF);
 
-  AstBody body;
   if (is_indented()) {
     if (is_space_or_tab(lexer_.peek())) return error_here("Indenting at the beginning of the document is illegal.");
-    TOVIN_TRY(parse_indented_top_level(body));
-    return Stylesheet(std::move(body), std::move(url), false);
+    AstBody body = TOVIN_TRY(parse_indented_top_level());
+    return hand_over(body, false);
   }
 
+  ScratchList<AstStmt> body(scratch_.statements);
   whitespace_without_comments();
   while (true) {
     uint32_t c = lexer_.peek();
@@ -69,7 +76,7 @@ Result<Stylesheet> StylesheetParser::parse_stylesheet() {
     if (c == '$') {
       body.push_back(TOVIN_TRY(parse_variable_declaration()));
     } else if (c == '/' && lexer_.peek_n(1) == '*') {
-      body.push_back(AstStmt(TOVIN_TRY(parse_loud_comment())));
+      body.push_back(stmt(TOVIN_TRY(parse_loud_comment())));
       whitespace_without_comments();
     } else if (c == '/' && lexer_.peek_n(1) == '/') {
       body.push_back(TOVIN_TRY(parse_silent_comment()));
@@ -78,11 +85,11 @@ Result<Stylesheet> StylesheetParser::parse_stylesheet() {
       lexer_.next();
       whitespace_without_comments();
     } else {
-      std::optional<AstStmt> stmt = TOVIN_TRY(parse_top_level_statement());
-      if (stmt) body.push_back(std::move(*stmt));
+      std::optional<AstStmt> statement = TOVIN_TRY(parse_top_level_statement());
+      if (statement) body.push_back(*statement);
     }
   }
-  return Stylesheet(std::move(body), std::move(url), is_plain_css());
+  return hand_over(body.finish(arena()), is_plain_css());
 }
 
 Result<std::optional<AstStmt>> StylesheetParser::parse_top_level_statement() {
@@ -140,15 +147,16 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Locat
   }
 
   TOVIN_TRY(expect_statement_separator());
-  return AstStmt(AstVariableDecl{std::move(namespace_), Identifier::from_string(std::move(name)),
-                                 std::move(value.node), is_guarded, is_global, lexer_.span_from(start)});
+  return stmt(AstVariableDecl{namespace_, Identifier::from_string(std::move(name)), value.node, is_guarded, is_global,
+                              lexer_.span_from(start)});
 }
 
 Result<AstStmt> StylesheetParser::parse_silent_comment() {
   uint32_t start = lexer_.cursor();
   lexer_.next();
   lexer_.next();
-  std::string text;
+  std::string& text = scratch_.text;
+  text.clear();
   // Consecutive "//" lines, separated only by whitespace, form one comment that keeps the
   // text of its last line.
   while (true) {
@@ -162,14 +170,15 @@ Result<AstStmt> StylesheetParser::parse_silent_comment() {
   }
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Silent comments aren't allowed in plain CSS.", span);
-  return AstStmt(AstSilentComment{std::move(text), span});
+  return stmt(AstSilentComment{store_text(text), span});
 }
 
 Result<AstLoudComment> StylesheetParser::parse_loud_comment() {
   uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('/'));
   TOVIN_TRY(expect_char('*'));
-  Interpolation text = Interpolation::new_plain("/*");
+  InterpolationBuffer text = new_buffer();
+  text.add_string("/*");
   while (true) {
     uint32_t c = lexer_.peek();
     if (c == '#' && lexer_.peek_n(1) == '{') {
@@ -179,7 +188,7 @@ Result<AstLoudComment> StylesheetParser::parse_loud_comment() {
       text.add_char('*');
       if (scan_char('/')) {
         text.add_char('/');
-        return AstLoudComment{std::move(text), lexer_.span_from(start)};
+        return AstLoudComment{text.finish(), lexer_.span_from(start)};
       }
     } else if (c == kEndOfInput) {
       return error_here("expected more input.");

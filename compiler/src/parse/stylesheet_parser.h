@@ -20,8 +20,12 @@
 //                                        functions
 //   parse/value/plain_css.cpp            plain-CSS function calls
 //   parse/value/plain_css_functions.*    the Sass function names plain CSS refuses
-//   ast/string_expr.cpp                  StringExpr::as_interpolation (string literals back
-//                                        to source text)
+//   ast/string_expr.cpp                  StringExpr::append_as_interpolation (string
+//                                        literals back to source text)
+//
+// The tree is built in the arena of the stylesheet being parsed: records with AstExpr::make
+// and AstStmt::make, lists from the scratch stacks of parse/scratch.h, interpolations with
+// InterpolationBuffer, so that a statement costs no heap allocation of its own.
 //
 // Every recursive construct (parentheses, brackets, unary and `not` chains, interpolation,
 // calculation parentheses, blocks of statements) holds a NestingGuard from enter_nesting()
@@ -44,6 +48,8 @@
 #include "lexer/lexer.h"
 #include "parse/base.h"
 #include "parse/parser_flags.h"
+#include "parse/scratch.h"
+#include "utils/rc.h"
 
 namespace tovin {
 
@@ -64,6 +70,10 @@ class StylesheetParser : public ParserBase {
                    SourceSpan start_span);
 
   const std::string& path() const { return path_; }
+  // Where the tree being parsed lives. Records read by a test from parse_expression and the
+  // like stay valid while the parser lives; parse_stylesheet hands the arena over with the
+  // stylesheet and starts a new one.
+  Arena& arena() { return sheet_->arena(); }
   const CompileOptions* options() const { return options_; }
   SourceSpan start_span() const { return start_span_; }
   ParserFlags& flags() { return flags_; }
@@ -105,19 +115,23 @@ class StylesheetParser : public ParserBase {
   // After a lone interpolation inside parentheses: an `and`/`or` chain starting with it, or
   // none (cursor restored) when no operator word follows.
   Result<std::optional<AstSupportsCondition>> try_supports_operation(const Located<AstExpr>& interpolation);
+  // The condition as a record of the tree, for a condition nested in another.
+  const AstSupportsCondition* store(const AstSupportsCondition& condition) {
+    return arena().make<AstSupportsCondition>(condition);
+  }
   // The value after the colon of `(name: value)`; start is the position of the "(".
   Result<AstExpr> parse_supports_declaration_value(const AstExpr& name, uint32_t start);
 
   // media.cpp: parse_media_query_list (declared with the statements below: a comma-separated
   // media query list as normalised text with expression parts, stopping before the first
   // character that cannot continue a query), and its parts:
-  Status parse_media_query(Interpolation& buffer);
-  Status parse_media_in_parens(Interpolation& buffer);
+  Status parse_media_query(InterpolationBuffer& buffer);
+  Status parse_media_in_parens(InterpolationBuffer& buffer);
   // A condition in parentheses, optionally followed by an `and` or `or` sequence.
-  Status parse_media_in_parens_and_logic(Interpolation& buffer);
+  Status parse_media_in_parens_and_logic(InterpolationBuffer& buffer);
   // Conditions joined by the operator word `op` ("and" or "or").
-  Status parse_media_logic_sequence(Interpolation& buffer, std::string_view op);
-  Status parse_media_or_interp(Interpolation& buffer);
+  Status parse_media_logic_sequence(InterpolationBuffer& buffer, std::string_view op);
+  Status parse_media_or_interp(InterpolationBuffer& buffer);
   // At least one whitespace character or comment, then all of them; else "Expected
   // whitespace.".
   Status expect_whitespace();
@@ -162,6 +176,23 @@ class StylesheetParser : public ParserBase {
 
   // A quoted string, with interpolation, spanning from its opening quote.
   Result<Located<StringExpr>> parse_quoted_string();
+
+  // A new buffer for an interpolation of this tree; it must end before the buffer it is made
+  // in grows again.
+  InterpolationBuffer new_buffer() { return InterpolationBuffer(arena(), scratch_.interpolation); }
+  // A record stored in the tree.
+  template <class R>
+  AstExpr expr(const R& record) {
+    return AstExpr::make(arena(), record);
+  }
+  template <class R>
+  AstStmt stmt(const R& record) {
+    return AstStmt::make(arena(), record);
+  }
+  // An unquoted string expression of the text.
+  AstExpr unquoted_string(const Interpolation& text, SourceSpan span) {
+    return expr(StringLiteral{StringExpr{text, QuoteKind::None}, span});
+  }
 
   // "$" and a name with underscores turned into hyphens.
   Result<std::string> parse_variable_name();
@@ -208,7 +239,7 @@ class StylesheetParser : public ParserBase {
 
   // calculation.cpp: a calculation, none for "not a calculation", or an error.
   Result<std::optional<Located<AstExpr>>> parse_calculation(std::string_view lower_name, uint32_t start);
-  Result<std::vector<AstExpr>> parse_calculation_arguments(std::optional<size_t> max_args, uint32_t start);
+  Result<ArenaList<AstExpr>> parse_calculation_arguments(std::optional<size_t> max_args, uint32_t start);
   Result<std::optional<AstExpr>> try_calculation_interpolation(uint32_t start);
   Result<Located<AstExpr>> parse_calculation_sum();
   Result<Located<AstExpr>> parse_calculation_product();
@@ -220,16 +251,45 @@ class StylesheetParser : public ParserBase {
   // Operand memo. The slash-form re-read of a parenthesised expression reads operands a
   // second time; nested, that would double the work at every level. Inside parentheses the
   // readers of nesting operands remember their result by (position, flags, reader), which
-  // fully determines it; the memo lives while the outermost parenthesis is read.
+  // fully determines it as long as the nesting limit is not reached: an entry records how
+  // deep its reading nested, and is not used where that would pass the limit. The memo lives
+  // while the outermost parenthesis is read. A supports condition keeps it too, for its
+  // parenthesised operands: each nested condition tries the rest of the text as a
+  // declaration, which must not read the same parentheses again at every level.
   enum class MemoKind : uint8_t { Paren, Bracketed, IdentifierLike, QuotedString, HashValue };
   struct MemoEntry {
     Located<AstExpr> expr;
     uint32_t end;
     ParserFlags flags_after;
+    uint32_t height;  // nesting levels the reading entered
   };
   using Reader = Result<Located<AstExpr>> (StylesheetParser::*)();
   Result<Located<AstExpr>> memoized(MemoKind kind, Reader read);
   uint64_t memo_key(uint32_t kind) const;
+  // Keeps the memo while a parenthesis or a supports condition is read.
+  class MemoScope {
+   public:
+    explicit MemoScope(StylesheetParser& parser) : parser_(parser) { ++parser_.memo_scopes_; }
+    ~MemoScope();
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+
+   private:
+    StylesheetParser& parser_;
+  };
+  void clear_memo();
+
+  // A speculative read that fails is given back: the arena rolls back to where it began and
+  // the memo forgets what the attempt added.
+  struct AttemptMark {
+    Arena::Mark arena;
+    size_t memo_entries;
+    uint64_t memo_generation;
+  };
+  AttemptMark mark_attempt() const { return {sheet_->arena().mark(), memo_log_.size(), memo_generation_}; }
+  // Whether the memo holds entries added since the mark.
+  bool memo_grew_since(const AttemptMark& mark) const;
+  void drop_attempt(const AttemptMark& mark);
 
   // ---- State ---------------------------------------------------------------------------
   std::string path_;
@@ -237,13 +297,25 @@ class StylesheetParser : public ParserBase {
   SourceSpan start_span_;
   ParserFlags flags_;
   uint32_t depth_ = 0;
+  // The deepest nesting entered since the innermost memoized reading began.
+  uint32_t peak_depth_ = 0;
+
+  // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
+  Rc<Stylesheet> sheet_;
+  ParseScratch scratch_;
 
   // Where the operands of the innermost expression being read begin ("Expected expression."
   // spans from here).
   uint32_t expression_start_ = 0;
-  // Parenthesised expressions being read; the memos live while it is above 0.
+  // Parenthesised expressions being read.
   uint32_t paren_depth_ = 0;
+  // Parentheses and supports conditions being read; the memo lives while it is above 0.
+  uint32_t memo_scopes_ = 0;
   std::unordered_map<uint64_t, MemoEntry> operand_memo_;
+  // The memo's keys in the order they were added, and how often it was cleared, so that a
+  // dropped attempt can take back its entries.
+  std::vector<uint64_t> memo_log_;
+  uint64_t memo_generation_ = 0;
   // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
   // re-read does not try them again.
   std::unordered_set<uint64_t> failed_calculations_;
@@ -273,7 +345,7 @@ class StylesheetParser : public ParserBase {
   // The whole source. The caller has registered the file and built the lexer over it; the
   // url is the path canonicalized through the options' file system (the path itself when
   // that fails).
-  Result<Stylesheet> parse_stylesheet();
+  Result<StylesheetPtr> parse_stylesheet();
   // One top-level statement that the top-level loop does not read itself; none for @charset.
   Result<std::optional<AstStmt>> parse_top_level_statement();
   // $name: value !default !global. namespace_ is given when the caller has read "ns.";
@@ -300,6 +372,7 @@ class StylesheetParser : public ParserBase {
   // Raw text with interpolation up to "!", ";", "{", "}" or the end: selectors, unknown
   // at-rule values. omit_comments drops the comments.
   Result<Interpolation> almost_any_value(bool omit_comments = false);
+  Status almost_any_value_into(InterpolationBuffer& buffer, bool omit_comments);
   // A child block follows.
   Result<bool> looking_at_children();
   // The next character ends a statement.
@@ -355,7 +428,7 @@ class StylesheetParser : public ParserBase {
   // The at-rule at the cursor, by name.
   Result<AstStmt> parse_at_rule();
   // The property hacks "*", ":", "." and "#" before a name, with the whitespace after them.
-  bool scan_property_hack(Interpolation& name);
+  bool scan_property_hack(InterpolationBuffer& name);
   // The selector lines of an indented style rule.
   Result<Interpolation> parse_style_rule_selector();
   // "$" and a name, rejected in plain CSS.
@@ -364,7 +437,7 @@ class StylesheetParser : public ParserBase {
   ErrorPtr not_supported_yet(std::string_view rule, uint32_t start) const;
 
   // The indented syntax's forms of the statement primitives (parse/sass/).
-  Status parse_indented_top_level(AstBody& body);
+  Result<AstBody> parse_indented_top_level();
   Result<AstBody> parse_indented_children(ChildParser child);
   Status expect_indented_statement_separator();
   Result<bool> looking_at_indented_children();
@@ -379,6 +452,8 @@ class StylesheetParser : public ParserBase {
     IdentifierSet mixins_and_functions;
     IdentifierSet variables;
   };
+  // A copy of the text in the tree.
+  std::string_view store_text(std::string_view text) { return arena().copy_text(text); }
 
   // "(" $name [: default], ... [$rest...] ")": the parameters of a function, a mixin or a
   // content block.
@@ -388,7 +463,7 @@ class StylesheetParser : public ParserBase {
   Result<std::string> use_namespace(std::string_view url, SourceSpan url_span, uint32_t start);
   // "with (...)" of @use (allow_guarded off) or @forward (on, which reads "!default"); none
   // when no "with" follows.
-  Result<std::optional<std::vector<ConfiguredVariable>>> parse_configuration(bool allow_guarded);
+  Result<std::optional<ArenaList<ConfiguredVariable>>> parse_configuration(bool allow_guarded);
   // The names after show or hide, at least one.
   Result<MemberList> parse_member_list();
 

@@ -1,7 +1,5 @@
 // The modifiers after the URL of a plain-CSS @import: supports(...), other function-like
 // modifiers such as layer(...), and a media query list.
-#include <memory>
-
 #include "parse/stylesheet_parser.h"
 #include "utils/chars.h"
 
@@ -23,13 +21,13 @@ std::optional<std::string> lower_plain(const Interpolation& interpolation) {
 Result<std::optional<Interpolation>> StylesheetParser::parse_import_modifiers() {
   if (!looking_at_interpolated_identifier() && !lexer_.next_is('(')) return std::optional<Interpolation>();
 
-  Interpolation buffer;
+  InterpolationBuffer buffer = new_buffer();
   while (true) {
     if (looking_at_interpolated_identifier()) {
-      if (!buffer.contents.empty()) buffer.add_char(' ');
+      if (!buffer.empty()) buffer.add_char(' ');
       Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
       std::optional<std::string> name = lower_plain(identifier);
-      buffer.add_interpolation(std::move(identifier));
+      buffer.add_interpolation(identifier);
 
       // `and` is a media query keyword, never a function-like modifier.
       if (name != "and" && scan_char('(')) {
@@ -38,7 +36,7 @@ Result<std::optional<Interpolation>> StylesheetParser::parse_import_modifiers() 
           // A declaration brings its own parentheses when the evaluator writes it.
           bool bare = condition.kind() != AstSupportsCondition::Kind::Declaration;
           if (bare) buffer.add_char('(');
-          buffer.contents.emplace_back(Located<AstExpr>{AstExpr(std::move(condition)), start_span_});
+          buffer.add_expr(Located<AstExpr>{expr(condition), start_span_});
           if (bare) buffer.add_char(')');
         } else {
           buffer.add_char('(');
@@ -52,15 +50,15 @@ Result<std::optional<Interpolation>> StylesheetParser::parse_import_modifiers() 
         if (scan_char(',')) {
           buffer.add_string(", ");
           buffer.add_interpolation(TOVIN_TRY(parse_media_query_list()));
-          return std::optional<Interpolation>(std::move(buffer));
+          return std::optional<Interpolation>(buffer.finish());
         }
       }
     } else if (lexer_.next_is('(')) {
-      if (!buffer.contents.empty()) buffer.add_char(' ');
+      if (!buffer.empty()) buffer.add_char(' ');
       buffer.add_interpolation(TOVIN_TRY(parse_media_query_list()));
-      return std::optional<Interpolation>(std::move(buffer));
+      return std::optional<Interpolation>(buffer.finish());
     } else {
-      return std::optional<Interpolation>(std::move(buffer));
+      return std::optional<Interpolation>(buffer.finish());
     }
   }
 }
@@ -69,7 +67,7 @@ Result<AstSupportsCondition> StylesheetParser::parse_import_supports_condition()
   if (TOVIN_TRY(scan_identifier("not"))) {
     TOVIN_TRY(whitespace());
     AstSupportsCondition negated = TOVIN_TRY(parse_supports_condition_in_parens());
-    return AstSupportsCondition(SupportsNegation{std::make_shared<const AstSupportsCondition>(std::move(negated))});
+    return AstSupportsCondition(SupportsNegation{store(negated)});
   }
   if (lexer_.next_is('(')) return parse_supports_condition();
 
@@ -79,7 +77,7 @@ Result<AstSupportsCondition> StylesheetParser::parse_import_supports_condition()
     if (scan_char('(')) {
       Interpolation args = TOVIN_TRY(parse_interpolated_declaration_value(true, true, true));
       TOVIN_TRY(expect_char(')'));
-      return AstSupportsCondition(SupportsFunction{std::move(name), std::move(args)});
+      return AstSupportsCondition(SupportsFunction{name, args});
     }
     lexer_.set_cursor(before_name);
   }
@@ -88,7 +86,7 @@ Result<AstSupportsCondition> StylesheetParser::parse_import_supports_condition()
   Located<AstExpr> name = TOVIN_TRY(parse_expression());
   TOVIN_TRY(expect_char(':'));
   AstExpr value = TOVIN_TRY(parse_supports_declaration_value(name.node, start));
-  return AstSupportsCondition(SupportsDeclaration{std::move(name).node, std::move(value)});
+  return AstSupportsCondition(SupportsDeclaration{name.node, value});
 }
 
 }  // namespace tovin

@@ -18,22 +18,22 @@ bool is_plain_word(const Interpolation& interpolation, std::string_view word) {
   return true;
 }
 
-void add_expression(Interpolation& buffer, Located<AstExpr> expr) { buffer.contents.emplace_back(std::move(expr)); }
+void add_expression(InterpolationBuffer& buffer, const Located<AstExpr>& expr) { buffer.add_expr(expr); }
 
 }  // namespace
 
 Result<Interpolation> StylesheetParser::parse_media_query_list() {
-  Interpolation buffer;
+  InterpolationBuffer buffer = new_buffer();
   while (true) {
     TOVIN_TRY(whitespace());
     TOVIN_TRY(parse_media_query(buffer));
     TOVIN_TRY(whitespace());
-    if (!scan_char(',')) return buffer;
+    if (!scan_char(',')) return buffer.finish();
     buffer.add_string(", ");
   }
 }
 
-Status StylesheetParser::parse_media_in_parens_and_logic(Interpolation& buffer) {
+Status StylesheetParser::parse_media_in_parens_and_logic(InterpolationBuffer& buffer) {
   TOVIN_TRY(parse_media_in_parens(buffer));
   TOVIN_TRY(whitespace());
   if (TOVIN_TRY(scan_identifier("and"))) {
@@ -48,7 +48,7 @@ Status StylesheetParser::parse_media_in_parens_and_logic(Interpolation& buffer) 
   return ok_status();
 }
 
-Status StylesheetParser::parse_media_query(Interpolation& buffer) {
+Status StylesheetParser::parse_media_query(InterpolationBuffer& buffer) {
   if (lexer_.next_is('(')) return parse_media_in_parens_and_logic(buffer);
 
   Interpolation first = TOVIN_TRY(parse_interpolated_identifier());
@@ -62,7 +62,7 @@ Status StylesheetParser::parse_media_query(Interpolation& buffer) {
   }
 
   TOVIN_TRY(whitespace());
-  buffer.add_interpolation(std::move(first));
+  buffer.add_interpolation(first);
   if (!looking_at_interpolated_identifier()) return ok_status();
 
   buffer.add_char(' ');
@@ -72,7 +72,7 @@ Status StylesheetParser::parse_media_query(Interpolation& buffer) {
     buffer.add_string(" and ");
   } else {
     TOVIN_TRY(whitespace());
-    buffer.add_interpolation(std::move(second));
+    buffer.add_interpolation(second);
     if (!TOVIN_TRY(scan_identifier("and"))) return ok_status();
     TOVIN_TRY(expect_whitespace());
     buffer.add_string(" and ");
@@ -86,7 +86,7 @@ Status StylesheetParser::parse_media_query(Interpolation& buffer) {
   return parse_media_logic_sequence(buffer, "and");
 }
 
-Status StylesheetParser::parse_media_in_parens(Interpolation& buffer) {
+Status StylesheetParser::parse_media_in_parens(InterpolationBuffer& buffer) {
   auto guard = TOVIN_TRY(enter_nesting());
   if (!scan_char('(')) {
     return SassError::from_text("expected media condition in parentheses.", lexer_.prev_span());
@@ -136,7 +136,7 @@ Status StylesheetParser::parse_media_in_parens(Interpolation& buffer) {
   return ok_status();
 }
 
-Status StylesheetParser::parse_media_logic_sequence(Interpolation& buffer, std::string_view op) {
+Status StylesheetParser::parse_media_logic_sequence(InterpolationBuffer& buffer, std::string_view op) {
   while (true) {
     TOVIN_TRY(parse_media_or_interp(buffer));
     TOVIN_TRY(whitespace());
@@ -148,7 +148,7 @@ Status StylesheetParser::parse_media_logic_sequence(Interpolation& buffer, std::
   }
 }
 
-Status StylesheetParser::parse_media_or_interp(Interpolation& buffer) {
+Status StylesheetParser::parse_media_or_interp(InterpolationBuffer& buffer) {
   if (lexer_.next_is('#')) {
     buffer.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
     return ok_status();

@@ -1,8 +1,6 @@
 // @supports conditions: CSS's grammar widened with Sass expressions in declarations, raw
 // function-style arguments, a lone #{...} as a whole condition, and a fallback that keeps
 // other parenthesised text verbatim.
-#include <memory>
-
 #include "parse/stylesheet_parser.h"
 #include "utils/chars.h"
 
@@ -23,25 +21,17 @@ const Located<AstExpr>* lone_expression(const Interpolation& interpolation) {
   return interpolation.contents[0].as_expr();
 }
 
-std::shared_ptr<const AstSupportsCondition> share(AstSupportsCondition condition) {
-  return std::make_shared<const AstSupportsCondition>(std::move(condition));
-}
-
-AstSupportsCondition operation(AstSupportsCondition left, std::string op, AstSupportsCondition right) {
-  return SupportsOperation{share(std::move(left)), std::move(op), share(std::move(right))};
-}
-
 }  // namespace
 
 Result<AstSupportsCondition> StylesheetParser::parse_supports_condition() {
   if (TOVIN_TRY(scan_identifier("not"))) {
     TOVIN_TRY(whitespace());
-    return AstSupportsCondition(SupportsNegation{share(TOVIN_TRY(parse_supports_condition_in_parens()))});
+    return AstSupportsCondition(SupportsNegation{store(TOVIN_TRY(parse_supports_condition_in_parens()))});
   }
 
   AstSupportsCondition condition = TOVIN_TRY(parse_supports_condition_in_parens());
   TOVIN_TRY(whitespace());
-  std::optional<std::string> op;
+  std::optional<std::string_view> op;
   while (looking_at_identifier()) {
     if (op) {
       // One chain takes one operator: `a and b or c` fails at `or`.
@@ -54,7 +44,7 @@ Result<AstSupportsCondition> StylesheetParser::parse_supports_condition() {
     }
     TOVIN_TRY(whitespace());
     AstSupportsCondition right = TOVIN_TRY(parse_supports_condition_in_parens());
-    condition = operation(std::move(condition), *op, std::move(right));
+    condition = SupportsOperation{store(condition), op, store(right)};
     TOVIN_TRY(whitespace());
   }
   return condition;
@@ -62,6 +52,9 @@ Result<AstSupportsCondition> StylesheetParser::parse_supports_condition() {
 
 Result<AstSupportsCondition> StylesheetParser::parse_supports_condition_in_parens() {
   auto guard = TOVIN_TRY(enter_nesting());
+  // Parentheses read by the declaration attempt below stay remembered for the attempts of the
+  // conditions nested in this one, which read the same text again.
+  MemoScope memo_scope(*this);
   uint32_t start = lexer_.cursor();
 
   if (looking_at_interpolated_identifier()) {
@@ -72,10 +65,10 @@ Result<AstSupportsCondition> StylesheetParser::parse_supports_condition_in_paren
     if (scan_char('(')) {
       Interpolation args = TOVIN_TRY(parse_interpolated_declaration_value(true, true, true));
       TOVIN_TRY(expect_char(')'));
-      return AstSupportsCondition(SupportsFunction{std::move(identifier), std::move(args)});
+      return AstSupportsCondition(SupportsFunction{identifier, args});
     }
-    if (const Located<AstExpr>* expr = lone_expression(identifier)) {
-      return AstSupportsCondition(SupportsInterpolation{expr->node});
+    if (const Located<AstExpr>* lone = lone_expression(identifier)) {
+      return AstSupportsCondition(SupportsInterpolation{lone->node});
     }
     return SassError::from_text("Expected @supports condition.", lexer_.span_from(start));
   }
@@ -87,7 +80,7 @@ Result<AstSupportsCondition> StylesheetParser::parse_supports_condition_in_paren
     TOVIN_TRY(whitespace());
     AstSupportsCondition negated = TOVIN_TRY(parse_supports_condition_in_parens());
     TOVIN_TRY(expect_char(')'));
-    return AstSupportsCondition(SupportsNegation{share(std::move(negated))});
+    return AstSupportsCondition(SupportsNegation{store(negated)});
   }
 
   if (lexer_.next_is('(')) {
@@ -99,6 +92,7 @@ Result<AstSupportsCondition> StylesheetParser::parse_supports_condition_in_paren
   // A declaration, unless the text turns out not to be one.
   uint32_t before_declaration = lexer_.cursor();
   bool was_in_parentheses = flags_.in_parentheses();
+  const AttemptMark attempt = mark_attempt();
   ErrorPtr declaration_error;
   Result<Located<AstExpr>> name = parse_expression();
   if (name.ok()) {
@@ -106,30 +100,34 @@ Result<AstSupportsCondition> StylesheetParser::parse_supports_condition_in_paren
     if (colon.ok()) {
       AstExpr value = TOVIN_TRY(parse_supports_declaration_value(name.value().node, start));
       TOVIN_TRY(expect_char(')'));
-      return AstSupportsCondition(SupportsDeclaration{std::move(name).take_value().node, std::move(value)});
+      return AstSupportsCondition(SupportsDeclaration{name.value().node, value});
     }
     declaration_error = std::move(colon).take_error();
   } else {
     declaration_error = std::move(name).take_error();
   }
+  // The failed attempt is given back, unless the memo keeps parentheses it read for the
+  // attempts of the conditions nested in this one.
+  if (!memo_grew_since(attempt)) drop_attempt(attempt);
   lexer_.set_cursor(before_declaration);
   flags_.set(ParserFlags::kInParentheses, was_in_parentheses);
 
+  InterpolationBuffer contents = new_buffer();
   Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
-  if (const Located<AstExpr>* expr = lone_expression(identifier)) {
-    std::optional<AstSupportsCondition> op = TOVIN_TRY(try_supports_operation(*expr));
+  if (const Located<AstExpr>* lone = lone_expression(identifier)) {
+    std::optional<AstSupportsCondition> op = TOVIN_TRY(try_supports_operation(*lone));
     if (op) {
       TOVIN_TRY(expect_char(')'));
-      return std::move(*op);
+      return *op;
     }
   }
 
-  Interpolation contents = std::move(identifier);
+  contents.add_interpolation(identifier);
   contents.add_interpolation(TOVIN_TRY(parse_interpolated_declaration_value(true, true, false)));
   // Text that runs into a colon was meant as a declaration: its error says what is wrong.
   if (lexer_.next_is(':')) return declaration_error;
   TOVIN_TRY(expect_char(')'));
-  return AstSupportsCondition(SupportsAnything{std::move(contents)});
+  return AstSupportsCondition(SupportsAnything{contents.finish()});
 }
 
 Result<std::optional<AstSupportsCondition>> StylesheetParser::try_supports_operation(
@@ -137,7 +135,7 @@ Result<std::optional<AstSupportsCondition>> StylesheetParser::try_supports_opera
   uint32_t before_whitespace = lexer_.cursor();
   TOVIN_TRY(whitespace());
   std::optional<AstSupportsCondition> result;
-  std::optional<std::string> op;
+  std::optional<std::string_view> op;
   while (looking_at_identifier()) {
     if (op) {
       TOVIN_TRY(expect_identifier(*op));
@@ -151,8 +149,8 @@ Result<std::optional<AstSupportsCondition>> StylesheetParser::try_supports_opera
     }
     TOVIN_TRY(whitespace());
     AstSupportsCondition right = TOVIN_TRY(parse_supports_condition_in_parens());
-    AstSupportsCondition left = result ? std::move(*result) : AstSupportsCondition(SupportsInterpolation{interpolation.node});
-    result = operation(std::move(left), *op, std::move(right));
+    AstSupportsCondition left = result ? *result : AstSupportsCondition(SupportsInterpolation{interpolation.node});
+    result = SupportsOperation{store(left), op, store(right)};
     TOVIN_TRY(whitespace());
   }
   return result;
@@ -163,7 +161,7 @@ Result<AstExpr> StylesheetParser::parse_supports_declaration_value(const AstExpr
   if (literal && literal->value.quotes == QuoteKind::None && literal->value.text.initial_plain_text().starts_with("--")) {
     // A custom property's value is raw text, whitespace after the colon included.
     Interpolation value = TOVIN_TRY(parse_interpolated_declaration_value(false, false, true));
-    return AstExpr(StringLiteral{StringExpr{std::move(value), QuoteKind::None}, lexer_.span_from(start)});
+    return unquoted_string(value, lexer_.span_from(start));
   }
   TOVIN_TRY(whitespace());
   return TOVIN_TRY(parse_expression()).node;

@@ -4,7 +4,7 @@
 
 namespace tovin {
 
-Status StylesheetParser::parse_indented_top_level(AstBody&) {
+Result<AstBody> StylesheetParser::parse_indented_top_level() {
   return not_supported_yet("The indented syntax", lexer_.cursor());
 }
 Result<AstBody> StylesheetParser::parse_indented_children(ChildParser) {

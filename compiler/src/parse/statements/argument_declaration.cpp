@@ -2,9 +2,9 @@
 // [$rest...] ")".
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
+#include "parse/seen_names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -14,7 +14,8 @@ Result<ArgumentDeclaration> StylesheetParser::parse_argument_declaration() {
   TOVIN_TRY(whitespace());
 
   ArgumentDeclaration declaration;
-  std::unordered_set<Identifier> seen;
+  ScratchList<Argument> args(scratch_.parameters);
+  SeenNames seen;
   while (lexer_.next_is('$')) {
     const uint32_t name_start = lexer_.cursor();
     Identifier name = Identifier::from_string(TOVIN_TRY(parse_variable_name()));
@@ -34,13 +35,14 @@ Result<ArgumentDeclaration> StylesheetParser::parse_argument_declaration() {
       break;
     }
 
-    if (!seen.insert(name).second) return SassError::from_text("Duplicate argument.", name_span);
-    declaration.args.push_back(Argument{name, std::move(default_)});
+    if (!seen.insert(name)) return SassError::from_text("Duplicate argument.", name_span);
+    args.push_back(Argument{name, default_});
 
     if (!scan_char(',')) break;
     TOVIN_TRY(whitespace());
   }
   TOVIN_TRY(expect_char(')'));
+  declaration.args = args.finish(arena());
   return declaration;
 }
 

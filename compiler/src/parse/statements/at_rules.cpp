@@ -10,32 +10,33 @@ Result<AstStmt> StylesheetParser::parse_at_root_rule(uint32_t start) {
   if (lexer_.peek() == '(') {
     // The query is kept as text around its expressions and re-parsed after evaluation.
     uint32_t query_start = lexer_.cursor();
-    Interpolation query;
+    InterpolationBuffer query = new_buffer();
     TOVIN_TRY(expect_char('('));
     query.add_char('(');
     TOVIN_TRY(whitespace());
-    query.contents.emplace_back(TOVIN_TRY(parse_expression()));
+    query.add_expr(TOVIN_TRY(parse_expression()));
     if (scan_char(':')) {
       TOVIN_TRY(whitespace());
       query.add_string(": ");
-      query.contents.emplace_back(TOVIN_TRY(parse_expression()));
+      query.add_expr(TOVIN_TRY(parse_expression()));
     }
     TOVIN_TRY(expect_char(')'));
     TOVIN_TRY(whitespace());
     query.add_char(')');
     SourceSpan query_span = lexer_.span_from(query_start);
+    Interpolation query_text = query.finish();
     TOVIN_TRY(whitespace());
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
-    return AstStmt(AstAtRootRule{std::move(body.children), Located<Interpolation>{std::move(query), query_span},
-                                 lexer_.span_from(start)});
+    return stmt(
+        AstAtRootRule{body.children, Located<Interpolation>{query_text, query_span}, lexer_.span_from(start)});
   }
   AstBody body;
   if (TOVIN_TRY(looking_at_children())) {
-    body = std::move(TOVIN_TRY(with_children(&StylesheetParser::parse_statement)).children);
+    body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement)).children;
   } else {
-    body.push_back(TOVIN_TRY(parse_style_rule()));
+    body = arena().list({TOVIN_TRY(parse_style_rule())});
   }
-  return AstStmt(AstAtRootRule{std::move(body), std::nullopt, lexer_.span_from(start)});
+  return stmt(AstAtRootRule{body, std::nullopt, lexer_.span_from(start)});
 }
 
 Result<AstStmt> StylesheetParser::parse_extend_rule(uint32_t start, ParserFlags before) {
@@ -46,7 +47,7 @@ Result<AstStmt> StylesheetParser::parse_extend_rule(uint32_t start, ParserFlags 
   bool is_optional = scan_char('!');
   if (is_optional) TOVIN_TRY(expect_identifier("optional"));
   TOVIN_TRY(expect_statement_separator());
-  return AstStmt(AstExtendRule{std::move(value), is_optional, lexer_.span_from(start)});
+  return stmt(AstExtendRule{value, is_optional, lexer_.span_from(start)});
 }
 
 Result<AstStmt> StylesheetParser::parse_message_rule(MessageRule kind) {
@@ -55,13 +56,13 @@ Result<AstStmt> StylesheetParser::parse_message_rule(MessageRule kind) {
   TOVIN_TRY(expect_statement_separator());
   switch (kind) {
     case MessageRule::Debug:
-      return AstStmt(AstDebugRule{std::move(value.node), value.span});
+      return stmt(AstDebugRule{value.node, value.span});
     case MessageRule::Warn:
-      return AstStmt(AstWarn{std::move(value.node), value.span});
+      return stmt(AstWarn{value.node, value.span});
     case MessageRule::Error:
       break;
   }
-  return AstStmt(AstErrorRule{std::move(value.node), value.span});
+  return stmt(AstErrorRule{value.node, value.span});
 }
 
 Result<AstStmt> StylesheetParser::parse_media_rule(uint32_t start) {
@@ -69,7 +70,7 @@ Result<AstStmt> StylesheetParser::parse_media_rule(uint32_t start) {
   Interpolation query = TOVIN_TRY(parse_media_query_list());
   SourceSpan query_span = lexer_.span_from(query_start);
   ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
-  return AstStmt(AstMedia{std::move(query), query_span, std::move(body.children), lexer_.span_from(start)});
+  return stmt(AstMedia{query, query_span, body.children, lexer_.span_from(start)});
 }
 
 Result<AstStmt> StylesheetParser::parse_supports_rule(uint32_t) {
@@ -77,7 +78,7 @@ Result<AstStmt> StylesheetParser::parse_supports_rule(uint32_t) {
   TOVIN_TRY(whitespace());
   // The rule's span is its block's.
   ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
-  return AstStmt(AstSupportsRule{std::move(condition), std::move(body.children), body.span});
+  return stmt(AstSupportsRule{condition, body.children, body.span});
 }
 
 Result<AstStmt> StylesheetParser::parse_unknown_at_rule(Interpolation name, uint32_t start) {
@@ -89,13 +90,13 @@ Result<AstStmt> StylesheetParser::parse_unknown_at_rule(Interpolation name, uint
 
   std::optional<AstBody> body;
   if (TOVIN_TRY(looking_at_children())) {
-    body = std::move(TOVIN_TRY(with_children(&StylesheetParser::parse_statement)).children);
+    body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement)).children;
   } else {
     TOVIN_TRY(expect_statement_separator());
   }
 
   flags_.set(ParserFlags::kInUnknownAtRule, was_in_unknown_at_rule);
-  return AstStmt(AstUnknownAtRule{std::move(name), std::move(value), std::move(body), lexer_.span_from(start)});
+  return stmt(AstUnknownAtRule{name, value, body, lexer_.span_from(start)});
 }
 
 }  // namespace tovin

@@ -15,7 +15,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
 
   TOVIN_TRY(expect_char('{'));
   whitespace_without_comments();
-  AstBody children;
+  ScratchList<AstStmt> children(scratch_.statements);
   while (true) {
     switch (lexer_.peek()) {
       case '$':
@@ -23,7 +23,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '/':
         if (lexer_.peek_n(1) == '*') {
-          children.push_back(AstStmt(TOVIN_TRY(parse_loud_comment())));
+          children.push_back(stmt(TOVIN_TRY(parse_loud_comment())));
           whitespace_without_comments();
           continue;
         }
@@ -39,7 +39,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '}':
         lexer_.next();
-        return children;
+        return children.finish(arena());
       case kEndOfInput:
         return error_here("expected \"}\".");
       default:
@@ -54,7 +54,7 @@ Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(Child
   AstBody children = TOVIN_TRY(parse_children(child));
   SourceSpan span = lexer_.span_from(start);
   whitespace_without_comments();
-  return ChildrenWithSpan{std::move(children), span};
+  return ChildrenWithSpan{children, span};
 }
 
 Status StylesheetParser::expect_statement_separator() {
@@ -104,16 +104,13 @@ Result<std::string> StylesheetParser::parse_plain_string() {
 }
 
 Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
-  Interpolation buffer;
-  // Plain text collects here and goes into the buffer before every other part.
-  std::string text;
-  auto flush = [&] {
-    if (!text.empty()) {
-      buffer.add_string(text);
-      text.clear();
-    }
-  };
+  InterpolationBuffer buffer = new_buffer();
+  TOVIN_TRY(almost_any_value_into(buffer, omit_comments));
+  return buffer.finish();
+}
 
+Status StylesheetParser::almost_any_value_into(InterpolationBuffer& buffer, bool omit_comments) {
+  // Plain text goes straight into the buffer's open text part.
   while (true) {
     uint32_t c = lexer_.peek();
     switch (c) {
@@ -122,42 +119,37 @@ Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
       case '{':
       case '}':
       case kEndOfInput:
-        flush();
-        return buffer;
+        return ok_status();
       case '\n':
-        if (is_indented()) {
-          flush();
-          return buffer;
-        }
-        text += static_cast<char>(lexer_.next());
+        if (is_indented()) return ok_status();
+        buffer.text() += static_cast<char>(lexer_.next());
         break;
-      case '\\':
+      case '\\': {
+        std::string& text = buffer.text();
         text += static_cast<char>(lexer_.next());
         if (lexer_.at_end()) return error_here("expected more input.");
         append_utf8(text, lexer_.next());
         break;
+      }
       case '"':
       case '\'': {
         Located<StringExpr> string = TOVIN_TRY(parse_quoted_string());
-        flush();
-        buffer.add_interpolation(string.node.as_interpolation(false));
+        string.node.append_as_interpolation(buffer, false);
         break;
       }
       case '#':
         if (lexer_.peek_n(1) == '{') {
-          Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
-          flush();
-          buffer.add_interpolation(std::move(identifier));
+          buffer.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
         } else {
-          text += static_cast<char>(lexer_.next());
+          buffer.text() += static_cast<char>(lexer_.next());
         }
         break;
       case '/': {
         uint32_t comment_start = lexer_.cursor();
         if (TOVIN_TRY(scan_comment())) {
-          if (!omit_comments) lexer_.append_raw_text(text, comment_start);
+          if (!omit_comments) lexer_.append_raw_text(buffer.text(), comment_start);
         } else {
-          text += static_cast<char>(lexer_.next());
+          buffer.text() += static_cast<char>(lexer_.next());
         }
         break;
       }
@@ -167,20 +159,20 @@ Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
         if (TOVIN_TRY(scan_identifier("url"))) {
           std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
           if (contents) {
-            flush();
-            buffer.add_interpolation(std::move(*contents));
+            buffer.add_interpolation(*contents);
             break;
           }
         }
         lexer_.set_cursor(before_url);
-        text += static_cast<char>(lexer_.next());
+        buffer.text() += static_cast<char>(lexer_.next());
         break;
       }
       default:
         if (looking_at_identifier()) {
-          text += TOVIN_TRY(parse_identifier());
+          std::string identifier = TOVIN_TRY(parse_identifier());
+          buffer.text() += identifier;
         } else {
-          append_utf8(text, lexer_.next());
+          append_utf8(buffer.text(), lexer_.next());
         }
         break;
     }

@@ -13,11 +13,11 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
   const bool was_in_control = flags_.in_control_directive();
   flags_.set(ParserFlags::kInControlDirective);
 
-  std::vector<AstIfClause> clauses;
+  ScratchList<AstIfClause> clauses(scratch_.if_clauses);
   Located<AstExpr> condition = TOVIN_TRY(parse_expression());
   AstBody body = TOVIN_TRY(parse_children(child));
   whitespace_without_comments();
-  clauses.push_back(AstIfClause{std::move(condition.node), std::move(body)});
+  clauses.push_back(AstIfClause{condition.node, body});
 
   std::optional<AstBody> else_clause;
   // An @else if adds a clause and loops; a plain @else ends the chain.
@@ -28,7 +28,7 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
       Located<AstExpr> else_if = TOVIN_TRY(parse_expression());
       AstBody else_if_body = TOVIN_TRY(parse_children(child));
       whitespace_without_comments();
-      clauses.push_back(AstIfClause{std::move(else_if.node), std::move(else_if_body)});
+      clauses.push_back(AstIfClause{else_if.node, else_if_body});
       continue;
     }
     else_clause = TOVIN_TRY(parse_children(child));
@@ -38,7 +38,7 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
   // Only this bit is put back: a @content in a clause must still count for the mixin.
   flags_.set(ParserFlags::kInControlDirective, was_in_control);
   whitespace_without_comments();
-  return AstStmt(AstIf{std::move(clauses), std::move(else_clause)});
+  return stmt(AstIf{clauses.finish(arena()), else_clause});
 }
 
 Result<bool> StylesheetParser::scan_else() {
@@ -68,7 +68,7 @@ Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
   const bool was_in_control = flags_.in_control_directive();
   flags_.set(ParserFlags::kInControlDirective);
 
-  std::vector<Identifier> variables;
+  ScratchList<Identifier> variables(scratch_.names);
   variables.push_back(Identifier::from_string(TOVIN_TRY(parse_variable_name())));
   while (true) {
     TOVIN_TRY(whitespace());
@@ -78,11 +78,12 @@ Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
   }
   TOVIN_TRY(expect_identifier("in"));
   TOVIN_TRY(whitespace());
+  ArenaList<Identifier> variable_list = variables.finish(arena());
   Located<AstExpr> list = TOVIN_TRY(parse_expression());
   ChildrenWithSpan body = TOVIN_TRY(with_children(child));
 
   flags_.set(ParserFlags::kInControlDirective, was_in_control);
-  return AstStmt(AstEach{std::move(variables), std::move(list.node), std::move(body.children)});
+  return stmt(AstEach{variable_list, list.node, body.children});
 }
 
 Result<AstStmt> StylesheetParser::parse_for_rule(ChildParser child) {
@@ -122,7 +123,7 @@ Result<AstStmt> StylesheetParser::parse_for_rule(ChildParser child) {
   ChildrenWithSpan body = TOVIN_TRY(with_children(child));
 
   flags_.set(ParserFlags::kInControlDirective, was_in_control);
-  return AstStmt(AstFor{std::move(variable), std::move(from), std::move(to), *exclusive, std::move(body.children)});
+  return stmt(AstFor{variable, from, to, *exclusive, body.children});
 }
 
 Result<AstStmt> StylesheetParser::parse_while_rule(ChildParser child) {
@@ -133,7 +134,7 @@ Result<AstStmt> StylesheetParser::parse_while_rule(ChildParser child) {
   ChildrenWithSpan body = TOVIN_TRY(with_children(child));
 
   flags_.set(ParserFlags::kInControlDirective, was_in_control);
-  return AstStmt(AstWhile{std::move(condition.node), std::move(body.children)});
+  return stmt(AstWhile{condition.node, body.children});
 }
 
 }  // namespace tovin

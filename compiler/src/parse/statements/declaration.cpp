@@ -10,11 +10,7 @@ namespace tovin {
 namespace {
 
 bool starts_with_two_hyphens(const Interpolation& name) { return name.initial_plain_text().starts_with("--"); }
-
-// A custom property's value: its raw text as an unquoted string.
-Located<AstExpr> custom_property_value(Interpolation text, SourceSpan span) {
-  return Located<AstExpr>{AstExpr(StringLiteral{StringExpr{std::move(text), QuoteKind::None}, span}), span};
-}
+bool starts_with_two_hyphens(const InterpolationBuffer& name) { return name.initial_plain_text().starts_with("--"); }
 
 }  // namespace
 
@@ -27,11 +23,11 @@ Result<AstStmt> StylesheetParser::parse_declaration_or_style_rule() {
 
   uint32_t start = lexer_.cursor();
   DeclarationOrBuffer read = TOVIN_TRY(parse_declaration_or_buffer());
-  if (AstStmt* stmt = std::get_if<AstStmt>(&read)) return std::move(*stmt);
-  return parse_style_rule(std::get<Interpolation>(std::move(read)), start);
+  if (AstStmt* statement = std::get_if<AstStmt>(&read)) return *statement;
+  return parse_style_rule(std::get<Interpolation>(read), start);
 }
 
-bool StylesheetParser::scan_property_hack(Interpolation& name) {
+bool StylesheetParser::scan_property_hack(InterpolationBuffer& name) {
   uint32_t c = lexer_.peek();
   if (c != '*' && c != ':' && c != '.' && !(c == '#' && lexer_.peek_n(1) != '{')) return false;
   name.add_char(lexer_.next());
@@ -50,16 +46,16 @@ bool StylesheetParser::scan_property_hack(Interpolation& name) {
 // (name and colon kept in the buffers) goes on as a selector.
 Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaration_or_buffer() {
   uint32_t start = lexer_.cursor();
-  Interpolation name_buffer;
+  InterpolationBuffer name_buffer = new_buffer();
   bool after_hack = scan_property_hack(name_buffer);
-  if (!looking_at_interpolated_identifier()) return DeclarationOrBuffer(std::move(name_buffer));
+  if (!looking_at_interpolated_identifier()) return DeclarationOrBuffer(name_buffer.finish());
 
   if (after_hack) {
     name_buffer.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
   } else {
     VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
-    if (AstStmt* stmt = std::get_if<AstStmt>(&read)) return DeclarationOrBuffer(std::move(*stmt));
-    name_buffer.add_interpolation(std::get<Interpolation>(std::move(read)));
+    if (AstStmt* statement = std::get_if<AstStmt>(&read)) return DeclarationOrBuffer(*statement);
+    name_buffer.add_interpolation(std::get<Interpolation>(read));
   }
 
   flags_.clear(ParserFlags::kUseAllowed);
@@ -73,30 +69,31 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
 
   if (!scan_char(':')) {
     if (!mid_buffer.empty()) name_buffer.add_char(' ');
-    return DeclarationOrBuffer(std::move(name_buffer));
+    return DeclarationOrBuffer(name_buffer.finish());
   }
   mid_buffer += ':';
 
   if (starts_with_two_hyphens(name_buffer)) {
     // A custom property, whatever follows the colon.
+    Interpolation name = name_buffer.finish();
     uint32_t value_start = lexer_.cursor();
     Interpolation value = TOVIN_TRY(parse_interpolated_declaration_value(false, false, true));
     SourceSpan value_span = lexer_.span_from(value_start);
     TOVIN_TRY(expect_statement_separator());
-    return DeclarationOrBuffer(AstStmt(AstStyle{std::move(name_buffer), custom_property_value(std::move(value), value_span),
-                                                {}, lexer_.span_from(start)}));
+    return DeclarationOrBuffer(
+        stmt(AstStyle{name, Located<AstExpr>{unquoted_string(value, value_span), value_span}, {}, lexer_.span_from(start)}));
   }
 
   if (scan_char(':')) {
     // A pseudo-element: "a::before".
     name_buffer.add_string(mid_buffer);
     name_buffer.add_char(':');
-    return DeclarationOrBuffer(std::move(name_buffer));
+    return DeclarationOrBuffer(name_buffer.finish());
   }
   if (is_indented() && looking_at_interpolated_identifier()) {
     // The indented syntax reads "name:value" without a space as a selector.
     name_buffer.add_string(mid_buffer);
-    return DeclarationOrBuffer(std::move(name_buffer));
+    return DeclarationOrBuffer(name_buffer.finish());
   }
 
   std::string post_colon;
@@ -106,15 +103,18 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
 
   if (TOVIN_TRY(looking_at_children())) {
     // Nested properties without a value: "font: { family: x }".
+    Interpolation name = name_buffer.finish();
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return DeclarationOrBuffer(
-        AstStmt(AstStyle{std::move(name_buffer), std::nullopt, std::move(body.children), lexer_.span_from(start)}));
+    return DeclarationOrBuffer(stmt(AstStyle{name, std::nullopt, body.children, lexer_.span_from(start)}));
   }
 
   mid_buffer += post_colon;
   bool could_be_selector = post_colon.empty() && looking_at_interpolated_identifier();
   uint32_t before_value = lexer_.cursor();
   ParserFlags flags_before_value = flags_;
+  // The value attempt reads nested interpolations that go into the tree, not into the name.
+  Interpolation name = name_buffer.finish();
+  const AttemptMark attempt = mark_attempt();
 
   // The value attempt: an expression that ends the statement, or starts a child block
   // where the text cannot be a selector.
@@ -133,24 +133,24 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
 
   if (attempt_error) {
     if (!could_be_selector) return attempt_error;
+    drop_attempt(attempt);
     lexer_.set_cursor(before_value);
     flags_ = flags_before_value;
     Interpolation additional = TOVIN_TRY(almost_any_value());
     // Text that runs up to ";" was a declaration after all, and a broken one.
     if (!is_indented() && lexer_.next_is(';')) return attempt_error;
+    name_buffer.add_interpolation(name);
     name_buffer.add_string(mid_buffer);
-    name_buffer.add_interpolation(std::move(additional));
-    return DeclarationOrBuffer(std::move(name_buffer));
+    name_buffer.add_interpolation(additional);
+    return DeclarationOrBuffer(name_buffer.finish());
   }
 
   if (TOVIN_TRY(looking_at_children())) {
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return DeclarationOrBuffer(AstStmt(
-        AstStyle{std::move(name_buffer), std::move(value).take_value(), std::move(body.children), lexer_.span_from(start)}));
+    return DeclarationOrBuffer(stmt(AstStyle{name, value.value(), body.children, lexer_.span_from(start)}));
   }
   TOVIN_TRY(expect_statement_separator());
-  return DeclarationOrBuffer(
-      AstStmt(AstStyle{std::move(name_buffer), std::move(value).take_value(), {}, lexer_.span_from(start)}));
+  return DeclarationOrBuffer(stmt(AstStyle{name, value.value(), {}, lexer_.span_from(start)}));
 }
 
 Result<AstStmt> StylesheetParser::parse_declaration_child() {
@@ -177,14 +177,18 @@ Result<AstStmt> StylesheetParser::parse_declaration_child() {
 Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool parse_custom_properties) {
   uint32_t start = lexer_.cursor();
   Interpolation name;
-  if (scan_property_hack(name)) {
-    name.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
-  } else if (!is_plain_css()) {
-    VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
-    if (AstStmt* stmt = std::get_if<AstStmt>(&read)) return std::move(*stmt);
-    name = std::get<Interpolation>(std::move(read));
-  } else {
-    name = TOVIN_TRY(parse_interpolated_identifier());
+  {
+    InterpolationBuffer hacked = new_buffer();
+    if (scan_property_hack(hacked)) {
+      hacked.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
+      name = hacked.finish();
+    } else if (!is_plain_css()) {
+      VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
+      if (AstStmt* statement = std::get_if<AstStmt>(&read)) return *statement;
+      name = std::get<Interpolation>(read);
+    } else {
+      name = TOVIN_TRY(parse_interpolated_identifier());
+    }
   }
 
   TOVIN_TRY(whitespace());
@@ -194,7 +198,7 @@ Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool pa
     Interpolation value = TOVIN_TRY(parse_interpolated_declaration_value(false, false, true));
     SourceSpan span = lexer_.span_from(start);
     TOVIN_TRY(expect_statement_separator());
-    return AstStmt(AstStyle{std::move(name), custom_property_value(std::move(value), span), {}, span});
+    return stmt(AstStyle{name, Located<AstExpr>{unquoted_string(value, span), span}, {}, span});
   }
 
   auto nested_error = [&]() -> ErrorPtr {
@@ -206,7 +210,7 @@ Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool pa
   if (TOVIN_TRY(looking_at_children())) {
     if (is_plain_css() || starts_with_two_hyphens(name)) return nested_error();
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return AstStmt(AstStyle{std::move(name), std::nullopt, std::move(body.children), lexer_.span_from(start)});
+    return stmt(AstStyle{name, std::nullopt, body.children, lexer_.span_from(start)});
   }
 
   Located<AstExpr> value = TOVIN_TRY(parse_expression());
@@ -215,10 +219,10 @@ Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool pa
       return nested_error();
     }
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return AstStmt(AstStyle{std::move(name), std::move(value), std::move(body.children), lexer_.span_from(start)});
+    return stmt(AstStyle{name, value, body.children, lexer_.span_from(start)});
   }
   TOVIN_TRY(expect_statement_separator());
-  return AstStmt(AstStyle{std::move(name), std::move(value), {}, lexer_.span_from(start)});
+  return stmt(AstStyle{name, value, {}, lexer_.span_from(start)});
 }
 
 }  // namespace tovin

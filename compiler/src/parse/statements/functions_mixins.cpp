@@ -1,6 +1,5 @@
 // @function and the statements of its body, @mixin, @include with its content block, and
 // @content.
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +43,8 @@ Result<AstStmt> StylesheetParser::parse_function_rule(uint32_t start) {
 
   TOVIN_TRY(whitespace());
   ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_function_child));
-  return AstStmt(AstFunctionDecl{Located<Identifier>{Identifier::from_string(std::move(name)), name_span},
-                                 std::move(arguments), std::move(body.children)});
+  return stmt(AstFunctionDecl{Located<Identifier>{Identifier::from_string(std::move(name)), name_span}, arguments,
+                              body.children});
 }
 
 Result<AstStmt> StylesheetParser::parse_function_child() {
@@ -66,7 +65,7 @@ Result<AstStmt> StylesheetParser::parse_function_child() {
     if (name == "return") {
       Located<AstExpr> value = TOVIN_TRY(parse_expression());
       TOVIN_TRY(expect_statement_separator());
-      return AstStmt(AstReturn{std::move(value.node), value.span});
+      return stmt(AstReturn{value.node, value.span});
     }
     return disallowed_at_rule(start);
   }
@@ -75,6 +74,7 @@ Result<AstStmt> StylesheetParser::parse_function_child() {
   // Anything else is read as a declaration or style rule only to say which one it was.
   const uint32_t start = lexer_.cursor();
   const ParserFlags saved = flags_;
+  const AttemptMark attempt = mark_attempt();
   Result<AstStmt> variable = [&]() -> Result<AstStmt> {
     std::string namespace_ = TOVIN_TRY(parse_identifier());
     Located<Identifier> located{Identifier::from_string(std::move(namespace_)), lexer_.span_from(start)};
@@ -85,6 +85,7 @@ Result<AstStmt> StylesheetParser::parse_function_child() {
 
   ErrorPtr variable_error = std::move(variable).take_error();
   // The failed attempt may have left expression flags set.
+  drop_attempt(attempt);
   flags_ = saved;
   lexer_.set_cursor(start);
   Result<AstStmt> other = parse_declaration_or_style_rule();
@@ -123,8 +124,7 @@ Result<AstStmt> StylesheetParser::parse_mixin_rule(uint32_t start) {
   flags_.clear(ParserFlags::kInMixin);
   flags_.set(ParserFlags::kFoundContentRule, had_content_rule);
 
-  return AstStmt(AstMixin{Identifier::from_string(std::move(name)), std::move(args), std::move(body.children),
-                          has_content});
+  return stmt(AstMixin{Identifier::from_string(std::move(name)), args, body.children, has_content});
 }
 
 Result<AstStmt> StylesheetParser::parse_include_rule(uint32_t /*start*/) {
@@ -158,17 +158,17 @@ Result<AstStmt> StylesheetParser::parse_include_rule(uint32_t /*start*/) {
     TOVIN_TRY(expect_statement_separator());
   }
 
-  std::shared_ptr<const AstContentBlock> content;
+  const AstContentBlock* content = nullptr;
   if (content_args) {
     const bool was_in_content_block = flags_.in_content_block();
     flags_.set(ParserFlags::kInContentBlock);
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
     flags_.set(ParserFlags::kInContentBlock, was_in_content_block);
-    content = std::make_shared<const AstContentBlock>(AstContentBlock{std::move(*content_args), std::move(body.children)});
+    content = arena().make<AstContentBlock>(AstContentBlock{*content_args, body.children});
   }
 
-  return AstStmt(AstInclude{std::move(namespace_), Located<Identifier>{Identifier::from_string(std::move(name)), name_span},
-                            std::move(args), std::move(content), name_span});
+  return stmt(AstInclude{namespace_, Located<Identifier>{Identifier::from_string(std::move(name)), name_span}, args,
+                         content, name_span});
 }
 
 Result<AstStmt> StylesheetParser::parse_content_rule(uint32_t start) {
@@ -184,7 +184,7 @@ Result<AstStmt> StylesheetParser::parse_content_rule(uint32_t start) {
   }
   TOVIN_TRY(expect_statement_separator());
   flags_.set(ParserFlags::kFoundContentRule);
-  return AstStmt(AstContentRule{std::move(args)});
+  return stmt(AstContentRule{args});
 }
 
 }  // namespace tovin

@@ -11,19 +11,18 @@ namespace tovin {
 
 Result<Interpolation> StylesheetParser::parse_import_url_function(uint32_t start) {
   TOVIN_TRY(expect_identifier("url"));
-  Interpolation url;
+  InterpolationBuffer url = new_buffer();
   if (std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents())) {
     const SourceSpan span = lexer_.span_from(start);
-    AstExpr text(StringLiteral{StringExpr{std::move(*contents), QuoteKind::None}, span});
-    url.contents.emplace_back(Located<AstExpr>{std::move(text), span});
-    return url;
+    url.add_expr(Located<AstExpr>{unquoted_string(*contents, span), span});
+    return url.finish();
   }
   // A body that needs parsing is kept as a call of a plain CSS function url().
   ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation());
   const SourceSpan span = lexer_.span_from(start);
-  AstExpr call(InterpolatedFunction{Interpolation::new_plain("url"), std::move(args), span});
-  url.contents.emplace_back(Located<AstExpr>{std::move(call), span});
-  return url;
+  AstExpr call = expr(InterpolatedFunction{Interpolation::new_plain(arena(), "url"), args, span});
+  url.add_expr(Located<AstExpr>{call, span});
+  return url.finish();
 }
 
 Result<AstImport> StylesheetParser::parse_import_argument() {
@@ -34,7 +33,7 @@ Result<AstImport> StylesheetParser::parse_import_argument() {
     TOVIN_TRY(whitespace());
     std::optional<Interpolation> modifiers = TOVIN_TRY(parse_import_modifiers());
     const SourceSpan span = modifiers ? lexer_.span_from(start) : url_span;
-    return AstImport(AstPlainCssImport{std::move(url), std::move(modifiers), span});
+    return AstImport(AstPlainCssImport{url, modifiers, span});
   }
 
   std::string url = TOVIN_TRY(parse_plain_string());
@@ -44,20 +43,20 @@ Result<AstImport> StylesheetParser::parse_import_argument() {
   TOVIN_TRY(whitespace());
   std::optional<Interpolation> modifiers = TOVIN_TRY(parse_import_modifiers());
   const SourceSpan span = modifiers ? lexer_.span_from(start) : url_span;
-  if (!modifiers && !is_plain_css_import(url)) return AstImport(AstSassImport{std::move(url), span});
-  return AstImport(AstPlainCssImport{Interpolation::new_plain(std::move(raw)), std::move(modifiers), span});
+  if (!modifiers && !is_plain_css_import(url)) return AstImport(AstSassImport{store_text(url), span});
+  return AstImport(AstPlainCssImport{Interpolation::new_plain(arena(), raw), modifiers, span});
 }
 
 Result<AstStmt> StylesheetParser::parse_import_rule(uint32_t start) {
   if (is_plain_css()) return parse_plain_css_import_rule();
 
-  std::vector<AstImport> imports;
+  ScratchList<AstImport> imports(scratch_.imports);
   bool loads_stylesheet = false;
   do {
     TOVIN_TRY(whitespace());
     AstImport import = TOVIN_TRY(parse_import_argument());
     loads_stylesheet = loads_stylesheet || import.kind() == AstImport::Kind::Sass;
-    imports.push_back(std::move(import));
+    imports.push_back(import);
     TOVIN_TRY(whitespace());
   } while (scan_char(','));
 
@@ -65,7 +64,7 @@ Result<AstStmt> StylesheetParser::parse_import_rule(uint32_t start) {
   // fine there. Checked once the whole rule has been read, so syntax errors come first.
   if (loads_stylesheet && (flags_.in_mixin() || flags_.in_control_directive())) return disallowed_at_rule(start);
   // What follows the last URL is the enclosing block's to read.
-  return AstStmt(AstImportRule{std::move(imports)});
+  return stmt(AstImportRule{imports.finish(arena())});
 }
 
 Result<AstStmt> StylesheetParser::parse_plain_css_import_rule() {
@@ -75,7 +74,9 @@ Result<AstStmt> StylesheetParser::parse_plain_css_import_rule() {
     url = TOVIN_TRY(parse_import_url_function(start));
   } else if (lexer_.next_is('"') || lexer_.next_is('\'')) {
     Located<StringExpr> string = TOVIN_TRY(parse_quoted_string());
-    url = string.node.as_interpolation(/*escape_interpolation=*/false);
+    InterpolationBuffer text = new_buffer();
+    string.node.append_as_interpolation(text, /*escape_interpolation=*/false);
+    url = text.finish();
   } else {
     // Not a quoted string: the plain-string reader gives the error.
     TOVIN_TRY(parse_plain_string());
@@ -86,9 +87,7 @@ Result<AstStmt> StylesheetParser::parse_plain_css_import_rule() {
   const SourceSpan span = modifiers ? lexer_.span_from(start) : url_span;
   TOVIN_TRY(expect_statement_separator());
 
-  std::vector<AstImport> imports;
-  imports.emplace_back(AstPlainCssImport{std::move(url), std::move(modifiers), span});
-  return AstStmt(AstImportRule{std::move(imports)});
+  return stmt(AstImportRule{arena().list({AstImport(AstPlainCssImport{url, modifiers, span})})});
 }
 
 }  // namespace tovin

@@ -1,14 +1,12 @@
 // @use and @forward, with their `with` configurations and the member lists of show and hide.
 // The parser records what is written; loading and checking happen during evaluation.
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
-#include <vector>
 
+#include "parse/seen_names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -37,17 +35,17 @@ Result<AstStmt> StylesheetParser::parse_use_rule(uint32_t start) {
   const SourceSpan url_span = lexer_.span_from(url_start);
   TOVIN_TRY(whitespace());
 
-  std::optional<std::string> namespace_;
+  std::optional<std::string_view> namespace_;
   if (TOVIN_TRY(scan_identifier("as"))) {
     TOVIN_TRY(whitespace());
     // "as *" puts the members in the global namespace.
-    if (!scan_char('*')) namespace_ = TOVIN_TRY(parse_identifier());
+    if (!scan_char('*')) namespace_ = store_text(TOVIN_TRY(parse_identifier()));
   } else {
-    namespace_ = TOVIN_TRY(use_namespace(url, url_span, start));
+    namespace_ = store_text(TOVIN_TRY(use_namespace(url, url_span, start)));
   }
 
   TOVIN_TRY(whitespace());
-  std::optional<std::vector<ConfiguredVariable>> configuration = TOVIN_TRY(parse_configuration(/*allow_guarded=*/false));
+  std::optional<ArenaList<ConfiguredVariable>> configuration = TOVIN_TRY(parse_configuration(/*allow_guarded=*/false));
   TOVIN_TRY(expect_statement_separator());
   const SourceSpan span = lexer_.span_from(start);
 
@@ -55,8 +53,7 @@ Result<AstStmt> StylesheetParser::parse_use_rule(uint32_t start) {
   if (!flags_.use_allowed()) {
     return SassError::from_text("@use rules must be written before any other rules.", span);
   }
-  return AstStmt(AstUseRule{std::filesystem::path(std::move(url)), std::move(namespace_),
-                            configuration ? std::move(*configuration) : std::vector<ConfiguredVariable>{}, span});
+  return stmt(AstUseRule{store_text(url), namespace_, configuration.value_or(ArenaList<ConfiguredVariable>()), span});
 }
 
 Result<std::string> StylesheetParser::use_namespace(std::string_view url, SourceSpan url_span, uint32_t start) {
@@ -91,10 +88,10 @@ Result<AstStmt> StylesheetParser::parse_forward_rule(uint32_t start) {
   std::string url = TOVIN_TRY(parse_plain_string());
   TOVIN_TRY(whitespace());
 
-  std::optional<std::string> prefix;
+  std::optional<std::string_view> prefix;
   if (TOVIN_TRY(scan_identifier("as"))) {
     TOVIN_TRY(whitespace());
-    prefix = TOVIN_TRY(parse_identifier(/*normalize=*/true));
+    prefix = store_text(TOVIN_TRY(parse_identifier(/*normalize=*/true)));
     TOVIN_TRY(expect_char('*'));
     TOVIN_TRY(whitespace());
   }
@@ -103,35 +100,32 @@ Result<AstStmt> StylesheetParser::parse_forward_rule(uint32_t start) {
   std::optional<IdentifierSet> hidden_mixins_and_functions, hidden_variables;
   if (TOVIN_TRY(scan_identifier("show"))) {
     MemberList members = TOVIN_TRY(parse_member_list());
-    shown_mixins_and_functions = std::move(members.mixins_and_functions);
-    shown_variables = std::move(members.variables);
+    shown_mixins_and_functions = members.mixins_and_functions;
+    shown_variables = members.variables;
   } else if (TOVIN_TRY(scan_identifier("hide"))) {
     MemberList members = TOVIN_TRY(parse_member_list());
-    hidden_mixins_and_functions = std::move(members.mixins_and_functions);
-    hidden_variables = std::move(members.variables);
+    hidden_mixins_and_functions = members.mixins_and_functions;
+    hidden_variables = members.variables;
   }
 
-  std::optional<std::vector<ConfiguredVariable>> configuration = TOVIN_TRY(parse_configuration(/*allow_guarded=*/true));
+  std::optional<ArenaList<ConfiguredVariable>> configuration = TOVIN_TRY(parse_configuration(/*allow_guarded=*/true));
   TOVIN_TRY(expect_statement_separator());
   const SourceSpan span = lexer_.span_from(start);
 
   if (!flags_.use_allowed()) {
     return SassError::from_text("@forward rules must be written before any other rules.", span);
   }
-  return AstStmt(AstForwardRule{std::filesystem::path(std::move(url)), std::move(shown_mixins_and_functions),
-                                std::move(shown_variables), std::move(hidden_mixins_and_functions),
-                                std::move(hidden_variables), std::move(prefix),
-                                configuration ? std::move(*configuration) : std::vector<ConfiguredVariable>{},
-                                span});
+  return stmt(AstForwardRule{store_text(url), shown_mixins_and_functions, shown_variables, hidden_mixins_and_functions,
+                             hidden_variables, prefix, configuration.value_or(ArenaList<ConfiguredVariable>()), span});
 }
 
-Result<std::optional<std::vector<ConfiguredVariable>>> StylesheetParser::parse_configuration(bool allow_guarded) {
-  if (!TOVIN_TRY(scan_identifier("with"))) return std::optional<std::vector<ConfiguredVariable>>();
+Result<std::optional<ArenaList<ConfiguredVariable>>> StylesheetParser::parse_configuration(bool allow_guarded) {
+  if (!TOVIN_TRY(scan_identifier("with"))) return std::optional<ArenaList<ConfiguredVariable>>();
   TOVIN_TRY(whitespace());
   TOVIN_TRY(expect_char('('));
 
-  std::vector<ConfiguredVariable> configuration;
-  std::unordered_set<Identifier> seen;
+  ScratchList<ConfiguredVariable> configuration(scratch_.configuration);
+  SeenNames seen;
   while (true) {
     TOVIN_TRY(whitespace());
     const uint32_t name_start = lexer_.cursor();
@@ -152,10 +146,10 @@ Result<std::optional<std::vector<ConfiguredVariable>>> StylesheetParser::parse_c
       is_guarded = true;
     }
 
-    if (!seen.insert(name).second) {
+    if (!seen.insert(name)) {
       return SassError::from_text("The same variable may only be configured once.", lexer_.span_from(name_start));
     }
-    configuration.push_back(ConfiguredVariable{Located<Identifier>{name, name_span}, std::move(expr), is_guarded});
+    configuration.push_back(ConfiguredVariable{Located<Identifier>{name, name_span}, expr, is_guarded});
 
     if (!scan_char(',')) break;
     TOVIN_TRY(whitespace());
@@ -163,21 +157,27 @@ Result<std::optional<std::vector<ConfiguredVariable>>> StylesheetParser::parse_c
     if (!looking_at_expression()) break;
   }
   TOVIN_TRY(expect_char(')'));
-  return std::optional<std::vector<ConfiguredVariable>>(std::move(configuration));
+  return std::optional<ArenaList<ConfiguredVariable>>(configuration.finish(arena()));
 }
 
 Result<StylesheetParser::MemberList> StylesheetParser::parse_member_list() {
-  MemberList members;
+  // Each name counts once, where it first occurs.
+  ScratchList<Identifier> variables(scratch_.variable_names);
+  ScratchList<Identifier> mixins_and_functions(scratch_.names);
+  SeenNames seen_variables;
+  SeenNames seen_mixins_and_functions;
   do {
     TOVIN_TRY(whitespace());
     if (lexer_.next_is('$')) {
-      members.variables.insert(Identifier::from_string(TOVIN_TRY(parse_variable_name())));
+      Identifier name = Identifier::from_string(TOVIN_TRY(parse_variable_name()));
+      if (seen_variables.insert(name)) variables.push_back(name);
     } else {
-      members.mixins_and_functions.insert(Identifier::from_string(TOVIN_TRY(parse_identifier(/*normalize=*/true))));
+      Identifier name = Identifier::from_string(TOVIN_TRY(parse_identifier(/*normalize=*/true)));
+      if (seen_mixins_and_functions.insert(name)) mixins_and_functions.push_back(name);
     }
     TOVIN_TRY(whitespace());
   } while (scan_char(','));
-  return members;
+  return MemberList{mixins_and_functions.finish(arena()), variables.finish(arena())};
 }
 
 }  // namespace tovin

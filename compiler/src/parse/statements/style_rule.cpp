@@ -16,8 +16,8 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration_or_style_rule() {
 
   uint32_t start = lexer_.cursor();
   VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
-  if (AstStmt* stmt = std::get_if<AstStmt>(&read)) return std::move(*stmt);
-  return parse_style_rule(std::get<Interpolation>(std::move(read)), start);
+  if (AstStmt* statement = std::get_if<AstStmt>(&read)) return *statement;
+  return parse_style_rule(std::get<Interpolation>(read), start);
 }
 
 Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_variable_declaration_or_interpolation() {
@@ -32,19 +32,29 @@ Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_va
         Located<Identifier>{Identifier::from_string(std::move(identifier)), namespace_span}, start)));
   }
 
-  Interpolation name = Interpolation::new_plain(std::move(identifier));
+  InterpolationBuffer name = new_buffer();
+  name.add_string(identifier);
   if (looking_at_interpolated_identifier_body()) name.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
-  return VariableDeclOrInterpolation(std::move(name));
+  return VariableDeclOrInterpolation(name.finish());
 }
 
 Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> buffer, std::optional<uint32_t> start_at) {
   uint32_t start = start_at.value_or(lexer_.cursor());
   flags_.clear(ParserFlags::kUseAllowed);
 
-  Interpolation selector = is_indented() ? TOVIN_TRY(parse_style_rule_selector()) : TOVIN_TRY(almost_any_value());
-  if (buffer) {
-    buffer->add_interpolation(std::move(selector));
-    selector = std::move(*buffer);
+  Interpolation selector;
+  {
+    InterpolationBuffer text = new_buffer();
+    if (buffer) text.add_interpolation(*buffer);
+    // A continuation keeps its own parts: the text read so far and the rest do not merge.
+    if (is_indented()) {
+      text.add_interpolation(TOVIN_TRY(parse_style_rule_selector()));
+    } else if (buffer) {
+      text.add_interpolation(TOVIN_TRY(almost_any_value()));
+    } else {
+      TOVIN_TRY(almost_any_value_into(text, false));
+    }
+    selector = text.finish();
   }
   if (selector.contents.empty()) return error_here("expected \"}\".");
 
@@ -54,20 +64,19 @@ Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> 
   ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
   flags_.set(ParserFlags::kInStyleRule, was_in_style_rule);
 
-  return AstStmt(
-      AstRuleSet{std::move(selector), std::move(body.children), selector_span, selector_span.merge(body.span)});
+  return stmt(AstRuleSet{selector, body.children, selector_span, selector_span.merge(body.span)});
 }
 
 Result<Interpolation> StylesheetParser::parse_style_rule_selector() {
   // A selector list goes on over several lines while each line but the last ends with ",".
-  Interpolation selector;
+  InterpolationBuffer selector = new_buffer();
   while (true) {
     selector.add_interpolation(TOVIN_TRY(almost_any_value(true)));
     selector.add_char('\n');
     std::string_view trailing = selector.trailing_plain_text();
     size_t end = trailing.find_last_not_of(" \t\n");
     bool ends_with_comma = end != std::string_view::npos && trailing[end] == ',';
-    if (!ends_with_comma || !scan_char('\n')) return selector;
+    if (!ends_with_comma || !scan_char('\n')) return selector.finish();
   }
 }
 

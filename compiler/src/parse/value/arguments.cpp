@@ -1,6 +1,7 @@
 // Argument invocations: "(" positional, named, rest and keyword-rest arguments ")".
 #include <utility>
 
+#include "parse/seen_names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -12,6 +13,9 @@ Result<ArgumentInvocation> StylesheetParser::parse_argument_invocation(bool for_
   TOVIN_TRY(whitespace());
 
   ArgumentInvocation args;
+  ScratchList<AstExpr> positional(scratch_.expressions);
+  ScratchList<std::pair<Identifier, AstExpr>> named(scratch_.named_arguments);
+  SeenNames seen;
   while (looking_at_expression()) {
     Located<AstExpr> expr = TOVIN_TRY(parse_expression_until_comma(single_equals));
     TOVIN_TRY(whitespace());
@@ -20,43 +24,41 @@ Result<ArgumentInvocation> StylesheetParser::parse_argument_invocation(bool for_
     if (variable && scan_char(':')) {
       TOVIN_TRY(whitespace());
       const Identifier name = variable->name.node;
-      if (args.named.find(name) != args.named.end()) {
-        return SassError::from_text("Duplicate argument.", variable->name.span);
-      }
+      if (!seen.insert(name)) return SassError::from_text("Duplicate argument.", variable->name.span);
       Located<AstExpr> value = TOVIN_TRY(parse_expression_until_comma(single_equals));
-      args.named.emplace(name, std::move(value.node));
+      named.push_back({name, value.node});
     } else if (scan_char('.')) {
       TOVIN_TRY(expect_char('.'));
       TOVIN_TRY(expect_char('.'));
       if (!args.rest) {
-        args.rest = std::move(expr.node);
+        args.rest = expr.node;
       } else {
         // A keyword rest argument ends the list.
-        args.keyword_rest = std::move(expr.node);
+        args.keyword_rest = expr.node;
         TOVIN_TRY(whitespace());
         break;
       }
-    } else if (!args.named.empty()) {
+    } else if (!named.empty()) {
       return SassError::from_text("Positional arguments must come before keyword arguments.", expr.span);
     } else {
-      args.positional.push_back(std::move(expr.node));
+      positional.push_back(expr.node);
     }
 
     TOVIN_TRY(whitespace());
     if (!scan_char(',')) break;
     TOVIN_TRY(whitespace());
 
-    if (allow_empty_second_arg && args.positional.size() == 1 && args.named.empty() && !args.rest &&
-        lexer_.next_is(')')) {
+    if (allow_empty_second_arg && positional.size() == 1 && named.empty() && !args.rest && lexer_.next_is(')')) {
       // var(--a,) keeps its empty fallback.
-      SourceSpan span = lexer_.current_span();
-      args.positional.push_back(AstExpr(StringLiteral{StringExpr{Interpolation(), QuoteKind::None}, span}));
+      positional.push_back(unquoted_string(Interpolation(), lexer_.current_span()));
       break;
     }
   }
 
   TOVIN_TRY(expect_char(')'));
   args.span = lexer_.span_from(start);
+  args.positional = positional.finish(arena());
+  args.named = named.finish(arena());
   return args;
 }
 

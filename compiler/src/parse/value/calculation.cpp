@@ -9,9 +9,9 @@ namespace tovin {
 
 namespace {
 
-Located<AstExpr> combine(Located<AstExpr> left, BinaryOp op, Located<AstExpr> right) {
+Located<AstExpr> combine(Arena& arena, const Located<AstExpr>& left, BinaryOp op, const Located<AstExpr>& right) {
   SourceSpan span = left.span.merge(right.span);
-  return {AstExpr(BinaryOpExpr{std::move(left.node), op, std::move(right.node), false, span}), span};
+  return {AstExpr::make(arena, BinaryOpExpr{left.node, op, right.node, false, span}), span};
 }
 
 }  // namespace
@@ -40,32 +40,32 @@ Result<std::optional<Located<AstExpr>>> StylesheetParser::parse_calculation(std:
     const ParserFlags saved_flags = flags_;
     const uint64_t key = (uint64_t{saved} << 32) | flags_.bits();
     if (failed_calculations_.count(key)) return std::optional<Located<AstExpr>>();
-    Result<std::vector<AstExpr>> args = parse_calculation_arguments(std::nullopt, start);
+    const AttemptMark attempt = mark_attempt();
+    Result<ArenaList<AstExpr>> args = parse_calculation_arguments(std::nullopt, start);
     if (!args.ok()) {
+      drop_attempt(attempt);
       lexer_.set_cursor(saved);
       flags_ = saved_flags;
       failed_calculations_.insert(key);
       return std::optional<Located<AstExpr>>();
     }
     return std::optional<Located<AstExpr>>(
-        Located<AstExpr>{AstExpr(CalculationExpr{name, std::move(args).take_value()}), lexer_.span_from(start)});
+        Located<AstExpr>{expr(CalculationExpr{name, args.value()}), lexer_.span_from(start)});
   }
 
-  std::vector<AstExpr> args = TOVIN_TRY(parse_calculation_arguments(max_args, start));
-  return std::optional<Located<AstExpr>>(
-      Located<AstExpr>{AstExpr(CalculationExpr{name, std::move(args)}), lexer_.span_from(start)});
+  ArenaList<AstExpr> args = TOVIN_TRY(parse_calculation_arguments(max_args, start));
+  return std::optional<Located<AstExpr>>(Located<AstExpr>{expr(CalculationExpr{name, args}), lexer_.span_from(start)});
 }
 
-Result<std::vector<AstExpr>> StylesheetParser::parse_calculation_arguments(std::optional<size_t> max_args,
-                                                                           uint32_t start) {
+Result<ArenaList<AstExpr>> StylesheetParser::parse_calculation_arguments(std::optional<size_t> max_args,
+                                                                         uint32_t start) {
   TOVIN_TRY(expect_char('('));
-  std::vector<AstExpr> args;
   std::optional<AstExpr> interpolated = TOVIN_TRY(try_calculation_interpolation(start));
   if (interpolated) {
     TOVIN_TRY(expect_char(')'));
-    args.push_back(std::move(*interpolated));
-    return args;
+    return arena().list({*interpolated});
   }
+  ScratchList<AstExpr> args(scratch_.expressions);
 
   TOVIN_TRY(whitespace());
   args.push_back(TOVIN_TRY(parse_calculation_sum()).node);
@@ -77,7 +77,7 @@ Result<std::vector<AstExpr>> StylesheetParser::parse_calculation_arguments(std::
   const bool full = max_args && args.size() >= *max_args;
   TOVIN_TRY(expect_char_named(')', full ? "\"+\", \"-\", \"*\", \"/\", or \")\""
                                         : "\"+\", \"-\", \"*\", \"/\", \",\", or \")\""));
-  return args;
+  return args.finish(arena());
 }
 
 Result<std::optional<AstExpr>> StylesheetParser::try_calculation_interpolation(uint32_t start) {
@@ -144,8 +144,7 @@ Result<std::optional<AstExpr>> StylesheetParser::try_calculation_interpolation(u
   if (!found) return std::optional<AstExpr>();
 
   Interpolation text = TOVIN_TRY(parse_interpolated_declaration_value(false, false, true));
-  SourceSpan span = lexer_.span_from(start);
-  return std::optional<AstExpr>(AstExpr(StringLiteral{StringExpr{std::move(text), QuoteKind::None}, span}));
+  return std::optional<AstExpr>(unquoted_string(text, lexer_.span_from(start)));
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_calculation_sum() {
@@ -159,7 +158,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_calculation_sum() {
     lexer_.next();
     TOVIN_TRY(whitespace());
     Located<AstExpr> right = TOVIN_TRY(parse_calculation_product());
-    sum = combine(std::move(sum), c == '+' ? BinaryOp::Plus : BinaryOp::Minus, std::move(right));
+    sum = combine(arena(), sum, c == '+' ? BinaryOp::Plus : BinaryOp::Minus, right);
   }
   return sum;
 }
@@ -173,7 +172,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_calculation_product() {
     lexer_.next();
     TOVIN_TRY(whitespace());
     Located<AstExpr> right = TOVIN_TRY(parse_calculation_value());
-    product = combine(std::move(product), c == '*' ? BinaryOp::Mul : BinaryOp::Div, std::move(right));
+    product = combine(arena(), product, c == '*' ? BinaryOp::Mul : BinaryOp::Div, right);
   }
   return product;
 }
@@ -193,7 +192,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_calculation_value() {
     }
     TOVIN_TRY(whitespace());
     TOVIN_TRY(expect_char(')'));
-    return Located<AstExpr>{AstExpr(ParenExpr{std::move(*inner)}), lexer_.span_from(start)};
+    return Located<AstExpr>{expr(ParenExpr{*inner}), lexer_.span_from(start)};
   }
   if (looking_at_identifier()) {
     const uint32_t start = lexer_.cursor();
@@ -214,13 +213,12 @@ Result<Located<AstExpr>> StylesheetParser::parse_calculation_value() {
       if (calculation) return std::move(*calculation);
       if (lower == "if") {
         ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
-        return Located<AstExpr>{AstExpr(Ternary{std::move(args)}), lexer_.span_from(start)};
+        return Located<AstExpr>{expr(Ternary{args}), lexer_.span_from(start)};
       }
       ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
       SourceSpan span = lexer_.span_from(start);
-      return Located<AstExpr>{AstExpr(FunctionCallExpr{std::nullopt, Identifier::from_string(std::move(identifier)),
-                                                       std::make_shared<const ArgumentInvocation>(std::move(args)),
-                                                       span}),
+      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, Identifier::from_string(std::move(identifier)),
+                                                    arena().make<ArgumentInvocation>(args), span}),
                               span};
     }
     return error_here("Expected \"(\" or \".\".");

@@ -10,7 +10,7 @@ namespace tovin {
 
 Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
                                                                              bool allow_colon) {
-  Interpolation buffer;
+  InterpolationBuffer buffer = new_buffer();
   std::vector<uint32_t> brackets;  // the closing brackets expected, innermost last
   bool wrote_newline = false;
   bool wrote_any = false;
@@ -24,9 +24,9 @@ Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(boo
     buffer.add_string(text);
     wrote_any = true;
   };
-  auto add_parts = [&](Interpolation parts) {
+  auto add_parts = [&](const Interpolation& parts) {
     if (!parts.contents.empty()) wrote_any = true;
-    buffer.add_interpolation(std::move(parts));
+    buffer.add_interpolation(parts);
   };
 
   while (true) {
@@ -55,7 +55,9 @@ Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(boo
       case '"':
       case '\'': {
         Located<StringExpr> s = TOVIN_TRY(parse_quoted_string());
-        add_parts(s.node.as_interpolation(false));
+        // A quoted string always writes its quotes.
+        s.node.append_as_interpolation(buffer, false);
+        wrote_any = true;
         continue;
       }
       case '#':
@@ -107,7 +109,7 @@ Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(boo
         if (TOVIN_TRY(scan_identifier("url", false))) {
           std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
           if (contents) {
-            add_parts(std::move(*contents));
+            add_parts(*contents);
             continue;
           }
           lexer_.set_cursor(before);
@@ -135,7 +137,7 @@ Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(boo
   }
 
   if (!allow_empty && !wrote_any) return error_here("Expected token.");
-  return buffer;
+  return buffer.finish();
 }
 
 Result<std::optional<Interpolation>> StylesheetParser::try_url_contents() {
@@ -143,7 +145,8 @@ Result<std::optional<Interpolation>> StylesheetParser::try_url_contents() {
   if (!scan_char('(')) return std::optional<Interpolation>();
   whitespace_without_comments();
 
-  Interpolation text = Interpolation::new_plain("url(");
+  InterpolationBuffer text = new_buffer();
+  text.add_string("url(");
   auto give_up = [&] {
     lexer_.set_cursor(start);
     return std::optional<Interpolation>();
@@ -170,7 +173,7 @@ Result<std::optional<Interpolation>> StylesheetParser::try_url_contents() {
     } else if (c == ')') {
       lexer_.next();
       text.add_char(')');
-      return std::optional<Interpolation>(std::move(text));
+      return std::optional<Interpolation>(text.finish());
     } else {
       return give_up();
     }

@@ -1,19 +1,25 @@
 // parse_expression: operators by precedence, space, comma and bracketed lists, and the
 // slash-separated form of "/".
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
 
-// The state of one parse_expression call. An empty vector stands for an absent list: every
-// list that exists holds at least one element.
+// The state of one parse_expression call. An empty list stands for an absent one: every list
+// that exists holds at least one element.
 struct StylesheetParser::ExprState {
-  std::vector<Located<AstExpr>> comma_expressions;
-  std::vector<Located<AstExpr>> space_expressions;
-  std::vector<BinaryOp> operators;
-  std::vector<Located<AstExpr>> operands;  // the n-th is the left side of the n-th operator
+  explicit ExprState(ParseScratch& scratch)
+      : comma_expressions(scratch.comma_expressions),
+        space_expressions(scratch.space_expressions),
+        operators(scratch.operators),
+        operands(scratch.operands) {}
+
+  ScratchList<Located<AstExpr>> comma_expressions;
+  ScratchList<Located<AstExpr>> space_expressions;
+  ScratchList<BinaryOp> operators;
+  ScratchList<Located<AstExpr>> operands;  // the n-th is the left side of the n-th operator
   std::optional<Located<AstExpr>> single_expression;
   bool allow_slash = true;
   uint32_t start = 0;
@@ -34,9 +40,9 @@ bool is_slash_operand(const AstExpr& expr) {
   }
 }
 
-Located<AstExpr> make_list(std::vector<Located<AstExpr>> elems, ListSeparator separator, Brackets brackets,
-                           SourceSpan span) {
-  return {AstExpr(ListExpr{std::move(elems), separator, brackets}), span};
+Located<AstExpr> make_list(Arena& arena, ArenaList<Located<AstExpr>> elems, ListSeparator separator,
+                           Brackets brackets, SourceSpan span) {
+  return {AstExpr::make(arena, ListExpr{elems, separator, brackets}), span};
 }
 
 }  // namespace
@@ -73,10 +79,12 @@ Result<Located<AstExpr>> StylesheetParser::parse_expression_in(const StopTest& u
   if (bracketed) {
     TOVIN_TRY(expect_char('['));
     TOVIN_TRY(whitespace());
-    if (scan_char(']')) return make_list({}, ListSeparator::Undecided, Brackets::Bracketed, lexer_.span_from(list_start));
+    if (scan_char(']')) {
+      return make_list(arena(), {}, ListSeparator::Undecided, Brackets::Bracketed, lexer_.span_from(list_start));
+    }
   }
 
-  ExprState s;
+  ExprState s(scratch_);
   s.single_equals = single_equals;
   s.start = lexer_.cursor();
   expression_start_ = s.start;
@@ -222,7 +230,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_expression_in(const StopTest& u
         }
         if (!s.single_expression) return error_here("Expected expression.");
         TOVIN_TRY(resolve_space_expressions(s));
-        s.comma_expressions.push_back(std::move(*s.single_expression));
+        s.comma_expressions.push_back(*s.single_expression);
         s.single_expression.reset();
         lexer_.next();
         s.allow_slash = true;
@@ -247,23 +255,24 @@ Result<Located<AstExpr>> StylesheetParser::parse_expression_in(const StopTest& u
   if (!s.comma_expressions.empty()) {
     TOVIN_TRY(resolve_space_expressions(s));
     flags_.set(ParserFlags::kInParentheses, was_in_parentheses);
-    if (s.single_expression) s.comma_expressions.push_back(std::move(*s.single_expression));
-    return make_list(std::move(s.comma_expressions), ListSeparator::Comma, brackets, lexer_.span_from(list_start));
+    if (s.single_expression) s.comma_expressions.push_back(*s.single_expression);
+    return make_list(arena(), s.comma_expressions.finish(arena()), ListSeparator::Comma, brackets,
+                     lexer_.span_from(list_start));
   }
   if (bracketed && !s.space_expressions.empty()) {
     TOVIN_TRY(resolve_operations(s));
     if (!s.single_expression) return error_here("Expected expression.");
-    s.space_expressions.push_back(std::move(*s.single_expression));
-    return make_list(std::move(s.space_expressions), ListSeparator::Space, brackets, lexer_.span_from(list_start));
+    s.space_expressions.push_back(*s.single_expression);
+    return make_list(arena(), s.space_expressions.finish(arena()), ListSeparator::Space, brackets,
+                     lexer_.span_from(list_start));
   }
   TOVIN_TRY(resolve_space_expressions(s));
   if (!s.single_expression) return error_here("Expected expression.");
   if (bracketed) {
-    std::vector<Located<AstExpr>> elems;
-    elems.push_back(std::move(*s.single_expression));
-    return make_list(std::move(elems), ListSeparator::Undecided, brackets, lexer_.span_from(list_start));
+    return make_list(arena(), arena().list({*s.single_expression}), ListSeparator::Undecided, brackets,
+                     lexer_.span_from(list_start));
   }
-  return std::move(*s.single_expression);
+  return *s.single_expression;
 }
 
 Status StylesheetParser::add_single_expression(ExprState& s, Located<AstExpr> expr) {
@@ -278,10 +287,10 @@ Status StylesheetParser::add_single_expression(ExprState& s, Located<AstExpr> ex
       }
     }
     TOVIN_TRY(resolve_operations(s));
-    s.space_expressions.push_back(std::move(*s.single_expression));
+    s.space_expressions.push_back(*s.single_expression);
     s.allow_slash = true;
   }
-  s.single_expression = std::move(expr);
+  s.single_expression = expr;
   return ok_status();
 }
 
@@ -296,7 +305,7 @@ Status StylesheetParser::add_operator(ExprState& s, BinaryOp op, SourceSpan op_s
   }
   s.operators.push_back(op);
   if (!s.single_expression) return SassError::from_text("Expected expression.", op_span);
-  s.operands.push_back(std::move(*s.single_expression));
+  s.operands.push_back(*s.single_expression);
   s.single_expression.reset();
   TOVIN_TRY(whitespace());
   s.single_expression = TOVIN_TRY(parse_single_expression());
@@ -306,16 +315,15 @@ Status StylesheetParser::add_operator(ExprState& s, BinaryOp op, SourceSpan op_s
 Status StylesheetParser::resolve_one_operation(ExprState& s) {
   BinaryOp op = s.operators.back();
   s.operators.pop_back();
-  Located<AstExpr> left = std::move(s.operands.back());
+  Located<AstExpr> left = s.operands.back();
   s.operands.pop_back();
   if (!s.single_expression) return SassError::from_text("Expected expression.", left.span);
-  Located<AstExpr> right = std::move(*s.single_expression);
+  Located<AstExpr> right = *s.single_expression;
   SourceSpan span = left.span.merge(right.span);
   bool slash = s.allow_slash && op == BinaryOp::Div && !flags_.in_parentheses() && is_slash_operand(left.node) &&
                is_slash_operand(right.node);
   if (!slash) s.allow_slash = false;
-  s.single_expression =
-      Located<AstExpr>{AstExpr(BinaryOpExpr{std::move(left.node), op, std::move(right.node), slash, span}), span};
+  s.single_expression = Located<AstExpr>{expr(BinaryOpExpr{left.node, op, right.node, slash, span}), span};
   return ok_status();
 }
 
@@ -327,14 +335,16 @@ Status StylesheetParser::resolve_operations(ExprState& s) {
 Status StylesheetParser::resolve_space_expressions(ExprState& s) {
   TOVIN_TRY(resolve_operations(s));
   if (s.space_expressions.empty()) return ok_status();
-  std::vector<Located<AstExpr>> elems = std::move(s.space_expressions);
-  s.space_expressions.clear();
-  if (!s.single_expression) return error_here("Expected expression.");
-  elems.push_back(std::move(*s.single_expression));
+  if (!s.single_expression) {
+    s.space_expressions.clear();
+    return error_here("Expected expression.");
+  }
+  s.space_expressions.push_back(*s.single_expression);
   // The list spans its first through its last element, so that messages about the whole
   // list point at all of it.
-  SourceSpan span = elems.front().span.merge(elems.back().span);
-  s.single_expression = make_list(std::move(elems), ListSeparator::Space, Brackets::None, span);
+  SourceSpan span = s.space_expressions.front().span.merge(s.space_expressions.back().span);
+  s.single_expression =
+      make_list(arena(), s.space_expressions.finish(arena()), ListSeparator::Space, Brackets::None, span);
   return ok_status();
 }
 

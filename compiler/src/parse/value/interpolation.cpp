@@ -11,29 +11,20 @@ Result<Interpolation> StylesheetParser::parse_single_interpolation() {
   TOVIN_TRY(expect_char('#'));
   TOVIN_TRY(expect_char('{'));
   TOVIN_TRY(whitespace());
-  Located<AstExpr> expr = TOVIN_TRY(parse_expression());
+  Located<AstExpr> inner = TOVIN_TRY(parse_expression());
   TOVIN_TRY(expect_char('}'));
-  if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", expr.span);
-  Interpolation result;
-  result.contents.emplace_back(std::move(expr));
-  return result;
+  if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", inner.span);
+  return Interpolation{InterpolationParts::single(InterpolationPart::expr(arena().make<Located<AstExpr>>(inner)))};
 }
 
 Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
-  Interpolation result;
-  std::string text;  // pending literal text, flushed before each interpolation
-  auto flush = [&] {
-    if (!text.empty()) {
-      result.add_string(text);
-      text.clear();
-    }
-  };
-
+  // Literal text goes straight into the buffer's open text part.
+  InterpolationBuffer result = new_buffer();
   bool body_only = false;
   if (scan_char('-')) {
-    text += '-';
+    result.text() += '-';
     if (scan_char('-')) {
-      text += '-';
+      result.text() += '-';
       body_only = true;
     }
   }
@@ -41,12 +32,11 @@ Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
     uint32_t c = lexer_.peek();
     if (is_name_start(c)) {
       lexer_.next();
-      append_utf8(text, c);
+      append_utf8(result.text(), c);
     } else if (c == '#' && lexer_.peek_n(1) == '{') {
-      flush();
       result.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
     } else if (c == '\\') {
-      TOVIN_TRY(parse_escape_into(text, true));
+      TOVIN_TRY(parse_escape_into(result.text(), true));
     } else {
       return error_here("Expected identifier.");
     }
@@ -54,20 +44,21 @@ Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
 
   while (true) {
     uint32_t c = lexer_.peek();
-    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
+    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_') {
       lexer_.next();
-      append_utf8(text, c);
+      result.text() += static_cast<char>(c);
+    } else if (c >= 0x80 && c != kEndOfInput) {
+      lexer_.next();
+      append_utf8(result.text(), c);
     } else if (c == '#' && lexer_.peek_n(1) == '{') {
-      flush();
       result.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
     } else if (c == '\\') {
-      TOVIN_TRY(parse_escape_into(text, false));
+      TOVIN_TRY(parse_escape_into(result.text(), false));
     } else {
       break;
     }
   }
-  flush();
-  return result;
+  return result.finish();
 }
 
 }  // namespace tovin

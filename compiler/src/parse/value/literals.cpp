@@ -14,10 +14,6 @@ namespace tovin {
 
 namespace {
 
-Located<AstExpr> unquoted(Interpolation text, SourceSpan span) {
-  return {AstExpr(StringLiteral{StringExpr{std::move(text), QuoteKind::None}, span}), span};
-}
-
 // The double of a number's text (digits, optional point and fraction, optional exponent,
 // no sign), locale-free. A value too large for a double is infinite, one too small is 0.
 double number_from_text(std::string_view text) {
@@ -85,7 +81,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_variable() {
   std::string name = TOVIN_TRY(parse_variable_name());
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Sass variables aren't allowed in plain CSS.", span);
-  return Located<AstExpr>{AstExpr(VariableExpr{{Identifier::from_string(std::move(name)), span}, std::nullopt}), span};
+  return Located<AstExpr>{expr(VariableExpr{{Identifier::from_string(std::move(name)), span}, std::nullopt}), span};
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_parent_selector() {
@@ -100,7 +96,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_parent_selector() {
 Result<Located<StringExpr>> StylesheetParser::parse_quoted_string() {
   const uint32_t start = lexer_.cursor();
   const uint32_t quote = lexer_.next();
-  Interpolation text;
+  InterpolationBuffer text = new_buffer();
   while (true) {
     uint32_t c = lexer_.peek();
     if (c == quote) {
@@ -129,7 +125,7 @@ Result<Located<StringExpr>> StylesheetParser::parse_quoted_string() {
       text.add_char(c);
     }
   }
-  return Located<StringExpr>{StringExpr{std::move(text), QuoteKind::Quoted}, lexer_.span_from(start)};
+  return Located<StringExpr>{StringExpr{text.finish(), QuoteKind::Quoted}, lexer_.span_from(start)};
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_quoted_string_expr() {
@@ -138,7 +134,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_quoted_string_expr() {
 
 Result<Located<AstExpr>> StylesheetParser::parse_quoted_string_expr_in() {
   Located<StringExpr> s = TOVIN_TRY(parse_quoted_string());
-  return Located<AstExpr>{AstExpr(StringLiteral{std::move(s.node), s.span}), s.span};
+  return Located<AstExpr>{expr(StringLiteral{s.node, s.span}), s.span};
 }
 
 // ---- Hash values and colours ----------------------------------------------------------
@@ -158,42 +154,49 @@ Result<Located<AstExpr>> StylesheetParser::parse_hash_value_in() {
     lexer_.set_cursor(after_hash);
     return parse_hex_color(start);
   }
-  Interpolation text = Interpolation::new_plain("#");
-  text.add_interpolation(std::move(identifier));
-  return unquoted(std::move(text), lexer_.span_from(start));
+  InterpolationBuffer text = new_buffer();
+  text.add_char('#');
+  text.add_interpolation(identifier);
+  SourceSpan span = lexer_.span_from(start);
+  return Located<AstExpr>{unquoted_string(text.finish(), span), span};
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_hex_color(uint32_t start) {
+  // Three or four digits double each digit; six or eight give a byte per two digits.
   uint32_t d1 = TOVIN_TRY(expect_hex_digit());
   uint32_t d2 = TOVIN_TRY(expect_hex_digit());
   uint32_t d3 = TOVIN_TRY(expect_hex_digit());
-  double red, green, blue, alpha = 1;
+  uint32_t red, green, blue, alpha = 255;
   if (!next_is_hex_digit()) {
-    red = 17.0 * d1;
-    green = 17.0 * d2;
-    blue = 17.0 * d3;
+    red = 17 * d1;
+    green = 17 * d2;
+    blue = 17 * d3;
   } else {
     uint32_t d4 = TOVIN_TRY(expect_hex_digit());
     if (!next_is_hex_digit()) {
-      red = 17.0 * d1;
-      green = 17.0 * d2;
-      blue = 17.0 * d3;
-      alpha = 17.0 * d4 / 255;
+      red = 17 * d1;
+      green = 17 * d2;
+      blue = 17 * d3;
+      alpha = 17 * d4;
     } else {
       uint32_t d5 = TOVIN_TRY(expect_hex_digit());
       uint32_t d6 = TOVIN_TRY(expect_hex_digit());
-      red = 16.0 * d1 + d2;
-      green = 16.0 * d3 + d4;
-      blue = 16.0 * d5 + d6;
+      red = 16 * d1 + d2;
+      green = 16 * d3 + d4;
+      blue = 16 * d5 + d6;
       if (next_is_hex_digit()) {
         uint32_t d7 = TOVIN_TRY(expect_hex_digit());
         uint32_t d8 = TOVIN_TRY(expect_hex_digit());
-        alpha = (16.0 * d7 + d8) / 255;
+        alpha = 16 * d7 + d8;
       }
     }
   }
-  ColorPtr color = ColorPtr::make(Rgb{red, green, blue}, alpha, ColorFormat::literal(lexer_.raw_text(start)));
-  return Located<AstExpr>{AstExpr(std::move(color)), lexer_.span_from(start)};
+  std::string& text = scratch_.text;
+  text.clear();
+  lexer_.append_raw_text(text, start);
+  ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
+                     static_cast<uint8_t>(alpha), /*is_name=*/false, store_text(text)};
+  return Located<AstExpr>{expr(color), lexer_.span_from(start)};
 }
 
 // ---- !important -----------------------------------------------------------------------
@@ -203,7 +206,9 @@ Result<Located<AstExpr>> StylesheetParser::parse_important() {
   TOVIN_TRY(expect_char('!'));
   TOVIN_TRY(whitespace());
   TOVIN_TRY(expect_identifier("important"));
-  return unquoted(Interpolation::new_plain("!important"), lexer_.span_from(start));
+  SourceSpan span = lexer_.span_from(start);
+  return Located<AstExpr>{unquoted_string(Interpolation{InterpolationParts::single(InterpolationPart::text("!important"))}, span),
+                          span};
 }
 
 // ---- Numbers --------------------------------------------------------------------------
@@ -244,7 +249,10 @@ Result<Located<AstExpr>> StylesheetParser::parse_number() {
     }
   }
   // The digits are ASCII, so the rebuilt text is the source text.
-  double value = number_from_text(lexer_.raw_text(after_sign));
+  std::string& digits = scratch_.text;
+  digits.clear();
+  lexer_.append_raw_text(digits, after_sign);
+  double value = number_from_text(digits);
   if (negative) value = -value;
 
   Unit unit;
@@ -254,7 +262,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_number() {
     std::string name = TOVIN_TRY(parse_identifier(false, true));
     unit = Unit::from_name(std::move(name));
   }
-  return Located<AstExpr>{AstExpr(NumberExpr{FuzzyFloat(value), std::move(unit)}), lexer_.span_from(start)};
+  return Located<AstExpr>{expr(NumberExpr{FuzzyFloat(value), unit}), lexer_.span_from(start)};
 }
 
 // ---- Unicode ranges -------------------------------------------------------------------
@@ -276,7 +284,10 @@ Result<Located<AstExpr>> StylesheetParser::parse_unicode_range() {
   }
   if (length == 0) return error_here("Expected hex digit or \"?\".");
   if (length > 6) return SassError::from_text("Expected at most 6 digits.", lexer_.span_from(start));
-  if (wildcard) return unquoted(Interpolation::new_plain(lexer_.raw_text(start)), lexer_.span_from(start));
+  if (wildcard) {
+    SourceSpan span = lexer_.span_from(start);
+    return Located<AstExpr>{unquoted_string(Interpolation::new_plain(arena(), lexer_.raw_text(start)), span), span};
+  }
   if (scan_char('-')) {
     const uint32_t second = lexer_.cursor();
     uint32_t count = 0;
@@ -288,7 +299,8 @@ Result<Located<AstExpr>> StylesheetParser::parse_unicode_range() {
     if (count > 6) return SassError::from_text("Expected at most 6 digits.", lexer_.span_from(second));
   }
   if (looking_at_interpolated_identifier_body()) return error_here("Expected end of identifier.");
-  return unquoted(Interpolation::new_plain(lexer_.raw_text(start)), lexer_.span_from(start));
+  SourceSpan span = lexer_.span_from(start);
+  return Located<AstExpr>{unquoted_string(Interpolation::new_plain(arena(), lexer_.raw_text(start)), span), span};
 }
 
 }  // namespace tovin

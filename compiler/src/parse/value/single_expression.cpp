@@ -1,6 +1,7 @@
 // Operands: the dispatch, parenthesised expressions, lists and maps, unary operations,
 // identifier-like operands (function calls, if(), not, literals, colour names, special
 // functions) and namespaced members.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,17 +18,25 @@ uint64_t StylesheetParser::memo_key(uint32_t kind) const {
 }
 
 Result<Located<AstExpr>> StylesheetParser::memoized(MemoKind kind, Reader read) {
-  // Outside parentheses nothing is read twice.
-  if (paren_depth_ == 0) return (this->*read)();
+  // Outside parentheses nothing is read twice, and in a supports condition only parentheses.
+  const bool nesting_operand = kind == MemoKind::Paren || kind == MemoKind::Bracketed;
+  if (paren_depth_ == 0 && !(memo_scopes_ > 0 && nesting_operand)) return (this->*read)();
   const uint64_t key = memo_key(static_cast<uint32_t>(kind));
-  if (auto it = operand_memo_.find(key); it != operand_memo_.end()) {
+  if (auto it = operand_memo_.find(key); it != operand_memo_.end() && depth_ + it->second.height <= kMaxNestingDepth) {
     lexer_.set_cursor(it->second.end);
     flags_ = it->second.flags_after;
     return it->second.expr;
   }
-  Located<AstExpr> expr = TOVIN_TRY((this->*read)());
-  if (paren_depth_ > 0) operand_memo_.emplace(key, MemoEntry{expr, lexer_.cursor(), flags_});
-  return expr;
+  const uint32_t start_depth = depth_;
+  const uint32_t outer_peak = std::exchange(peak_depth_, depth_);
+  Result<Located<AstExpr>> result = (this->*read)();
+  const uint32_t height = peak_depth_ - start_depth;
+  peak_depth_ = std::max(outer_peak, peak_depth_);
+  if (!result.ok()) return result;
+  if (memo_scopes_ > 0 && operand_memo_.emplace(key, MemoEntry{result.value(), lexer_.cursor(), flags_, height}).second) {
+    memo_log_.push_back(key);
+  }
+  return result;
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_single_expression() {
@@ -93,10 +102,9 @@ Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
   // The memos live while some parenthesis is being read.
   struct ParenScope {
     StylesheetParser& p;
-    explicit ParenScope(StylesheetParser& parser) : p(parser) { ++p.paren_depth_; }
-    ~ParenScope() {
-      if (--p.paren_depth_ == 0) p.operand_memo_.clear();
-    }
+    MemoScope memo;
+    explicit ParenScope(StylesheetParser& parser) : p(parser), memo(parser) { ++p.paren_depth_; }
+    ~ParenScope() { --p.paren_depth_; }
   } paren_scope(*this);
 
   const uint32_t start = lexer_.cursor();
@@ -109,7 +117,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
   if (!looking_at_expression()) {
     TOVIN_TRY(expect_char(')'));
     restore();
-    return Located<AstExpr>{AstExpr(ListExpr{{}, ListSeparator::Undecided, Brackets::None}), lexer_.span_from(start)};
+    return Located<AstExpr>{expr(ListExpr{{}, ListSeparator::Undecided, Brackets::None}), lexer_.span_from(start)};
   }
 
   Located<AstExpr> first = TOVIN_TRY(parse_expression_until_comma(false));
@@ -117,9 +125,9 @@ Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
     // A map. The values and all later keys are read with the flag as it was outside.
     TOVIN_TRY(whitespace());
     restore();
-    AstSassMap map;
+    ScratchList<std::pair<Located<AstExpr>, AstExpr>> entries(scratch_.map_entries);
     Located<AstExpr> value = TOVIN_TRY(parse_expression_until_comma(false));
-    map.entries.emplace_back(std::move(first), std::move(value.node));
+    entries.push_back({first, value.node});
     while (scan_char(',')) {
       TOVIN_TRY(whitespace());
       if (!looking_at_expression()) break;
@@ -127,16 +135,16 @@ Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
       TOVIN_TRY(expect_char(':'));
       TOVIN_TRY(whitespace());
       Located<AstExpr> v = TOVIN_TRY(parse_expression_until_comma(false));
-      map.entries.emplace_back(std::move(key), std::move(v.node));
+      entries.push_back({key, v.node});
     }
     TOVIN_TRY(expect_char(')'));
-    return Located<AstExpr>{AstExpr(std::move(map)), lexer_.span_from(start)};
+    return Located<AstExpr>{expr(AstSassMap{entries.finish(arena())}), lexer_.span_from(start)};
   }
 
   if (scan_char(',')) {
     TOVIN_TRY(whitespace());
-    std::vector<Located<AstExpr>> elems;
-    elems.push_back(std::move(first));
+    ScratchList<Located<AstExpr>> elems(scratch_.elements);
+    elems.push_back(first);
     while (looking_at_expression()) {
       elems.push_back(TOVIN_TRY(parse_expression_until_comma(false)));
       if (!scan_char(',')) break;
@@ -144,14 +152,14 @@ Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
     }
     TOVIN_TRY(expect_char(')'));
     restore();
-    return Located<AstExpr>{AstExpr(ListExpr{std::move(elems), ListSeparator::Comma, Brackets::None}),
+    return Located<AstExpr>{expr(ListExpr{elems.finish(arena()), ListSeparator::Comma, Brackets::None}),
                             lexer_.span_from(start)};
   }
 
   TOVIN_TRY(expect_char(')'));
   restore();
   SourceSpan span = first.span;
-  return Located<AstExpr>{AstExpr(ParenExpr{std::move(first.node)}), span};
+  return Located<AstExpr>{expr(ParenExpr{first.node}), span};
 }
 
 // ---- Unary operations -----------------------------------------------------------------
@@ -181,7 +189,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_unary_operation() {
   TOVIN_TRY(whitespace());
   Located<AstExpr> operand = TOVIN_TRY(parse_single_expression());
   SourceSpan span = lexer_.span_from(start);
-  return Located<AstExpr>{AstExpr(UnaryOpExpr{op, std::move(operand.node), span}), span};
+  return Located<AstExpr>{expr(UnaryOpExpr{op, operand.node, span}), span};
 }
 
 // ---- Identifier-like operands ---------------------------------------------------------
@@ -195,8 +203,8 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
   const uint32_t start = lexer_.cursor();
   Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
   const SourceSpan identifier_span = lexer_.span_from(start);
-  std::optional<std::string> plain;
-  if (std::optional<std::string_view> text = identifier.as_plain()) plain.emplace(*text);
+  // A view of the identifier's text in the tree.
+  const std::optional<std::string_view> plain = identifier.as_plain();
   std::string lower;
   if (plain) {
     lower = *plain;
@@ -206,14 +214,14 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
   if (plain == "if" && lexer_.next_is('(')) {
     ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
     SourceSpan span = args.span;
-    return Located<AstExpr>{AstExpr(Ternary{std::move(args)}), span};
+    return Located<AstExpr>{expr(Ternary{args}), span};
   }
   if (plain == "not") {
     auto guard = TOVIN_TRY(enter_nesting());
     TOVIN_TRY(whitespace());
     Located<AstExpr> operand = TOVIN_TRY(parse_single_expression());
     SourceSpan span = lexer_.span_from(start);
-    return Located<AstExpr>{AstExpr(UnaryOpExpr{UnaryOp::Not, std::move(operand.node), span}), span};
+    return Located<AstExpr>{expr(UnaryOpExpr{UnaryOp::Not, operand.node, span}), span};
   }
 
   if (plain && !lexer_.next_is('(')) {
@@ -221,9 +229,8 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
     if (*plain == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), lexer_.span_from(start)};
     if (*plain == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), lexer_.span_from(start)};
     if (std::optional<RgbaBytes> named = lookup_named_color(lower)) {
-      ColorPtr color = ColorPtr::make(Rgb{double(named->r), double(named->g), double(named->b)},
-                                      double(named->a), ColorFormat::literal(*plain));
-      return Located<AstExpr>{AstExpr(std::move(color)), lexer_.span_from(start)};
+      ColorLiteral color{named->r, named->g, named->b, named->a, /*is_name=*/true, *plain};
+      return Located<AstExpr>{expr(color), lexer_.span_from(start)};
     }
   }
 
@@ -235,14 +242,13 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
   if (lexer_.next_is('(')) {
     if (plain) {
       ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, lower == "var"));
-      return Located<AstExpr>{
-          AstExpr(FunctionCallExpr{std::nullopt, Identifier::from_text(*plain),
-                                   std::make_shared<const ArgumentInvocation>(std::move(args)), lexer_.span_from(start)}),
-          lexer_.span_from(start)};
+      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, Identifier::from_text(*plain),
+                                                    arena().make<ArgumentInvocation>(args), lexer_.span_from(start)}),
+                              lexer_.span_from(start)};
     }
     ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
     SourceSpan span = lexer_.span_from(start);
-    return Located<AstExpr>{AstExpr(InterpolatedFunction{std::move(identifier), std::move(args), span}), span};
+    return Located<AstExpr>{expr(InterpolatedFunction{identifier, args, span}), span};
   }
 
   if (lexer_.next_is('.') && lexer_.peek_n(1) != '.') {
@@ -252,7 +258,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
   }
 
   SourceSpan span = lexer_.span_from(start);
-  return Located<AstExpr>{AstExpr(StringLiteral{StringExpr{std::move(identifier), QuoteKind::None}, span}), span};
+  return Located<AstExpr>{unquoted_string(identifier, span), span};
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_namespaced_expression(Located<Identifier> namespace_,
@@ -265,15 +271,14 @@ Result<Located<AstExpr>> StylesheetParser::parse_namespaced_expression(Located<I
                                   lexer_.span_from(start));
     }
     Located<Identifier> located_name{Identifier::from_string(std::move(name)), lexer_.span_from(name_start)};
-    return Located<AstExpr>{AstExpr(VariableExpr{located_name, std::move(namespace_)}), lexer_.span_from(start)};
+    return Located<AstExpr>{expr(VariableExpr{located_name, namespace_}), lexer_.span_from(start)};
   }
   std::string name = TOVIN_TRY(parse_public_identifier());
   ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
   SourceSpan span = lexer_.span_from(start);
-  return Located<AstExpr>{
-      AstExpr(FunctionCallExpr{std::move(namespace_), Identifier::from_string(std::move(name)),
-                               std::make_shared<const ArgumentInvocation>(std::move(args)), span}),
-      span};
+  return Located<AstExpr>{expr(FunctionCallExpr{namespace_, Identifier::from_string(std::move(name)),
+                                                arena().make<ArgumentInvocation>(args), span}),
+                          span};
 }
 
 // ---- Special functions ----------------------------------------------------------------
@@ -286,7 +291,7 @@ Result<std::optional<Located<AstExpr>>> StylesheetParser::try_special_function(s
   }
 
   const std::string_view name = strip_vendor_prefix(lower);
-  Interpolation text;
+  InterpolationBuffer text = new_buffer();
   if (name == "calc" || name == "element" || name == "expression") {
     if (!scan_char('(')) return std::optional<Located<AstExpr>>();
     text.add_string(lower);
@@ -309,8 +314,7 @@ Result<std::optional<Located<AstExpr>>> StylesheetParser::try_special_function(s
     std::optional<Interpolation> contents = TOVIN_TRY(try_url_contents());
     if (!contents) return std::optional<Located<AstExpr>>();
     SourceSpan span = lexer_.span_from(start);
-    return std::optional<Located<AstExpr>>(
-        Located<AstExpr>{AstExpr(StringLiteral{StringExpr{std::move(*contents), QuoteKind::None}, span}), span});
+    return std::optional<Located<AstExpr>>(Located<AstExpr>{unquoted_string(*contents, span), span});
   } else {
     return std::optional<Located<AstExpr>>();
   }
@@ -319,8 +323,7 @@ Result<std::optional<Located<AstExpr>>> StylesheetParser::try_special_function(s
   TOVIN_TRY(expect_char(')'));
   text.add_char(')');
   SourceSpan span = lexer_.span_from(start);
-  return std::optional<Located<AstExpr>>(
-      Located<AstExpr>{AstExpr(StringLiteral{StringExpr{std::move(text), QuoteKind::None}, span}), span});
+  return std::optional<Located<AstExpr>>(Located<AstExpr>{unquoted_string(text.finish(), span), span});
 }
 
 }  // namespace tovin

@@ -1,16 +1,10 @@
-#include "ast/stmt.h"
-
+// Debug texts of statements and of the stylesheet.
 #include "ast/debug_fields.h"
-#include "ast/node_release.h"
 #include "ast/stmt_records.h"
+#include "ast/stylesheet.h"
 
 namespace tovin {
 namespace {
-
-template <class R>
-AstStmt::Data shared_data(R&& record) {
-  return AstStmt::Data(std::in_place_type<std::shared_ptr<const R>>, std::make_shared<R>(std::move(record)));
-}
 
 constexpr std::string_view kKindNames[] = {
     "If",           "For",          "Return",        "RuleSet",      "Style",
@@ -19,75 +13,55 @@ constexpr std::string_view kKindNames[] = {
     "Warn",         "UnknownAtRule", "ErrorRule",    "Extend",       "AtRootRule",
     "Debug",        "ImportRule",   "Use",           "Forward",      "Supports",
 };
-static_assert(std::size(kKindNames) == std::variant_size_v<AstStmt::Data>);
+static_assert(std::size(kKindNames) == static_cast<size_t>(AstStmt::Kind::Supports) + 1);
 
-// `None`, or `Some(..)` of the record behind a handle.
-template <class T>
-void write_optional_shared(std::string& out, const std::shared_ptr<const T>& p) {
-  if (!p) {
+template <class R>
+void write_record(std::string& out, const AstStmt& stmt) {
+  stmt.get<R>().write_debug(out);
+}
+
+void write_optional_set(std::string& out, const std::optional<IdentifierSet>& set) {
+  if (!set) {
     out += "None";
     return;
   }
   out += "Some(";
-  p->write_debug(out);
+  debug::write_set(out, *set);
   out += ')';
 }
 
 }  // namespace
 
-AstStmt::AstStmt(AstIf record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstFor record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstReturn record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstRuleSet record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstStyle record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstEach record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstMedia record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstInclude record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstWhile record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstVariableDecl record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstLoudComment record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstSilentComment record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstFunctionDecl record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstMixin record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstContentRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstWarn record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstUnknownAtRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstErrorRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstExtendRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstAtRootRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstDebugRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstImportRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstUseRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstForwardRule record) : data(shared_data(std::move(record))) {}
-AstStmt::AstStmt(AstSupportsRule record) : data(shared_data(std::move(record))) {}
-
-AstStmt& AstStmt::operator=(const AstStmt& other) {
-  if (this != &other) *this = AstStmt(other);
-  return *this;
-}
-
-AstStmt& AstStmt::operator=(AstStmt&& other) noexcept {
-  if (this != &other) {
-    AstStmt old(std::move(*this));
-    data = std::move(other.data);
-  }
-  return *this;
-}
-
-AstStmt::~AstStmt() {
-  if (data.valueless_by_exception()) return;
-  std::visit([](auto& record) { release_node(std::move(record)); }, data);
-}
-
 void AstStmt::write_debug(std::string& out) const {
-  if (data.valueless_by_exception()) return;
-  out += kKindNames[data.index()];
+  out += kKindNames[static_cast<size_t>(kind_)];
   out += '(';
-  std::visit(
-      [&out](const auto& record) {
-        if (record) record->write_debug(out);
-      },
-      data);
+  switch (kind_) {
+    case Kind::If: write_record<AstIf>(out, *this); break;
+    case Kind::For: write_record<AstFor>(out, *this); break;
+    case Kind::Return: write_record<AstReturn>(out, *this); break;
+    case Kind::RuleSet: write_record<AstRuleSet>(out, *this); break;
+    case Kind::Style: write_record<AstStyle>(out, *this); break;
+    case Kind::Each: write_record<AstEach>(out, *this); break;
+    case Kind::Media: write_record<AstMedia>(out, *this); break;
+    case Kind::Include: write_record<AstInclude>(out, *this); break;
+    case Kind::While: write_record<AstWhile>(out, *this); break;
+    case Kind::VariableDecl: write_record<AstVariableDecl>(out, *this); break;
+    case Kind::LoudComment: write_record<AstLoudComment>(out, *this); break;
+    case Kind::SilentComment: write_record<AstSilentComment>(out, *this); break;
+    case Kind::FunctionDecl: write_record<AstFunctionDecl>(out, *this); break;
+    case Kind::Mixin: write_record<AstMixin>(out, *this); break;
+    case Kind::ContentRule: write_record<AstContentRule>(out, *this); break;
+    case Kind::Warn: write_record<AstWarn>(out, *this); break;
+    case Kind::UnknownAtRule: write_record<AstUnknownAtRule>(out, *this); break;
+    case Kind::ErrorRule: write_record<AstErrorRule>(out, *this); break;
+    case Kind::Extend: write_record<AstExtendRule>(out, *this); break;
+    case Kind::AtRootRule: write_record<AstAtRootRule>(out, *this); break;
+    case Kind::Debug: write_record<AstDebugRule>(out, *this); break;
+    case Kind::ImportRule: write_record<AstImportRule>(out, *this); break;
+    case Kind::Use: write_record<AstUseRule>(out, *this); break;
+    case Kind::Forward: write_record<AstForwardRule>(out, *this); break;
+    case Kind::Supports: write_record<AstSupportsRule>(out, *this); break;
+  }
   out += ')';
 }
 
@@ -144,11 +118,22 @@ void AstContentBlock::write_debug(std::string& out) const {
 }
 
 void AstInclude::write_debug(std::string& out) const {
-  debug::Record r(out, "AstInclude");
-  r.field("namespace", namespace_).field("name", name).field("args", args);
-  std::string content_text;
-  write_optional_shared(content_text, content);
-  r.raw("content", content_text).field("span", span).finish();
+  debug::Record(out, "AstInclude")
+      .field("namespace", namespace_)
+      .field("name", name)
+      .field("args", args)
+      .custom("content",
+              [this](std::string& o) {
+                if (!content) {
+                  o += "None";
+                  return;
+                }
+                o += "Some(";
+                content->write_debug(o);
+                o += ')';
+              })
+      .field("span", span)
+      .finish();
 }
 
 void AstWhile::write_debug(std::string& out) const {
@@ -256,10 +241,10 @@ void AstUseRule::write_debug(std::string& out) const {
 void AstForwardRule::write_debug(std::string& out) const {
   debug::Record(out, "AstForwardRule")
       .field("url", url)
-      .field("shown_mixins_and_functions", shown_mixins_and_functions)
-      .field("shown_variables", shown_variables)
-      .field("hidden_mixins_and_functions", hidden_mixins_and_functions)
-      .field("hidden_variables", hidden_variables)
+      .custom("shown_mixins_and_functions", [this](std::string& o) { write_optional_set(o, shown_mixins_and_functions); })
+      .custom("shown_variables", [this](std::string& o) { write_optional_set(o, shown_variables); })
+      .custom("hidden_mixins_and_functions", [this](std::string& o) { write_optional_set(o, hidden_mixins_and_functions); })
+      .custom("hidden_variables", [this](std::string& o) { write_optional_set(o, hidden_variables); })
       .field("prefix", prefix)
       .field("configuration", configuration)
       .field("span", span)
@@ -268,6 +253,16 @@ void AstForwardRule::write_debug(std::string& out) const {
 
 void AstSupportsRule::write_debug(std::string& out) const {
   debug::Record(out, "AstSupportsRule").field("condition", condition).field("body", body).field("span", span).finish();
+}
+
+void Stylesheet::write_debug(std::string& out) const {
+  debug::Record(out, "Stylesheet")
+      .field("body", body)
+      .field("url", url)
+      .field("uses", uses)
+      .field("forwards", forwards)
+      .field("is_plain_css", is_plain_css)
+      .finish();
 }
 
 }  // namespace tovin
