@@ -13,7 +13,7 @@ ErrorPtr SassError::from_text(std::string_view message, SourceSpan span) {
 }
 
 ErrorPtr SassError::from_io_error(OsError error) {
-  return std::make_unique<SassError>(IoError{std::make_shared<const OsError>(std::move(error))});
+  return std::make_unique<SassError>(IoError{Rc<const SharedOsError>::make(std::move(error))});
 }
 
 ErrorPtr SassError::from_utf8_error(std::string text) {

@@ -59,7 +59,7 @@ void SourceLocation::write_debug(std::string& out) const {
 SourceFilePtr SourceMap::add_file(std::string name, std::string text) {
   uint64_t end = uint64_t{next_begin_} + text.size();
   if (end >= std::numeric_limits<uint32_t>::max()) return nullptr;
-  auto file = std::make_shared<const SourceFile>(std::move(name), std::move(text), next_begin_);
+  SourceFilePtr file(new SourceFile(std::move(name), std::move(text), next_begin_));
   next_begin_ = static_cast<uint32_t>(end + 1);
   files_.push_back(file);
   return file;
