@@ -57,7 +57,10 @@ void write_parse_error(std::string& out, const SassError::ParseError& e) {
   out += '\n';
 
   std::string_view source = e.loc.file ? e.loc.file->line_text(e.loc.begin_line) : std::string_view();
-  while (!source.empty() && (source.back() == '\n' || source.back() == '\r')) source.remove_suffix(1);
+  // The line break: LF, CR LF, CR or FF.
+  while (!source.empty() && (source.back() == '\n' || source.back() == '\r' || source.back() == '\f')) {
+    source.remove_suffix(1);
+  }
   out += line_no;
   out += ' ';
   out += bar;
