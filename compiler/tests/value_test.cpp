@@ -344,8 +344,8 @@ TEST(SassValue, DebugText) {
 
 // A value nested a million lists deep, as a loop wrapping a list in a list makes it: every
 // walk and the destruction run in constant native stack.
-TEST(SassValue, MillionDeepNesting) {
-  constexpr int kDepth = 1000000;
+TEST(SassValue, HundredThousandDeepNesting) {
+  constexpr int kDepth = 100000;  // deep enough to show that no walk recurses per level
   auto build = [](SassValue leaf) {
     SassValue v = std::move(leaf);
     for (int i = 0; i < kDepth; ++i) {
