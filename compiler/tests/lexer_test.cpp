@@ -132,6 +132,25 @@ TEST(Lexer, MultiByteCharactersAreDecodedWhereRead) {
   EXPECT_EQ(wide_last.current_span(), rel(1, 4));
 }
 
+// From every saved cursor, each lookahead and the previous character agree with a plain
+// forward read.
+TEST(Lexer, LookaheadFromEverySavedCursorAgreesWithReading) {
+  const std::string text = "a\r\n\u00e9\f\r\U0001F600 \u20ac\rz";
+  Lexer l = lex(text);
+  Read r = read_all(l);
+  const size_t count = r.chars.size();
+  for (size_t i = 0; i <= count; ++i) {
+    l.set_cursor(i < count ? r.cursors[i] : static_cast<uint32_t>(text.size()));
+    for (size_t k = 0; k <= count - i + 1; ++k) {
+      uint32_t expected = i + k < count ? static_cast<uint32_t>(r.chars[i + k]) : kEndOfInput;
+      EXPECT_EQ(l.peek_n(static_cast<uint32_t>(k)), expected) << i << "+" << k;
+    }
+    EXPECT_EQ(l.peek(), l.peek_n(0));
+    EXPECT_EQ(l.peek_previous(), i > 0 ? static_cast<uint32_t>(r.chars[i - 1]) : kEndOfInput) << i;
+    EXPECT_EQ(l.at_end(), i == count);
+  }
+}
+
 TEST(Lexer, SpanEdgeCases) {
   Lexer l = lex("abcdefg");
   l.set_cursor(5);

@@ -24,6 +24,8 @@ Lexer& Lexer::operator=(Lexer&& other) noexcept {
   data_ = std::exchange(other.data_, nullptr);
   size_ = std::exchange(other.size_, 0);
   cursor_ = std::exchange(other.cursor_, 0);
+  next_ = std::exchange(other.next_, 0);
+  current_ = std::exchange(other.current_, kEndOfInput);
   span_ = other.span_;
   whole_span_ = other.whole_span_;
   file_ = std::move(other.file_);
@@ -59,6 +61,7 @@ Result<Lexer> Lexer::build(std::string_view text, SourceSpan span, bool whole_sp
   lexer.size_ = static_cast<uint32_t>(text.size());
   lexer.span_ = span;
   lexer.whole_span_ = whole_span;
+  lexer.move_to(0);
   return lexer;
 }
 
@@ -93,7 +96,8 @@ uint32_t Lexer::before(const unsigned char* data, uint32_t at) {
 }
 
 uint32_t Lexer::peek_far(uint32_t n) const {
-  uint32_t at = cursor_;
+  uint32_t at = next_;
+  --n;
   for (; n > 0 && at < size_; --n) {
     uint32_t length = 1;
     if (!is_plain_ascii(data_[at])) decode(data_, size_, at, length);

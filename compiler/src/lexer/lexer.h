@@ -53,24 +53,18 @@ class Lexer {
   Lexer(const Lexer&) = delete;
   Lexer& operator=(const Lexer&) = delete;
 
-  // Reading.
-  uint32_t peek() const { return cursor_ < size_ ? read_at(cursor_) : kEndOfInput; }
+  // Reading. The character at the cursor is decoded once, when the cursor reaches it.
+  uint32_t peek() const { return current_; }
   // The character n characters after the cursor (n = 0 is the cursor).
   uint32_t peek_n(uint32_t n) const {
-    if (n == 1 && size_ - cursor_ >= 2 && is_plain_ascii(data_[cursor_])) return read_at(cursor_ + 1);
-    return n == 0 ? peek() : peek_far(n);
+    if (n == 0) return current_;
+    if (n == 1) return next_ < size_ ? read_at(next_) : kEndOfInput;
+    return peek_far(n);
   }
   uint32_t next() {
-    if (cursor_ >= size_) return kEndOfInput;
-    uint32_t b = data_[cursor_];
-    if (is_plain_ascii(b)) {
-      ++cursor_;
-      return b;
-    }
-    uint32_t length;
-    uint32_t cp = decode(data_, size_, cursor_, length);
-    cursor_ += length;
-    return cp;
+    uint32_t c = current_;
+    if (cursor_ < size_) move_to(next_);
+    return c;
   }
   // The character before the cursor, or kEndOfInput at the start.
   uint32_t peek_previous() const {
@@ -80,15 +74,17 @@ class Lexer {
     // The LF of a CR LF reads as the newline it is part of.
     return b == '\r' || b == '\f' ? uint32_t{'\n'} : b;
   }
-  bool next_is(uint32_t ch) const { return cursor_ < size_ && read_at(cursor_) == ch; }
+  bool next_is(uint32_t ch) const { return current_ == ch && cursor_ < size_; }
   bool at_end() const { return cursor_ >= size_; }
 
   // Saving and restoring a position. A cursor past the end is clamped to the end.
   uint32_t cursor() const { return cursor_; }
-  void set_cursor(uint32_t cursor) { cursor_ = cursor < size_ ? cursor : size_; }
+  void set_cursor(uint32_t cursor) { move_to(cursor < size_ ? cursor : size_); }
   // Moves the cursor back over n characters (not before the start).
   void step_back(uint32_t n) {
-    for (; n > 0 && cursor_ > 0; --n) cursor_ = before(data_, cursor_);
+    uint32_t at = cursor_;
+    for (; n > 0 && at > 0; --n) at = before(data_, at);
+    move_to(at);
   }
 
   // The text from the saved cursor start up to the cursor, newlines normalised. Empty when
@@ -117,9 +113,6 @@ class Lexer {
 
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);
 
-  // The slow paths take the text, not the lexer, so that the lexer's fields can stay in
-  // registers around them.
-  //
   // The character that starts at `at` (< size) and its length in bytes.
   static uint32_t decode(const unsigned char* data, uint32_t size, uint32_t at, uint32_t& length);
   static uint32_t decode(const unsigned char* data, uint32_t size, uint32_t at) {
@@ -141,9 +134,30 @@ class Lexer {
   }
   uint32_t peek_far(uint32_t n) const;
 
+  // Puts the cursor at `at` (a character's start, at most size_) and decodes what is there.
+  void move_to(uint32_t at) {
+    cursor_ = at;
+    if (at >= size_) {
+      current_ = kEndOfInput;
+      next_ = at;
+      return;
+    }
+    uint32_t b = data_[at];
+    if (is_plain_ascii(b)) {
+      current_ = b;
+      next_ = at + 1;
+      return;
+    }
+    uint32_t length;
+    current_ = decode(data_, size_, at, length);
+    next_ = at + length;
+  }
+
   const unsigned char* data_ = nullptr;
   uint32_t size_ = 0;
   uint32_t cursor_ = 0;  // a character's start, never beyond size_
+  uint32_t next_ = 0;    // the start of the character after it (size_ at the end)
+  uint32_t current_ = kEndOfInput;  // the character at the cursor
   SourceSpan span_;
   bool whole_span_ = false;
   Rc<const SourceFile> file_;  // keeps a file's text alive; null for derived text
