@@ -23,7 +23,7 @@ inline constexpr uint32_t kEndOfInput = 0x110000;
 //
 // A position is saved with cursor() and restored with set_cursor(); a cursor is opaque (a
 // byte offset, always at a character's start), so it is only ever a saved one, never
-// computed.
+// computed: step_back() moves back by characters.
 //
 // Lexers are only made by the factories, which refuse text that is not well-formed UTF-8
 // (a FromUtf8Error) or that is 4 GiB or larger (offsets are 32-bit).
