@@ -127,7 +127,7 @@ Result<std::string> ParserBase::parse_identifier(bool normalize, bool unit) {
 
 Status ParserBase::identifier_body(std::string& buffer, bool normalize, bool unit) {
   while (true) {
-    // A run of name characters is copied from the source in one piece: they are never line
+    // A run of name characters is copied from the source at once: they are never line
     // breaks, so their bytes are their text.
     const uint32_t run = lexer_.cursor();
     uint32_t c;
