@@ -21,15 +21,36 @@ tovin::SourceSpan span_of(const std::string& text) {
   return {1, static_cast<uint32_t>(1 + text.size())};
 }
 
-void BM_Tokenize(benchmark::State& state) {
+// Making a lexer and reading every character once.
+void BM_ReadAll(benchmark::State& state) {
   std::string text = workload();
   for (auto _ : state) {
-    auto lexer = tovin::Lexer::new_from_string(text, span_of(text));
-    benchmark::DoNotOptimize(lexer.value().token_count());
+    auto lexer = tovin::Lexer::new_from_string(text, span_of(text)).take_value();
+    uint32_t sum = 0;
+    while (!lexer.at_end()) sum += lexer.next();
+    benchmark::DoNotOptimize(sum);
   }
   state.SetBytesProcessed(state.iterations() * text.size());
 }
-BENCHMARK(BM_Tokenize);
+BENCHMARK(BM_ReadAll);
+
+// Reading with one character of lookahead and the previous character, as the parsers do.
+void BM_PeekAndNext(benchmark::State& state) {
+  std::string text = workload();
+  auto lexer = tovin::Lexer::new_from_string(text, span_of(text)).take_value();
+  for (auto _ : state) {
+    lexer.set_cursor(0);
+    uint32_t sum = 0;
+    while (!lexer.at_end()) {
+      sum += lexer.peek() + lexer.peek_n(1);
+      lexer.next();
+      sum += lexer.peek_previous();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_PeekAndNext);
 
 // Whitespace, comments and identifiers over the whole text; other characters are skipped.
 void BM_ScanIdentifiers(benchmark::State& state) {

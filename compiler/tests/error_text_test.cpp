@@ -137,6 +137,25 @@ TEST(SourceMap, FilesShareOnePositionSpace) {
   EXPECT_EQ(map.file_at(10), nullptr);
 }
 
+TEST(SourceMap, LinesEndAtEveryLineBreak) {
+  SourceMap map;
+  auto f = map.add_file("f", "a\rb\r\nc\fd\ne");
+  struct Case {
+    uint32_t offset, line, column;
+  };
+  // The LF of a CR LF still belongs to the line the CR ends.
+  for (Case c : {Case{0, 0, 0}, Case{2, 1, 0}, Case{4, 1, 2}, Case{5, 2, 0}, Case{7, 3, 0}, Case{9, 4, 0}}) {
+    SourceLocation loc;
+    ASSERT_TRUE(map.locate(SourceSpan::empty_at(f->begin() + c.offset), loc));
+    EXPECT_EQ(loc.begin_line, c.line) << c.offset;
+    EXPECT_EQ(loc.begin_column, c.column) << c.offset;
+  }
+  EXPECT_EQ(f->line_count(), 5u);
+  EXPECT_EQ(f->line_text(1), "b\r\n");
+  EXPECT_EQ(f->line_text(2), "c\f");
+  EXPECT_EQ(f->line_text(4), "e");
+}
+
 Result<int> half(int n) {
   if (n % 2) return SassError::from_text("odd", SourceSpan());
   return n / 2;

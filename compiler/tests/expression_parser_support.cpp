@@ -147,9 +147,8 @@ std::string run_parse(InputSyntax syntax, const std::string& input, const ParseF
   const Lexer& lx = parser.lexer();
   if (!lx.at_end()) {
     // The unread rest, as text.
-    std::string rest;
-    for (uint32_t i = lx.cursor(); i < lx.token_count(); ++i) rest += static_cast<char>(lx.token(i).code_point);
-    out += " | " + rest;
+    out += " | ";
+    out += lx.text().substr(lx.cursor());
   }
   if (parser.nesting_depth() != 0) out += " (depth left at " + std::to_string(parser.nesting_depth()) + ")";
   return out;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "error/source_map.h"
 #include "lexer/lexer.h"
@@ -30,29 +31,51 @@ Lexer lex(std::string_view text) {
 
 SourceSpan rel(uint32_t b, uint32_t e) { return {kBase + b, kBase + e}; }
 
-TEST(Lexer, NewlinesAreNormalisedAndOffsetsCountBytes) {
+// Reads every character, recording the cursor before each read.
+struct Read {
+  std::u32string chars;
+  std::vector<uint32_t> cursors;
+};
+Read read_all(Lexer& l) {
+  Read r;
+  while (!l.at_end()) {
+    r.cursors.push_back(l.cursor());
+    r.chars += static_cast<char32_t>(l.next());
+  }
+  return r;
+}
+
+TEST(Lexer, NewlinesAreNormalisedAndCursorsCountBytes) {
   Lexer l = lex("a\r\nb");
-  ASSERT_EQ(l.token_count(), 3u);
-  EXPECT_EQ(l.token(0).code_point, 'a');
-  EXPECT_EQ(l.token(0).offset, 0u);
-  EXPECT_EQ(l.token(1).code_point, '\n');
-  EXPECT_EQ(l.token(1).offset, 1u);
-  EXPECT_EQ(l.token(2).code_point, 'b');
-  EXPECT_EQ(l.token(2).offset, 3u);
-  EXPECT_EQ(l.span_at(1), rel(1, 2));  // the CR LF token is one byte long
-  l.set_cursor(3);
+  Read r = read_all(l);
+  EXPECT_EQ(r.chars, U"a\nb");
+  EXPECT_EQ(r.cursors, (std::vector<uint32_t>{0, 1, 3}));
+  EXPECT_EQ(l.span_at(1), rel(1, 2));  // the CR LF character is one byte long
   EXPECT_EQ(l.raw_text(0), "a\nb");
+  EXPECT_EQ(l.peek_previous(), 'b');
+  l.set_cursor(3);
+  EXPECT_EQ(l.peek_previous(), '\n');  // backwards over CR LF as one character
+  EXPECT_EQ(l.prev_span(), rel(1, 2));
+  EXPECT_EQ(l.span_from(3), rel(1, 4));
 
   struct Case {
     const char* text;
-    std::u32string tokens;
+    std::u32string chars;
+    const char* raw;
   };
-  for (const Case& c : {Case{"\f", U"\n"}, Case{"\r", U"\n"}, Case{"\r\r\n", U"\n\n"},
-                        Case{"\n\r", U"\n\n"}, Case{"x\r", U"x\n"}}) {
+  for (const Case& c : {Case{"\f", U"\n", "\n"}, Case{"\r", U"\n", "\n"}, Case{"\r\r\n", U"\n\n", "\n\n"},
+                        Case{"\n\r", U"\n\n", "\n\n"}, Case{"x\r", U"x\n", "x\n"},
+                        Case{"a\fb\r\n\r\nc\r", U"a\nb\n\nc\n", "a\nb\n\nc\n"}}) {
     Lexer l2 = lex(c.text);
-    std::u32string got;
-    while (!l2.at_end()) got += static_cast<char32_t>(l2.next());
-    EXPECT_EQ(got, c.tokens) << debug_text(c.text);
+    EXPECT_EQ(read_all(l2).chars, c.chars) << debug_text(c.text);
+    EXPECT_EQ(l2.raw_text(0), c.raw) << debug_text(c.text);
+    // Backwards, character by character, gives the same characters.
+    std::u32string back;
+    while (l2.cursor() > 0) {
+      back.insert(back.begin(), static_cast<char32_t>(l2.peek_previous()));
+      l2.step_back(1);
+    }
+    EXPECT_EQ(back, c.chars) << debug_text(c.text);
   }
 }
 
@@ -73,25 +96,65 @@ TEST(Lexer, ReadsAtTheEdges) {
   l.set_cursor(99);  // clamped
   EXPECT_EQ(l.cursor(), 2u);
   EXPECT_EQ(l.raw_text(5), "");
+  l.step_back(5);  // stops at the start
+  EXPECT_EQ(l.cursor(), 0u);
 }
 
-TEST(Lexer, MultiByteCharactersHaveTheirByteSpans) {
+TEST(Lexer, MultiByteCharactersAreDecodedWhereRead) {
   Lexer l = lex("a\u00e9\u20ac\U0001F600z");  // 1, 2, 3, 4 bytes, then 1
-  ASSERT_EQ(l.token_count(), 5u);
-  EXPECT_EQ(l.token(1).code_point, 0xE9u);
-  EXPECT_EQ(l.token(3).code_point, 0x1F600u);
+  EXPECT_EQ(l.peek_n(1), 0xE9u);
+  EXPECT_EQ(l.peek_n(2), 0x20ACu);
+  EXPECT_EQ(l.peek_n(3), 0x1F600u);
+  EXPECT_EQ(l.peek_n(4), 'z');
+  EXPECT_EQ(l.peek_n(5), kEndOfInput);
+  Read r = read_all(l);
+  EXPECT_EQ(r.chars, U"a\u00e9\u20ac\U0001F600z");
+  EXPECT_EQ(r.cursors, (std::vector<uint32_t>{0, 1, 3, 6, 10}));
   EXPECT_EQ(l.span_at(1), rel(1, 3));
-  EXPECT_EQ(l.span_at(2), rel(3, 6));
-  EXPECT_EQ(l.span_at(3), rel(6, 10));
-  EXPECT_EQ(l.span_at(4), rel(10, 11));
-  l.set_cursor(5);
+  EXPECT_EQ(l.span_at(3), rel(3, 6));
+  EXPECT_EQ(l.span_at(6), rel(6, 10));
+  EXPECT_EQ(l.span_at(10), rel(10, 11));
   EXPECT_EQ(l.raw_text(1), "\u00e9\u20ac\U0001F600z");
+
+  // Backwards over each width.
+  const uint32_t previous[] = {'z', 0x1F600, 0x20AC, 0xE9, 'a'};
+  const SourceSpan spans[] = {rel(10, 11), rel(6, 10), rel(3, 6), rel(1, 3), rel(0, 1)};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(l.peek_previous(), previous[i]) << i;
+    EXPECT_EQ(l.prev_span(), spans[i]) << i;
+    l.step_back(1);
+  }
+  EXPECT_EQ(l.cursor(), 0u);
+
+  // Past the end, the current span is the last character's, whatever its width.
+  Lexer wide_last = lex("x\u20ac");
+  wide_last.set_cursor(4);
+  EXPECT_EQ(wide_last.current_span(), rel(1, 4));
+}
+
+// From every saved cursor, each lookahead and the previous character agree with a plain
+// forward read.
+TEST(Lexer, LookaheadFromEverySavedCursorAgreesWithReading) {
+  const std::string text = "a\r\n\u00e9\f\r\U0001F600 \u20ac\rz";
+  Lexer l = lex(text);
+  Read r = read_all(l);
+  const size_t count = r.chars.size();
+  for (size_t i = 0; i <= count; ++i) {
+    l.set_cursor(i < count ? r.cursors[i] : static_cast<uint32_t>(text.size()));
+    for (size_t k = 0; k <= count - i + 1; ++k) {
+      uint32_t expected = i + k < count ? static_cast<uint32_t>(r.chars[i + k]) : kEndOfInput;
+      EXPECT_EQ(l.peek_n(static_cast<uint32_t>(k)), expected) << i << "+" << k;
+    }
+    EXPECT_EQ(l.peek(), l.peek_n(0));
+    EXPECT_EQ(l.peek_previous(), i > 0 ? static_cast<uint32_t>(r.chars[i - 1]) : kEndOfInput) << i;
+    EXPECT_EQ(l.at_end(), i == count);
+  }
 }
 
 TEST(Lexer, SpanEdgeCases) {
   Lexer l = lex("abcdefg");
   l.set_cursor(5);
-  EXPECT_EQ(l.span_from(5), rel(4, 6));  // nothing consumed: tokens 4 and 5
+  EXPECT_EQ(l.span_from(5), rel(4, 6));  // nothing consumed: the characters before and at 5
   EXPECT_EQ(l.span_from(2), rel(2, 5));
   l.set_cursor(0);
   EXPECT_EQ(l.span_from(0), rel(0, 1));
@@ -105,6 +168,13 @@ TEST(Lexer, SpanEdgeCases) {
   EXPECT_EQ(empty.current_span(), SourceSpan::empty_at(kBase));
   EXPECT_EQ(empty.span_from(0), SourceSpan::empty_at(kBase));
   EXPECT_EQ(empty.peek(), kEndOfInput);
+  EXPECT_EQ(empty.peek_previous(), kEndOfInput);
+}
+
+TEST(Lexer, ControlCharactersReadAsThemselves) {
+  const std::string text("\0\x01\x0b\x0e\x7f", 5);
+  Lexer l = lex(text);
+  EXPECT_EQ(read_all(l).chars, std::u32string(U"\0\x01\x0b\x0e\x7f", 5));
 }
 
 TEST(Lexer, DerivedTextMapsIntoItsSpanOnlyWhenItFits) {
@@ -135,6 +205,17 @@ TEST(Lexer, FromFileUsesTheFileSpan) {
   auto l = Lexer::from_file(*f).take_value();
   EXPECT_EQ(l.span(), f->span());
   EXPECT_EQ(l.span_at(1), SourceSpan(f->begin() + 1, f->begin() + 2));
+}
+
+TEST(Lexer, KeepsItsFileAlive) {
+  Lexer l;
+  {
+    SourceMap map;
+    l = Lexer::from_file(*map.add_file("gone.scss", "a\u00e9b")).take_value();
+  }
+  l.next();
+  EXPECT_EQ(l.next(), 0xE9u);
+  EXPECT_EQ(l.raw_text(0), "a\u00e9");
 }
 
 TEST(Lexer, MovedFromLexerReadsAsEmpty) {

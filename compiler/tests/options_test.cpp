@@ -45,14 +45,21 @@ TEST(CompileOptions, AddCustomFunctionReplacesSameName) {
   uint64_t second = FunctionIdCounter::next();
   EXPECT_EQ(second, first + 1);
   CompileOptions o = CompileOptions()
-                         .add_custom_function("asset-data_url", returns_one, first)
-                         .add_custom_function("asset-data_url", returns_two, second);
+                         .add_custom_function("asset-data_url", Builtin(returns_one, first))
+                         .add_custom_function("asset-data_url", Builtin(returns_two, second));
   ASSERT_EQ(o.custom_functions.size(), 1u);
   const Builtin* f = o.find_custom_function("asset-data_url");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->id, second);
-  EXPECT_EQ(o.custom_functions.begin()->first, "asset-data_url");  // stored as registered
-  EXPECT_FALSE(o.find_custom_function("asset-data-url"));
+  EXPECT_FALSE(o.find_custom_function("asset-data-url"));  // stored as registered
+
+  // Options copy their functions.
+  CompileOptions copy = o;
+  copy.set_custom_function("other", Builtin(returns_one, first));
+  EXPECT_EQ(copy.custom_functions.size(), 2u);
+  EXPECT_EQ(o.custom_functions.size(), 1u);
+  ASSERT_TRUE(copy.find_custom_function("asset-data_url"));
+  EXPECT_EQ(copy.find_custom_function("asset-data_url")->id, second);
   using Fn = Result<SassValue> (*)(const ArgumentResult&, Visitor&);
   ASSERT_TRUE(f->fn.target<Fn>());
   EXPECT_EQ(*f->fn.target<Fn>(), &returns_two);
@@ -114,8 +121,9 @@ TEST_F(StdFsTest, Canonicalize) {
   ASSERT_TRUE(real_dir.ok());
   auto c = fs_.canonicalize(dir_ / "sub" / ".." / "link.scss");
   ASSERT_TRUE(c.ok());
-  EXPECT_EQ(c.value(), real_dir.value() / "a.scss");
-  EXPECT_TRUE(c.value().is_absolute());
+  const std::string expected = (fs::path(real_dir.value()) / "a.scss").string();
+  EXPECT_EQ(c.value(), expected);
+  EXPECT_TRUE(fs::path(c.value()).is_absolute());
 
   char cwd[4096];
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));
@@ -123,7 +131,7 @@ TEST_F(StdFsTest, Canonicalize) {
   auto relative = fs_.canonicalize("sub/../a.scss");
   ASSERT_EQ(chdir(cwd), 0);
   ASSERT_TRUE(relative.ok());
-  EXPECT_EQ(relative.value(), real_dir.value() / "a.scss");
+  EXPECT_EQ(relative.value(), expected);
 
   auto missing = fs_.canonicalize(dir_ / "missing");
   ASSERT_FALSE(missing.ok());

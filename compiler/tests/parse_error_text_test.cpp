@@ -32,6 +32,30 @@ TEST(ParseErrorText, MissingValue) {
             "./stdin:2:5\n");
 }
 
+// Lines and columns follow the line breaks the parser reads: CR, CR LF and FF each end a line,
+// and the excerpt is that line without its break.
+TEST(ParseErrorText, EveryLineBreakEndsALine) {
+  const std::string expected =
+      "Error: Expected expression.\n"
+      "  \u2577\n"
+      "2 \u2502   b: ;\n"
+      "  \u2502     ^^\n"
+      "  \u2575\n"
+      "./stdin:2:5\n";
+  for (const char* br : {"\r", "\r\n", "\f", "\n"}) {
+    const std::string b = br;
+    EXPECT_EQ(error_text("a {" + b + "  b: ;" + b + "}" + b), expected) << testing::PrintToString(b);
+  }
+  // A lone CR before a CR LF is a line of its own.
+  EXPECT_EQ(error_text("\r\r\n$a: 1;\r\n$b: ;"),
+            "Error: Expected expression.\n"
+            "  \u2577\n"
+            "4 \u2502 $b: ;\n"
+            "  \u2502    ^^\n"
+            "  \u2575\n"
+            "./stdin:4:4\n");
+}
+
 TEST(ParseErrorText, PlainCssRefusesSassVariables) {
   EXPECT_EQ(error_text("$a: 1;", InputSyntax::Css),
             "Error: Sass variables aren't allowed in plain CSS.\n"

@@ -114,7 +114,7 @@ TEST(ParserBase, Identifiers) {
             ok("--1x", "--1x", 4),
             ok("-a.b", "-a", 2),
             ok("px-2", "px-2", 4),
-            ok("\u00e9t\u00e9 x", "\u00e9t\u00e9", 3),
+            ok("\u00e9t\u00e9 x", "\u00e9t\u00e9", 5),  // byte offsets
             ok("a\\62 c", "abc", 6),
             ok("\\31 x", "\\31 x", 5),
             ok("-\\41", "-A", 4),
@@ -141,7 +141,7 @@ TEST(ParserBase, EscapesAsIdentifierText) {
             ok("\\31 x", "\\31 ", 4),  // a digit cannot start an identifier
             ok("\\41", "A", 3),
             ok("\\41\tx", "A", 4),
-            ok("\\41\r\nx", "A", 4),
+            ok("\\41\r\nx", "A", 5),  // CR LF is two bytes
             ok("\\.", "\\.", 2),
             ok("\\-", "\\-", 2),
             ok("\\ ", "\\ ", 2),
@@ -150,7 +150,7 @@ TEST(ParserBase, EscapesAsIdentifierText) {
             ok("\\1f", "\\1f ", 3),
             ok("\\10FFFF", "\U0010FFFF", 7),
             ok("\\0000411", "A", 7),  // at most six digits
-            ok("\\\u00e9", "\u00e9", 2),
+            ok("\\\u00e9", "\u00e9", 3),
             ok("\\_", "_", 2),
             err("\\110000", "Invalid Unicode code point.", 0, 7),
             err("\\D800 ", "Invalid Unicode code point.", 0, 6),
@@ -277,7 +277,7 @@ TEST(ParserBase, CommentsInScss) {
   check(InputSyntax::Scss, loud_text_op,
         {
             ok("/* a */b", "/* a */", 7),
-            ok("/*\r\n*/", "/*\n*/", 5),
+            ok("/*\r\n*/", "/*\n*/", 6),
             err("/* a", "expected more input.", 3, 4),
         });
 }

@@ -250,12 +250,12 @@ class FakeFs final : public Fs {
  public:
   explicit FakeFs(bool fail) : fail_(fail) {}
   void write_debug(std::string& out) const override { out += "FakeFs"; }
-  bool is_dir(const std::filesystem::path&) override { return false; }
-  bool is_file(const std::filesystem::path&) override { return false; }
-  OsResult<std::string> read(const std::filesystem::path&) override { return OsError{2, "No such file"}; }
-  OsResult<std::filesystem::path> canonicalize(const std::filesystem::path& path) override {
+  bool is_dir(const std::string&) override { return false; }
+  bool is_file(const std::string&) override { return false; }
+  OsResult<std::string> read(const std::string&) override { return OsError{2, "No such file"}; }
+  OsResult<std::string> canonicalize(const std::string& path) override {
     if (fail_) return OsError{2, "No such file"};
-    return std::filesystem::path("/canon") / path;
+    return "/canon/" + path;
   }
 
  private:
@@ -264,12 +264,12 @@ class FakeFs final : public Fs {
 
 TEST(StylesheetParserTest, UrlIsCanonicalizedOrKept) {
   CompileOptions options;
-  options.fs = std::make_shared<FakeFs>(false);
+  options.fs = Rc<Fs>(new FakeFs(false));
   auto p = parse(kScss, "", &options, "a.scss");
   ASSERT_TRUE(p->result.ok());
   EXPECT_EQ(p->result.value()->url, "/canon/a.scss");
 
-  options.fs = std::make_shared<FakeFs>(true);
+  options.fs = Rc<Fs>(new FakeFs(true));
   p = parse(kScss, "", &options, "a.scss");
   ASSERT_TRUE(p->result.ok());
   EXPECT_EQ(p->result.value()->url, "a.scss");

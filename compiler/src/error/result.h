@@ -1,38 +1,100 @@
 #pragma once
 #include <cassert>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "error/sass_error.h"
 
 namespace tovin {
 
 // Either a value or the error that stopped its computation. Errors pass upward unchanged;
-// TOVIN_TRY does the passing.
+// TOVIN_TRY does the passing. Move-only, as the error is owned.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : data_(std::in_place_index<0>, std::move(value)) {}
-  template <class U, class = std::enable_if_t<std::is_constructible_v<T, U&&> &&
-                                              !std::is_same_v<std::decay_t<U>, ErrorPtr> &&
-                                              !std::is_same_v<std::decay_t<U>, Result>>>
-  Result(U&& value) : data_(std::in_place_index<0>, std::forward<U>(value)) {}
-  Result(ErrorPtr error) : data_(std::in_place_index<1>, std::move(error)) { assert(std::get<1>(data_)); }
+  Result(T&& value) : ok_(true) { new (&value_) T(std::move(value)); }
+  Result(const T& value) : ok_(true) { new (&value_) T(value); }
+  // Anything else a T can be made from (a string literal for a string, a record for its
+  // handle).
+  template <class U>
+    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
+             !std::is_same_v<std::remove_cvref_t<U>, ErrorPtr> && !std::is_same_v<std::remove_cvref_t<U>, Result>)
+  Result(U&& value) : ok_(true) {
+    new (&value_) T(std::forward<U>(value));
+  }
+  Result(ErrorPtr error) : ok_(false) {
+    assert(error);
+    new (&error_) ErrorPtr(std::move(error));
+  }
 
-  bool ok() const { return data_.index() == 0; }
+  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&error_) ErrorPtr(std::move(other.error_));
+    }
+  }
+  Result& operator=(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &other) {
+      destroy();
+      ok_ = other.ok_;
+      if (ok_) {
+        new (&value_) T(std::move(other.value_));
+      } else {
+        new (&error_) ErrorPtr(std::move(other.error_));
+      }
+    }
+    return *this;
+  }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  ~Result() { destroy(); }
+
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { return std::get<0>(data_); }
-  const T& value() const& { return std::get<0>(data_); }
-  T&& value() && { return std::get<0>(std::move(data_)); }
-  T take_value() && { return std::get<0>(std::move(data_)); }
+  T& value() & {
+    assert(ok_);
+    return value_;
+  }
+  const T& value() const& {
+    assert(ok_);
+    return value_;
+  }
+  T&& value() && {
+    assert(ok_);
+    return std::move(value_);
+  }
+  T take_value() && {
+    assert(ok_);
+    return std::move(value_);
+  }
 
-  const SassError& error() const { return *std::get<1>(data_); }
-  ErrorPtr take_error() && { return std::move(std::get<1>(data_)); }
+  const SassError& error() const {
+    assert(!ok_);
+    return *error_;
+  }
+  ErrorPtr take_error() && {
+    assert(!ok_);
+    return std::move(error_);
+  }
 
  private:
-  std::variant<T, ErrorPtr> data_;
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~ErrorPtr();
+    }
+  }
+
+  union {
+    T value_;
+    ErrorPtr error_;
+  };
+  bool ok_;
 };
 
 // The result of an operation that yields nothing but may fail.
@@ -60,11 +122,13 @@ inline Status ok_status() { return {}; }
 }  // namespace tovin
 
 // Evaluates a Result; on failure returns its error from the enclosing function, otherwise
-// yields the value: `auto v = TOVIN_TRY(parse(x));` or `TOVIN_TRY(check(y));`.
-#define TOVIN_TRY(...)                                          \
-  ({                                                            \
-    auto&& tovin_try_result_ = (__VA_ARGS__);                   \
-    if (!tovin_try_result_.ok())                                \
-      return std::move(tovin_try_result_).take_error();         \
-    std::move(tovin_try_result_).take_value();                  \
+// yields the value: `auto v = TOVIN_TRY(parse(x));` or `TOVIN_TRY(check(y));`. It moves from
+// its operand, so a named Result must be passed as `TOVIN_TRY(std::move(r))`.
+#define TOVIN_TRY(...)                                                                       \
+  ({                                                                                         \
+    static_assert(!std::is_lvalue_reference_v<decltype((__VA_ARGS__))>,                      \
+                  "TOVIN_TRY moves from its operand: pass a temporary or std::move(result)"); \
+    auto&& tovin_try_result_ = (__VA_ARGS__);                                                \
+    if (!tovin_try_result_.ok()) return std::move(tovin_try_result_).take_error();           \
+    std::move(tovin_try_result_).take_value();                                               \
   })

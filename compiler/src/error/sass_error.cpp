@@ -13,7 +13,7 @@ ErrorPtr SassError::from_text(std::string_view message, SourceSpan span) {
 }
 
 ErrorPtr SassError::from_io_error(OsError error) {
-  return std::make_unique<SassError>(IoError{std::make_shared<const OsError>(std::move(error))});
+  return std::make_unique<SassError>(IoError{Rc<const SharedOsError>::make(std::move(error))});
 }
 
 ErrorPtr SassError::from_utf8_error(std::string text) {
@@ -57,7 +57,10 @@ void write_parse_error(std::string& out, const SassError::ParseError& e) {
   out += '\n';
 
   std::string_view source = e.loc.file ? e.loc.file->line_text(e.loc.begin_line) : std::string_view();
-  while (!source.empty() && (source.back() == '\n' || source.back() == '\r')) source.remove_suffix(1);
+  // The line break: LF, CR LF, CR or FF.
+  while (!source.empty() && (source.back() == '\n' || source.back() == '\r' || source.back() == '\f')) {
+    source.remove_suffix(1);
+  }
   out += line_no;
   out += ' ';
   out += bar;

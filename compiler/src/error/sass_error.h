@@ -7,8 +7,14 @@
 #include "error/os_error.h"
 #include "error/source_map.h"
 #include "error/source_span.h"
+#include "utils/rc.h"
 
 namespace tovin {
+
+// An operating-system error as an error record shares it.
+struct SharedOsError final : RcObject, OsError {
+  explicit SharedOsError(OsError error) : OsError(std::move(error)) {}
+};
 
 // The compiler's single error type, always held through `ErrorPtr` so that a result stays
 // small. It is born `Raw` (message and span) and resolved by `from_raw` when it reaches the
@@ -25,7 +31,7 @@ class SassError {
     bool unicode = true;
   };
   struct IoError {
-    std::shared_ptr<const OsError> error;
+    Rc<const SharedOsError> error;
   };
   struct FromUtf8Error {
     std::string text;

@@ -17,9 +17,14 @@ void SourceSpan::write_debug(std::string& out) const {
 
 SourceFile::SourceFile(std::string name, std::string text, uint32_t begin)
     : name_(std::move(name)), text_(std::move(text)), begin_(begin) {
+  // Line breaks as the lexer reads them: LF, CR LF, a lone CR and FF each end a line.
   line_starts_.push_back(0);
-  for (size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '\n') line_starts_.push_back(static_cast<uint32_t>(i + 1));
+  const size_t size = text_.size();
+  for (size_t i = 0; i < size; ++i) {
+    char c = text_[i];
+    if (c != '\n' && c != '\r' && c != '\f') continue;
+    if (c == '\r' && i + 1 < size && text_[i + 1] == '\n') ++i;
+    line_starts_.push_back(static_cast<uint32_t>(i + 1));
   }
 }
 
@@ -59,7 +64,7 @@ void SourceLocation::write_debug(std::string& out) const {
 SourceFilePtr SourceMap::add_file(std::string name, std::string text) {
   uint64_t end = uint64_t{next_begin_} + text.size();
   if (end >= std::numeric_limits<uint32_t>::max()) return nullptr;
-  auto file = std::make_shared<const SourceFile>(std::move(name), std::move(text), next_begin_);
+  SourceFilePtr file(new SourceFile(std::move(name), std::move(text), next_begin_));
   next_begin_ = static_cast<uint32_t>(end + 1);
   files_.push_back(file);
   return file;

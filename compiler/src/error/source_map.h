@@ -1,18 +1,18 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "error/source_span.h"
+#include "utils/rc.h"
 
 namespace tovin {
 
-// One registered file: its name, its text and where it sits in the position space.
-class SourceFile {
+// One registered file: its name, its text and where it sits in the position space. Made only
+// by the source map and held through Rc, so whatever reads its text can keep it alive.
+class SourceFile final : public RcObject {
  public:
-  SourceFile(std::string name, std::string text, uint32_t begin);
 
   const std::string& name() const { return name_; }
   const std::string& text() const { return text_; }
@@ -24,17 +24,21 @@ class SourceFile {
   uint32_t line_of(uint32_t offset) const;
   // Code points from the start of the offset's line to the offset.
   uint32_t column_of(uint32_t offset) const;
-  // The line's text up to the next line's start (or the end of the file), newline included.
+  // The line's text up to the next line's start (or the end of the file), line break
+  // included.
   std::string_view line_text(uint32_t line) const;
 
  private:
+  friend class SourceMap;
+  SourceFile(std::string name, std::string text, uint32_t begin);
+
   std::string name_;
   std::string text_;
   uint32_t begin_;
   std::vector<uint32_t> line_starts_;  // byte offsets relative to the file's start
 };
 
-using SourceFilePtr = std::shared_ptr<const SourceFile>;
+using SourceFilePtr = Rc<const SourceFile>;
 
 // A span resolved to a file with 0-based lines and code-point columns.
 struct SourceLocation {

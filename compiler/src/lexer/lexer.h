@@ -1,20 +1,29 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "error/result.h"
 #include "error/source_map.h"
 #include "error/source_span.h"
-#include "lexer/token.h"
+#include "utils/rc.h"
 
 namespace tovin {
 
-// The character stream of every parser: the text decoded once into tokens, a cursor and the
-// span of the text in the source map. CR, CR LF and FF each read as one "\n" token; past the
-// end every read gives kEndOfInput. Reads never fail and never allocate; a position is saved
-// with cursor() and restored with set_cursor().
+// What every read returns at or past the end of input: one past the largest scalar value,
+// so it never equals a real character.
+inline constexpr uint32_t kEndOfInput = 0x110000;
+
+// The character stream of every parser: the source bytes read in place through a byte-offset
+// cursor, and the span of the text in the source map. Nothing is stored per character: ASCII
+// is read as it is, other characters are decoded where they are read. CR, CR LF and FF each
+// read as one "\n" (CR LF is one character of two bytes); past the end every read gives
+// kEndOfInput. Reads never fail and never allocate.
+//
+// A position is saved with cursor() and restored with set_cursor(); a cursor is opaque (a
+// byte offset, always at a character's start), so it is only ever a saved one, never
+// computed: step_back() moves back by characters.
 //
 // Lexers are only made by the factories, which refuse text that is not well-formed UTF-8
 // (a FromUtf8Error) or that is 4 GiB or larger (offsets are 32-bit).
@@ -23,12 +32,17 @@ class Lexer {
   // An empty text at an empty span; a placeholder for a lexer to be swapped in.
   Lexer() = default;
 
-  // The tokens of a registered file; spans lie in the file's span.
+  // Reads a registered file's text; spans lie in the file's span. The lexer keeps the file
+  // alive.
   static Result<Lexer> from_file(const SourceFile& file);
-  // The tokens of derived text whose source is the given span. When the span is shorter
-  // than the text, positions cannot be mapped one to one and every span reported is the
-  // whole given span.
+  // Reads derived text whose source is the given span. The text is read in place and must
+  // outlive the lexer. When the span is shorter than the text, positions cannot be mapped
+  // one to one and every span reported is the whole given span.
   static Result<Lexer> new_from_string(std::string_view text, SourceSpan span);
+  // A temporary string would be gone before the lexer reads it.
+  template <class S>
+    requires std::is_same_v<S, std::string>
+  static Result<Lexer> new_from_string(S&& text, SourceSpan span) = delete;
 
   // The checks the factories make, for callers that want them before registering a file:
   // a FromUtf8Error naming the first bad byte, or a raw error at span for a text too large.
@@ -39,47 +53,114 @@ class Lexer {
   Lexer(const Lexer&) = delete;
   Lexer& operator=(const Lexer&) = delete;
 
-  // Reading.
-  uint32_t peek() const { return cursor_ < size_ ? tokens_[cursor_].code_point : kEndOfInput; }
+  // Reading. The character at the cursor is decoded once, when the cursor reaches it.
+  uint32_t peek() const { return current_; }
+  // The character n characters after the cursor (n = 0 is the cursor).
   uint32_t peek_n(uint32_t n) const {
-    return n < size_ - cursor_ ? tokens_[cursor_ + n].code_point : kEndOfInput;
+    if (n == 0) return current_;
+    if (n == 1) return next_ < size_ ? read_at(next_) : kEndOfInput;
+    return peek_far(n);
   }
-  uint32_t next() { return cursor_ < size_ ? tokens_[cursor_++].code_point : kEndOfInput; }
-  uint32_t peek_previous() const { return cursor_ > 0 ? tokens_[cursor_ - 1].code_point : kEndOfInput; }
-  bool next_is(uint32_t ch) const { return cursor_ < size_ && tokens_[cursor_].code_point == ch; }
+  uint32_t next() {
+    uint32_t c = current_;
+    if (cursor_ < size_) move_to(next_);
+    return c;
+  }
+  // The character before the cursor, or kEndOfInput at the start.
+  uint32_t peek_previous() const {
+    if (cursor_ == 0) return kEndOfInput;
+    uint32_t b = data_[cursor_ - 1];
+    if (b >= 0x80) return decode(data_, size_, before(data_, cursor_));
+    // The LF of a CR LF reads as the newline it is part of.
+    return b == '\r' || b == '\f' ? uint32_t{'\n'} : b;
+  }
+  bool next_is(uint32_t ch) const { return current_ == ch && cursor_ < size_; }
   bool at_end() const { return cursor_ >= size_; }
 
   // Saving and restoring a position. A cursor past the end is clamped to the end.
   uint32_t cursor() const { return cursor_; }
-  void set_cursor(uint32_t cursor) { cursor_ = cursor < size_ ? cursor : size_; }
+  void set_cursor(uint32_t cursor) { move_to(cursor < size_ ? cursor : size_); }
+  // Moves the cursor back over n characters (not before the start).
+  void step_back(uint32_t n) {
+    uint32_t at = cursor_;
+    for (; n > 0 && at > 0; --n) at = before(data_, at);
+    move_to(at);
+  }
 
-  // The text of the tokens from start up to the cursor, rebuilt from their code points
-  // (newlines normalised). Empty when start is not before the cursor.
+  // The text from the saved cursor start up to the cursor, newlines normalised. Empty when
+  // start is not before the cursor.
   std::string raw_text(uint32_t start) const;
   void append_raw_text(std::string& out, uint32_t start) const;
 
-  // Spans. span_at(i) is token i's bytes (the last token past the end; the empty span at the
-  // start for an empty text), or the whole span when whole_span() is set.
-  SourceSpan span_at(uint32_t i) const;
+  // Spans. span_at(c) is the bytes of the character at cursor c (the last character past the
+  // end; the empty span at the start for an empty text; one byte for a CR LF), or the whole
+  // span when whole_span() is set.
+  SourceSpan span_at(uint32_t c) const;
   SourceSpan current_span() const { return span_at(cursor_); }
-  SourceSpan prev_span() const { return span_at(cursor_ > 0 ? cursor_ - 1 : 0); }
-  // From the token at start through the token before the cursor. Never empty: with nothing
-  // consumed since start it covers the tokens before and at start.
+  SourceSpan prev_span() const { return span_at(start_before(cursor_)); }
+  // From the character at start through the character before the cursor. Never empty: with
+  // nothing consumed since start it covers the characters before and at start.
   SourceSpan span_from(uint32_t start) const { return span_at(start).merge(prev_span()); }
 
   SourceSpan span() const { return span_; }
   bool whole_span() const { return whole_span_; }
-  uint32_t token_count() const { return size_; }
-  const Token& token(uint32_t i) const { return tokens_[i]; }
+  // The source bytes, as given (newlines not normalised).
+  std::string_view text() const { return {reinterpret_cast<const char*>(data_), size_}; }
 
  private:
+  // ASCII other than CR and FF: read as the byte itself, one byte long.
+  static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
+
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);
 
-  std::unique_ptr<Token[]> tokens_;
+  // The character that starts at `at` (< size) and its length in bytes.
+  static uint32_t decode(const unsigned char* data, uint32_t size, uint32_t at, uint32_t& length);
+  static uint32_t decode(const unsigned char* data, uint32_t size, uint32_t at) {
+    uint32_t length;
+    return decode(data, size, at, length);
+  }
+  // The start of the character that ends at `at` (> 0).
+  static uint32_t before(const unsigned char* data, uint32_t at);
+
+  uint32_t read_at(uint32_t at) const {
+    uint32_t b = data_[at];
+    return is_plain_ascii(b) ? b : decode(data_, size_, at);
+  }
+  // The start of the character before `at`, or 0 at the start.
+  uint32_t start_before(uint32_t at) const {
+    if (at == 0) return 0;
+    uint32_t b = data_[at - 1];
+    return b < 0x80 && b != '\n' ? at - 1 : before(data_, at);
+  }
+  uint32_t peek_far(uint32_t n) const;
+
+  // Puts the cursor at `at` (a character's start, at most size_) and decodes what is there.
+  void move_to(uint32_t at) {
+    cursor_ = at;
+    if (at >= size_) {
+      current_ = kEndOfInput;
+      next_ = at;
+      return;
+    }
+    uint32_t b = data_[at];
+    if (is_plain_ascii(b)) {
+      current_ = b;
+      next_ = at + 1;
+      return;
+    }
+    uint32_t length;
+    current_ = decode(data_, size_, at, length);
+    next_ = at + length;
+  }
+
+  const unsigned char* data_ = nullptr;
   uint32_t size_ = 0;
-  uint32_t cursor_ = 0;  // never beyond size_
+  uint32_t cursor_ = 0;  // a character's start, never beyond size_
+  uint32_t next_ = 0;    // the start of the character after it (size_ at the end)
+  uint32_t current_ = kEndOfInput;  // the character at the cursor
   SourceSpan span_;
   bool whole_span_ = false;
+  Rc<const SourceFile> file_;  // keeps a file's text alive; null for derived text
 };
 
 }  // namespace tovin

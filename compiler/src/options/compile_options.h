@@ -1,30 +1,29 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ast/input_syntax.h"
-#include "builtin/builtin.h"
+#include "options/custom_functions.h"
 #include "options/fs.h"
-#include "utils/seeded_hash.h"
+#include "utils/rc.h"
 
 namespace tovin {
+
+struct Builtin;
 
 enum class StyleMode : uint8_t { Expanded = 0, Compressed = 1 };
 
 // The settings of one compilation.
 struct CompileOptions {
-  // Further directories for imports.
-  std::vector<std::filesystem::path> load_paths;
+  // Further directories for imports, as operating-system paths.
+  std::vector<std::string> load_paths;
   // The only way to files; the process-wide StdFs unless the embedder installs its own.
-  std::shared_ptr<Fs> fs;
+  Rc<Fs> fs;
   // Functions added by the embedding program, by name exactly as registered.
-  std::unordered_map<std::string, Builtin, SeededStringHash, std::equal_to<>> custom_functions;
+  CustomFunctions custom_functions;
   StyleMode output_style = StyleMode::Expanded;
   // Prefix non-ASCII output with @charset (expanded) or a byte-order mark (compressed).
   bool emit_charset = true;
@@ -38,11 +37,11 @@ struct CompileOptions {
   CompileOptions();
   static CompileOptions defaults() { return CompileOptions(); }
 
-  // Sets `name` to the function and id, replacing an entry of the same name.
-  CompileOptions add_custom_function(std::string_view name, BuiltinFn fn, uint64_t id) &&;
-  void set_custom_function(std::string_view name, BuiltinFn fn, uint64_t id);
+  // Sets `name` to the function and its id, replacing an entry of the same name.
+  CompileOptions add_custom_function(std::string_view name, Builtin function) &&;
+  void set_custom_function(std::string_view name, Builtin function);
   // The custom function registered under `name`, or null.
-  const Builtin* find_custom_function(std::string_view name) const;
+  const Builtin* find_custom_function(std::string_view name) const { return custom_functions.find(name); }
 };
 
 }  // namespace tovin

@@ -1,10 +1,10 @@
 #pragma once
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <variant>
 
 #include "error/os_error.h"
+#include "utils/rc.h"
 
 namespace tovin {
 
@@ -28,20 +28,19 @@ class [[nodiscard]] OsResult {
 };
 
 // The compiler's only way to files, so that an embedding program can serve imports from
-// anywhere. Paths are operating-system paths (byte strings).
-class Fs {
+// anywhere. Paths are operating-system paths: byte strings, as the system takes them.
+// Held through Rc by the options that name it.
+class Fs : public RcObject {
  public:
-  virtual ~Fs() = default;
-
   virtual void write_debug(std::string& out) const = 0;
   // The path names a directory (following symbolic links).
-  virtual bool is_dir(const std::filesystem::path& path) = 0;
+  virtual bool is_dir(const std::string& path) = 0;
   // The path names a regular file (following symbolic links).
-  virtual bool is_file(const std::filesystem::path& path) = 0;
+  virtual bool is_file(const std::string& path) = 0;
   // The whole contents as bytes.
-  virtual OsResult<std::string> read(const std::filesystem::path& path) = 0;
+  virtual OsResult<std::string> read(const std::string& path) = 0;
   // The absolute path without symbolic links, "." or "..".
-  virtual OsResult<std::filesystem::path> canonicalize(const std::filesystem::path& path) = 0;
+  virtual OsResult<std::string> canonicalize(const std::string& path) = 0;
 };
 
 }  // namespace tovin

@@ -11,7 +11,7 @@
 namespace tovin {
 namespace {
 
-bool stat_mode(const std::filesystem::path& path, mode_t& mode) {
+bool stat_mode(const std::string& path, mode_t& mode) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
   mode = st.st_mode;
@@ -20,17 +20,17 @@ bool stat_mode(const std::filesystem::path& path, mode_t& mode) {
 
 }  // namespace
 
-bool StdFs::is_dir(const std::filesystem::path& path) {
+bool StdFs::is_dir(const std::string& path) {
   mode_t mode;
   return stat_mode(path, mode) && S_ISDIR(mode);
 }
 
-bool StdFs::is_file(const std::filesystem::path& path) {
+bool StdFs::is_file(const std::string& path) {
   mode_t mode;
   return stat_mode(path, mode) && S_ISREG(mode);
 }
 
-OsResult<std::string> StdFs::read(const std::filesystem::path& path) {
+OsResult<std::string> StdFs::read(const std::string& path) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -59,17 +59,17 @@ OsResult<std::string> StdFs::read(const std::filesystem::path& path) {
   return contents;
 }
 
-OsResult<std::filesystem::path> StdFs::canonicalize(const std::filesystem::path& path) {
+OsResult<std::string> StdFs::canonicalize(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (!resolved) return OsError::from_errno(errno);
-  std::filesystem::path out(resolved);
+  std::string out(resolved);
   std::free(resolved);
   return out;
 }
 
-std::shared_ptr<Fs> StdFs::shared() {
+Rc<Fs> StdFs::shared() {
   // Never destroyed, so options living in static storage can still reach it at exit.
-  static auto* instance = new std::shared_ptr<Fs>(std::make_shared<StdFs>());
+  static auto* instance = new Rc<Fs>(new StdFs());
   return *instance;
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <memory>
-
 #include "options/fs.h"
 
 namespace tovin {
@@ -9,13 +7,13 @@ namespace tovin {
 class StdFs final : public Fs {
  public:
   void write_debug(std::string& out) const override { out += "StdFs"; }
-  bool is_dir(const std::filesystem::path& path) override;
-  bool is_file(const std::filesystem::path& path) override;
-  OsResult<std::string> read(const std::filesystem::path& path) override;
-  OsResult<std::filesystem::path> canonicalize(const std::filesystem::path& path) override;
+  bool is_dir(const std::string& path) override;
+  bool is_file(const std::string& path) override;
+  OsResult<std::string> read(const std::string& path) override;
+  OsResult<std::string> canonicalize(const std::string& path) override;
 
   // The process-wide instance the default options use.
-  static std::shared_ptr<Fs> shared();
+  static Rc<Fs> shared();
 };
 
 }  // namespace tovin

@@ -127,17 +127,24 @@ Result<std::string> ParserBase::parse_identifier(bool normalize, bool unit) {
 
 Status ParserBase::identifier_body(std::string& buffer, bool normalize, bool unit) {
   while (true) {
-    uint32_t c = lexer_.peek();
-    if (c == '-' && unit) {
-      uint32_t after = lexer_.peek_n(1);
-      if (after == '.' || is_ascii_digit(after) || after == kEndOfInput) return ok_status();
+    // A run of name characters is copied from the source at once: they are never line
+    // breaks, so their bytes are their text.
+    const uint32_t run = lexer_.cursor();
+    uint32_t c;
+    while (true) {
+      c = lexer_.peek();
+      if (!is_name(c) || (c == '_' && normalize)) break;
+      if (c == '-' && unit) {
+        uint32_t after = lexer_.peek_n(1);
+        if (after == '.' || is_ascii_digit(after) || after == kEndOfInput) break;
+      }
+      lexer_.next();
     }
+    buffer.append(lexer_.text().substr(run, lexer_.cursor() - run));
+
     if (c == '_' && normalize) {
       lexer_.next();
       buffer += '-';
-    } else if (is_name(c)) {
-      lexer_.next();
-      append_utf8(buffer, c);
     } else if (c == '\\') {
       TOVIN_TRY(parse_escape_into(buffer, false));
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -14,12 +15,13 @@ class RcObject {
   RcObject& operator=(const RcObject&) { return *this; }
   virtual ~RcObject() = default;
 
-  size_t ref_count() const { return refs_; }
+  uint32_t ref_count() const { return refs_; }
 
  private:
   friend void rc_retain(RcObject* p) noexcept;
   friend void rc_release(RcObject* p) noexcept;
-  size_t refs_ = 0;
+  // 32 bits: a record would need 2^32 live handles, 32 GiB of them, to wrap.
+  uint32_t refs_ = 0;
 };
 
 inline void rc_retain(RcObject* p) noexcept { ++p->refs_; }
@@ -42,6 +44,15 @@ class Rc {
   template <class U>
   explicit Rc(U* fresh) : p_(fresh) {
     if (p_) rc_retain(p_);
+  }
+
+  // Another handle to a record that Rc handles already hold (the count lives in the record);
+  // never for a record that is not held through Rc.
+  static Rc share(T* held) {
+    Rc r;
+    r.p_ = const_cast<std::remove_const_t<T>*>(held);
+    if (r.p_) rc_retain(r.p_);
+    return r;
   }
 
   template <class... Args>

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <variant>
 
@@ -17,12 +16,16 @@ struct SassFunction : RcObject {
   enum class Kind : uint8_t { Builtin, UserDefined, Plain };
 
   struct UserDefined {
-    std::shared_ptr<const AstFunctionDecl> decl;
+    // The declaration, in the syntax tree that `tree` keeps alive.
+    const AstFunctionDecl* decl = nullptr;
+    // The owner of the declaration's syntax tree: its stylesheet.
+    Rc<const RcObject> tree;
     // The declaration's name and span: two declarations with the same name at the same span
     // are the same function even when parsed twice.
     Identifier decl_name;
     SourceSpan decl_span;
-    std::shared_ptr<Environment> env;
+    // The environment the function closes over (an Rc-held record).
+    Rc<Environment> env;
   };
 
   Identifier name;

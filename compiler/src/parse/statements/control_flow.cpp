@@ -51,7 +51,7 @@ Result<bool> StylesheetParser::scan_else() {
     if (TOVIN_TRY(scan_identifier("else", /*case_sensitive=*/true))) return true;
     if (TOVIN_TRY(scan_identifier("elseif", /*case_sensitive=*/true))) {
       // Step back so that the "if" is read as the keyword of an @else if.
-      lexer_.set_cursor(lexer_.cursor() - 2);
+      lexer_.step_back(2);
       return true;
     }
   }

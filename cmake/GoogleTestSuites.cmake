@@ -1,0 +1,23 @@
+# Registers a GoogleTest binary with CTest as one test per test suite (run with
+# --gtest_filter=Suite.*), so that the process start-up is paid once per suite rather than
+# once per test. The suites are listed from the built binary after every build.
+set(TOVIN_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/list_gtest_suites.cmake)
+
+function(tovin_add_gtest_suites target)
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D SUITES_FILE=${suites_file}
+            -P ${TOVIN_GTEST_SUITES_SCRIPT}
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  file(WRITE ${include_file}
+       "if(EXISTS \"${suites_file}\")\n"
+       "  include(\"${suites_file}\")\n"
+       "else()\n"
+       "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
