@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include "selector/extend/extension_store.h"
 
@@ -39,10 +40,8 @@ Result<Extension> Extension::merge(const Extension& self, const Extension& other
   }
   if (other.is_optional && !other.media_context) return self;
   if (self.is_optional && !self.media_context) return other;
-  return Extension{self.extender, self.media_context ? self.media_context : other.media_context,
-                   self.target,   self.span,
-                   self.specificity, true,
-                   false};
+  Rc<const MediaContext> media = self.media_context ? self.media_context : other.media_context;
+  return Extension{self.extender, std::move(media), self.target, self.span, self.specificity, true, false};
 }
 
 }  // namespace tovin

@@ -29,6 +29,28 @@ ExtensionStore::ExtensionStore(SourceSpan span)
       span_(span),
       seed_(fresh_hash_seed()) {}
 
+void ExtensionStore::HandleList::add(const ExtendedSelector& handle) {
+  if (!handles.empty() && handles.back() == handle) return;
+  handles.push_back(handle);
+  if (handles.size() > 2 * distinct + 8) drop_repeats();
+}
+
+void ExtensionStore::HandleList::drop_repeats() {
+  // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
+  static std::atomic<uint64_t> passes{0};
+  const uint64_t pass = passes.fetch_add(1, std::memory_order_relaxed) + 1;
+  size_t kept = 0;
+  for (size_t i = 0; i < handles.size(); ++i) {
+    uint64_t& mark = handles[i].visit_mark();
+    if (mark == pass) continue;
+    mark = pass;
+    if (kept != i) handles[kept] = std::move(handles[i]);
+    ++kept;
+  }
+  handles.erase(handles.begin() + static_cast<ptrdiff_t>(kept), handles.end());
+  distinct = kept;
+}
+
 ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
   // A resolved list holds no parent selector; were one left, the list is not invisible.
   if (list.visibility() != Visibility::Invisible) {
@@ -48,8 +70,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
   while (true) {
     for (const ComplexSelector& complex : current->components) {
       for_each_simple(complex, [&](const SimpleSelector& simple) {
-        std::vector<ExtendedSelector>& handles = selectors_[simple];
-        if (handles.empty() || !(handles.back() == handle)) handles.push_back(handle);
+        selectors_[simple].add(handle);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
           if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
         }
@@ -67,7 +88,10 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   const SimpleSelector target = target_in;
 
   std::optional<std::vector<ExtendedSelector>> registered;
-  if (auto found = selectors_.find(target); found != selectors_.end()) registered = distinct_handles(found->second);
+  if (auto found = selectors_.find(target); found != selectors_.end()) {
+    found->second.drop_repeats();
+    registered = found->second.handles;
+  }
   std::optional<std::vector<Extension>> recorded;
   if (auto found = extensions_by_extender_.find(target); found != extensions_by_extender_.end()) {
     recorded = found->second;
@@ -100,22 +124,6 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
   if (registered) extend_registered_selectors(*registered, new_by_target);
   return ok_status();
-}
-
-std::vector<ExtendedSelector> ExtensionStore::distinct_handles(std::vector<ExtendedSelector>& handles) {
-  // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
-  static std::atomic<uint64_t> passes{0};
-  const uint64_t pass = passes.fetch_add(1, std::memory_order_relaxed) + 1;
-  size_t kept = 0;
-  for (size_t i = 0; i < handles.size(); ++i) {
-    uint64_t& mark = handles[i].visit_mark();
-    if (mark == pass) continue;
-    mark = pass;
-    if (kept != i) handles[kept] = std::move(handles[i]);
-    ++kept;
-  }
-  handles.erase(handles.begin() + static_cast<ptrdiff_t>(kept), handles.end());
-  return handles;
 }
 
 // Extenders that hold the new target are extended too: with `.b {@extend .a}` recorded, a new

@@ -99,6 +99,17 @@ class ExtensionStore {
   template <class V>
   using SimpleMap = std::unordered_map<SimpleSelector, V, SimpleSelectorHash>;
   struct UsedTargets;
+  // The handles registered under one simple selector. Registering appends (skipping a repeat of
+  // the last handle), which needs no hashing; the repeats left behind are dropped when a target's
+  // handles are read, and whenever the list has doubled since they last were.
+  struct HandleList {
+    std::vector<ExtendedSelector> handles;
+    size_t distinct = 0;  // the length when repeats were last dropped
+
+    void add(const ExtendedSelector& handle);
+    // Leaves each handle once, in first-registration order.
+    void drop_repeats();
+  };
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
@@ -111,17 +122,12 @@ class ExtensionStore {
   std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const ExtensionMap& map);
   Extension prefix_extension(std::span<const SimpleSelector> simples) const;
 
-  // The distinct handles of a `selectors_` entry, in first-registration order; drops the repeats
-  // from the entry as well.
-  static std::vector<ExtendedSelector> distinct_handles(std::vector<ExtendedSelector>& handles);
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   void extend_registered_selectors(const std::vector<ExtendedSelector>& registered, const ExtensionMap& new_by_target);
 
-  // Every registered selector holding the key, also inside a pseudo argument. Registering
-  // appends (skipping a repeat of the last handle); the repeats left are dropped when a target's
-  // handles are read, which keeps registering free of hashing.
-  SimpleMap<std::vector<ExtendedSelector>> selectors_;
+  // Every registered selector holding the key, also inside a pseudo argument.
+  SimpleMap<HandleList> selectors_;
   ExtensionMap extensions_;
   // The recorded extensions whose extender holds the key, in recording order.
   SimpleMap<std::vector<Extension>> extensions_by_extender_;
