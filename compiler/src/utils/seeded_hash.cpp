@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -75,6 +76,12 @@ uint64_t seeded_hash_bytes(const void* data, size_t size) {
   s.v2 ^= 0xff;
   for (int i = 0; i < 4; ++i) s.round();
   return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+uint64_t fresh_hash_seed() {
+  static std::atomic<uint64_t> drawn{0};
+  uint64_t n = drawn.fetch_add(1, std::memory_order_relaxed);
+  return seeded_hash_bytes(&n, sizeof n);
 }
 
 }  // namespace tovin

@@ -10,6 +10,10 @@ namespace tovin {
 // source, so that hash-map layouts cannot be predicted from outside.
 uint64_t seeded_hash_bytes(const void* data, size_t size);
 
+// A new seed for one hash map's hasher: distinct on every call and unpredictable from outside,
+// so that each map lays out its keys differently.
+uint64_t fresh_hash_seed();
+
 struct SeededStringHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const noexcept { return seeded_hash_bytes(s.data(), s.size()); }

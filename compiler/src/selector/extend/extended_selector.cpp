@@ -8,6 +8,7 @@ namespace tovin {
 struct ExtendedSelector::Record : RcObject {
   explicit Record(SelectorList l) : list(std::move(l)) {}
   SelectorList list;
+  uint64_t visit_mark = 0;
 };
 
 ExtendedSelector ExtendedSelector::make(SelectorList list) {
@@ -21,6 +22,8 @@ SelectorList ExtendedSelector::into_selector_list() && {
   if (record.unique()) return std::move(record->list);
   return record->list;
 }
+
+uint64_t& ExtendedSelector::visit_mark() const { return record_->visit_mark; }
 
 void ExtendedSelector::replace_selector_list(SelectorList list) const { record_->list = std::move(list); }
 

@@ -35,6 +35,10 @@ class ExtendedSelector {
   const void* identity() const { return record_.identity(); }
 
  private:
+  friend class ExtensionStore;
+  // Scratch word of the store: the last pass over a list of handles that met this one.
+  uint64_t& visit_mark() const;
+
   struct Record;
   explicit ExtendedSelector(Rc<Record> record) : record_(std::move(record)) {}
   Rc<Record> record_;

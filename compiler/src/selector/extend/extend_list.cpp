@@ -1,0 +1,351 @@
+// Extending one selector list: each compound that holds a target is replaced by the
+// alternatives its extensions give, which are unified with the rest of the compound and woven
+// into the rest of the complex selector.
+//
+// Selector pseudos are extended by extending their argument lists, which recurses; the depth is
+// bounded by kMaxPseudoDepth. Everything else here is loops over paths.
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "parse/names.h"
+#include "selector/extend/extension_store.h"
+#include "selector/extend/functions.h"
+
+namespace tovin {
+namespace {
+
+// Every way of taking one element from each choice, the first choice varying fastest. Paths
+// point into `choices`.
+template <class T>
+std::vector<std::vector<const T*>> expand_paths(const std::vector<std::vector<T>>& choices) {
+  std::vector<std::vector<const T*>> paths(1);
+  for (const std::vector<T>& choice : choices) {
+    std::vector<std::vector<const T*>> next;
+    next.reserve(paths.size() * choice.size());
+    for (const T& option : choice) {
+      for (const std::vector<const T*>& path : paths) {
+        std::vector<const T*>& longer = next.emplace_back();
+        longer.reserve(path.size() + 1);
+        longer.insert(longer.end(), path.begin(), path.end());
+        longer.push_back(&option);
+      }
+    }
+    paths = std::move(next);
+  }
+  return paths;
+}
+
+ComplexSelector complex_of(ComplexSelectorComponent component, bool line_break) {
+  return ComplexSelector(std::vector<ComplexSelectorComponent>{std::move(component)}, line_break);
+}
+
+// The simple selectors of the extender's last compound (none when it ends in a combinator).
+const std::vector<SimpleSelector>& last_simples(const Extension& extension) {
+  const std::vector<ComplexSelectorComponent>& components = extension.extender.components;
+  static const CompoundSelector none;
+  return components.empty() ? none.components() : components.back().compound().components();
+}
+
+// The pseudo of a complex selector that consists of a lone selector pseudo, or null.
+const Pseudo* lone_selector_pseudo(const ComplexSelector& complex) {
+  if (complex.components.size() != 1 || !complex.components[0].is_compound()) return nullptr;
+  const std::vector<SimpleSelector>& simples = complex.components[0].compound().components();
+  if (simples.size() != 1) return nullptr;
+  const Pseudo* pseudo = simples[0].if_pseudo();
+  return pseudo && pseudo->has_selector() ? pseudo : nullptr;
+}
+
+bool same_argument(const Pseudo& a, const Pseudo& b) {
+  const std::string* x = a.argument();
+  const std::string* y = b.argument();
+  return x == nullptr ? y == nullptr : y != nullptr && *x == *y;
+}
+
+bool is_any_of(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+// The targets a compound used. Only the modes of the built-ins count them, so the set is made
+// only there.
+struct ExtensionStore::UsedTargets {
+  explicit UsedTargets(bool counted) {
+    if (counted) set.emplace();
+  }
+  void add(const SimpleSelector& simple) {
+    if (set) set->insert(simple);
+  }
+  size_t size() const { return set ? set->size() : 0; }
+  std::optional<std::unordered_set<SimpleSelector, SimpleSelectorHash>> set;
+};
+
+SelectorList ExtensionStore::extend_list(SelectorList list) { return extend_list(std::move(list), extensions_); }
+
+SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& map) {
+  std::optional<SelectorList> extended = extended_list(list, map);
+  return extended ? std::move(*extended) : std::move(list);
+}
+
+std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const ExtensionMap& map) {
+  std::optional<std::vector<ComplexSelector>> extended;
+  for (size_t i = 0; i < list.components.size(); ++i) {
+    const ComplexSelector& complex = list.components[i];
+    std::optional<std::vector<ComplexSelector>> result = extend_complex(complex, map);
+    if (result) {
+      if (!extended && i == 0) {
+        extended = std::move(result);
+        continue;
+      }
+      if (!extended) extended.emplace(list.components.begin(), list.components.begin() + static_cast<ptrdiff_t>(i));
+      extended->insert(extended->end(), std::make_move_iterator(result->begin()), std::make_move_iterator(result->end()));
+    } else if (extended) {
+      extended->push_back(complex);
+    }
+  }
+  if (!extended) return std::nullopt;
+  IsOriginal is_original = [this](const ComplexSelector& c) { return originals_.contains(c.unique_id()); };
+  return SelectorList{trim(std::move(*extended), is_original), span_};
+}
+
+std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex) {
+  return extend_complex(complex, extensions_);
+}
+
+std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex,
+                                                                           const ExtensionMap& map) {
+  const bool in_original = originals_.contains(complex.unique_id());
+  const std::vector<ComplexSelectorComponent>& components = complex.components;
+  if (components.size() == 1 && components[0].is_compound()) {
+    // One choice: every path is one alternative, and weaving one list gives it back.
+    std::optional<std::vector<ComplexSelector>> extended = extend_one_compound(components[0].compound(), map, in_original);
+    if (!extended) return std::nullopt;
+    for (ComplexSelector& alternative : *extended) {
+      alternative = ComplexSelector(std::move(alternative.components), complex.line_break || alternative.line_break);
+    }
+    if (in_original && !extended->empty()) originals_.insert(extended->front().unique_id());
+    return extended;
+  }
+  // Per component, the complex selectors it may become.
+  std::optional<std::vector<std::vector<ComplexSelector>>> choices;
+  for (size_t i = 0; i < components.size(); ++i) {
+    const ComplexSelectorComponent& component = components[i];
+    if (component.is_compound()) {
+      std::optional<std::vector<ComplexSelector>> extended = extend_one_compound(component.compound(), map, in_original);
+      if (extended) {
+        if (!choices) {
+          choices.emplace();
+          for (size_t j = 0; j < i; ++j) choices->push_back({complex_of(components[j], complex.line_break)});
+        }
+        choices->push_back(std::move(*extended));
+        continue;
+      }
+    }
+    if (choices) choices->push_back({complex_of(component, false)});
+  }
+  if (!choices) return std::nullopt;
+
+  std::vector<ComplexSelector> results;
+  for (const std::vector<const ComplexSelector*>& path : expand_paths(*choices)) {
+    std::vector<ComponentList> lists;
+    lists.reserve(path.size());
+    bool line_break = complex.line_break;
+    for (const ComplexSelector* part : path) {
+      lists.push_back(part->components);
+      line_break = line_break || part->line_break;
+    }
+    for (ComponentList& woven : weave(std::move(lists))) {
+      results.emplace_back(std::move(woven), line_break);
+      if (results.size() == 1 && in_original) originals_.insert(results.back().unique_id());
+    }
+  }
+  return results;
+}
+
+std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(const CompoundSelector& compound,
+                                                                                const ExtensionMap& map,
+                                                                                bool in_original) {
+  UsedTargets used(mode_ != ExtendMode::Normal);
+  const std::vector<SimpleSelector>& simples = compound.components();
+  const Pseudo* only_pseudo = simples.size() == 1 ? simples[0].if_pseudo() : nullptr;
+  if (simples.size() == 1 && !(only_pseudo && only_pseudo->has_selector())) {
+    // The one option of the one simple selector: its extenders as they are.
+    auto found = map.find(simples[0]);
+    if (found == map.end()) return std::nullopt;
+    if (mode_ != ExtendMode::Normal && map.size() != 1) return std::nullopt;
+    std::vector<ComplexSelector> extenders;
+    extenders.reserve(found->second.size() + 1);
+    if (mode_ != ExtendMode::Replace) {
+      // The one-off of the compound's only simple selector is the compound itself.
+      extenders.emplace_back(std::vector<ComplexSelectorComponent>{compound});
+    }
+    for (const auto& entry : found->second) extenders.push_back(entry.second.extender);
+    return extenders;
+  }
+  std::optional<std::vector<Option>> options;
+  for (size_t i = 0; i < simples.size(); ++i) {
+    std::optional<std::vector<Option>> extended = extend_one_simple(simples[i], map, used);
+    if (extended) {
+      if (!options) {
+        options.emplace();
+        if (i > 0) options->push_back({prefix_extension(std::span(simples.data(), i))});
+      }
+      options->insert(options->end(), std::make_move_iterator(extended->begin()),
+                      std::make_move_iterator(extended->end()));
+    } else if (options) {
+      options->push_back({Extension::one_off(*this, simples[i])});
+    }
+  }
+  if (!options) return std::nullopt;
+  // With AllTargets every target must occur in the compound.
+  if (mode_ != ExtendMode::Normal && used.size() != 0 && used.size() != map.size()) return std::nullopt;
+
+  if (options->size() == 1) {
+    std::vector<ComplexSelector> extenders;
+    extenders.reserve(options->front().size());
+    for (Extension& extension : options->front()) extenders.push_back(std::move(extension.extender));
+    return extenders;
+  }
+
+  std::vector<ComplexSelector> results;
+  const std::vector<std::vector<const Extension*>> paths = expand_paths(*options);
+  for (size_t p = 0; p < paths.size(); ++p) {
+    const std::vector<const Extension*>& path = paths[p];
+    bool line_break = std::any_of(path.begin(), path.end(), [](const Extension* e) { return e->extender.line_break; });
+    if (p == 0 && mode_ != ExtendMode::Replace) {
+      // The compound itself, with its pseudos as extended.
+      std::vector<SimpleSelector> rebuilt;
+      for (const Extension* extension : path) {
+        const std::vector<SimpleSelector>& last = last_simples(*extension);
+        rebuilt.insert(rebuilt.end(), last.begin(), last.end());
+      }
+      results.emplace_back(ComponentList{CompoundSelector(std::move(rebuilt))}, line_break);
+      continue;
+    }
+    // What is left of the compound, then every extender, unified.
+    std::vector<SimpleSelector> gathered;
+    std::vector<ComponentList> lists(1);
+    for (const Extension* extension : path) {
+      if (extension->is_original) {
+        const std::vector<SimpleSelector>& last = last_simples(*extension);
+        gathered.insert(gathered.end(), last.begin(), last.end());
+      } else {
+        lists.push_back(extension->extender.components);
+      }
+    }
+    if (gathered.empty()) {
+      lists.erase(lists.begin());
+    } else {
+      lists[0].emplace_back(CompoundSelector(std::move(gathered)));
+    }
+    if (lists.empty()) continue;
+    std::optional<std::vector<ComponentList>> unified = unify_complex(std::move(lists));
+    if (!unified) continue;
+    for (ComponentList& list : *unified) results.emplace_back(std::move(list), line_break);
+  }
+
+  std::optional<ComplexSelector> first;
+  if (in_original && mode_ != ExtendMode::Replace && !results.empty()) first = results.front();
+  IsOriginal is_original = [&first](const ComplexSelector& c) { return first && c.equals(*first); };
+  return trim(std::move(results), is_original);
+}
+
+std::optional<std::vector<ExtensionStore::Option>> ExtensionStore::extend_one_simple(const SimpleSelector& simple,
+                                                                                     const ExtensionMap& map,
+                                                                                     UsedTargets& used) {
+  const Pseudo* pseudo = simple.if_pseudo();
+  if (pseudo && pseudo->has_selector()) {
+    if (std::optional<std::vector<Pseudo>> extended = extend_pseudo(*pseudo, map)) {
+      std::vector<Option> options;
+      options.reserve(extended->size());
+      for (Pseudo& one : *extended) {
+        SimpleSelector as_simple(std::move(one));
+        std::optional<Option> option = extensions_for_simple(as_simple, map, used);
+        options.push_back(option ? std::move(*option) : Option{Extension::one_off(*this, as_simple)});
+      }
+      return options;
+    }
+  }
+  std::optional<Option> option = extensions_for_simple(simple, map, used);
+  if (!option) return std::nullopt;
+  std::vector<Option> options;
+  options.push_back(std::move(*option));
+  return options;
+}
+
+std::optional<ExtensionStore::Option> ExtensionStore::extensions_for_simple(const SimpleSelector& simple,
+                                                                            const ExtensionMap& map,
+                                                                            UsedTargets& used) const {
+  auto found = map.find(simple);
+  if (found == map.end()) return std::nullopt;
+  used.add(simple);
+  Option option;
+  option.reserve(found->second.size() + 1);
+  if (mode_ != ExtendMode::Replace) option.push_back(Extension::one_off(*this, simple));
+  for (const auto& entry : found->second) option.push_back(entry.second);
+  return option;
+}
+
+Extension ExtensionStore::prefix_extension(std::span<const SimpleSelector> simples) const {
+  std::vector<ComplexSelectorComponent> components;
+  components.emplace_back(CompoundSelector(std::vector<SimpleSelector>(simples.begin(), simples.end())));
+  return Extension{ComplexSelector(std::move(components)), nullptr, std::nullopt, span_,
+                   source_specificity_for(simples), true, true};
+}
+
+std::optional<std::vector<Pseudo>> ExtensionStore::extend_pseudo(const Pseudo& pseudo, const ExtensionMap& map) {
+  const SelectorList& own = *pseudo.selector();
+  if (pseudo_depth_ >= kMaxPseudoDepth) return std::nullopt;
+  ++pseudo_depth_;
+  std::optional<SelectorList> extended = extended_list(own, map);
+  --pseudo_depth_;
+  if (!extended || extended->equals(own)) return std::nullopt;
+
+  const std::string_view name = strip_vendor_prefix(pseudo.name.as_str());
+  std::vector<ComplexSelector>& complexes = extended->components;
+  auto single = [](const ComplexSelector& c) { return c.components.size() <= 1; };
+  // A ":not" of compounds stays one: complex alternatives are left out when simple ones exist.
+  if (name == "not" && std::all_of(own.components.begin(), own.components.end(), single) &&
+      std::any_of(complexes.begin(), complexes.end(), [](const ComplexSelector& c) { return c.components.size() == 1; })) {
+    std::erase_if(complexes, [&](const ComplexSelector& c) { return !single(c); });
+  }
+
+  std::vector<ComplexSelector> expanded;
+  for (ComplexSelector& complex : complexes) {
+    const Pseudo* inner = lone_selector_pseudo(complex);
+    if (!inner) {
+      expanded.push_back(std::move(complex));
+      continue;
+    }
+    const std::vector<ComplexSelector>& inner_list = inner->selector()->components;
+    if (name == "not") {
+      if (is_any_of(strip_vendor_prefix(inner->name.as_str()), {"matches", "is", "where"})) {
+        expanded.insert(expanded.end(), inner_list.begin(), inner_list.end());
+      }
+    } else if (is_any_of(name, {"matches", "where", "is", "any", "current", "nth-child", "nth-last-child"})) {
+      if (inner->name == pseudo.name && same_argument(*inner, pseudo)) {
+        expanded.insert(expanded.end(), inner_list.begin(), inner_list.end());
+      }
+    } else if (is_any_of(name, {"has", "host", "host-context", "slotted"})) {
+      expanded.push_back(std::move(complex));
+    }
+  }
+
+  std::vector<Pseudo> result;
+  if (name == "not" && own.components.size() == 1) {
+    if (expanded.empty()) return std::nullopt;
+    result.reserve(expanded.size());
+    for (ComplexSelector& complex : expanded) {
+      Pseudo copy = pseudo;
+      result.push_back(std::move(copy).with_selector(SelectorList{{std::move(complex)}, span_}));
+    }
+  } else {
+    Pseudo copy = pseudo;
+    result.push_back(std::move(copy).with_selector(SelectorList{std::move(expanded), span_}));
+  }
+  return result;
+}
+
+}  // namespace tovin

@@ -1,0 +1,209 @@
+// The store's bookkeeping: registering rules, recording extensions and rewriting what they
+// reach. Extending one list is in extend_list.cpp, trimming in trim.cpp.
+#include "selector/extend/extension_store.h"
+
+#include <atomic>
+#include <string>
+#include <utility>
+
+#include "utils/seeded_hash.h"
+
+namespace tovin {
+namespace {
+
+template <class F>
+void for_each_simple(const ComplexSelector& complex, F&& f) {
+  for (const ComplexSelectorComponent& component : complex.components) {
+    for (const SimpleSelector& simple : component.compound().components()) f(simple);
+  }
+}
+
+}  // namespace
+
+ExtensionStore::ExtensionStore(SourceSpan span)
+    : selectors_(0, SimpleSelectorHash{fresh_hash_seed()}),
+      extensions_(0, SimpleSelectorHash{fresh_hash_seed()}),
+      extensions_by_extender_(0, SimpleSelectorHash{fresh_hash_seed()}),
+      source_specificity_(0, SimpleSelectorHash{fresh_hash_seed()}),
+      originals_(fresh_hash_seed()),
+      span_(span),
+      seed_(fresh_hash_seed()) {}
+
+void ExtensionStore::HandleList::add(const ExtendedSelector& handle) {
+  if (!handles.empty() && handles.back() == handle) return;
+  handles.push_back(handle);
+  if (handles.size() > 2 * distinct + 8) drop_repeats();
+}
+
+void ExtensionStore::HandleList::drop_repeats() {
+  // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
+  static std::atomic<uint64_t> passes{0};
+  const uint64_t pass = passes.fetch_add(1, std::memory_order_relaxed) + 1;
+  size_t kept = 0;
+  for (size_t i = 0; i < handles.size(); ++i) {
+    uint64_t& mark = handles[i].visit_mark();
+    if (mark == pass) continue;
+    mark = pass;
+    if (kept != i) handles[kept] = std::move(handles[i]);
+    ++kept;
+  }
+  handles.erase(handles.begin() + static_cast<ptrdiff_t>(kept), handles.end());
+  distinct = kept;
+}
+
+ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
+  // A resolved list holds no parent selector; were one left, the list is not invisible.
+  if (list.visibility() != Visibility::Invisible) {
+    for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
+  }
+  if (!extensions_.empty()) list = extend_list(std::move(list), extensions_);
+  ExtendedSelector handle = ExtendedSelector::make(std::move(list));
+  register_selector(handle.selector_list(), handle);
+  return handle;
+}
+
+void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle) {
+  // Pseudo arguments nest without bound, so they are walked from a work list (made only when a
+  // pseudo argument turns up).
+  std::vector<const SelectorList*> pending;
+  const SelectorList* current = &list;
+  while (true) {
+    for (const ComplexSelector& complex : current->components) {
+      for_each_simple(complex, [&](const SimpleSelector& simple) {
+        selectors_[simple].add(handle);
+        if (const Pseudo* pseudo = simple.if_pseudo()) {
+          if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
+        }
+      });
+    }
+    if (pending.empty()) return;
+    current = pending.back();
+    pending.pop_back();
+  }
+}
+
+Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleSelector& target_in, bool is_optional,
+                                     const std::vector<MediaQuery>* media, SourceSpan span) {
+  // The caller's target may live in a list that the rewriting below replaces.
+  const SimpleSelector target = target_in;
+
+  std::optional<std::vector<ExtendedSelector>> registered;
+  if (auto found = selectors_.find(target); found != selectors_.end()) {
+    found->second.drop_repeats();
+    registered = found->second.handles;
+  }
+  std::optional<std::vector<Extension>> recorded;
+  if (auto found = extensions_by_extender_.find(target); found != extensions_by_extender_.end()) {
+    recorded = found->second;
+  }
+
+  Rc<const MediaContext> context;
+  if (media) context = Rc<const MediaContext>::make(*media);
+  ExtensionsByExtender& sources = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_}).first->second;
+  std::optional<ExtensionsByExtender> fresh;
+  for (const ComplexSelector& complex : extender.components) {
+    Extension state{complex, context, target, span, complex.specificity().max, is_optional, false};
+    if (auto existing = sources.find(complex); existing != sources.end()) {
+      existing.value() = TOVIN_TRY(Extension::merge(existing->second, state));
+      continue;
+    }
+    sources.insert({complex, state});
+    for_each_simple(complex, [&](const SimpleSelector& simple) {
+      extensions_by_extender_[simple].push_back(state);
+      source_specificity_.try_emplace(simple, state.specificity);
+    });
+    if (registered || recorded) {
+      if (!fresh) fresh.emplace(0, ComplexSelectorHash{seed_});
+      fresh->insert({complex, std::move(state)});
+    }
+  }
+  if (!fresh) return ok_status();
+
+  ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
+  new_by_target.emplace(target, std::move(*fresh));
+  if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
+  if (registered) extend_registered_selectors(*registered, new_by_target);
+  return ok_status();
+}
+
+// Extenders that hold the new target are extended too: with `.b {@extend .a}` recorded, a new
+// `.c {@extend .b}` gives `.c` as another extender of `.a`. The derived extension is recorded
+// for `.a` so that rules registered later get it as well.
+Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target) {
+  std::optional<ExtensionMap> additional;
+  for (const Extension& extension : recorded) {
+    // Every recorded extension was recorded for a target.
+    if (!extension.target) continue;
+    const SimpleSelector& target = *extension.target;
+    std::optional<std::vector<ComplexSelector>> results = extend_complex(extension.extender, new_by_target);
+    if (!results) continue;
+    ExtensionsByExtender& of_target = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_}).first->second;
+    for (ComplexSelector& result : *results) {
+      Extension derived = extension;
+      derived.extender = std::move(result);
+      if (auto existing = of_target.find(derived.extender); existing != of_target.end()) {
+        TOVIN_TRY(Extension::merge(existing->second, derived));
+        continue;
+      }
+      for_each_simple(derived.extender,
+                      [&](const SimpleSelector& simple) { extensions_by_extender_[simple].push_back(derived); });
+      if (new_by_target.contains(target)) {
+        if (!additional) additional.emplace(1, SimpleSelectorHash{seed_});
+        additional->try_emplace(target, 0, ComplexSelectorHash{seed_})
+            .first->second.insert_or_assign(derived.extender, derived);
+      }
+      ComplexSelector key = derived.extender;
+      of_target.insert({std::move(key), std::move(derived)});
+    }
+  }
+  if (additional) {
+    for (auto& [target, entries] : *additional) {
+      ExtensionsByExtender& into = new_by_target.at(target);
+      for (const auto& [extender, extension] : entries) into.insert_or_assign(extender, extension);
+    }
+  }
+  return ok_status();
+}
+
+void ExtensionStore::extend_registered_selectors(const std::vector<ExtendedSelector>& registered,
+                                                 const ExtensionMap& new_by_target) {
+  for (const ExtendedSelector& handle : registered) {
+    std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
+    if (!extended) continue;
+    bool changed = !extended->equals(handle.selector_list());
+    handle.replace_selector_list(std::move(*extended));
+    if (changed) register_selector(handle.selector_list(), handle);
+  }
+}
+
+Result<SelectorList> ExtensionStore::extend_or_replace(SelectorList selector, const SelectorList& source,
+                                                       const SelectorList& targets, ExtendMode mode, SourceSpan span) {
+  for (const ComplexSelector& target : targets.components) {
+    if (target.components.size() == 1 && target.components[0].is_compound()) continue;
+    std::string message = "Can't extend complex selector ";
+    TOVIN_TRY(target.write(message, span));
+    message += '.';
+    return SassError::from_message(std::move(message), span);
+  }
+
+  ExtensionStore store(span);
+  store.mode_ = mode;
+  ExtensionsByExtender extenders(0, ComplexSelectorHash{store.seed_});
+  for (const ComplexSelector& complex : source.components) {
+    extenders.insert_or_assign(complex, Extension{complex, nullptr, std::nullopt, span, complex.specificity().max,
+                                                  true, false});
+  }
+  ExtensionMap extensions(0, SimpleSelectorHash{store.seed_});
+  for (const ComplexSelector& target : targets.components) {
+    for (const SimpleSelector& simple : target.components[0].compound().components()) {
+      extensions.try_emplace(simple, extenders);
+    }
+  }
+
+  if (!TOVIN_TRY(selector.is_invisible())) {
+    for (const ComplexSelector& complex : selector.components) store.originals_.insert(complex.unique_id());
+  }
+  return store.extend_list(std::move(selector), extensions);
+}
+
+}  // namespace tovin

@@ -1,0 +1,142 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "error/result.h"
+#include "error/source_span.h"
+#include "selector/extend/extended_selector.h"
+#include "selector/extend/extension.h"
+#include "selector/extend/extension_map.h"
+#include "selector/extend/unique_id_set.h"
+#include "selector/list.h"
+
+namespace tovin {
+
+enum class ExtendMode : uint8_t {
+  Normal,      // `@extend`
+  Replace,     // selector.replace: the targets give way to the extenders
+  AllTargets,  // selector.extend: only compounds holding every target are extended
+};
+
+// The `@extend` state of one module's evaluation. Every style rule registers its selector here
+// and gets back the handle its output node keeps; every `@extend` records its extensions and at
+// once rewrites the registered selectors holding its target, so the handles always hold their
+// final selectors and nothing is left to do at the end.
+//
+// Work is proportional to what an operation touches: a rule is extended by the extensions of
+// the simple selectors it holds (map lookups), and an extension rewrites only the rules that
+// hold its target.
+class ExtensionStore {
+ public:
+  using IdSet = UniqueIdSet;
+  using IsOriginal = std::function<bool(const ComplexSelector&)>;
+
+  // Lists longer than this are not trimmed: trimming compares every pair.
+  static constexpr size_t kMaxTrimmedSize = 100;
+  // Extending goes down into selector pseudos by recursion; pseudos nested deeper than this
+  // keep their arguments unextended rather than exhausting the stack.
+  static constexpr uint32_t kMaxPseudoDepth = 256;
+
+  explicit ExtensionStore(SourceSpan span);
+  ExtensionStore(ExtensionStore&&) = default;
+  ExtensionStore& operator=(ExtensionStore&&) = default;
+  ExtensionStore(const ExtensionStore&) = delete;
+  ExtensionStore& operator=(const ExtensionStore&) = delete;
+
+  // Registers the resolved selector of a style rule: records its complex selectors as written
+  // (unless the whole list is invisible), extends it by the extensions recorded so far, and
+  // returns the handle that later extensions rewrite. The media queries in force have no effect
+  // on which extensions apply.
+  ExtendedSelector add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
+
+  // Records that every complex selector of `extender` extends `target`, and rewrites the
+  // registered selectors and the recorded extenders that hold the target. Fails when the same
+  // extension was recorded under different media queries; what was changed before stays.
+  Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
+                       const std::vector<MediaQuery>* media, SourceSpan span);
+
+  // Files `handle` under every simple selector of `list`, also inside pseudo arguments.
+  void register_selector(const SelectorList& list, const ExtendedSelector& handle);
+
+  // selector.extend (AllTargets) and selector.replace (Replace): `selector` extended by one
+  // extension per complex selector of `source` for every simple selector of `targets`. Fails when
+  // a target is not a single compound, and on a parent selector in `selector`.
+  static Result<SelectorList> extend_or_replace(SelectorList selector, const SelectorList& source,
+                                                const SelectorList& targets, ExtendMode mode, SourceSpan span);
+
+  // The list extended by the store's own extensions or by `map`; the list itself when nothing
+  // applies, else a new list trimmed of redundant selectors, with the store's span.
+  SelectorList extend_list(SelectorList list);
+  SelectorList extend_list(SelectorList list, const ExtensionMap& map);
+  // The selectors `complex` stands for once extended (possibly none), or nothing when no
+  // extension applies.
+  std::optional<std::vector<ComplexSelector>> extend_complex(const ComplexSelector& complex);
+  std::optional<std::vector<ComplexSelector>> extend_complex(const ComplexSelector& complex, const ExtensionMap& map);
+
+  // Drops the selectors that another one (at least as specific as their source) covers, and
+  // keeps one of each set of equal originals, at the first one's place. Lists longer than
+  // kMaxTrimmedSize come back as they are.
+  std::vector<ComplexSelector> trim(std::vector<ComplexSelector> selectors, const IsOriginal& is_original) const;
+  // The largest specificity of an extender in which one of `simples` first appeared; 0 if none.
+  int64_t source_specificity_for(std::span<const SimpleSelector> simples) const;
+
+  // Whether any `@extend` has been recorded.
+  bool has_extensions() const { return !extensions_.empty(); }
+  // Ids of the complex selectors as the author wrote them.
+  IdSet& originals() { return originals_; }
+  const IdSet& originals() const { return originals_; }
+  const ExtensionMap& extensions() const { return extensions_; }
+  SourceSpan span() const { return span_; }
+  ExtendMode mode() const { return mode_; }
+
+ private:
+  // Extensions that can stand in for one part of a compound.
+  using Option = std::vector<Extension>;
+  template <class V>
+  using SimpleMap = std::unordered_map<SimpleSelector, V, SimpleSelectorHash>;
+  struct UsedTargets;
+  // The handles registered under one simple selector. Registering appends (skipping a repeat of
+  // the last handle), which needs no hashing; the repeats left behind are dropped when a target's
+  // handles are read, and whenever the list has doubled since they last were.
+  struct HandleList {
+    std::vector<ExtendedSelector> handles;
+    size_t distinct = 0;  // the length when repeats were last dropped
+
+    void add(const ExtendedSelector& handle);
+    // Leaves each handle once, in first-registration order.
+    void drop_repeats();
+  };
+
+  // `list` extended, or nothing when no complex selector of it was.
+  std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
+  std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
+                                                                  const ExtensionMap& map, bool in_original);
+  std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const ExtensionMap& map,
+                                                       UsedTargets& used);
+  std::optional<Option> extensions_for_simple(const SimpleSelector& simple, const ExtensionMap& map,
+                                              UsedTargets& used) const;
+  std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const ExtensionMap& map);
+  Extension prefix_extension(std::span<const SimpleSelector> simples) const;
+
+  // The steps of add_extension after the new extensions are recorded.
+  Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
+  void extend_registered_selectors(const std::vector<ExtendedSelector>& registered, const ExtensionMap& new_by_target);
+
+  // Every registered selector holding the key, also inside a pseudo argument.
+  SimpleMap<HandleList> selectors_;
+  ExtensionMap extensions_;
+  // The recorded extensions whose extender holds the key, in recording order.
+  SimpleMap<std::vector<Extension>> extensions_by_extender_;
+  SimpleMap<int64_t> source_specificity_;
+  IdSet originals_;
+  SourceSpan span_;
+  ExtendMode mode_ = ExtendMode::Normal;
+  uint64_t seed_;
+  uint32_t pseudo_depth_ = 0;
+};
+
+}  // namespace tovin
