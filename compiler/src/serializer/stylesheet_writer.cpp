@@ -72,6 +72,12 @@ Result<std::string> serialize_stylesheet(CssTree tree, std::vector<CssStmt> impo
                                          const CompileOptions& options, const SourceMap& source_map,
                                          SourceSpan span) {
   std::vector<CssStmt> statements = TOVIN_TRY(std::move(tree).finish());
+  return write_stylesheet(std::move(statements), std::move(imports), options, source_map, span);
+}
+
+Result<std::string> write_stylesheet(std::vector<CssStmt> statements, std::vector<CssStmt> imports,
+                                     const CompileOptions& options, const SourceMap& source_map,
+                                     SourceSpan span) {
   Serializer out(options, &source_map, span);
   TopLevelWriter writer(out);
   for (CssStmt& stmt : imports) TOVIN_TRY(writer.write(std::move(stmt)));

@@ -20,5 +20,9 @@ struct CompileOptions;
 Result<std::string> serialize_stylesheet(CssTree tree, std::vector<CssStmt> imports,
                                          const CompileOptions& options, const SourceMap& source_map,
                                          SourceSpan span);
+// The same from the statements of a finished tree.
+Result<std::string> write_stylesheet(std::vector<CssStmt> statements, std::vector<CssStmt> imports,
+                                     const CompileOptions& options, const SourceMap& source_map,
+                                     SourceSpan span);
 
 }  // namespace tovin
