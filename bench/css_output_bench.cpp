@@ -144,7 +144,7 @@ T take(T& from, bool held) {
     CssTreeIdx parent = index[step.parent];
     switch (step.kind) {
       case CssStmt::Kind::StyleRule:
-        index[i + 1] = tree.add_stmt(CssStyleRule{take(s.selectors[step.item], held), {}, step.group_end}, parent);
+        index[i + 1] = tree.add_stmt(CssStyleRule{take(s.selectors[step.item], held), step.group_end}, parent);
         break;
       case CssStmt::Kind::Declaration: {
         Script::Decl& d = s.decls[step.item];
@@ -152,7 +152,7 @@ T take(T& from, bool held) {
         break;
       }
       case CssStmt::Kind::Media:
-        index[i + 1] = tree.add_stmt(CssMedia{take(s.media[step.item], held), {}, step.group_end}, parent);
+        index[i + 1] = tree.add_stmt(CssMedia{take(s.media[step.item], held), step.group_end}, parent);
         break;
       case CssStmt::Kind::Comment:
         index[i + 1] = tree.add_stmt(CssComment{take(s.comments[step.item], held), SourceSpan()}, parent);
@@ -164,14 +164,14 @@ T take(T& from, bool held) {
   return tree;
 }
 
-[[gnu::noinline]] Result<std::vector<CssStmt>> finish_phase(CssTree tree) { return std::move(tree).finish(); }
+[[gnu::noinline]] Result<FinishedCssTree> finish_phase(CssTree tree) { return std::move(tree).finish(); }
 
-[[gnu::noinline]] Result<std::string> write_phase(std::vector<CssStmt>& top, const CompileOptions& options,
+[[gnu::noinline]] Result<std::string> write_phase(const FinishedCssTree& tree, const CompileOptions& options,
                                                   const SourceMap& map) {
-  return write_stylesheet(std::move(top), {}, options, map, SourceSpan());
+  return write_stylesheet(tree, {}, options, map, SourceSpan());
 }
 
-[[gnu::noinline]] void free_phase(std::vector<CssStmt> top) { benchmark::DoNotOptimize(top.data()); }
+[[gnu::noinline]] void free_phase(FinishedCssTree tree) { benchmark::DoNotOptimize(&tree); }
 
 double thread_seconds() {
   timespec ts;
@@ -217,9 +217,39 @@ void run_phases(benchmark::State& state, Script (*make)()) {
   state.counters["out_MB/s"] = static_cast<double>(bytes) / 1e6 / (phase[2] > 0 ? phase[2] : 1);
 }
 
+// Writing alone, over and over from one finished tree: the figure to set against the time
+// budget of the writer.
+void run_writes(benchmark::State& state, Script (*make)()) {
+  SourceMap map;
+  CompileOptions options;
+  options.output_style = state.range(0) ? StyleMode::Compressed : StyleMode::Expanded;
+  Script script = make();
+  auto tree = finish_phase(build_phase(script, true));
+  if (!tree.ok()) {
+    state.SkipWithError(std::string(tree.error().message()).c_str());
+    return;
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto css = write_phase(tree.value(), options, map);
+    if (!css.ok()) {
+      state.SkipWithError(std::string(css.error().message()).c_str());
+      break;
+    }
+    bytes += css.value().size();
+    benchmark::DoNotOptimize(css.value().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
 void BM_Framework(benchmark::State& state) { run_phases(state, framework); }
 void BM_Flat(benchmark::State& state) { run_phases(state, flat); }
 
+void BM_FrameworkWrite(benchmark::State& state) { run_writes(state, framework); }
+void BM_FlatWrite(benchmark::State& state) { run_writes(state, flat); }
+
+BENCHMARK(BM_FrameworkWrite)->ArgNames({"compressed"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlatWrite)->ArgNames({"compressed"})->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Framework)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"compressed", "held"})
