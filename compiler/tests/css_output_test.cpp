@@ -366,11 +366,11 @@ TEST(CssOutput, ErrorsEndTheOutput) {
   CssTreeIdx outer = nested.add_stmt(media({query("print")}), 0);
   CssTreeIdx inner = nested.add_stmt(rule({"a"}), outer);
   nested.add_stmt(decl("x", map_value()), inner);
-  std::vector<CssStmt> top = std::move(nested).finish().take_value();
+  FinishedCssTree top = std::move(nested).finish().take_value();
   CompileOptions options = options_for(kExpanded);
   Serializer out(options, nullptr, SourceSpan());
   out.indentation = 4;
-  EXPECT_FALSE(out.write_stmt(std::move(top[0])).ok());
+  EXPECT_FALSE(out.write_stmt(*top.begin()).ok());
   EXPECT_EQ(out.indentation, 4u);
 }
 
@@ -380,10 +380,11 @@ TEST(CssOutput, WriteStmtAndBlock) {
   EXPECT_FALSE(out.write_stmt(rule({"a"})).value());
   EXPECT_EQ(out.buffer, "");
   EXPECT_TRUE(out.write_stmt(at_rule("x", "", false)).value());
-  std::vector<CssStmt> children;
-  children.push_back(decl("a", "b"));
-  children.push_back(null_decl("c"));
-  ASSERT_TRUE(out.write_block(std::move(children)).ok());
+  CssTree tree;
+  tree.add_stmt(decl("a", "b"), CssTree::ROOT);
+  tree.add_stmt(null_decl("c"), CssTree::ROOT);
+  FinishedCssTree children = std::move(tree).finish().take_value();
+  ASSERT_TRUE(out.write_block(children.top_level()).ok());
   EXPECT_EQ(out.buffer, "@x {\n  a: b;\n}");
   EXPECT_EQ(out.indentation, 0u);
 }
@@ -408,9 +409,9 @@ TEST(CssOutput, DeepTreesTakeConstantStack) {
   parent = CssTree::ROOT;
   for (int i = 0; i < kDepth; ++i) parent = hidden.add_stmt(media({query("a")}), parent);
   hidden.add_stmt(null_decl("x"), parent);
-  std::vector<CssStmt> top = std::move(hidden).finish().take_value();
+  FinishedCssTree top = std::move(hidden).finish().take_value();
   ASSERT_EQ(top.size(), 1u);
-  EXPECT_TRUE(top[0].is_invisible().value());
+  EXPECT_TRUE((*top.begin()).is_invisible().value());
 }
 
 }  // namespace

@@ -13,17 +13,20 @@ namespace {
 
 using namespace css_test;
 
-std::string selector_text(const CssStmt& stmt) {
+std::string selector_text(const CssStmtRef& stmt) {
   auto text = serialize_selector_list(stmt.as_style_rule().selector.selector_list(),
                                       default_compile_options(StyleMode::Expanded), SourceSpan());
   return text.ok() ? text.value() : std::string(text.error().message());
 }
 
-std::vector<CssStmt> finished(CssTree tree) {
+FinishedCssTree finished(CssTree tree) {
   auto result = std::move(tree).finish();
   EXPECT_TRUE(result.ok()) << result.error().message();
-  return result.ok() ? std::move(result).take_value() : std::vector<CssStmt>();
+  return result.ok() ? std::move(result).take_value() : CssTree().finish().take_value();
 }
+
+// The statements of a range, to index.
+std::vector<CssNode> nodes(const CssNodeRange& range) { return std::vector<CssNode>(range.begin(), range.end()); }
 
 TEST(CssTree, EmptyTreeFinishesEmpty) {
   CssTree tree;
@@ -44,18 +47,19 @@ TEST(CssTree, FinishMovesChildrenDepthFirst) {
   EXPECT_EQ(tree.last_child(a).value(), std::optional<CssTreeIdx>(3));
   EXPECT_EQ(tree.last_child(3).value(), std::nullopt);
 
-  std::vector<CssStmt> top = finished(std::move(tree));
+  FinishedCssTree tree_out = finished(std::move(tree));
+  std::vector<CssNode> top = nodes(tree_out.top_level());
   ASSERT_EQ(top.size(), 2u);
   EXPECT_EQ(selector_text(top[0]), "a");
   EXPECT_EQ(selector_text(top[1]), "e");
-  const std::vector<CssStmt>& under_a = *top[0].children();
+  std::vector<CssNode> under_a = nodes(top[0].children());
   ASSERT_EQ(under_a.size(), 2u);
   EXPECT_EQ(selector_text(under_a[0]), "b");
   EXPECT_EQ(selector_text(under_a[1]), "c");
-  ASSERT_EQ(under_a[0].children()->size(), 1u);
-  EXPECT_EQ(selector_text((*under_a[0].children())[0]), "d");
-  EXPECT_TRUE(under_a[1].children()->empty());
-  EXPECT_TRUE(top[1].children()->empty());
+  ASSERT_EQ(under_a[0].children().size(), 1u);
+  EXPECT_EQ(selector_text(*under_a[0].children().begin()), "d");
+  EXPECT_TRUE(under_a[1].children().empty());
+  EXPECT_TRUE(top[1].children().empty());
 }
 
 TEST(CssTree, HasLaterSibling) {
@@ -128,7 +132,7 @@ TEST(CssStmt, CopyWithoutChildrenSharesTheSelector) {
   EXPECT_TRUE(copy.as_style_rule().selector == original.as_style_rule().selector);
   // A later rewrite by the extension store shows in both.
   original.as_style_rule().selector.replace_selector_list(sl({one(type("a")), one(type("b"))}));
-  EXPECT_EQ(selector_text(copy), "a, b");
+  EXPECT_EQ(selector_text(copy.ref()), "a, b");
 }
 
 TEST(CssStmt, CopyWithoutChildrenCopiesTheHeads) {
@@ -141,14 +145,18 @@ TEST(CssStmt, CopyWithoutChildrenCopiesTheHeads) {
   tree.add_stmt(rule({"c"}), s);
   CssTreeIdx k = tree.add_stmt(keyframes({KeyframeSelector::percent("50")}), CssTree::ROOT);
   tree.add_stmt(decl("x", "y"), k);
-  std::vector<CssStmt> top = finished(std::move(tree));
+  FinishedCssTree tree_out = finished(std::move(tree));
+  std::vector<CssNode> top = nodes(tree_out.top_level());
 
-  for (const CssStmt& stmt : top) {
+  for (const CssNode& stmt : top) {
     CssStmt copy = stmt.copy_without_children().take_value();
     EXPECT_EQ(copy.kind(), stmt.kind());
-    EXPECT_TRUE(copy.children()->empty());
-    EXPECT_FALSE(stmt.children()->empty());
+    EXPECT_FALSE(stmt.children().empty());
     EXPECT_EQ(copy.is_group_end(), stmt.is_group_end());
+    // The copy starts a branch of its own.
+    CssTree branch;
+    CssTreeIdx copied = branch.add_stmt(std::move(copy), CssTree::ROOT);
+    EXPECT_EQ(branch.last_child(copied).value(), std::nullopt);
   }
   CssStmt media_copy = top[0].copy_without_children().take_value();
   EXPECT_EQ(media_copy.as_media().queries, top[0].as_media().queries);
@@ -231,17 +239,19 @@ TEST(CssStmt, Invisibility) {
   for (const Case& c : cases) {
     CssTree tree;
     CssTreeIdx idx = c.build(tree);
-    std::vector<CssStmt> top = finished(std::move(tree));
+    FinishedCssTree top = finished(std::move(tree));
     ASSERT_EQ(idx, 1u) << c.name;
-    auto invisible = top[0].is_invisible();
+    auto invisible = (*top.begin()).is_invisible();
     ASSERT_TRUE(invisible.ok()) << c.name;
     EXPECT_EQ(invisible.value(), c.invisible) << c.name;
   }
 }
 
 TEST(CssStmt, ParentSelectorInARuleIsAnInternalError) {
-  CssStmt stmt = rule(sl({one(parent())}));
-  auto invisible = stmt.is_invisible();
+  CssTree tree;
+  tree.add_stmt(rule(sl({one(parent())})), CssTree::ROOT);
+  FinishedCssTree top = finished(std::move(tree));
+  auto invisible = (*top.begin()).is_invisible();
   ASSERT_FALSE(invisible.ok());
   EXPECT_EQ(invisible.error().message(),
             "internal error: entered unreachable code: parent selectors should be resolved at this point");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "value/fuzzy_float.h"
 #include "value/number.h"
@@ -98,6 +102,44 @@ TEST(NumberText, DigitRule) {
   EXPECT_EQ(big.size(), 309u);
   EXPECT_EQ(big.substr(0, 6), "179769");
   EXPECT_EQ(FuzzyFloat::to_expanded_text(std::numeric_limits<double>::denorm_min()), "0");
+}
+
+// The digit rule spelled out over the general fixed-point conversion, to check the integer
+// arithmetic that produces the same text for most numbers.
+std::string reference_text(double x, bool omit_leading_zero) {
+  char buf[352];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 10);
+  std::string digits(buf, res.ptr);
+  if (omit_leading_zero && digits.starts_with("0.")) digits.erase(0, 1);
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  if (!digits.empty() && digits.back() == '.') digits.pop_back();
+  std::string text = (x < 0 ? "-" : "") + digits;
+  return text.empty() || text == "-" || text == "-0" ? "0" : text;
+}
+
+TEST(NumberText, MatchesTheGeneralConversion) {
+  std::mt19937_64 random(17);
+  std::vector<double> samples;
+  for (int i = 0; i < 200000; ++i) {
+    // Every binary exponent that reaches the tenth decimal, up to 2^32, and either sign.
+    int exponent = static_cast<int>(random() % 120) - 87;
+    double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
+    samples.push_back(std::ldexp(random() & 1 ? -mantissa : mantissa, exponent));
+  }
+  // Numbers written in decimal, and halves of the tenth decimal and their neighbours.
+  for (int i = 0; i < 20000; ++i) {
+    samples.push_back(static_cast<double>(random() % 100000000) / 1000);
+    double tie = std::ldexp(static_cast<double>(random() % 4096 * 2 + 1), -11);
+    samples.push_back(tie);
+    samples.push_back(std::nextafter(tie, 0));
+    samples.push_back(std::nextafter(tie, 1));
+  }
+  samples.insert(samples.end(), {999999999.99999999, 1e9 - 0.5, 1e9 + 0.5, 5e-11, -5e-11, 0.04999999999999999,
+                                 std::numeric_limits<double>::denorm_min(), std::ldexp(1.0, -75), std::ldexp(1.0, -76)});
+  for (double x : samples) {
+    ASSERT_EQ(FuzzyFloat::to_text(x, false), reference_text(x, false)) << std::hexfloat << x;
+    ASSERT_EQ(FuzzyFloat::to_text(x, true), reference_text(x, true)) << std::hexfloat << x;
+  }
 }
 
 TEST(NumberText, DebugForm) {

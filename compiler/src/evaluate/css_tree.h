@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "ast/css/css_stmt.h"
 #include "error/result.h"
+#include "evaluate/css_tree_store.h"
+#include "evaluate/finished_css_tree.h"
 
 namespace tovin {
 
@@ -16,62 +16,90 @@ namespace tovin {
 using CssTreeIdx = size_t;
 
 // The CSS statements of one compilation in the order evaluation produced them, linked to their
-// parents by index. Statements stay in their cells while the evaluator appends (nothing moves
-// until `finish`, which moves each statement once into its parent).
+// parents by index. Adding a statement moves its record into the tree's storage for its kind and
+// links its node under the parent; nothing is allocated per statement and nothing moves later,
+// so references into the tree stay valid while it grows. `finish` turns the links into the
+// finished tree without moving a record.
 //
-// Each cell has a borrow state: any number of readers or one writer. Accessors hand out guards;
-// a conflicting access, like an index out of range, is an internal error. Cells never move
-// while the tree grows, so a guard stays valid across `add_stmt`.
+// Each node has a borrow state: any number of readers or one writer. Accessors hand out guards;
+// a conflicting access, like an index out of range, is an internal error.
 class CssTree {
  public:
   static constexpr CssTreeIdx ROOT = 0;
 
-  // A tree holding only the empty root cell.
-  CssTree();
-  CssTree(CssTree&&) noexcept;
-  CssTree& operator=(CssTree&&) noexcept;
-  ~CssTree();
+  // A tree holding only the empty root.
+  CssTree() : store_(std::make_unique<CssTreeStore>()) {}
+  CssTree(CssTree&&) noexcept = default;
+  CssTree& operator=(CssTree&&) noexcept = default;
 
-  // Read access to a cell's statement for as long as the guard lives.
+  // Read access to a node's statement for as long as the guard lives.
   class ReadAccess {
    public:
-    ReadAccess(ReadAccess&& o) noexcept : borrows_(o.borrows_), stmt_(o.stmt_) { o.borrows_ = nullptr; }
+    ReadAccess(ReadAccess&& o) noexcept
+        : borrows_(o.borrows_), guards_(o.guards_), stmt_(o.stmt_), present_(o.present_) {
+      o.borrows_ = nullptr;
+    }
     ReadAccess& operator=(ReadAccess&&) = delete;
     ~ReadAccess() {
-      if (borrows_) --*borrows_;
+      if (borrows_) {
+        --*borrows_;
+        --*guards_;
+      }
     }
-    // The statement, or null for an empty cell (the root, or a statement already moved).
-    const CssStmt* stmt() const { return stmt_; }
-    const CssStmt* operator->() const { return stmt_; }
+    // The statement, or null for the root and for a statement already taken into its parent.
+    const CssStmtRef* stmt() const { return present_ ? &stmt_ : nullptr; }
+    const CssStmtRef* operator->() const { return stmt(); }
 
    private:
     friend class CssTree;
-    ReadAccess(int32_t* borrows, const CssStmt* stmt) : borrows_(borrows), stmt_(stmt) {}
+    ReadAccess(int32_t* borrows, uint32_t* guards, CssStmtRef stmt, bool present)
+        : borrows_(borrows), guards_(guards), stmt_(stmt), present_(present) {}
     int32_t* borrows_;
-    const CssStmt* stmt_;
+    uint32_t* guards_;
+    CssStmtRef stmt_;
+    bool present_;
   };
 
-  // Write access to a cell's statement for as long as the guard lives.
+  // Write access to a node's statement for as long as the guard lives.
   class WriteAccess {
    public:
-    WriteAccess(WriteAccess&& o) noexcept : borrows_(o.borrows_), stmt_(o.stmt_) { o.borrows_ = nullptr; }
+    WriteAccess(WriteAccess&& o) noexcept
+        : borrows_(o.borrows_), guards_(o.guards_), stmt_(o.stmt_), present_(o.present_) {
+      o.borrows_ = nullptr;
+    }
     WriteAccess& operator=(WriteAccess&&) = delete;
     ~WriteAccess() {
-      if (borrows_) *borrows_ = 0;
+      if (borrows_) {
+        *borrows_ = 0;
+        --*guards_;
+      }
     }
-    CssStmt* stmt() const { return stmt_; }
-    CssStmt* operator->() const { return stmt_; }
+    const CssStmtMut* stmt() const { return present_ ? &stmt_ : nullptr; }
+    const CssStmtMut* operator->() const { return stmt(); }
 
    private:
     friend class CssTree;
-    WriteAccess(int32_t* borrows, CssStmt* stmt) : borrows_(borrows), stmt_(stmt) {}
+    WriteAccess(int32_t* borrows, uint32_t* guards, CssStmtMut stmt, bool present)
+        : borrows_(borrows), guards_(guards), stmt_(stmt), present_(present) {}
     int32_t* borrows_;
-    CssStmt* stmt_;
+    uint32_t* guards_;
+    CssStmtMut stmt_;
+    bool present_;
   };
 
-  // Appends `stmt` as the last child of `parent` and returns its index. The parent is not
-  // checked: a child under a kind that cannot hold one is found by `finish`.
+  // Appends the statement as the last child of `parent` and returns its index. The parent is not
+  // checked: a child under a kind that cannot hold one, or under an index that is not in the tree
+  // yet, is found by `finish`.
   CssTreeIdx add_stmt(CssStmt stmt, CssTreeIdx parent);
+  // The same for a record, which goes into the tree without passing through a `CssStmt`.
+  CssTreeIdx add_stmt(CssStyleRule record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssDeclaration record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssMedia record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssUnknownAtRule record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssSupports record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssComment record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssKeyframeBlock record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssImport record, CssTreeIdx parent) { return add(std::move(record), parent); }
 
   Result<ReadAccess> get(CssTreeIdx idx) const;
   Result<WriteAccess> get_mut(CssTreeIdx idx);
@@ -83,62 +111,44 @@ class CssTree {
   // The child added last under `idx`, if any.
   Result<std::optional<CssTreeIdx>> last_child(CssTreeIdx idx) const;
 
-  // Number of cells, the root's included.
-  size_t size() const { return cells_.size(); }
+  // Number of nodes, the root's included.
+  size_t size() const { return store_->size(); }
 
   // Consumes the tree: every statement receives its children, and the statements left at the top
-  // level are returned in the order they were added.
-  Result<std::vector<CssStmt>> finish() &&;
+  // level, in the order they were added, make the finished tree. The children are linked already
+  // and every parent was checked as it was given a child, so this costs nothing per statement.
+  Result<FinishedCssTree> finish() &&;
 
-  // Moves the children of `idx`, each finished first, into its statement, emptying their cells.
-  // `idx` must have children.
+  // Gives `idx` its subtree: its children, each with its own first, are taken into it and no
+  // longer shown by the tree. `idx` must have children.
   Status apply_children(CssTreeIdx idx);
 
  private:
-  static constexpr CssTreeIdx kNone = static_cast<CssTreeIdx>(-1);
-
-  struct Cell {
-    std::optional<CssStmt> stmt;
-    CssTreeIdx parent = ROOT;
-    // The children as a list linked through `next_sibling`, in the order they were added.
-    CssTreeIdx first_child = kNone;
-    CssTreeIdx last_child = kNone;
-    CssTreeIdx next_sibling = kNone;
-    size_t child_count = 0;
-    // Readers holding the cell, or -1 while a writer holds it.
-    mutable int32_t borrows = 0;
-  };
-
-  // The cells in fixed-size chunks: indexing is a shift and a mask, and a cell keeps its
-  // address while the tree grows.
-  class Cells {
-   public:
-    static constexpr size_t kChunkBits = 10;
-    static constexpr size_t kChunkSize = size_t{1} << kChunkBits;
-
-    Cells() = default;
-    Cells(Cells&& o) noexcept : chunks_(std::move(o.chunks_)), size_(std::exchange(o.size_, 0)) {}
-    Cells& operator=(Cells&& o) noexcept {
-      chunks_ = std::move(o.chunks_);
-      size_ = std::exchange(o.size_, 0);
-      return *this;
+  template <class R>
+  CssTreeIdx add(R&& record, CssTreeIdx parent) {
+    if (store_->full()) {
+      // Beyond any real output; the statement is dropped and `finish` reports it.
+      overflowed_ = true;
+      return static_cast<CssTreeIdx>(CssTreeStore::kNone);
     }
+    if (parent >= store_->size()) {
+      unlinked_ = true;
+      return store_->add(std::move(record), CssTreeStore::kNone);
+    }
+    const auto p = static_cast<uint32_t>(parent);
+    if (p != ROOT && !css_kind_has_children(store_->node(p).kind)) misplaced_ = true;
+    return store_->add(std::move(record), p);
+  }
 
-    size_t size() const { return size_; }
-    Cell& operator[](size_t i) { return chunks_[i >> kChunkBits][i & (kChunkSize - 1)]; }
-    const Cell& operator[](size_t i) const { return chunks_[i >> kChunkBits][i & (kChunkSize - 1)]; }
-    Cell& emplace_back();
-
-   private:
-    std::vector<std::unique_ptr<Cell[]>> chunks_;
-    size_t size_ = 0;
-  };
-
-  Result<const Cell*> cell(CssTreeIdx idx) const;
-
-  Cells cells_;
-  // Reused by `apply_children`.
-  std::vector<CssTreeIdx> order_;
+  // On the heap, so that the finished tree takes it over whole and its nodes never move.
+  std::unique_ptr<CssTreeStore> store_;
+  // Guards alive on any node.
+  mutable uint32_t guards_ = 0;
+  // A statement was added under an index not in the tree, or beyond the tree's capacity.
+  bool unlinked_ = false;
+  bool overflowed_ = false;
+  // A statement was added under a kind that cannot hold children.
+  bool misplaced_ = false;
 };
 
 }  // namespace tovin

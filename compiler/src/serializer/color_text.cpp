@@ -32,7 +32,7 @@ struct RoundedRgb {
       : r(std::round(c.red())), g(std::round(c.green())), b(std::round(c.blue())) {}
 };
 
-void write_long_hex(std::string& out, uint8_t r, uint8_t g, uint8_t b) {
+void write_long_hex(OutputBuffer& out, uint8_t r, uint8_t g, uint8_t b) {
   out += '#';
   for (uint8_t byte : {r, g, b}) {
     out += kHexDigits[byte >> 4];

@@ -50,12 +50,21 @@ std::string_view next_line(std::string_view text, size_t start, size_t& after) {
   return line;
 }
 
-}  // namespace
-
-void reindent_comment_line(std::string& out, std::string_view line, uint32_t column) {
+template <class Out>
+void reindent_into(Out& out, std::string_view line, uint32_t column) {
   size_t width = leading_whitespace(line);
   if (width >= column) out.append(width - column, ' ');
   out += line.substr(width);
+}
+
+}  // namespace
+
+void reindent_comment_line(std::string& out, std::string_view line, uint32_t column) {
+  reindent_into(out, line, column);
+}
+
+void reindent_comment_line(OutputBuffer& out, std::string_view line, uint32_t column) {
+  reindent_into(out, line, column);
 }
 
 void write_comment(Serializer& out, const CssComment& comment) {
@@ -66,7 +75,7 @@ void write_comment(Serializer& out, const CssComment& comment) {
   if (after == std::string_view::npos) return;
 
   uint32_t column = start_column(out.source_map, comment.span);
-  std::string& buffer = out.buffer;
+  OutputBuffer& buffer = out.buffer;
   size_t mark = buffer.size();
   buffer += '\n';
   size_t joined_start = buffer.size();

@@ -5,6 +5,7 @@
 
 namespace tovin {
 
+class OutputBuffer;
 class Serializer;
 struct CssComment;
 
@@ -12,6 +13,7 @@ struct CssComment;
 // line's leading whitespace (w bytes) becomes w - column spaces, or none when w < column. So
 // the comment keeps its indentation relative to its first line wherever it is written.
 void reindent_comment_line(std::string& out, std::string_view line, uint32_t column);
+void reindent_comment_line(OutputBuffer& out, std::string_view line, uint32_t column);
 
 // The comment's text with its first line trimmed and its later lines re-indented.
 void write_comment(Serializer& out, const CssComment& comment);

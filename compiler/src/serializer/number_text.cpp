@@ -5,7 +5,10 @@
 
 namespace tovin {
 
-void Serializer::write_number_text(double x) { FuzzyFloat::write_text(buffer, x, compressed()); }
+void Serializer::write_number_text(double x) {
+  char* tail = buffer.reserve_tail(FuzzyFloat::kMaxTextSize);
+  buffer.commit(FuzzyFloat::write_text(tail, x, compressed()));
+}
 
 Status Serializer::write_number(const SassNumber& number) {
   size_t base = tasks_.size();
@@ -31,7 +34,19 @@ Status Serializer::start_number(const SassNumber& number) {
     return SassError::from_message(std::move(message), span);
   }
   write_number_text(number.num.value);
-  return write_formatted([&](std::string& out) { number.unit.write_text(out); });
+  // Known and unknown units by name; a complex unit of one numerator through its own writer.
+  switch (number.unit.tag()) {
+    case Unit::Tag::None:
+      return ok_status();
+    case Unit::Tag::Unknown:
+      buffer += number.unit.unknown_name().as_str();
+      return ok_status();
+    case Unit::Tag::Complex:
+      return write_formatted([&](std::string& out) { number.unit.write_text(out); });
+    default:
+      buffer += unit_tag_text(number.unit.tag());
+      return ok_status();
+  }
 }
 
 Result<std::string> inspect_number(const SassNumber& number, const CompileOptions& options,

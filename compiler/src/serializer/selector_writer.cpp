@@ -39,14 +39,70 @@ Status write_pseudo(Serializer& out, const Pseudo& pseudo) {
   return ok_status();
 }
 
+// "|", "*|", the prefix and "|", or nothing.
+void write_namespace(Serializer& out, const Namespace& ns) {
+  switch (ns.kind) {
+    case Namespace::Kind::Empty:
+      out.write_byte('|');
+      return;
+    case Namespace::Kind::Asterisk:
+      out.write_text("*|");
+      return;
+    case Namespace::Kind::Other:
+      out.write_text(ns.prefix.as_str());
+      out.write_byte('|');
+      return;
+    case Namespace::Kind::None:
+      return;
+  }
+}
+
+void write_combinator_text(Serializer& out, Combinator combinator) {
+  switch (combinator) {
+    case Combinator::NextSibling:
+      out.write_byte('+');
+      return;
+    case Combinator::Child:
+      out.write_byte('>');
+      return;
+    case Combinator::FollowingSibling:
+      out.write_byte('~');
+      return;
+  }
+}
+
 Status write_compound(Serializer& out, const CompoundSelector& compound, SourceSpan error_span) {
   size_t start = out.buffer.size();
   for (const SimpleSelector& simple : compound.components()) {
-    if (const Pseudo* pseudo = simple.if_pseudo()) {
-      TOVIN_TRY(write_pseudo(out, *pseudo));
-    } else {
-      // The other kinds have one text in every style.
-      TOVIN_TRY(simple.write(out.buffer, error_span));
+    switch (simple.kind()) {
+      case SimpleSelector::Kind::Class:
+        out.write_byte('.');
+        out.write_text(simple.as_class().name.as_str());
+        break;
+      case SimpleSelector::Kind::Id:
+        out.write_byte('#');
+        out.write_text(simple.as_id().name.as_str());
+        break;
+      case SimpleSelector::Kind::Type:
+        write_namespace(out, simple.as_type().name.ns);
+        out.write_text(simple.as_type().name.ident.as_str());
+        break;
+      case SimpleSelector::Kind::Universal:
+        write_namespace(out, simple.as_universal().ns);
+        out.write_byte('*');
+        break;
+      case SimpleSelector::Kind::Pseudo:
+        TOVIN_TRY(write_pseudo(out, simple.as_pseudo()));
+        break;
+      case SimpleSelector::Kind::Placeholder:
+      case SimpleSelector::Kind::Parent:
+      case SimpleSelector::Kind::Attribute: {
+        // These have one text in every style, the selector model's own.
+        std::string& text = out.buffer.scratch();
+        TOVIN_TRY(simple.write(text, error_span));
+        out.write_text(text);
+        break;
+      }
     }
   }
   if (out.buffer.size() == start) out.write_byte('*');
@@ -61,7 +117,7 @@ Status write_complex(Serializer& out, const ComplexSelector& complex, SourceSpan
     if (previous && (!compressed || (previous->is_compound() && component.is_compound()))) out.write_byte(' ');
     previous = &component;
     if (component.is_combinator()) {
-      write_combinator(out.buffer, component.combinator());
+      write_combinator_text(out, component.combinator());
     } else {
       TOVIN_TRY(write_compound(out, component.compound(), error_span));
     }
@@ -72,9 +128,23 @@ Status write_complex(Serializer& out, const ComplexSelector& complex, SourceSpan
 }  // namespace
 
 Status Serializer::write_selector_list(const SelectorList& list) {
+  bool any = false;
+  return write_visible_selectors(list, any);
+}
+
+Status Serializer::write_visible_selectors(const SelectorList& list, bool& any) {
   bool first = true;
   for (const ComplexSelector& complex : list.components) {
-    if (TOVIN_TRY(complex.is_invisible(list.span))) continue;
+    switch (complex.visibility()) {
+      case Visibility::Visible:
+        break;
+      case Visibility::Invisible:
+        continue;
+      case Visibility::ParentFound:
+        // Fails with the selector model's own message.
+        TOVIN_TRY(complex.is_invisible(list.span));
+        continue;
+    }
     if (!first) {
       write_byte(',');
       if (complex.line_break) {
@@ -86,6 +156,7 @@ Status Serializer::write_selector_list(const SelectorList& list) {
     first = false;
     TOVIN_TRY(write_complex(*this, complex, list.span));
   }
+  any = !first;
   return ok_status();
 }
 

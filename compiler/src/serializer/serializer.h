@@ -10,6 +10,7 @@
 #include "error/source_map.h"
 #include "error/source_span.h"
 #include "options/compile_options.h"
+#include "serializer/output_buffer.h"
 #include "value/binary_op.h"
 #include "value/value_enums.h"
 
@@ -23,6 +24,10 @@ struct SassFunction;
 struct SassCalculation;
 class CalculationArg;
 class CssStmt;
+class CssStmtRef;
+class CssNode;
+class CssNodeRange;
+class CssTreeStore;
 struct MediaQuery;
 struct SelectorList;
 
@@ -46,7 +51,7 @@ class Serializer {
   Serializer& operator=(const Serializer&) = delete;
 
   // The output written so far (UTF-8).
-  std::string buffer;
+  OutputBuffer buffer;
   const CompileOptions& options;
   const SourceMap* source_map;
   // Current indentation in spaces.
@@ -57,7 +62,7 @@ class Serializer {
   bool inspect;
 
   bool compressed() const { return options.output_style == StyleMode::Compressed; }
-  std::string take_buffer() { return std::move(buffer); }
+  std::string take_buffer() { return buffer.take(); }
 
   // --- Writer primitives ---------------------------------------------------------------------
   void write_byte(char c) { buffer += c; }
@@ -66,9 +71,9 @@ class Serializer {
   void write_optional_space() {
     if (!compressed()) buffer += ' ';
   }
-  // Text produced by a formatting callback writing straight into the buffer. The callback
-  // takes the buffer; one that returns bool reports a failure with false, which becomes
-  // `formatter_error()`. Writing to memory cannot fail, so a void callback always succeeds.
+  // Text produced by a formatting callback that writes into a std::string, then appended. One
+  // that returns bool reports a failure with false, which becomes `formatter_error()`. Writing
+  // to memory cannot fail, so a void callback always succeeds.
   template <class F>
   Status write_formatted(F&& format);
   // The error of a failed formatting callback: an I/O error whose text is "formatter error".
@@ -102,15 +107,18 @@ class Serializer {
   Status write_calculation(const SassCalculation& calc);
   Status write_calculation_arg(const CalculationArg& arg);
 
-  // --- Statements ----------------------------------------------------------------------------
-  // Writes a statement of the finished output tree at the current indentation; false when it
-  // is invisible and so wrote nothing. Trees of any depth are written from a work stack.
-  Result<bool> write_stmt(CssStmt stmt);
+  // --- Statements ---------------------------------------------------------------------------
+  // Writes a statement of a finished output tree with its subtree at the current indentation;
+  // false when it is invisible and so wrote nothing. Trees of any depth are written from a work
+  // stack, and whether a statement is visible is found out while it is written.
+  Result<bool> write_stmt(CssNode stmt);
+  // The same for a statement outside a tree, which has no children.
+  Result<bool> write_stmt(const CssStmt& stmt);
   // The statements in braces, one indentation step deeper.
-  Status write_block(std::vector<CssStmt> children);
+  Status write_block(CssNodeRange children);
   // `indentation` spaces unless compressed.
   void write_indentation() {
-    if (!compressed()) buffer.append(indentation, ' ');
+    if (indentation != 0 && !compressed()) buffer.append(indentation, ' ');
   }
   // A line feed unless compressed.
   void write_optional_newline() {
@@ -132,22 +140,26 @@ class Serializer {
     Braces,  // an unknown at-rule keeps its head and writes " {}"
     Keep,    // a bare block: the braces stay
   };
-  // One open block of the statement writer.
+  // One open block of the statement writer: the rest of its children are `next` and its
+  // later siblings in `store`.
   struct BlockFrame {
-    const std::vector<CssStmt>* children;
-    size_t next;
+    const CssTreeStore* store;
+    uint32_t next;
+    bool any_written;
+    EmptyBlock empty;
     // Where the statement began, and where its head ends (before the opening brace).
     size_t mark;
     size_t head_end;
-    EmptyBlock empty;
-    bool any_written;
   };
 
-  Result<bool> start_stmt(const CssStmt& stmt, bool& opened);
-  void open_block(const std::vector<CssStmt>& children, size_t mark, EmptyBlock empty);
+  Result<bool> write_stmt_with(const CssStmtRef& stmt, const CssNodeRange& children);
+  Status start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, bool& written, bool& opened);
+  void open_block(const CssNodeRange& children, size_t mark, EmptyBlock empty);
   bool close_block();
   void child_done(bool written, bool semicolon);
-  Result<bool> drain_blocks(size_t base);
+  Status drain_blocks(size_t base, bool& outer_written);
+  // The visible complex selectors of the list; `any` tells whether there was one.
+  Status write_visible_selectors(const SelectorList& list, bool& any);
 
   std::vector<BlockFrame> blocks_;
 
@@ -194,13 +206,14 @@ class Serializer {
 
 template <class F>
 Status Serializer::write_formatted(F&& format) {
+  std::string& text = buffer.scratch();
   if constexpr (std::is_void_v<std::invoke_result_t<F&, std::string&>>) {
-    format(buffer);
-    return ok_status();
+    format(text);
   } else {
-    if (!format(buffer)) return formatter_error();
-    return ok_status();
+    if (!format(text)) return formatter_error();
   }
+  buffer += text;
+  return ok_status();
 }
 
 }  // namespace tovin

@@ -1,71 +1,99 @@
-#include <vector>
-
-#include "ast/css/css_records.h"
+#include "ast/css/css_stmt.h"
+#include "evaluate/finished_css_tree.h"
 #include "selector/list.h"
 #include "serializer/comment_text.h"
 #include "serializer/serializer.h"
+#include "value/sass_value.h"
 
 // Statements are written from an explicit stack of open blocks (`blocks_`), so a tree of any
 // depth takes constant native stack. A container is written optimistically and cut back when
-// none of its children was written: a statement is invisible exactly when nothing it holds is
-// visible, so invisibility is decided in the same pass that writes, touching every statement
-// once.
+// none of its children was written, and a declaration when its value wrote nothing: a statement
+// is invisible exactly when nothing it holds is visible, so invisibility is decided in the same
+// pass that writes, touching every statement once.
 namespace tovin {
 
-Result<bool> Serializer::write_stmt(CssStmt stmt) {
+namespace {
+
+// Blank, though on its own it has no CSS form: a declaration of it is left out unwritten.
+bool is_empty_unbracketed_list(const SassValue& v) {
+  return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None && v.list_elems().empty();
+}
+
+}  // namespace
+
+Result<bool> Serializer::write_stmt(CssNode stmt) { return write_stmt_with(stmt, stmt.children()); }
+
+Result<bool> Serializer::write_stmt(const CssStmt& stmt) { return write_stmt_with(stmt.ref(), CssNodeRange()); }
+
+Result<bool> Serializer::write_stmt_with(const CssStmtRef& stmt, const CssNodeRange& children) {
   size_t base = blocks_.size();
   uint32_t outer_indentation = indentation;
+  bool written = false;
   bool opened = false;
-  Result<bool> written = start_stmt(stmt, opened);
-  if (written.ok() && opened) written = drain_blocks(base);
-  if (!written.ok()) {
+  Status status = start_stmt(stmt, children, written, opened);
+  if (status.ok() && opened) status = drain_blocks(base, written);
+  if (!status.ok()) {
     // The open blocks of the failed statement are abandoned with the partial text.
     blocks_.resize(base);
     indentation = outer_indentation;
+    return std::move(status).take_error();
   }
   return written;
 }
 
-Status Serializer::write_block(std::vector<CssStmt> children) {
+Status Serializer::write_block(CssNodeRange children) {
   size_t base = blocks_.size();
   uint32_t outer_indentation = indentation;
   open_block(children, buffer.size(), EmptyBlock::Keep);
-  Result<bool> written = drain_blocks(base);
-  if (!written.ok()) {
+  bool written = false;
+  Status status = drain_blocks(base, written);
+  if (!status.ok()) {
     blocks_.resize(base);
     indentation = outer_indentation;
-    return std::move(written).take_error();
   }
-  return ok_status();
+  return status;
 }
 
-void Serializer::write_media_query(const MediaQuery& query) { query.write(buffer); }
+void Serializer::write_media_query(const MediaQuery& query) {
+  std::string& text = buffer.scratch();
+  query.write(text);
+  buffer += text;
+}
 
-// Writes a statement without children whole and returns whether it was written. A container
-// has its head written and its block opened (`opened`), unless its head alone shows it
-// invisible.
-Result<bool> Serializer::start_stmt(const CssStmt& stmt, bool& opened) {
+// Writes a statement without children whole and says whether it was written (`written`). A
+// container has its head written and its block opened (`opened`), unless its head alone shows
+// it invisible.
+Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, bool& written, bool& opened) {
   size_t mark = buffer.size();
+  written = true;
   switch (stmt.kind()) {
     case CssStmt::Kind::StyleRule: {
-      const CssStyleRule& rule = stmt.as_style_rule();
-      const SelectorList& list = rule.selector.selector_list();
-      if (TOVIN_TRY(list.is_invisible())) return false;
       write_indentation();
-      TOVIN_TRY(write_selector_list(list));
-      open_block(rule.children, mark, EmptyBlock::Drop);
+      TOVIN_TRY(write_visible_selectors(stmt.as_style_rule().selector.selector_list(), written));
+      if (!written) {
+        buffer.resize(mark);
+        return ok_status();
+      }
+      open_block(children, mark, EmptyBlock::Drop);
       opened = true;
-      return true;
+      return ok_status();
     }
     case CssStmt::Kind::Declaration: {
       const CssDeclaration& decl = stmt.as_declaration();
-      if (decl.value.is_blank()) return false;
+      if (is_empty_unbracketed_list(decl.value)) {
+        written = false;
+        return ok_status();
+      }
       write_indentation();
       write_text(decl.name.as_str());
-      write_byte(':');
-      if (!decl.is_custom_property) write_optional_space();
+      write_text(decl.is_custom_property || compressed() ? ":" : ": ");
+      // A blank value writes nothing and says so; then so does the declaration.
       TOVIN_TRY(write_value(decl.value, decl.value_span));
-      return true;
+      if (last_blank_) {
+        buffer.resize(mark);
+        written = false;
+      }
+      return ok_status();
     }
     case CssStmt::Kind::Media: {
       const CssMedia& media = stmt.as_media();
@@ -78,9 +106,9 @@ Result<bool> Serializer::start_stmt(const CssStmt& stmt, bool& opened) {
         }
         write_media_query(media.queries[i]);
       }
-      open_block(media.children, mark, EmptyBlock::Drop);
+      open_block(children, mark, EmptyBlock::Drop);
       opened = true;
-      return true;
+      return ok_status();
     }
     case CssStmt::Kind::UnknownAtRule: {
       const CssUnknownAtRule& rule = stmt.as_unknown_at_rule();
@@ -91,10 +119,10 @@ Result<bool> Serializer::start_stmt(const CssStmt& stmt, bool& opened) {
         write_byte(' ');
         write_text(rule.params);
       }
-      if (!rule.has_body) return true;
-      open_block(rule.children, mark, EmptyBlock::Braces);
+      if (!rule.has_body) return ok_status();
+      open_block(children, mark, EmptyBlock::Braces);
       opened = true;
-      return true;
+      return ok_status();
     }
     case CssStmt::Kind::Supports: {
       const CssSupports& supports = stmt.as_supports();
@@ -104,29 +132,31 @@ Result<bool> Serializer::start_stmt(const CssStmt& stmt, bool& opened) {
         write_byte(' ');
         write_text(supports.params);
       }
-      open_block(supports.children, mark, EmptyBlock::Drop);
+      open_block(children, mark, EmptyBlock::Drop);
       opened = true;
-      return true;
+      return ok_status();
     }
     case CssStmt::Kind::Comment: {
       const CssComment& comment = stmt.as_comment();
       // Compressed output keeps only the comments marked "/*!"; a dropped one still counts as
       // written.
-      if (compressed() && !comment.text.starts_with("/*!")) return true;
+      if (compressed() && !comment.text.starts_with("/*!")) return ok_status();
       write_indentation();
       write_comment(*this, comment);
-      return true;
+      return ok_status();
     }
     case CssStmt::Kind::KeyframeBlock: {
       const CssKeyframeBlock& block = stmt.as_keyframe_block();
       write_indentation();
       for (size_t i = 0; i < block.selectors.size(); ++i) {
         if (i > 0) write_text(", ");
-        block.selectors[i].write(buffer);
+        std::string& text = buffer.scratch();
+        block.selectors[i].write(text);
+        buffer += text;
       }
-      open_block(block.children, mark, EmptyBlock::Drop);
+      open_block(children, mark, EmptyBlock::Drop);
       opened = true;
-      return true;
+      return ok_status();
     }
     case CssStmt::Kind::Import: {
       const CssImport& import = stmt.as_import();
@@ -137,13 +167,13 @@ Result<bool> Serializer::start_stmt(const CssStmt& stmt, bool& opened) {
         write_byte(' ');
         write_text(*import.modifiers);
       }
-      return true;
+      return ok_status();
     }
   }
-  return false;
+  return ok_status();
 }
 
-void Serializer::open_block(const std::vector<CssStmt>& children, size_t mark, EmptyBlock empty) {
+void Serializer::open_block(const CssNodeRange& children, size_t mark, EmptyBlock empty) {
   size_t head_end = buffer.size();
   if (compressed()) {
     write_byte('{');
@@ -151,7 +181,7 @@ void Serializer::open_block(const std::vector<CssStmt>& children, size_t mark, E
     write_text(" {\n");
   }
   indentation += indent_step;
-  blocks_.push_back(BlockFrame{&children, 0, mark, head_end, empty, false});
+  blocks_.push_back(BlockFrame{children.store(), children.first(), false, empty, mark, head_end});
 }
 
 // Closes the innermost block and returns whether its statement was written.
@@ -183,24 +213,35 @@ void Serializer::child_done(bool written, bool semicolon) {
   if (!written) return;
   BlockFrame& frame = blocks_.back();
   frame.any_written = true;
-  bool is_last = frame.next == frame.children->size();
-  if (semicolon && (!is_last || !compressed())) write_byte(';');
-  write_optional_newline();
+  bool is_last = frame.next == CssTreeStore::kNone;
+  if (compressed()) {
+    if (semicolon && !is_last) write_byte(';');
+  } else {
+    write_text(semicolon ? std::string_view(";\n") : std::string_view("\n"));
+  }
 }
 
-// Runs the blocks opened above `base` to their end; returns whether the outermost was written.
-Result<bool> Serializer::drain_blocks(size_t base) {
+// Runs the blocks opened above `base` to their end; says whether the outermost was written.
+Status Serializer::drain_blocks(size_t base, bool& outer_written) {
   while (true) {
     BlockFrame& frame = blocks_.back();
-    if (frame.next < frame.children->size()) {
-      const CssStmt& child = (*frame.children)[frame.next++];
+    if (frame.next != CssTreeStore::kNone) {
+      const CssTreeStore& store = *frame.store;
+      uint32_t idx = frame.next;
+      const CssTreeNode& node = store.node(idx);
+      frame.next = node.next_sibling;
+      CssStmtRef child = store.stmt(idx);
+      bool written = false;
       bool opened = false;
-      bool written = TOVIN_TRY(start_stmt(child, opened));
+      TOVIN_TRY(start_stmt(child, CssNodeRange(&store, node.first_child), written, opened));
       if (!opened) child_done(written, child.ends_with_semicolon());
       continue;
     }
     bool written = close_block();
-    if (blocks_.size() == base) return written;
+    if (blocks_.size() == base) {
+      outer_written = written;
+      return ok_status();
+    }
     // A statement with a block never ends with ";".
     child_done(written, false);
   }

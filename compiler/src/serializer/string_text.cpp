@@ -49,6 +49,15 @@ void Serializer::write_quoted_string(std::string_view text, bool force_double) {
 }
 
 void Serializer::write_unquoted_string(std::string_view text) {
+  // Most texts are short words: look for a line feed without the call.
+  if (text.size() <= 16) {
+    bool plain = true;
+    for (char c : text) plain &= c != '\n';
+    if (plain) {
+      buffer += text;
+      return;
+    }
+  }
   size_t i = 0;
   while (i < text.size()) {
     const void* found = std::memchr(text.data() + i, '\n', text.size() - i);

@@ -6,6 +6,7 @@
 
 #include "ast/css/css_stmt.h"
 #include "evaluate/css_tree.h"
+#include "evaluate/finished_css_tree.h"
 #include "serializer/serializer.h"
 
 namespace tovin {
@@ -35,17 +36,16 @@ class TopLevelWriter {
  public:
   explicit TopLevelWriter(Serializer& out) : out_(out) {}
 
-  Status write(CssStmt stmt) {
-    std::string& buffer = out_.buffer;
+  template <class Stmt>
+  Status write(const Stmt& stmt) {
+    OutputBuffer& buffer = out_.buffer;
     size_t mark = buffer.size();
     if (needs_semicolon_) out_.write_byte(';');
-    if (!buffer.empty()) {
-      out_.write_optional_newline();
-      if (ends_group_) out_.write_optional_newline();
-    }
+    // A blank line after a group end in the expanded style.
+    if (!buffer.empty() && !out_.compressed()) out_.write_text(ends_group_ ? "\n\n" : "\n");
     bool semicolon = stmt.ends_with_semicolon();
     bool group_end = stmt.is_group_end();
-    if (!TOVIN_TRY(out_.write_stmt(std::move(stmt)))) {
+    if (!TOVIN_TRY(out_.write_stmt(stmt))) {
       // Invisible: as if it were not there.
       buffer.resize(mark);
       return ok_status();
@@ -71,11 +71,17 @@ class TopLevelWriter {
 Result<std::string> serialize_stylesheet(CssTree tree, std::vector<CssStmt> imports,
                                          const CompileOptions& options, const SourceMap& source_map,
                                          SourceSpan span) {
-  std::vector<CssStmt> statements = TOVIN_TRY(std::move(tree).finish());
+  FinishedCssTree finished = TOVIN_TRY(std::move(tree).finish());
+  return write_stylesheet(finished, imports, options, source_map, span);
+}
+
+Result<std::string> write_stylesheet(const FinishedCssTree& tree, const std::vector<CssStmt>& imports,
+                                     const CompileOptions& options, const SourceMap& source_map,
+                                     SourceSpan span) {
   Serializer out(options, &source_map, span);
   TopLevelWriter writer(out);
-  for (CssStmt& stmt : imports) TOVIN_TRY(writer.write(std::move(stmt)));
-  for (CssStmt& stmt : statements) TOVIN_TRY(writer.write(std::move(stmt)));
+  for (const CssStmt& stmt : imports) TOVIN_TRY(writer.write(stmt));
+  for (CssNode stmt : tree) TOVIN_TRY(writer.write(stmt));
 
   bool non_ascii = has_non_ascii(out.buffer);
   writer.end();

@@ -9,6 +9,7 @@ namespace tovin {
 
 class CssStmt;
 class CssTree;
+class FinishedCssTree;
 class SourceMap;
 struct CompileOptions;
 
@@ -20,5 +21,9 @@ struct CompileOptions;
 Result<std::string> serialize_stylesheet(CssTree tree, std::vector<CssStmt> imports,
                                          const CompileOptions& options, const SourceMap& source_map,
                                          SourceSpan span);
+// The same for a tree already finished, which is left as it is.
+Result<std::string> write_stylesheet(const FinishedCssTree& tree, const std::vector<CssStmt>& imports,
+                                     const CompileOptions& options, const SourceMap& source_map,
+                                     SourceSpan span);
 
 }  // namespace tovin

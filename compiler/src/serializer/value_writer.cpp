@@ -53,6 +53,27 @@ bool needs_parens_in_map(const SassValue& v) {
          v.list_separator() == ListSeparator::Comma;
 }
 
+// A value that `start_value` writes whole, leaving no work on the stack.
+bool is_written_at_once(const SassValue& v) {
+  switch (v.kind()) {
+    case SassValue::Kind::True:
+    case SassValue::Kind::False:
+    case SassValue::Kind::Null:
+    case SassValue::Kind::Color:
+    case SassValue::Kind::String:
+      return true;
+    case SassValue::Kind::Dimension:
+      return !v.as_number().as_slash;
+    case SassValue::Kind::List:
+    case SassValue::Kind::Map:
+    case SassValue::Kind::ArgList:
+    case SassValue::Kind::FunctionRef:
+    case SassValue::Kind::Calculation:
+      return false;
+  }
+  return false;
+}
+
 bool is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None &&
          v.list_elems().empty();
@@ -91,7 +112,7 @@ Status Serializer::step(Task& task) {
       // Compressed output keeps the spaces only around + and -, where CSS needs them.
       bool spaced = !compressed() || task.bin_op == BinaryOp::Plus || task.bin_op == BinaryOp::Minus;
       if (spaced) buffer += ' ';
-      binary_op_write_symbol(task.bin_op, buffer);
+      buffer += binary_op_symbol(task.bin_op);
       if (spaced) buffer += ' ';
       return ok_status();
     }
@@ -119,6 +140,8 @@ void Serializer::push_value(const SassValue& value, SourceSpan value_span) {
 Status Serializer::write_value(const SassValue& value, SourceSpan value_span) {
   size_t base = tasks_.size();
   Status first = start_value(value, value_span);
+  // Most values are written whole at once and leave no work.
+  if (tasks_.size() == base) return first;
   return drain(base, std::move(first));
 }
 
@@ -196,6 +219,26 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
   task.bracketed = bracketed;
   task.singleton = singleton;
   task.span = value_span;
+  if (!inspect) {
+    // The elements a list usually holds are written whole at once: those go straight into the
+    // buffer, and the work stack takes over only from a nested one on.
+    std::string_view separator = separator_text(sep, compressed());
+    for (; task.index < elems.size() && is_written_at_once(elems[task.index]); ++task.index) {
+      size_t mark = buffer.size();
+      if (task.any_written) buffer += separator;
+      TOVIN_TRY(start_value(elems[task.index], value_span));
+      if (last_blank_) {
+        buffer.resize(mark);
+      } else {
+        task.any_written = true;
+      }
+    }
+    if (task.index == elems.size()) {
+      if (bracketed) buffer += ']';
+      last_blank_ = !bracketed && !task.any_written;
+      return ok_status();
+    }
+  }
   tasks_.push_back(task);
   return ok_status();
 }

@@ -1,8 +1,11 @@
 #include "value/fuzzy_float.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace tovin {
 
@@ -18,42 +21,88 @@ bool fuzzy_is_zero(double x) {
 
 bool fuzzy_is_negative(double x) { return std::signbit(x) && !fuzzy_is_zero(x); }
 
-void FuzzyFloat::write_text(std::string& out, double x, bool omit_leading_zero) {
-  if (std::isinf(x)) {
-    out += std::signbit(x) ? "-Infinity" : "Infinity";
-    return;
+namespace {
+
+constexpr uint64_t kTenDecimals = 10000000000;  // 10^10
+
+// |x| * 10^10 rounded to a whole number exactly, ties to even, for a finite |x| < 10^9 that is
+// not whole. The double is m * 2^-shift; m * 10^10 < 2^87 fits in 128 bits, so the quotient and
+// the remainder that decides the rounding are exact.
+uint64_t scaled_ten_decimals(double magnitude) {
+  auto bits = std::bit_cast<uint64_t>(magnitude);
+  auto biased = static_cast<int>(bits >> 52);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int shift = 1074;  // subnormal
+  if (biased != 0) {
+    m |= uint64_t{1} << 52;
+    shift = 1075 - biased;
   }
-  if (std::isnan(x)) {
-    out += "NaN";
-    return;
-  }
-  // Whole numbers, most numbers of a stylesheet, have the same digits without the fixed-point
-  // conversion, which costs several times more. Below 2^53 every whole double fits the integer.
+  // A value below 2^-75 is far below half of 10^-10.
+  if (shift >= 128) return 0;
+  unsigned __int128 n = static_cast<unsigned __int128>(m) * kTenDecimals;
+  unsigned __int128 q = n >> shift;
+  unsigned __int128 r = n - (q << shift);
+  unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  auto scaled = static_cast<uint64_t>(q);
+  if (r > half || (r == half && (scaled & 1))) ++scaled;
+  return scaled;
+}
+
+}  // namespace
+
+char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
+  auto put = [&](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  };
+  if (std::isinf(x)) return put(std::signbit(x) ? "-Infinity" : "Infinity");
+  if (std::isnan(x)) return put("NaN");
+  // Whole numbers, most numbers of a stylesheet, need no fraction at all. Below 2^53 every whole
+  // double fits the integer.
   double magnitude = std::fabs(x);
-  if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
-    if (magnitude != 0 && x < 0) out += '-';
-    char digits[20];
-    auto whole = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude));
-    out.append(digits, whole.ptr);
-    return;
+  if (magnitude < 9007199254740992.0 && static_cast<double>(static_cast<int64_t>(magnitude)) == magnitude) {
+    if (magnitude != 0 && x < 0) *out++ = '-';
+    return std::to_chars(out, out + 16, static_cast<uint64_t>(magnitude)).ptr;
   }
-  // The largest finite double has 309 integer digits; with the point and 10 decimals the text
-  // fits well within the buffer.
-  char buf[352];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 10);
-  const char* begin = buf;
-  const char* end = res.ptr;
-  // Only a text that still reads "0." after rounding loses its zero: 0.99999999999 is "1".
-  if (omit_leading_zero && end - begin >= 2 && begin[0] == '0' && begin[1] == '.') ++begin;
-  while (end > begin && end[-1] == '0') --end;
-  if (end > begin && end[-1] == '.') --end;
-  bool is_zero = end == begin || (end - begin == 1 && begin[0] == '0');
-  if (is_zero) {
-    out += '0';
-    return;
+  if (magnitude < 1e9) {
+    // The same digits as the general conversion below, from integer arithmetic.
+    uint64_t scaled = scaled_ten_decimals(magnitude);
+    if (scaled == 0) return put("0");
+    // Sign, whole part, then "." and up to ten decimals without trailing zeros.
+    if (x < 0) *out++ = '-';
+    uint64_t whole = scaled / kTenDecimals;
+    uint64_t fraction = scaled % kTenDecimals;
+    // Only a text that still reads "0." after rounding loses its zero: 0.99999999999 is "1".
+    if (whole != 0 || !omit_leading_zero || fraction == 0) out = std::to_chars(out, out + 10, whole).ptr;
+    if (fraction != 0) {
+      // The ten decimals without their trailing zeros, leading zeros kept.
+      *out++ = '.';
+      int digits = 10;
+      while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+      }
+      for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      out += digits;
+    }
+    return out;
   }
-  if (x < 0) out += '-';
-  out.append(begin, end);
+  // At least 10^9 and not below 2^53 or not whole: never a zero, never a leading zero to drop.
+  // The largest finite double has 309 integer digits; the point and 10 decimals follow.
+  if (x < 0) *out++ = '-';
+  char* end = std::to_chars(out, out + kMaxTextSize - 1, magnitude, std::chars_format::fixed, 10).ptr;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  return end;
+}
+
+void FuzzyFloat::write_text(std::string& out, double x, bool omit_leading_zero) {
+  char text[kMaxTextSize];
+  char* end = write_text(text, x, omit_leading_zero);
+  out.append(text, static_cast<size_t>(end - text));
 }
 
 std::string FuzzyFloat::to_text(double x, bool omit_leading_zero) {

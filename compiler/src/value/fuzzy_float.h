@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace tovin {
@@ -34,6 +35,11 @@ struct FuzzyFloat {
   static std::string to_expanded_text(double x) { return to_text(x, false); }
   // Appends the same text without a temporary string.
   static void write_text(std::string& out, double x, bool omit_leading_zero);
+  // The longest text: 309 whole digits of the largest double, the sign, the point and ten
+  // decimals fit.
+  static constexpr size_t kMaxTextSize = 352;
+  // Writes the same text at `out`, which has room for `kMaxTextSize` bytes; returns its end.
+  static char* write_text(char* out, double x, bool omit_leading_zero);
 
   // "Number( " text " )".
   void write_debug(std::string& out) const;

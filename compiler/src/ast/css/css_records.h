@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ast/css/css_stmt.h"
 #include "ast/css/keyframe_selector.h"
 #include "ast/media_query.h"
 #include "error/source_span.h"
@@ -11,14 +10,13 @@
 #include "selector/extend/extended_selector.h"
 #include "value/sass_value.h"
 
-// The records of the eight CSS statement kinds. While the output tree is being built every
-// `children` list is empty: the nesting lives in the tree until `CssTree::finish` moves it here.
+// The records of the eight CSS statement kinds. A statement's children are not part of its
+// record: the output tree links them by index (evaluate/css_tree.h).
 namespace tovin {
 
 struct CssStyleRule {
   // Shared with the extension store, which may still rewrite the list after the rule was added.
   ExtendedSelector selector;
-  std::vector<CssStmt> children;
   bool is_group_end = false;
 };
 
@@ -33,7 +31,6 @@ struct CssDeclaration {
 
 struct CssMedia {
   std::vector<MediaQuery> queries;
-  std::vector<CssStmt> children;
   bool is_group_end = false;
 };
 
@@ -42,7 +39,6 @@ struct CssUnknownAtRule {
   std::string name;
   // Possibly empty.
   std::string params;
-  std::vector<CssStmt> children;
   // Written with a block, even an empty one.
   bool has_body = false;
   bool is_group_end = false;
@@ -51,7 +47,6 @@ struct CssUnknownAtRule {
 struct CssSupports {
   // The condition text, possibly empty.
   std::string params;
-  std::vector<CssStmt> children;
   bool is_group_end = false;
 };
 
@@ -64,7 +59,6 @@ struct CssComment {
 
 struct CssKeyframeBlock {
   std::vector<KeyframeSelector> selectors;
-  std::vector<CssStmt> children;
 };
 
 struct CssImport {

@@ -1,0 +1,93 @@
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace tovin {
+
+// An append-only array whose elements never move: segment k holds 2^(kFirstBits + k)
+// elements, so growing allocates one segment at a time (no copies, and a small array stays
+// small), an element keeps its address for the array's lifetime, and indexing is a bit scan
+// and a subtraction. Elements are destroyed in index order, in one pass.
+template <class T, unsigned kFirstBits = 4>
+class SegmentedArray {
+ public:
+  // Elements an array can hold: indices are 32-bit.
+  static constexpr uint32_t kMaxSize = UINT32_MAX - (uint32_t{1} << kFirstBits);
+
+  SegmentedArray() = default;
+  SegmentedArray(const SegmentedArray&) = delete;
+  SegmentedArray& operator=(const SegmentedArray&) = delete;
+  SegmentedArray(SegmentedArray&& o) noexcept : size_(std::exchange(o.size_, 0)) {
+    for (unsigned k = 0; k < kSegments; ++k) segments_[k] = std::exchange(o.segments_[k], nullptr);
+  }
+  SegmentedArray& operator=(SegmentedArray&& o) noexcept {
+    if (this != &o) {
+      release();
+      size_ = std::exchange(o.size_, 0);
+      for (unsigned k = 0; k < kSegments; ++k) segments_[k] = std::exchange(o.segments_[k], nullptr);
+    }
+    return *this;
+  }
+  ~SegmentedArray() { release(); }
+
+  uint32_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == kMaxSize; }
+
+  T& operator[](uint32_t i) { return *slot(i); }
+  const T& operator[](uint32_t i) const { return *const_cast<SegmentedArray*>(this)->slot(i); }
+
+  // Appends an element built from `args`; the array must not be full.
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    uint32_t j = size_ + kFirst;
+    unsigned k = segment_of(j);
+    uint32_t offset = j - (uint32_t{1} << (k + kFirstBits));
+    if (offset == 0) segments_[k] = std::allocator<T>().allocate(capacity_of(k));
+    T* p = ::new (static_cast<void*>(segments_[k] + offset)) T(std::forward<Args>(args)...);
+    ++size_;
+    return *p;
+  }
+
+ private:
+  static constexpr uint32_t kFirst = uint32_t{1} << kFirstBits;
+  static constexpr unsigned kSegments = 32 - kFirstBits;
+
+  // The segment of position j = index + kFirst. Setting the kFirst bit changes nothing for a
+  // valid index and shows the compiler that the result is a segment.
+  static unsigned segment_of(uint32_t j) {
+    return static_cast<unsigned>(std::bit_width(j | kFirst)) - 1 - kFirstBits;
+  }
+  static size_t capacity_of(unsigned k) { return size_t{1} << (k + kFirstBits); }
+
+  T* slot(uint32_t i) {
+    uint32_t j = i + kFirst;
+    unsigned k = segment_of(j);
+    return segments_[k] + (j - (uint32_t{1} << (k + kFirstBits)));
+  }
+
+  void release() {
+    uint32_t left = size_;
+    for (unsigned k = 0; k < kSegments && segments_[k]; ++k) {
+      size_t cap = capacity_of(k);
+      size_t used = left < cap ? left : cap;
+      if constexpr (!std::is_trivially_destructible_v<T>) {
+        for (size_t i = 0; i < used; ++i) segments_[k][i].~T();
+      }
+      left -= static_cast<uint32_t>(used);
+      std::allocator<T>().deallocate(segments_[k], cap);
+      segments_[k] = nullptr;
+    }
+    size_ = 0;
+  }
+
+  T* segments_[kSegments] = {};
+  uint32_t size_ = 0;
+};
+
+}  // namespace tovin
