@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parse/query_parser.h"
+#include "error/sass_error.h"
 #include "parse/stylesheet_parser.h"
 #include "text_at_offset_support.h"
 

@@ -1,5 +1,6 @@
 #include "expression_parser_support.h"
 
+#include "error/sass_error.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin::test {

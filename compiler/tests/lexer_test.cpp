@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "error/source_map.h"
+#include "error/sass_error.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"
 #include "utils/debug_text.h"

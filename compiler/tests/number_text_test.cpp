@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "serializer/number_text.h"
+#include "error/sass_error.h"
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
 #include "value/sass_value.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "selector_test_support.h"
+#include "error/sass_error.h"
 
 namespace tovin {
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lexer/lexer.h"
+#include "error/sass_error.h"
 #include "parse/base.h"
 #include "parse/names.h"
 #include "utils/debug_text.h"

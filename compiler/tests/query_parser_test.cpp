@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parse/query_parser.h"
+#include "error/sass_error.h"
 #include "text_at_offset_support.h"
 
 namespace tovin {

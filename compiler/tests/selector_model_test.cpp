@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "selector/list.h"
+#include "error/sass_error.h"
 #include "selector/selector_hash.h"
 #include "selector_builders.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "selector/selector_parser.h"
+#include "error/sass_error.h"
 #include "text_at_offset_support.h"
 #include "value/sass_value.h"
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "options/compile_options.h"
+#include "error/sass_error.h"
 #include "parse/names.h"
 #include "parse/stylesheet_parser.h"
 #include "utils/utf8.h"

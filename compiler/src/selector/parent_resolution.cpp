@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "selector/list.h"
+#include "error/sass_error.h"
 #include "selector/selector_parser.h"
 
 namespace tovin {

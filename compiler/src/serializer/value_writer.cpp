@@ -6,6 +6,7 @@
 // reports its blankness in `last_blank_` when done; a blank element has written nothing, and
 // its separator is taken back.
 #include "serializer/serializer.h"
+#include "error/sass_error.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"

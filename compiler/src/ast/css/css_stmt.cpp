@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "ast/css/css_records.h"
+#include "error/sass_error.h"
 #include "selector/list.h"
 
 namespace tovin {

@@ -2,6 +2,7 @@
 // normalised and Sass expressions kept as expression parts. The evaluated text is read again
 // into MediaQuery records by the QueryParser.
 #include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
 #include "utils/chars.h"
 
 namespace tovin {

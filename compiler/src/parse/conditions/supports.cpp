@@ -2,6 +2,7 @@
 // function-style arguments, a lone #{...} as a whole condition, and a fallback that keeps
 // other parenthesised text verbatim.
 #include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
 #include "utils/chars.h"
 
 namespace tovin {

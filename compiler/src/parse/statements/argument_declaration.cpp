@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "parse/seen_names.h"
+#include "error/sass_error.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
 
 namespace tovin {
 namespace {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "parse/names.h"
+#include "error/sass_error.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
 
 namespace tovin {
 

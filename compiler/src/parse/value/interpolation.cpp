@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
 #include "utils/utf8.h"
 
 namespace tovin {

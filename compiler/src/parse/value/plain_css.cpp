@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
 #include "parse/value/plain_css_functions.h"
 
 namespace tovin {

@@ -8,6 +8,7 @@
 #include <unicode/uchar.h>
 
 #include "parse/names.h"
+#include "error/sass_error.h"
 #include "parse/stylesheet_parser.h"
 #include "value/color_names.h"
 
