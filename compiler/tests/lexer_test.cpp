@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "error/source_map.h"
 #include "error/sass_error.h"
+#include "error/source_map.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"
 #include "utils/debug_text.h"

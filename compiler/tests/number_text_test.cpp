@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "serializer/number_text.h"
 #include "error/sass_error.h"
+#include "serializer/number_text.h"
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
 #include "value/sass_value.h"

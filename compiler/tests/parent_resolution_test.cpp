@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "selector_test_support.h"
 #include "error/sass_error.h"
+#include "selector_test_support.h"
 
 namespace tovin {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lexer/lexer.h"
 #include "error/sass_error.h"
+#include "lexer/lexer.h"
 #include "parse/base.h"
 #include "parse/names.h"
 #include "utils/debug_text.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "parse/query_parser.h"
 #include "error/sass_error.h"
+#include "parse/query_parser.h"
 #include "text_at_offset_support.h"
 
 namespace tovin {

@@ -3,8 +3,8 @@
 #include <limits>
 #include <unordered_set>
 
-#include "selector/list.h"
 #include "error/sass_error.h"
+#include "selector/list.h"
 #include "selector/selector_hash.h"
 #include "selector_builders.h"
 

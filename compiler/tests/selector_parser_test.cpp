@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "selector/selector_parser.h"
 #include "error/sass_error.h"
+#include "selector/selector_parser.h"
 #include "text_at_offset_support.h"
 #include "value/sass_value.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "selector/list.h"
 #include "error/sass_error.h"
+#include "selector/list.h"
 #include "selector_builders.h"
 
 namespace tovin {

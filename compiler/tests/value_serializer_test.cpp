@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "serializer/serialize_value.h"
 #include "error/sass_error.h"
+#include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "options/compile_options.h"
 #include "error/sass_error.h"
+#include "options/compile_options.h"
 #include "parse/names.h"
 #include "parse/stylesheet_parser.h"
 #include "utils/utf8.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "selector/list.h"
 #include "error/sass_error.h"
+#include "selector/list.h"
 #include "selector/selector_parser.h"
 
 namespace tovin {

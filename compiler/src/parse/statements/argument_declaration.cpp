@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "parse/seen_names.h"
 #include "error/sass_error.h"
+#include "parse/seen_names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "parse/stylesheet_parser.h"
 #include "error/sass_error.h"
+#include "parse/stylesheet_parser.h"
 
 namespace tovin {
 namespace {

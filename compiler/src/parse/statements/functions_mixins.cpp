@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "parse/names.h"
 #include "error/sass_error.h"
+#include "parse/names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {

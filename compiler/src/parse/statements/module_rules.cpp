@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "parse/seen_names.h"
 #include "error/sass_error.h"
+#include "parse/seen_names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
