@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ast/css/css_records.h"
+#include "error/sass_error.h"
 #include "error/source_map.h"
 #include "evaluate/css_tree.h"
 #include "options/compile_options.h"

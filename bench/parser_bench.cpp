@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ast/ast.h"
+#include "error/sass_error.h"
 #include "error/source_map.h"
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"

@@ -14,7 +14,7 @@ constexpr InputSyntax kScss = InputSyntax::Scss;
 constexpr InputSyntax kCss = InputSyntax::Css;
 constexpr InputSyntax kSass = InputSyntax::Indented;
 
-Result<std::string> expression(StylesheetParser& p) {
+Result<std::string> expression(ValueParser& p) {
   Located<AstExpr> e = TOVIN_TRY(p.parse_expression());
   return test::show(e.node);
 }
@@ -126,13 +126,13 @@ TEST(CalculationParser, PlainCssFunctions) {
       expression);
 }
 
-Result<std::string> declaration_value(StylesheetParser& p, bool semicolon, bool empty, bool colon) {
+Result<std::string> declaration_value(ValueParser& p, bool semicolon, bool empty, bool colon) {
   Interpolation value = TOVIN_TRY(p.parse_interpolated_declaration_value(semicolon, empty, colon));
   return "<" + test::show(value) + ">";
 }
 
 TEST(CalculationParser, DeclarationValues) {
-  auto plain = [](StylesheetParser& p) { return declaration_value(p, false, false, false); };
+  auto plain = [](ValueParser& p) { return declaration_value(p, false, false, false); };
   test::check_cases(
       {
           {kScss, "a  b", "<a b>"},
@@ -176,7 +176,7 @@ TEST(CalculationParser, DeclarationValues) {
           {kCss, "#{a}", "error: Interpolation isn't allowed in plain CSS. @ 1:3"},
       },
       plain);
-  auto permissive = [](StylesheetParser& p) { return declaration_value(p, true, true, true); };
+  auto permissive = [](ValueParser& p) { return declaration_value(p, true, true, true); };
   test::check_cases(
       {
           {kScss, "a: b; c", "<a: b; c>"},
@@ -187,7 +187,7 @@ TEST(CalculationParser, DeclarationValues) {
 }
 
 TEST(CalculationParser, UrlContents) {
-  auto url = [](StylesheetParser& p) -> Result<std::string> {
+  auto url = [](ValueParser& p) -> Result<std::string> {
     TOVIN_TRY(p.expect_identifier("url"));
     std::optional<Interpolation> text = TOVIN_TRY(p.try_url_contents());
     if (!text) return std::string("none");

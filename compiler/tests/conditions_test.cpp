@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "error/sass_error.h"
+#include "parse/conditions/import_modifiers_reader.h"
+#include "parse/conditions/media_query_reader.h"
+#include "parse/conditions/supports_condition_reader.h"
 #include "parse/query_parser.h"
 #include "parse/stylesheet_parser.h"
 #include "text_at_offset_support.h"
@@ -17,10 +21,13 @@ using test::Failure;
 using test::kBase;
 using test::trace;
 
-StylesheetParser parser(std::string_view input, InputSyntax syntax = InputSyntax::Scss) {
+ValueParser parser(std::string_view input, InputSyntax syntax = InputSyntax::Scss) {
   SourceSpan span(kBase, kBase + static_cast<uint32_t>(input.size()));
-  return StylesheetParser(Lexer::new_from_string(input, span).take_value(), syntax, "", nullptr,
-                          SourceSpan::empty_at(kBase));
+  return ValueParser(Lexer::new_from_string(input, span).take_value(), syntax);
+}
+
+Result<std::optional<Interpolation>> import_modifiers(ValueParser& p) {
+  return ImportModifiersReader(p, SourceSpan::empty_at(kBase)).parse_import_modifiers();
 }
 
 void render(std::string& out, const Interpolation& interpolation);
@@ -132,8 +139,8 @@ TEST(SupportsCondition, Trees) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(trace(c.input));
-    StylesheetParser p = parser(c.input);
-    auto r = p.parse_supports_condition();
+    ValueParser p = parser(c.input);
+    auto r = SupportsConditionReader(p).parse_supports_condition();
     ASSERT_TRUE(r.ok()) << r.error().message();
     EXPECT_EQ(rendered(r.value()), c.expected);
     EXPECT_EQ(p.lexer().cursor(), c.cursor);
@@ -141,8 +148,8 @@ TEST(SupportsCondition, Trees) {
 }
 
 TEST(SupportsCondition, CustomPropertyValueSpansFromTheParenthesis) {
-  StylesheetParser p = parser("(--x: a)");
-  auto r = p.parse_supports_condition();
+  ValueParser p = parser("(--x: a)");
+  auto r = SupportsConditionReader(p).parse_supports_condition();
   ASSERT_TRUE(r.ok()) << r.error().message();
   const auto* literal = r.value().get_if<SupportsDeclaration>()->value.get_if<StringLiteral>();
   ASSERT_NE(literal, nullptr);
@@ -171,36 +178,37 @@ TEST(SupportsCondition, Errors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(trace(c.input));
-    StylesheetParser p = parser(c.input);
-    expect_failure(p.parse_supports_condition(), c.failure);
+    ValueParser p = parser(c.input);
+    expect_failure(SupportsConditionReader(p).parse_supports_condition(), c.failure);
   }
 }
 
 TEST(SupportsCondition, PlainCss) {
-  StylesheetParser ok = parser("(display: grid) and (not (a: b))", InputSyntax::Css);
-  auto r = ok.parse_supports_condition();
+  ValueParser ok = parser("(display: grid) and (not (a: b))", InputSyntax::Css);
+  auto r = SupportsConditionReader(ok).parse_supports_condition();
   ASSERT_TRUE(r.ok()) << r.error().message();
   EXPECT_EQ(rendered(r.value()), "Op(Decl(display = grid) and Not(Decl(a = b)))");
 
-  StylesheetParser comment = parser("(a: b) // c", InputSyntax::Css);
-  expect_failure(comment.parse_supports_condition(), {"Silent comments aren't allowed in plain CSS.", 7, 8});
-  StylesheetParser interp = parser("#{a}", InputSyntax::Css);
-  auto i = interp.parse_supports_condition();
+  ValueParser comment = parser("(a: b) // c", InputSyntax::Css);
+  expect_failure(SupportsConditionReader(comment).parse_supports_condition(),
+                 {"Silent comments aren't allowed in plain CSS.", 7, 8});
+  ValueParser interp = parser("#{a}", InputSyntax::Css);
+  auto i = SupportsConditionReader(interp).parse_supports_condition();
   ASSERT_FALSE(i.ok());
   EXPECT_EQ(i.error().message(), "Interpolation isn't allowed in plain CSS.");
 }
 
 TEST(SupportsCondition, DeepNestingIsAnError) {
   std::string input = std::string(5000, '(') + "a: b" + std::string(5000, ')');
-  StylesheetParser p = parser(input);
-  auto r = p.parse_supports_condition();
+  ValueParser p = parser(input);
+  auto r = SupportsConditionReader(p).parse_supports_condition();
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message(), "Nesting too deep.");
 
   std::string nots;
   for (int i = 0; i < 5000; ++i) nots += "(not ";
-  StylesheetParser q = parser(nots);
-  auto n = q.parse_supports_condition();
+  ValueParser q = parser(nots);
+  auto n = SupportsConditionReader(q).parse_supports_condition();
   ASSERT_FALSE(n.ok());
   EXPECT_EQ(n.error().message(), "Nesting too deep.");
 }
@@ -218,8 +226,8 @@ TEST(SupportsCondition, NestedOperationsAreReadOnce) {
   input += ")" + std::string(kLevels, ')');
 
   auto begin = std::chrono::steady_clock::now();
-  StylesheetParser p = parser(input);
-  auto r = p.parse_supports_condition();
+  ValueParser p = parser(input);
+  auto r = SupportsConditionReader(p).parse_supports_condition();
   auto elapsed = std::chrono::steady_clock::now() - begin;
   ASSERT_TRUE(r.ok()) << r.error().message();
   EXPECT_LT(elapsed, std::chrono::seconds(2));
@@ -276,8 +284,8 @@ TEST(MediaQueryList, NormalisedText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(trace(c.input));
-    StylesheetParser p = parser(c.input);
-    auto r = p.parse_media_query_list();
+    ValueParser p = parser(c.input);
+    auto r = MediaQueryReader(p).parse_media_query_list();
     ASSERT_TRUE(r.ok()) << r.error().message();
     EXPECT_EQ(rendered(r.value()), c.expected);
     EXPECT_EQ(p.lexer().cursor(), c.cursor);
@@ -285,8 +293,8 @@ TEST(MediaQueryList, NormalisedText) {
 }
 
 TEST(MediaQueryList, DoubleEqualsStaysInTheExpression) {
-  StylesheetParser p = parser("(a == b)");
-  auto r = p.parse_media_query_list();
+  ValueParser p = parser("(a == b)");
+  auto r = MediaQueryReader(p).parse_media_query_list();
   ASSERT_TRUE(r.ok()) << r.error().message();
   ASSERT_EQ(r.value().contents.size(), 3u);
   EXPECT_TRUE(r.value().contents[1].as_expr()->node.is<BinaryOpExpr>());
@@ -309,22 +317,22 @@ TEST(MediaQueryList, Errors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(trace(c.input));
-    StylesheetParser p = parser(c.input);
-    expect_failure(p.parse_media_query_list(), c.failure);
+    ValueParser p = parser(c.input);
+    expect_failure(MediaQueryReader(p).parse_media_query_list(), c.failure);
   }
 }
 
 TEST(MediaQueryList, PlainCssAndIndented) {
-  StylesheetParser css = parser("screen and (min-width: 1px)", InputSyntax::Css);
-  ASSERT_TRUE(css.parse_media_query_list().ok());
-  StylesheetParser interp = parser("screen and #{c}", InputSyntax::Css);
-  auto i = interp.parse_media_query_list();
+  ValueParser css = parser("screen and (min-width: 1px)", InputSyntax::Css);
+  ASSERT_TRUE(MediaQueryReader(css).parse_media_query_list().ok());
+  ValueParser interp = parser("screen and #{c}", InputSyntax::Css);
+  auto i = MediaQueryReader(interp).parse_media_query_list();
   ASSERT_FALSE(i.ok());
   EXPECT_EQ(i.error().message(), "Interpolation isn't allowed in plain CSS.");
 
   // In the indented syntax whitespace stops at a newline.
-  StylesheetParser sass = parser("screen\n  a", InputSyntax::Indented);
-  auto r = sass.parse_media_query_list();
+  ValueParser sass = parser("screen\n  a", InputSyntax::Indented);
+  auto r = MediaQueryReader(sass).parse_media_query_list();
   ASSERT_TRUE(r.ok()) << r.error().message();
   EXPECT_EQ(rendered(r.value()), "screen");
   EXPECT_EQ(sass.lexer().cursor(), 6u);
@@ -332,8 +340,8 @@ TEST(MediaQueryList, PlainCssAndIndented) {
 
 TEST(MediaQueryList, DeepNestingIsAnError) {
   std::string input = std::string(5000, '(') + "a" + std::string(5000, ')');
-  StylesheetParser p = parser(input);
-  auto r = p.parse_media_query_list();
+  ValueParser p = parser(input);
+  auto r = MediaQueryReader(p).parse_media_query_list();
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message(), "Nesting too deep.");
 }
@@ -404,8 +412,8 @@ TEST(ImportModifiers, Text) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(trace(c.input));
-    StylesheetParser p = parser(c.input);
-    auto r = p.parse_import_modifiers();
+    ValueParser p = parser(c.input);
+    auto r = import_modifiers(p);
     ASSERT_TRUE(r.ok()) << r.error().message();
     ASSERT_TRUE(r.value().has_value());
     EXPECT_EQ(rendered(*r.value()), c.expected);
@@ -414,8 +422,8 @@ TEST(ImportModifiers, Text) {
 
   for (std::string_view none : {";", "", ", 'b'", "{"}) {
     SCOPED_TRACE(trace(none));
-    StylesheetParser p = parser(none);
-    auto r = p.parse_import_modifiers();
+    ValueParser p = parser(none);
+    auto r = import_modifiers(p);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.value().has_value());
     EXPECT_EQ(p.lexer().cursor(), 0u);
@@ -423,8 +431,8 @@ TEST(ImportModifiers, Text) {
 }
 
 TEST(ImportModifiers, SupportsPartSpan) {
-  StylesheetParser p = parser("supports(a: b)");
-  auto r = p.parse_import_modifiers();
+  ValueParser p = parser("supports(a: b)");
+  auto r = import_modifiers(p);
   ASSERT_TRUE(r.ok()) << r.error().message();
   ASSERT_EQ(r.value()->contents.size(), 2u);
   EXPECT_EQ(r.value()->contents[1].as_expr()->span, SourceSpan::empty_at(kBase));
@@ -443,8 +451,8 @@ TEST(ImportModifiers, Errors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(trace(c.input));
-    StylesheetParser p = parser(c.input);
-    expect_failure(p.parse_import_modifiers(), c.failure);
+    ValueParser p = parser(c.input);
+    expect_failure(import_modifiers(p), c.failure);
   }
 }
 

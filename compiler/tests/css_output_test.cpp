@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "css_builders.h"
+#include "error/sass_error.h"
 #include "evaluate/css_tree.h"
 #include "serializer/comment_text.h"
 #include "serializer/selector_writer.h"

@@ -1,5 +1,8 @@
 #include "expression_parser_support.h"
 
+#include <gtest/gtest.h>
+
+#include "error/sass_error.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin::test {
@@ -127,12 +130,12 @@ std::string show(const AstExpr& e) {
   return "?";
 }
 
-std::string run_parse(InputSyntax syntax, const std::string& input, const ParseFn& fn) {
+std::string run_parse(InputSyntax syntax, const std::string& input, ParseFn fn) {
   SourceMap map;
   SourceFilePtr file = map.add_file("test", input);
   Result<Lexer> lexer = Lexer::from_file(*file);
   if (!lexer.ok()) return "lexer error";
-  StylesheetParser parser(std::move(lexer).take_value(), syntax, "test", nullptr, SourceSpan::empty_at(file->begin()));
+  ValueParser parser(std::move(lexer).take_value(), syntax);
   Result<std::string> r = fn(parser);
   if (!r.ok()) {
     const SassError& error = r.error();
@@ -155,13 +158,13 @@ std::string run_parse(InputSyntax syntax, const std::string& input, const ParseF
 }
 
 std::string parse_expr(InputSyntax syntax, const std::string& input) {
-  return run_parse(syntax, input, [](StylesheetParser& p) -> Result<std::string> {
+  return run_parse(syntax, input, [](ValueParser& p) -> Result<std::string> {
     Located<AstExpr> e = TOVIN_TRY(p.parse_expression());
     return show(e.node);
   });
 }
 
-void check_cases(const std::vector<ExprCase>& cases, const ParseFn& fn) {
+void check_cases(const std::vector<ExprCase>& cases, ParseFn fn) {
   for (const ExprCase& c : cases) {
     std::string name;
     debug_quoted(name, c.input);

@@ -1,17 +1,15 @@
 #pragma once
 // Shared helpers of the expression parser tests: parse a text with a fresh parser and show the
 // result as a compact S-expression, or the error as its message and 1-based line:column.
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ast/ast.h"
 #include "error/source_map.h"
 #include "lexer/lexer.h"
-#include "parse/stylesheet_parser.h"
+#include "parse/value/value_parser.h"
 #include "utils/debug_text.h"
+#include "utils/function_ref.h"
 
 namespace tovin::test {
 
@@ -29,9 +27,9 @@ struct ParseRun {
   std::string outcome;
 };
 
-using ParseFn = std::function<Result<std::string>(StylesheetParser&)>;
+using ParseFn = FunctionRef<Result<std::string>(ValueParser&)>;
 
-std::string run_parse(InputSyntax syntax, const std::string& input, const ParseFn& fn);
+std::string run_parse(InputSyntax syntax, const std::string& input, ParseFn fn);
 
 // parse_expression() with no stop test.
 std::string parse_expr(InputSyntax syntax, const std::string& input);
@@ -42,6 +40,6 @@ struct ExprCase {
   std::string expected;
 };
 
-void check_cases(const std::vector<ExprCase>& cases, const ParseFn& fn);
+void check_cases(const std::vector<ExprCase>& cases, ParseFn fn);
 
 }  // namespace tovin::test

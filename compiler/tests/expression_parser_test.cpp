@@ -15,12 +15,12 @@ constexpr InputSyntax kScss = InputSyntax::Scss;
 constexpr InputSyntax kCss = InputSyntax::Css;
 constexpr InputSyntax kSass = InputSyntax::Indented;
 
-Result<std::string> expression(StylesheetParser& p) {
+Result<std::string> expression(ValueParser& p) {
   Located<AstExpr> e = TOVIN_TRY(p.parse_expression());
   return test::show(e.node);
 }
 
-Result<std::string> expression_single_equals(StylesheetParser& p) {
+Result<std::string> expression_single_equals(ValueParser& p) {
   Located<AstExpr> e = TOVIN_TRY(p.parse_expression({}, false, true));
   return test::show(e.node);
 }
@@ -310,7 +310,7 @@ TEST(ExpressionParser, IndentedSyntax) {
       expression);
 }
 
-Result<std::string> arguments(StylesheetParser& p, bool for_mixin) {
+Result<std::string> arguments(ValueParser& p, bool for_mixin) {
   ArgumentInvocation args = TOVIN_TRY(p.parse_argument_invocation(for_mixin, false));
   return test::show(args);
 }
@@ -345,8 +345,8 @@ TEST(ExpressionParser, ArgumentInvocations) {
           {kScss, "f(1/2)", "f((slash 1 2))"},
       },
       expression);
-  auto mixin_args = [](StylesheetParser& p) { return arguments(p, true); };
-  auto call_args = [](StylesheetParser& p) { return arguments(p, false); };
+  auto mixin_args = [](ValueParser& p) { return arguments(p, true); };
+  auto call_args = [](ValueParser& p) { return arguments(p, false); };
   test::check_cases(
       {
           {kScss, "(a=b)", "error: expected \"=\". @ 1:4"},
@@ -360,7 +360,7 @@ TEST(ExpressionParser, ArgumentInvocations) {
 
 // A stop test ends the expression; holding at once, it is an error.
 TEST(ExpressionParser, StopTest) {
-  auto until_brace = [](StylesheetParser& p) -> Result<std::string> {
+  auto until_brace = [](ValueParser& p) -> Result<std::string> {
     // A stop test may return a plain bool.
     Located<AstExpr> e = TOVIN_TRY(p.parse_expression([&p] { return p.lexer().next_is('{'); }));
     return test::show(e.node);
@@ -371,7 +371,7 @@ TEST(ExpressionParser, StopTest) {
           {kScss, "{", "error: Expected expression. @ 1:1"},
       },
       until_brace);
-  auto until_comma = [](StylesheetParser& p) -> Result<std::string> {
+  auto until_comma = [](ValueParser& p) -> Result<std::string> {
     Located<AstExpr> e = TOVIN_TRY(p.parse_expression_until_comma());
     return test::show(e.node);
   };
@@ -384,7 +384,7 @@ TEST(ExpressionParser, StopTest) {
 }
 
 TEST(ExpressionParser, Spans) {
-  auto span_of = [](StylesheetParser& p) -> Result<std::string> {
+  auto span_of = [](ValueParser& p) -> Result<std::string> {
     Located<AstExpr> e = TOVIN_TRY(p.parse_expression());
     uint32_t base = p.lexer().span().begin;
     return std::to_string(e.span.begin - base) + "-" + std::to_string(e.span.end - base);
@@ -404,7 +404,7 @@ TEST(ExpressionParser, Spans) {
 
 // The full debug text, spans included (the source starts at position 1 of the source map).
 TEST(ExpressionParser, DebugText) {
-  auto debug = [](StylesheetParser& p) -> Result<std::string> {
+  auto debug = [](ValueParser& p) -> Result<std::string> {
     Located<AstExpr> e = TOVIN_TRY(p.parse_expression());
     std::string out;
     e.write_debug(out);
@@ -494,7 +494,7 @@ TEST(ExpressionParser, DeepNestingFailsCleanly) {
     EXPECT_EQ(result.rfind("error: Nesting too deep.", 0), 0u) << result.substr(0, 200);
   }
   // The limit itself parses.
-  const uint32_t limit = StylesheetParser::kMaxNestingDepth - 1;
+  const uint32_t limit = ValueParser::kMaxNestingDepth - 1;
   EXPECT_EQ(test::parse_expr(kScss, std::string(limit, '(') + "1" + std::string(limit, ')')).find("error"),
             std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "error/source_map.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"

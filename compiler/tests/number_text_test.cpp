@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "error/sass_error.h"
 #include "serializer/number_text.h"
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"

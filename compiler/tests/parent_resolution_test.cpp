@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "selector_test_support.h"
 
 namespace tovin {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "lexer/lexer.h"
 #include "parse/base.h"
 #include "parse/names.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "parse/query_parser.h"
 #include "text_at_offset_support.h"
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "error/result.h"
+#include "error/sass_error.h"
 
 namespace tovin {
 namespace {

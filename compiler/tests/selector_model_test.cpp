@@ -3,6 +3,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "error/sass_error.h"
 #include "selector/list.h"
 #include "selector/selector_hash.h"
 #include "selector_builders.h"

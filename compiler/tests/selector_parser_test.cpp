@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "selector/selector_parser.h"
 #include "text_at_offset_support.h"
 #include "value/sass_value.h"

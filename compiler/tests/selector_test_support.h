@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "error/sass_error.h"
 #include "selector/selector_parser.h"
 
 namespace tovin::selector_test {

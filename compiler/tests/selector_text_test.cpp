@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "error/sass_error.h"
 #include "selector/list.h"
 #include "selector_builders.h"
 

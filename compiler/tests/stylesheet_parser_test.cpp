@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "error/sass_error.h"
 #include "error/source_map.h"
 #include "lexer/lexer.h"
 #include "options/compile_options.h"

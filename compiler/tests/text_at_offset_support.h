@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "error/result.h"
+#include "error/sass_error.h"
 #include "utils/debug_text.h"
 
 namespace tovin::test {

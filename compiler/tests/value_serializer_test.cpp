@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "error/sass_error.h"
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
 #include "value/arg_list.h"

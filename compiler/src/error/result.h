@@ -1,11 +1,10 @@
 #pragma once
 #include <cassert>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 
-#include "error/sass_error.h"
+#include "error/error_ptr.h"
 
 namespace tovin {
 

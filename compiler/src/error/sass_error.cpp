@@ -4,20 +4,22 @@
 
 namespace tovin {
 
+void ErrorPtr::destroy(SassError* error) noexcept { delete error; }
+
 ErrorPtr SassError::from_message(std::string message, SourceSpan span) {
-  return std::make_unique<SassError>(Raw{std::move(message), span});
+  return ErrorPtr(new SassError(Raw{std::move(message), span}));
 }
 
 ErrorPtr SassError::from_text(std::string_view message, SourceSpan span) {
-  return std::make_unique<SassError>(Raw{std::string(message), span});
+  return ErrorPtr(new SassError(Raw{std::string(message), span}));
 }
 
 ErrorPtr SassError::from_io_error(OsError error) {
-  return std::make_unique<SassError>(IoError{Rc<const SharedOsError>::make(std::move(error))});
+  return ErrorPtr(new SassError(IoError{Rc<const SharedOsError>::make(std::move(error))}));
 }
 
 ErrorPtr SassError::from_utf8_error(std::string text) {
-  return std::make_unique<SassError>(FromUtf8Error{std::move(text)});
+  return ErrorPtr(new SassError(FromUtf8Error{std::move(text)}));
 }
 
 ErrorPtr SassError::from_raw(const SourceMap& map, ErrorPtr error, bool unicode) {
@@ -25,7 +27,7 @@ ErrorPtr SassError::from_raw(const SourceMap& map, ErrorPtr error, bool unicode)
   if (!raw) return error;
   SourceLocation loc;
   if (!map.locate(raw->span, loc)) return error;
-  return std::make_unique<SassError>(ParseError{std::move(raw->message), std::move(loc), unicode});
+  return ErrorPtr(new SassError(ParseError{std::move(raw->message), std::move(loc), unicode}));
 }
 
 namespace {

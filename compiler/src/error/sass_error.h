@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "error/error_ptr.h"
 #include "error/os_error.h"
 #include "error/source_map.h"
 #include "error/source_span.h"
@@ -40,15 +40,14 @@ class SassError {
 
   explicit SassError(Kind kind) : kind(std::move(kind)) {}
 
-  static std::unique_ptr<SassError> from_message(std::string message, SourceSpan span);
-  static std::unique_ptr<SassError> from_text(std::string_view message, SourceSpan span);
-  static std::unique_ptr<SassError> from_io_error(OsError error);
-  static std::unique_ptr<SassError> from_utf8_error(std::string text);
+  static ErrorPtr from_message(std::string message, SourceSpan span);
+  static ErrorPtr from_text(std::string_view message, SourceSpan span);
+  static ErrorPtr from_io_error(OsError error);
+  static ErrorPtr from_utf8_error(std::string text);
 
   // Resolves a `Raw` error through the source map; other kinds pass unchanged. A span in no
   // registered file keeps the error raw.
-  static std::unique_ptr<SassError> from_raw(const SourceMap& map, std::unique_ptr<SassError> error,
-                                             bool unicode);
+  static ErrorPtr from_raw(const SourceMap& map, ErrorPtr error, bool unicode);
 
   // The text the user sees. A `Raw` error is written as its bare message line.
   void write_text(std::string& out) const;
@@ -67,7 +66,5 @@ class SassError {
 
   Kind kind;
 };
-
-using ErrorPtr = std::unique_ptr<SassError>;
 
 }  // namespace tovin

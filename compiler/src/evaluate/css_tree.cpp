@@ -1,5 +1,8 @@
 #include "evaluate/css_tree.h"
 
+#include "ast/css/css_records.h"
+#include "error/sass_error.h"
+
 namespace tovin {
 
 namespace {

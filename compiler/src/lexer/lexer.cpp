@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "utils/utf8.h"
 
 namespace tovin {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "builtin/builtin.h"
 #include "utils/seeded_hash.h"
@@ -15,19 +16,29 @@ struct CustomFunctions::Table {
 
 CustomFunctions::CustomFunctions() = default;
 CustomFunctions::CustomFunctions(const CustomFunctions& other)
-    : table_(other.table_ ? std::make_unique<Table>(*other.table_) : nullptr) {}
-CustomFunctions::CustomFunctions(CustomFunctions&& other) noexcept = default;
+    : table_(other.table_ ? new Table(*other.table_) : nullptr) {}
+CustomFunctions::CustomFunctions(CustomFunctions&& other) noexcept : table_(std::exchange(other.table_, nullptr)) {}
 CustomFunctions& CustomFunctions::operator=(const CustomFunctions& other) {
-  if (this != &other) table_ = other.table_ ? std::make_unique<Table>(*other.table_) : nullptr;
+  if (this != &other) {
+    Table* copy = other.table_ ? new Table(*other.table_) : nullptr;
+    delete table_;
+    table_ = copy;
+  }
   return *this;
 }
-CustomFunctions& CustomFunctions::operator=(CustomFunctions&& other) noexcept = default;
-CustomFunctions::~CustomFunctions() = default;
+CustomFunctions& CustomFunctions::operator=(CustomFunctions&& other) noexcept {
+  if (this != &other) {
+    delete table_;
+    table_ = std::exchange(other.table_, nullptr);
+  }
+  return *this;
+}
+CustomFunctions::~CustomFunctions() { delete table_; }
 
 size_t CustomFunctions::size() const { return table_ ? table_->by_name.size() : 0; }
 
 void CustomFunctions::set(std::string_view name, Builtin function) {
-  if (!table_) table_ = std::make_unique<Table>();
+  if (!table_) table_ = new Table();
   auto it = table_->by_name.find(name);
   if (it != table_->by_name.end()) {
     it->second = std::move(function);

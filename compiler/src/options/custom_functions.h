@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
 namespace tovin {
@@ -28,7 +27,7 @@ class CustomFunctions {
 
  private:
   struct Table;
-  std::unique_ptr<Table> table_;  // null while empty
+  Table* table_ = nullptr;  // owned; null while empty
 };
 
 }  // namespace tovin

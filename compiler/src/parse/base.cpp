@@ -1,5 +1,6 @@
 #include "parse/base.h"
 
+#include "error/sass_error.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -311,6 +312,10 @@ Result<uint32_t> ParserBase::expect_hex_digit() {
   if (!is_hex_digit(c)) return error_here("Expected hex digit.");
   lexer_.next();
   return hex_char_value(c);
+}
+
+ErrorPtr ParserBase::error_here(std::string_view message) const {
+  return SassError::from_text(message, lexer_.current_span());
 }
 
 ErrorPtr ParserBase::unterminated_string(uint32_t quote) const {

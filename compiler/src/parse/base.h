@@ -102,9 +102,8 @@ class ParserBase {
   bool next_is_hex_digit() const { return is_hex_digit(lexer_.peek()); }
 
  protected:
-  ErrorPtr error_here(std::string_view message) const {
-    return SassError::from_text(message, lexer_.current_span());
-  }
+  // The message at the current character.
+  ErrorPtr error_here(std::string_view message) const;
   // "Expected " and the quote at the cursor: a quoted string cut short by a newline or the end.
   ErrorPtr unterminated_string(uint32_t quote) const;
 

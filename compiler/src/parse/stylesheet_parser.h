@@ -1,337 +1,47 @@
 #pragma once
-// The parser of one source text: statements and expressions of SCSS, the indented syntax and
-// plain CSS. It is one class; where the syntaxes differ, methods test syntax(). Its methods
-// live in several files by topic:
-//
-//   parse/stylesheet_parser.cpp          construction, nesting depth, shared small helpers
-//   parse/stylesheet.cpp                 parse_stylesheet, the top level, variable
-//                                        declarations, comments
-//   parse/statements/*.cpp               statement dispatch, at-rules, style rules,
-//                                        declarations and children
-//   parse/value/expression.cpp           parse_expression: operators, lists, precedence
-//   parse/value/single_expression.cpp    operands: dispatch, parentheses and maps, unary
-//                                        operations, identifier-like operands, namespaces
-//   parse/value/literals.cpp             numbers, quoted strings, colours, !important,
-//                                        unicode ranges, variables
-//   parse/value/interpolation.cpp        #{...} and interpolated identifiers
-//   parse/value/arguments.cpp            argument invocations
-//   parse/value/calculation.cpp          calc(), min(), max(), clamp()
-//   parse/value/declaration_value.cpp    raw declaration values, url contents, special
-//                                        functions
-//   parse/value/plain_css.cpp            plain-CSS function calls
-//   parse/value/plain_css_functions.*    the Sass function names plain CSS refuses
-//   ast/string_expr.cpp                  StringExpr::append_as_interpolation (string
-//                                        literals back to source text)
-//
-// The tree is built in the arena of the stylesheet being parsed: records with AstExpr::make
-// and AstStmt::make, lists from the scratch stacks of parse/scratch.h, interpolations with
-// InterpolationBuffer, so that a statement costs no heap allocation of its own.
-//
-// Every recursive construct (parentheses, brackets, unary and `not` chains, interpolation,
-// calculation parentheses, blocks of statements) holds a NestingGuard from enter_nesting()
-// while it reads its inside, so that hostile input ends in "Nesting too deep." and never in a
-// stack overflow.
+// The statement parser of SCSS, the indented syntax and plain CSS: the top level, statement
+// dispatch, at-rules, style rules, declarations, child blocks, control flow, callables and
+// module rules. Expressions come from the ValueParser it extends; @supports conditions,
+// @media queries and import modifiers from the readers of parse/conditions/. Where the
+// syntaxes differ, methods test syntax(); the indented forms live in parse/sass/.
+#include <cassert>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
-#include <variant>
-#include <vector>
 
 #include "ast/ast.h"
 #include "error/result.h"
 #include "error/source_span.h"
 #include "lexer/lexer.h"
-#include "parse/base.h"
 #include "parse/parser_flags.h"
-#include "parse/scratch.h"
-#include "utils/rc.h"
+#include "parse/value/value_parser.h"
 
 namespace tovin {
 
 struct CompileOptions;
 
-class StylesheetParser : public ParserBase {
+class StylesheetParser : public ValueParser {
  public:
-  // A stop test of parse_expression: whether the expression ends at the cursor. It must not
-  // move the cursor; it may fail.
-  using StopTest = std::function<Result<bool>()>;
-
-  // The deepest nesting of recursive constructs a source may use.
-  static constexpr uint32_t kMaxNestingDepth = 256;
-
   // options may be null where no file system is needed (tests, re-parsers). start_span is
-  // the empty span at the start of the source. The flags start as ParserFlags::start_for.
+  // the empty span at the start of the source.
   StylesheetParser(Lexer lexer, InputSyntax syntax, std::string path, const CompileOptions* options,
                    SourceSpan start_span);
 
   const std::string& path() const { return path_; }
-  // Where the tree being parsed lives. Records read by a test from parse_expression and the
-  // like stay valid while the parser lives; parse_stylesheet hands the arena over with the
-  // stylesheet and starts a new one.
-  Arena& arena() { return sheet_->arena(); }
   const CompileOptions* options() const { return options_; }
   SourceSpan start_span() const { return start_span_; }
-  ParserFlags& flags() { return flags_; }
-  ParserFlags flags() const { return flags_; }
 
-  // As ParserBase::exchange_lexer; also drops the position-keyed caches of the old text.
-  Lexer exchange_lexer(Lexer other);
-
-  // ---- Nesting depth -------------------------------------------------------------------
-
-  // One level of nesting, held while a recursive construct reads its inside.
-  class [[nodiscard]] NestingGuard {
-   public:
-    NestingGuard(NestingGuard&& other) noexcept : depth_(std::exchange(other.depth_, nullptr)) {}
-    NestingGuard& operator=(NestingGuard&&) = delete;
-    ~NestingGuard() {
-      if (depth_) --*depth_;
-    }
-
-   private:
-    friend class StylesheetParser;
-    explicit NestingGuard(uint32_t* depth) : depth_(depth) {}
-    uint32_t* depth_;
-  };
-
-  // Enters one level: `auto guard = TOVIN_TRY(enter_nesting());`. Past kMaxNestingDepth it
-  // fails with "Nesting too deep." at the current character.
-  Result<NestingGuard> enter_nesting();
-  uint32_t nesting_depth() const { return depth_; }
-
-  // ---- Conditions (parse/conditions/*.cpp) --------------------------------------------
-  // @supports conditions, @media query lists and the modifiers of plain-CSS imports. Each
-  // parenthesised level holds a NestingGuard.
-
-  // supports.cpp: parse_supports_condition (declared with the statements below: a whole
-  // condition, `not` and one condition or conditions joined by one of `and`/`or`), and:
-  // one condition in parentheses, a function-style condition or a lone interpolation.
-  Result<AstSupportsCondition> parse_supports_condition_in_parens();
-  // After a lone interpolation inside parentheses: an `and`/`or` chain starting with it, or
-  // none (cursor restored) when no operator word follows.
-  Result<std::optional<AstSupportsCondition>> try_supports_operation(const Located<AstExpr>& interpolation);
-  // The condition as a record of the tree, for a condition nested in another.
-  const AstSupportsCondition* store(const AstSupportsCondition& condition) {
-    return arena().make<AstSupportsCondition>(condition);
-  }
-  // The value after the colon of `(name: value)`; start is the position of the "(".
-  Result<AstExpr> parse_supports_declaration_value(const AstExpr& name, uint32_t start);
-
-  // media.cpp: parse_media_query_list (declared with the statements below: a comma-separated
-  // media query list as normalised text with expression parts, stopping before the first
-  // character that cannot continue a query), and its parts:
-  Status parse_media_query(InterpolationBuffer& buffer);
-  Status parse_media_in_parens(InterpolationBuffer& buffer);
-  // A condition in parentheses, optionally followed by an `and` or `or` sequence.
-  Status parse_media_in_parens_and_logic(InterpolationBuffer& buffer);
-  // Conditions joined by the operator word `op` ("and" or "or").
-  Status parse_media_logic_sequence(InterpolationBuffer& buffer, std::string_view op);
-  Status parse_media_or_interp(InterpolationBuffer& buffer);
-  // At least one whitespace character or comment, then all of them; else "Expected
-  // whitespace.".
-  Status expect_whitespace();
-  // parse_expression stopping before "<", ">" or a single "=".
-  Result<Located<AstExpr>> parse_expression_until_comparison();
-
-  // import_modifiers.cpp: the modifiers after a plain-CSS import URL, none when neither an
-  // identifier nor "(" follows.
-  Result<std::optional<Interpolation>> parse_import_modifiers();
-  // The condition inside `supports(`.
-  Result<AstSupportsCondition> parse_import_supports_condition();
-
-  // ---- Expressions (parse/value/*.cpp) -----------------------------------------------
-
-  // One expression. until, when given, ends the expression where it holds (and fails with
-  // "Expected expression." when it holds at once); bracketed reads "[...]"; single_equals
-  // makes a lone "=" the SingleEq operator.
-  Result<Located<AstExpr>> parse_expression(const StopTest& until = {}, bool bracketed = false,
-                                            bool single_equals = false);
-  // parse_expression up to a comma (outside brackets).
-  Result<Located<AstExpr>> parse_expression_until_comma(bool single_equals = false);
-  // One operand.
-  Result<Located<AstExpr>> parse_single_expression();
-
-  // "#{" expression "}" as an interpolation of that one expression. In plain CSS it fails
-  // with "Interpolation isn't allowed in plain CSS." once the expression has been read.
-  Result<Interpolation> parse_single_interpolation();
-  // An identifier that may hold #{...}.
-  Result<Interpolation> parse_interpolated_identifier();
-
-  // The parenthesised arguments of a call, if(), @include or @content. for_mixin turns the
-  // SingleEq operator off; allow_empty_second_arg keeps the empty fallback of var(--a,).
-  Result<ArgumentInvocation> parse_argument_invocation(bool for_mixin = false, bool allow_empty_second_arg = false);
-
-  // A value read as almost raw text with interpolation (custom properties, special function
-  // arguments, interpolated calculations, statement values).
-  Result<Interpolation> parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
-                                                             bool allow_colon);
-  // Right after the word "url": a plain url(...) body as text ("url(" in lower case), or
-  // none with the cursor restored when the body needs parsing.
-  Result<std::optional<Interpolation>> try_url_contents();
-
-  // A quoted string, with interpolation, spanning from its opening quote.
-  Result<Located<StringExpr>> parse_quoted_string();
-
-  // A new buffer for an interpolation of this tree; it must end before the buffer it is made
-  // in grows again.
-  InterpolationBuffer new_buffer() { return InterpolationBuffer(arena(), scratch_.interpolation); }
-  // A record stored in the tree.
-  template <class R>
-  AstExpr expr(const R& record) {
-    return AstExpr::make(arena(), record);
-  }
+  // A statement record stored in the tree.
   template <class R>
   AstStmt stmt(const R& record) {
     return AstStmt::make(arena(), record);
   }
-  // An unquoted string expression of the text.
-  AstExpr unquoted_string(const Interpolation& text, SourceSpan span) {
-    return expr(StringLiteral{StringExpr{text, QuoteKind::None}, span});
-  }
-
-  // "$" and a name with underscores turned into hyphens.
-  Result<std::string> parse_variable_name();
-  // An identifier with underscores turned into hyphens that must not be private.
-  Result<std::string> parse_public_identifier();
-  // Consumes ch, else fails with "expected " + name + "." at the character before the cursor.
-  Status expect_char_named(uint32_t ch, std::string_view name);
-
- private:
-  // ---- Expression internals (parse/value/*.cpp) --------------------------------------
-  struct ExprState;
-
-  // expression.cpp
-  Result<Located<AstExpr>> parse_expression_in(const StopTest& until, bool bracketed, bool single_equals);
-  Status add_single_expression(ExprState& s, Located<AstExpr> expr);
-  Status add_operator(ExprState& s, BinaryOp op, SourceSpan op_span);
-  Status resolve_one_operation(ExprState& s);
-  Status resolve_operations(ExprState& s);
-  Status resolve_space_expressions(ExprState& s);
-  Status reset_state(ExprState& s);
-
-  // single_expression.cpp
-  Result<Located<AstExpr>> parse_paren_expression();
-  Result<Located<AstExpr>> parse_paren_expression_in();
-  Result<Located<AstExpr>> parse_bracketed_list();
-  Result<Located<AstExpr>> parse_bracketed_list_in();
-  Result<Located<AstExpr>> parse_unary_operation();
-  Result<Located<AstExpr>> parse_identifier_like();
-  Result<Located<AstExpr>> parse_identifier_like_in();
-  Result<Located<AstExpr>> parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start);
-  Result<std::optional<Located<AstExpr>>> try_special_function(std::string_view lower, uint32_t start);
-
-  // literals.cpp
-  Result<Located<AstExpr>> parse_variable();
-  Result<Located<AstExpr>> parse_parent_selector();
-  Result<Located<AstExpr>> parse_quoted_string_expr();
-  Result<Located<AstExpr>> parse_quoted_string_expr_in();
-  Result<Located<AstExpr>> parse_hash_value();
-  Result<Located<AstExpr>> parse_hash_value_in();
-  Result<Located<AstExpr>> parse_hex_color(uint32_t start);
-  Result<Located<AstExpr>> parse_important();
-  Result<Located<AstExpr>> parse_number();
-  Result<Located<AstExpr>> parse_unicode_range();
-
-  // calculation.cpp: a calculation, none for "not a calculation", or an error.
-  Result<std::optional<Located<AstExpr>>> parse_calculation(std::string_view lower_name, uint32_t start);
-  Result<ArenaList<AstExpr>> parse_calculation_arguments(std::optional<size_t> max_args, uint32_t start);
-  Result<std::optional<AstExpr>> try_calculation_interpolation(uint32_t start);
-  Result<Located<AstExpr>> parse_calculation_sum();
-  Result<Located<AstExpr>> parse_calculation_product();
-  Result<Located<AstExpr>> parse_calculation_value();
-
-  // plain_css.cpp: the plain-CSS form of the identifier-like operand.
-  Result<Located<AstExpr>> parse_plain_css_identifier_like();
-
-  // Operand memo. The slash-form re-read of a parenthesised expression reads operands a
-  // second time; nested, that would double the work at every level. Inside parentheses the
-  // readers of nesting operands remember their result by (position, flags, reader), which
-  // fully determines it as long as the nesting limit is not reached: an entry records how
-  // deep its reading nested, and is not used where that would pass the limit. The memo lives
-  // while the outermost parenthesis is read. A supports condition keeps it too, for its
-  // parenthesised operands: each nested condition tries the rest of the text as a
-  // declaration, which must not read the same parentheses again at every level.
-  enum class MemoKind : uint8_t { Paren, Bracketed, IdentifierLike, QuotedString, HashValue };
-  struct MemoEntry {
-    Located<AstExpr> expr;
-    uint32_t end;
-    ParserFlags flags_after;
-    uint32_t height;  // nesting levels the reading entered
-  };
-  using Reader = Result<Located<AstExpr>> (StylesheetParser::*)();
-  Result<Located<AstExpr>> memoized(MemoKind kind, Reader read);
-  uint64_t memo_key(uint32_t kind) const;
-  // Keeps the memo while a parenthesis or a supports condition is read.
-  class MemoScope {
-   public:
-    explicit MemoScope(StylesheetParser& parser) : parser_(parser) { ++parser_.memo_scopes_; }
-    ~MemoScope();
-    MemoScope(const MemoScope&) = delete;
-    MemoScope& operator=(const MemoScope&) = delete;
-
-   private:
-    StylesheetParser& parser_;
-  };
-  void clear_memo();
-
-  // A speculative read that fails is given back: the arena rolls back to where it began and
-  // the memo forgets what the attempt added.
-  struct AttemptMark {
-    Arena::Mark arena;
-    size_t memo_entries;
-    uint64_t memo_generation;
-  };
-  AttemptMark mark_attempt() const { return {sheet_->arena().mark(), memo_log_.size(), memo_generation_}; }
-  // Whether the memo holds entries added since the mark.
-  bool memo_grew_since(const AttemptMark& mark) const;
-  void drop_attempt(const AttemptMark& mark);
-
-  // ---- State ---------------------------------------------------------------------------
-  std::string path_;
-  const CompileOptions* options_ = nullptr;
-  SourceSpan start_span_;
-  ParserFlags flags_;
-  uint32_t depth_ = 0;
-  // The deepest nesting entered since the innermost memoized reading began.
-  uint32_t peak_depth_ = 0;
-
-  // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
-  Rc<Stylesheet> sheet_;
-  ParseScratch scratch_;
-
-  // Where the operands of the innermost expression being read begin ("Expected expression."
-  // spans from here).
-  uint32_t expression_start_ = 0;
-  // Parenthesised expressions being read.
-  uint32_t paren_depth_ = 0;
-  // Parentheses and supports conditions being read; the memo lives while it is above 0.
-  uint32_t memo_scopes_ = 0;
-  std::unordered_map<uint64_t, MemoEntry> operand_memo_;
-  // The memo's keys in the order they were added, and how often it was cleared, so that a
-  // dropped attempt can take back its entries.
-  std::vector<uint64_t> memo_log_;
-  uint64_t memo_generation_ = 0;
-  // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
-  // re-read does not try them again.
-  std::unordered_set<uint64_t> failed_calculations_;
-  // Whether the calculation arguments that start at a position (after a "(") hold top-level
-  // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
-  // calculations do not scan the same text again.
-  std::unordered_map<uint32_t, bool> calculation_interpolation_;
-  // Expressions being read; the calculation cache is dropped when the outermost ends.
-  uint32_t expression_depth_ = 0;
 
   // ==== Statements ======================================================================
   // The top level, statement dispatch, at-rules, style rules, declarations and child
-  // blocks: parse/stylesheet.cpp and parse/statements/*.cpp. The rules whose own grammar is
-  // built elsewhere (control flow, callables, module rules, @supports conditions, @media
-  // queries) have their entry points declared here too.
- public:
+  // blocks: parse/stylesheet.cpp and parse/statements/*.cpp.
+
   // Reads one statement of a block; the block's kind decides which one (parse_statement,
   // parse_declaration_child, parse_function_child).
   using ChildParser = Result<AstStmt> (StylesheetParser::*)();
@@ -389,10 +99,31 @@ class StylesheetParser : public ParserBase {
   Result<AstStmt> parse_unknown_at_rule(Interpolation name, uint32_t start);
 
   // Style rules and declarations.
+  // A finished statement, or the interpolation read instead. Both are handles into the tree.
+  class StatementOrInterpolation {
+   public:
+    StatementOrInterpolation(AstStmt statement) : statement_(statement), is_statement_(true) {}
+    StatementOrInterpolation(Interpolation interpolation) : interpolation_(interpolation), is_statement_(false) {}
+
+    // The statement, or null.
+    const AstStmt* statement() const { return is_statement_ ? &statement_ : nullptr; }
+    // Only when there is no statement.
+    const Interpolation& interpolation() const {
+      assert(!is_statement_);
+      return interpolation_;
+    }
+
+   private:
+    union {
+      AstStmt statement_;
+      Interpolation interpolation_;
+    };
+    bool is_statement_;
+  };
   // A finished statement, or the text read so far, which goes on as a selector.
-  using DeclarationOrBuffer = std::variant<AstStmt, Interpolation>;
+  using DeclarationOrBuffer = StatementOrInterpolation;
   // A namespaced variable declaration, or an identifier.
-  using VariableDeclOrInterpolation = std::variant<AstStmt, Interpolation>;
+  using VariableDeclOrInterpolation = StatementOrInterpolation;
 
   Result<AstStmt> parse_variable_declaration_or_style_rule();
   Result<AstStmt> parse_declaration_or_style_rule();
@@ -419,8 +150,6 @@ class StylesheetParser : public ParserBase {
   Result<AstStmt> parse_use_rule(uint32_t start);
   Result<AstStmt> parse_forward_rule(uint32_t start);
   Result<AstStmt> parse_import_rule(uint32_t start);
-  Result<AstSupportsCondition> parse_supports_condition();
-  Result<Interpolation> parse_media_query_list();
 
  private:
   // The speculative declaration parse of parse_declaration_or_style_rule.
@@ -452,9 +181,6 @@ class StylesheetParser : public ParserBase {
     IdentifierSet mixins_and_functions;
     IdentifierSet variables;
   };
-  // A copy of the text in the tree.
-  std::string_view store_text(std::string_view text) { return arena().copy_text(text); }
-
   // "(" $name [: default], ... [$rest...] ")": the parameters of a function, a mixin or a
   // content block.
   Result<ArgumentDeclaration> parse_argument_declaration();
@@ -479,6 +205,10 @@ class StylesheetParser : public ParserBase {
   Result<Interpolation> parse_import_url_function(uint32_t start);
   // The plain-CSS @import: one URL, modifiers and the statement end.
   Result<AstStmt> parse_plain_css_import_rule();
+
+  std::string path_;
+  const CompileOptions* options_ = nullptr;
+  SourceSpan start_span_;
 };
 
 // The syntax a file is parsed in, by its extension (ASCII case ignored): "css" plain CSS,

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "error/sass_error.h"
 #include "selector/selector_hash.h"
 
 namespace tovin {

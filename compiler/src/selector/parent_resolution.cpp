@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "selector/list.h"
 #include "selector/selector_parser.h"
 

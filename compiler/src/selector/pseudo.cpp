@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "error/sass_error.h"
 #include "selector/pseudo_content.h"
 #include "selector/selector_hash.h"
 #include "utils/debug_text.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "parse/names.h"
 #include "selector/pseudo.h"
 #include "utils/chars.h"
@@ -70,6 +71,10 @@ size_t trimmed_end_of_unicode_whitespace(std::string_view text) {
 }
 
 }  // namespace
+
+ErrorPtr SelectorParser::error_at_span(std::string_view message) const {
+  return SassError::from_text(message, span_);
+}
 
 Result<SelectorList> parse_selector_from_string(std::string_view text, bool allows_parent, bool allows_placeholder,
                                                 SourceSpan span) {

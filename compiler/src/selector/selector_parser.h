@@ -80,7 +80,7 @@ class SelectorParser : public ParserBase {
   // After "u" or "U" inside a declaration value: a url() with its contents trimmed, or false
   // with the cursor back where it was.
   Result<bool> try_url_contents(std::string& out);
-  ErrorPtr error_at_span(std::string_view message) const { return SassError::from_text(message, span_); }
+  ErrorPtr error_at_span(std::string_view message) const;
 
   SourceSpan span_;
   bool allows_parent_;

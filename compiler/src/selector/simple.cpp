@@ -1,5 +1,6 @@
 #include "selector/simple.h"
 
+#include "error/sass_error.h"
 #include "selector/selector_hash.h"
 #include "utils/debug_text.h"
 

@@ -1,5 +1,6 @@
 #include "serializer/number_text.h"
 
+#include "error/sass_error.h"
 #include "serializer/serializer.h"
 #include "value/fuzzy_float.h"
 

@@ -1,5 +1,6 @@
 #include "serializer/selector_writer.h"
 
+#include "error/sass_error.h"
 #include "selector/list.h"
 #include "serializer/serializer.h"
 

@@ -1,6 +1,7 @@
 #include "serializer/serializer.h"
 
 #include "error/os_error.h"
+#include "error/sass_error.h"
 
 namespace tovin {
 

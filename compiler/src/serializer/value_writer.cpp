@@ -5,6 +5,7 @@
 // its own, quadratic over deep nesting), each element is written after its separator and
 // reports its blankness in `last_blank_` when done; a blank element has written nothing, and
 // its separator is taken back.
+#include "error/sass_error.h"
 #include "serializer/serializer.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"

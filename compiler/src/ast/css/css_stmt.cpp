@@ -1,5 +1,11 @@
 #include "ast/css/css_stmt.h"
 
+#include <iterator>
+
+#include "ast/css/css_records.h"
+#include "error/sass_error.h"
+#include "selector/list.h"
+
 namespace tovin {
 
 Result<CssStmt> CssStmtRef::copy_without_children() const {

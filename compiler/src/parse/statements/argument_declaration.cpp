@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "parse/seen_names.h"
 #include "parse/stylesheet_parser.h"
 

@@ -2,6 +2,9 @@
 // rules, @media and @supports as statements, and unknown at-rules.
 #include <utility>
 
+#include "error/sass_error.h"
+#include "parse/conditions/media_query_reader.h"
+#include "parse/conditions/supports_condition_reader.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -67,14 +70,14 @@ Result<AstStmt> StylesheetParser::parse_message_rule(MessageRule kind) {
 
 Result<AstStmt> StylesheetParser::parse_media_rule(uint32_t start) {
   uint32_t query_start = lexer_.cursor();
-  Interpolation query = TOVIN_TRY(parse_media_query_list());
+  Interpolation query = TOVIN_TRY(MediaQueryReader(*this).parse_media_query_list());
   SourceSpan query_span = lexer_.span_from(query_start);
   ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
   return stmt(AstMedia{query, query_span, body.children, lexer_.span_from(start)});
 }
 
 Result<AstStmt> StylesheetParser::parse_supports_rule(uint32_t) {
-  AstSupportsCondition condition = TOVIN_TRY(parse_supports_condition());
+  AstSupportsCondition condition = TOVIN_TRY(SupportsConditionReader(*this).parse_supports_condition());
   TOVIN_TRY(whitespace());
   // The rule's span is its block's.
   ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));

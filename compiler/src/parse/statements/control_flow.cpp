@@ -100,7 +100,7 @@ Result<AstStmt> StylesheetParser::parse_for_rule(ChildParser child) {
   // The start expression ends at the word "to" or "through". The test only looks; the word is
   // consumed below, so that the expression's span stops before it.
   std::optional<bool> exclusive;
-  StopTest at_bound_word = [this, &exclusive]() -> Result<bool> {
+  auto at_bound_word = [this, &exclusive]() -> Result<bool> {
     if (!looking_at_identifier()) return false;
     const uint32_t at = lexer_.cursor();
     std::optional<bool> found;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -23,8 +24,8 @@ Result<AstStmt> StylesheetParser::parse_declaration_or_style_rule() {
 
   uint32_t start = lexer_.cursor();
   DeclarationOrBuffer read = TOVIN_TRY(parse_declaration_or_buffer());
-  if (AstStmt* statement = std::get_if<AstStmt>(&read)) return *statement;
-  return parse_style_rule(std::get<Interpolation>(read), start);
+  if (const AstStmt* statement = read.statement()) return *statement;
+  return parse_style_rule(read.interpolation(), start);
 }
 
 bool StylesheetParser::scan_property_hack(InterpolationBuffer& name) {
@@ -54,8 +55,8 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
     name_buffer.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
   } else {
     VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
-    if (AstStmt* statement = std::get_if<AstStmt>(&read)) return DeclarationOrBuffer(*statement);
-    name_buffer.add_interpolation(std::get<Interpolation>(read));
+    if (const AstStmt* statement = read.statement()) return DeclarationOrBuffer(*statement);
+    name_buffer.add_interpolation(read.interpolation());
   }
 
   flags_.clear(ParserFlags::kUseAllowed);
@@ -184,8 +185,8 @@ Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool pa
       name = hacked.finish();
     } else if (!is_plain_css()) {
       VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
-      if (AstStmt* statement = std::get_if<AstStmt>(&read)) return *statement;
-      name = std::get<Interpolation>(read);
+      if (const AstStmt* statement = read.statement()) return *statement;
+      name = read.interpolation();
     } else {
       name = TOVIN_TRY(parse_interpolated_identifier());
     }

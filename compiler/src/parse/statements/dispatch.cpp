@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "error/sass_error.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {

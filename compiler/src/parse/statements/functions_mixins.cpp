@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "parse/names.h"
 #include "parse/stylesheet_parser.h"
 

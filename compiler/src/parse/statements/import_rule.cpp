@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "parse/conditions/import_modifiers_reader.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -31,7 +32,7 @@ Result<AstImport> StylesheetParser::parse_import_argument() {
     Interpolation url = TOVIN_TRY(parse_import_url_function(start));
     const SourceSpan url_span = lexer_.span_from(start);
     TOVIN_TRY(whitespace());
-    std::optional<Interpolation> modifiers = TOVIN_TRY(parse_import_modifiers());
+    std::optional<Interpolation> modifiers = TOVIN_TRY(ImportModifiersReader(*this, start_span_).parse_import_modifiers());
     const SourceSpan span = modifiers ? lexer_.span_from(start) : url_span;
     return AstImport(AstPlainCssImport{url, modifiers, span});
   }
@@ -41,7 +42,7 @@ Result<AstImport> StylesheetParser::parse_import_argument() {
   std::string raw = lexer_.raw_text(start);
   const SourceSpan url_span = lexer_.span_from(start);
   TOVIN_TRY(whitespace());
-  std::optional<Interpolation> modifiers = TOVIN_TRY(parse_import_modifiers());
+  std::optional<Interpolation> modifiers = TOVIN_TRY(ImportModifiersReader(*this, start_span_).parse_import_modifiers());
   const SourceSpan span = modifiers ? lexer_.span_from(start) : url_span;
   if (!modifiers && !is_plain_css_import(url)) return AstImport(AstSassImport{store_text(url), span});
   return AstImport(AstPlainCssImport{Interpolation::new_plain(arena(), raw), modifiers, span});
@@ -83,7 +84,7 @@ Result<AstStmt> StylesheetParser::parse_plain_css_import_rule() {
   }
   const SourceSpan url_span = lexer_.span_from(start);
   TOVIN_TRY(whitespace());
-  std::optional<Interpolation> modifiers = TOVIN_TRY(parse_import_modifiers());
+  std::optional<Interpolation> modifiers = TOVIN_TRY(ImportModifiersReader(*this, start_span_).parse_import_modifiers());
   const SourceSpan span = modifiers ? lexer_.span_from(start) : url_span;
   TOVIN_TRY(expect_statement_separator());
 

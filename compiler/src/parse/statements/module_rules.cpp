@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "parse/seen_names.h"
 #include "parse/stylesheet_parser.h"
 

@@ -16,8 +16,8 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration_or_style_rule() {
 
   uint32_t start = lexer_.cursor();
   VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
-  if (AstStmt* statement = std::get_if<AstStmt>(&read)) return *statement;
-  return parse_style_rule(std::get<Interpolation>(read), start);
+  if (const AstStmt* statement = read.statement()) return *statement;
+  return parse_style_rule(read.interpolation(), start);
 }
 
 Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_variable_declaration_or_interpolation() {

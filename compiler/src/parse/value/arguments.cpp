@@ -1,12 +1,13 @@
 // Argument invocations: "(" positional, named, rest and keyword-rest arguments ")".
 #include <utility>
 
+#include "error/sass_error.h"
 #include "parse/seen_names.h"
-#include "parse/stylesheet_parser.h"
+#include "parse/value/value_parser.h"
 
 namespace tovin {
 
-Result<ArgumentInvocation> StylesheetParser::parse_argument_invocation(bool for_mixin, bool allow_empty_second_arg) {
+Result<ArgumentInvocation> ValueParser::parse_argument_invocation(bool for_mixin, bool allow_empty_second_arg) {
   const bool single_equals = !for_mixin;
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('('));

@@ -3,7 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
+#include "parse/value/value_parser.h"
 
 namespace tovin {
 
@@ -16,8 +17,7 @@ Located<AstExpr> combine(Arena& arena, const Located<AstExpr>& left, BinaryOp op
 
 }  // namespace
 
-Result<std::optional<Located<AstExpr>>> StylesheetParser::parse_calculation(std::string_view lower_name,
-                                                                              uint32_t start) {
+Result<std::optional<Located<AstExpr>>> ValueParser::parse_calculation(std::string_view lower_name, uint32_t start) {
   CalculationName name;
   std::optional<size_t> max_args;
   if (lower_name == "calc") {
@@ -57,8 +57,7 @@ Result<std::optional<Located<AstExpr>>> StylesheetParser::parse_calculation(std:
   return std::optional<Located<AstExpr>>(Located<AstExpr>{expr(CalculationExpr{name, args}), lexer_.span_from(start)});
 }
 
-Result<ArenaList<AstExpr>> StylesheetParser::parse_calculation_arguments(std::optional<size_t> max_args,
-                                                                         uint32_t start) {
+Result<ArenaList<AstExpr>> ValueParser::parse_calculation_arguments(std::optional<size_t> max_args, uint32_t start) {
   TOVIN_TRY(expect_char('('));
   std::optional<AstExpr> interpolated = TOVIN_TRY(try_calculation_interpolation(start));
   if (interpolated) {
@@ -80,7 +79,7 @@ Result<ArenaList<AstExpr>> StylesheetParser::parse_calculation_arguments(std::op
   return args.finish(arena());
 }
 
-Result<std::optional<AstExpr>> StylesheetParser::try_calculation_interpolation(uint32_t start) {
+Result<std::optional<AstExpr>> ValueParser::try_calculation_interpolation(uint32_t start) {
   // Look ahead, keeping nothing, for "#{" outside nested parentheses before the closing
   // bracket. The same walk answers the question for every "(" it passes (its own top level is
   // where that parenthesis is innermost), which nested calculations then look up.
@@ -147,7 +146,7 @@ Result<std::optional<AstExpr>> StylesheetParser::try_calculation_interpolation(u
   return std::optional<AstExpr>(unquoted_string(text, lexer_.span_from(start)));
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_calculation_sum() {
+Result<Located<AstExpr>> ValueParser::parse_calculation_sum() {
   Located<AstExpr> sum = TOVIN_TRY(parse_calculation_product());
   while (true) {
     const uint32_t c = lexer_.peek();
@@ -163,7 +162,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_calculation_sum() {
   return sum;
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_calculation_product() {
+Result<Located<AstExpr>> ValueParser::parse_calculation_product() {
   Located<AstExpr> product = TOVIN_TRY(parse_calculation_value());
   while (true) {
     TOVIN_TRY(whitespace());
@@ -177,7 +176,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_calculation_product() {
   return product;
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_calculation_value() {
+Result<Located<AstExpr>> ValueParser::parse_calculation_value() {
   auto guard = TOVIN_TRY(enter_nesting());
   const uint32_t c = lexer_.peek();
   if (c == '+' || c == '-' || c == '.' || is_ascii_digit(c)) return parse_number();

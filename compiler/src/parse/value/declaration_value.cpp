@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "parse/stylesheet_parser.h"
+#include "parse/value/value_parser.h"
 #include "utils/utf8.h"
 
 namespace tovin {
 
-Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
-                                                                             bool allow_colon) {
+Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
+                                                                        bool allow_colon) {
   InterpolationBuffer buffer = new_buffer();
   std::vector<uint32_t> brackets;  // the closing brackets expected, innermost last
   bool wrote_newline = false;
@@ -140,7 +140,7 @@ Result<Interpolation> StylesheetParser::parse_interpolated_declaration_value(boo
   return buffer.finish();
 }
 
-Result<std::optional<Interpolation>> StylesheetParser::try_url_contents() {
+Result<std::optional<Interpolation>> ValueParser::try_url_contents() {
   const uint32_t start = lexer_.cursor();
   if (!scan_char('(')) return std::optional<Interpolation>();
   whitespace_without_comments();

@@ -3,13 +3,14 @@
 #include <optional>
 #include <utility>
 
-#include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
+#include "parse/value/value_parser.h"
 
 namespace tovin {
 
 // The state of one parse_expression call. An empty list stands for an absent one: every list
 // that exists holds at least one element.
-struct StylesheetParser::ExprState {
+struct ValueParser::ExprState {
   explicit ExprState(ParseScratch& scratch)
       : comma_expressions(scratch.comma_expressions),
         space_expressions(scratch.space_expressions),
@@ -47,15 +48,14 @@ Located<AstExpr> make_list(Arena& arena, ArenaList<Located<AstExpr>> elems, List
 
 }  // namespace
 
-Result<Located<AstExpr>> StylesheetParser::parse_expression(const StopTest& until, bool bracketed,
-                                                            bool single_equals) {
+Result<Located<AstExpr>> ValueParser::parse_expression(StopTest until, bool bracketed, bool single_equals) {
   auto guard = TOVIN_TRY(enter_nesting());
   // Restores the enclosing expression's start, and drops the calculation caches when the
   // outermost expression ends (the next one may be read from another lexer).
   struct Scope {
-    StylesheetParser& p;
+    ValueParser& p;
     uint32_t saved_start;
-    Scope(StylesheetParser& parser) : p(parser), saved_start(parser.expression_start_) { ++p.expression_depth_; }
+    Scope(ValueParser& parser) : p(parser), saved_start(parser.expression_start_) { ++p.expression_depth_; }
     ~Scope() {
       p.expression_start_ = saved_start;
       if (--p.expression_depth_ == 0) {
@@ -67,12 +67,11 @@ Result<Located<AstExpr>> StylesheetParser::parse_expression(const StopTest& unti
   return parse_expression_in(until, bracketed, single_equals);
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_expression_until_comma(bool single_equals) {
+Result<Located<AstExpr>> ValueParser::parse_expression_until_comma(bool single_equals) {
   return parse_expression([this]() -> Result<bool> { return lexer_.next_is(','); }, false, single_equals);
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_expression_in(const StopTest& until, bool bracketed,
-                                                               bool single_equals) {
+Result<Located<AstExpr>> ValueParser::parse_expression_in(StopTest until, bool bracketed, bool single_equals) {
   if (until && TOVIN_TRY(until())) return error_here("Expected expression.");
 
   uint32_t list_start = lexer_.cursor();
@@ -275,7 +274,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_expression_in(const StopTest& u
   return *s.single_expression;
 }
 
-Status StylesheetParser::add_single_expression(ExprState& s, Located<AstExpr> expr) {
+Status ValueParser::add_single_expression(ExprState& s, Located<AstExpr> expr) {
   if (s.single_expression) {
     // A second operand: the expression becomes a space-separated list.
     if (flags_.in_parentheses()) {
@@ -294,7 +293,7 @@ Status StylesheetParser::add_single_expression(ExprState& s, Located<AstExpr> ex
   return ok_status();
 }
 
-Status StylesheetParser::add_operator(ExprState& s, BinaryOp op, SourceSpan op_span) {
+Status ValueParser::add_operator(ExprState& s, BinaryOp op, SourceSpan op_span) {
   if (is_plain_css() && op != BinaryOp::Div && op != BinaryOp::SingleEq) {
     return SassError::from_text("Operators aren't allowed in plain CSS.", op_span);
   }
@@ -312,7 +311,7 @@ Status StylesheetParser::add_operator(ExprState& s, BinaryOp op, SourceSpan op_s
   return ok_status();
 }
 
-Status StylesheetParser::resolve_one_operation(ExprState& s) {
+Status ValueParser::resolve_one_operation(ExprState& s) {
   BinaryOp op = s.operators.back();
   s.operators.pop_back();
   Located<AstExpr> left = s.operands.back();
@@ -327,12 +326,12 @@ Status StylesheetParser::resolve_one_operation(ExprState& s) {
   return ok_status();
 }
 
-Status StylesheetParser::resolve_operations(ExprState& s) {
+Status ValueParser::resolve_operations(ExprState& s) {
   while (!s.operators.empty()) TOVIN_TRY(resolve_one_operation(s));
   return ok_status();
 }
 
-Status StylesheetParser::resolve_space_expressions(ExprState& s) {
+Status ValueParser::resolve_space_expressions(ExprState& s) {
   TOVIN_TRY(resolve_operations(s));
   if (s.space_expressions.empty()) return ok_status();
   if (!s.single_expression) {
@@ -348,7 +347,7 @@ Status StylesheetParser::resolve_space_expressions(ExprState& s) {
   return ok_status();
 }
 
-Status StylesheetParser::reset_state(ExprState& s) {
+Status ValueParser::reset_state(ExprState& s) {
   s.comma_expressions.clear();
   s.space_expressions.clear();
   s.operators.clear();

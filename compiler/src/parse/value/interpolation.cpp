@@ -2,12 +2,13 @@
 #include <string>
 #include <utility>
 
-#include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
+#include "parse/value/value_parser.h"
 #include "utils/utf8.h"
 
 namespace tovin {
 
-Result<Interpolation> StylesheetParser::parse_single_interpolation() {
+Result<Interpolation> ValueParser::parse_single_interpolation() {
   TOVIN_TRY(expect_char('#'));
   TOVIN_TRY(expect_char('{'));
   TOVIN_TRY(whitespace());
@@ -17,7 +18,7 @@ Result<Interpolation> StylesheetParser::parse_single_interpolation() {
   return Interpolation{InterpolationParts::single(InterpolationPart::expr(arena().make<Located<AstExpr>>(inner)))};
 }
 
-Result<Interpolation> StylesheetParser::parse_interpolated_identifier() {
+Result<Interpolation> ValueParser::parse_interpolated_identifier() {
   // Literal text goes straight into the buffer's open text part.
   InterpolationBuffer result = new_buffer();
   bool body_only = false;

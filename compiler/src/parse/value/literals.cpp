@@ -6,8 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "parse/names.h"
-#include "parse/stylesheet_parser.h"
+#include "parse/value/value_parser.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -53,12 +54,12 @@ double number_from_text(std::string_view text) {
 
 }  // namespace
 
-Result<std::string> StylesheetParser::parse_variable_name() {
+Result<std::string> ValueParser::parse_variable_name() {
   TOVIN_TRY(expect_char('$'));
   return parse_identifier(true, false);
 }
 
-Result<std::string> StylesheetParser::parse_public_identifier() {
+Result<std::string> ValueParser::parse_public_identifier() {
   const uint32_t start = lexer_.cursor();
   std::string name = TOVIN_TRY(parse_identifier(true, false));
   if (is_private_member_name(name)) {
@@ -68,7 +69,7 @@ Result<std::string> StylesheetParser::parse_public_identifier() {
   return name;
 }
 
-Status StylesheetParser::expect_char_named(uint32_t ch, std::string_view name) {
+Status ValueParser::expect_char_named(uint32_t ch, std::string_view name) {
   if (scan_char(ch)) return ok_status();
   std::string message = "expected ";
   message += name;
@@ -76,7 +77,7 @@ Status StylesheetParser::expect_char_named(uint32_t ch, std::string_view name) {
   return SassError::from_message(std::move(message), lexer_.prev_span());
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_variable() {
+Result<Located<AstExpr>> ValueParser::parse_variable() {
   const uint32_t start = lexer_.cursor();
   std::string name = TOVIN_TRY(parse_variable_name());
   SourceSpan span = lexer_.span_from(start);
@@ -84,7 +85,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_variable() {
   return Located<AstExpr>{expr(VariableExpr{{Identifier::from_string(std::move(name)), span}, std::nullopt}), span};
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_parent_selector() {
+Result<Located<AstExpr>> ValueParser::parse_parent_selector() {
   if (is_plain_css()) return error_here("The parent selector isn't allowed in plain CSS.");
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('&'));
@@ -93,7 +94,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_parent_selector() {
 
 // ---- Quoted strings -------------------------------------------------------------------
 
-Result<Located<StringExpr>> StylesheetParser::parse_quoted_string() {
+Result<Located<StringExpr>> ValueParser::parse_quoted_string() {
   const uint32_t start = lexer_.cursor();
   const uint32_t quote = lexer_.next();
   InterpolationBuffer text = new_buffer();
@@ -128,23 +129,23 @@ Result<Located<StringExpr>> StylesheetParser::parse_quoted_string() {
   return Located<StringExpr>{StringExpr{text.finish(), QuoteKind::Quoted}, lexer_.span_from(start)};
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_quoted_string_expr() {
-  return memoized(MemoKind::QuotedString, &StylesheetParser::parse_quoted_string_expr_in);
+Result<Located<AstExpr>> ValueParser::parse_quoted_string_expr() {
+  return memoized(MemoKind::QuotedString, &ValueParser::parse_quoted_string_expr_in);
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_quoted_string_expr_in() {
+Result<Located<AstExpr>> ValueParser::parse_quoted_string_expr_in() {
   Located<StringExpr> s = TOVIN_TRY(parse_quoted_string());
   return Located<AstExpr>{expr(StringLiteral{s.node, s.span}), s.span};
 }
 
 // ---- Hash values and colours ----------------------------------------------------------
 
-Result<Located<AstExpr>> StylesheetParser::parse_hash_value() {
+Result<Located<AstExpr>> ValueParser::parse_hash_value() {
   if (lexer_.peek_n(1) == '{') return parse_identifier_like();
-  return memoized(MemoKind::HashValue, &StylesheetParser::parse_hash_value_in);
+  return memoized(MemoKind::HashValue, &ValueParser::parse_hash_value_in);
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_hash_value_in() {
+Result<Located<AstExpr>> ValueParser::parse_hash_value_in() {
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('#'));
   if (is_ascii_digit(lexer_.peek())) return parse_hex_color(start);
@@ -161,7 +162,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_hash_value_in() {
   return Located<AstExpr>{unquoted_string(text.finish(), span), span};
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_hex_color(uint32_t start) {
+Result<Located<AstExpr>> ValueParser::parse_hex_color(uint32_t start) {
   // Three or four digits double each digit; six or eight give a byte per two digits.
   uint32_t d1 = TOVIN_TRY(expect_hex_digit());
   uint32_t d2 = TOVIN_TRY(expect_hex_digit());
@@ -201,7 +202,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_hex_color(uint32_t start) {
 
 // ---- !important -----------------------------------------------------------------------
 
-Result<Located<AstExpr>> StylesheetParser::parse_important() {
+Result<Located<AstExpr>> ValueParser::parse_important() {
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('!'));
   TOVIN_TRY(whitespace());
@@ -213,7 +214,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_important() {
 
 // ---- Numbers --------------------------------------------------------------------------
 
-Result<Located<AstExpr>> StylesheetParser::parse_number() {
+Result<Located<AstExpr>> ValueParser::parse_number() {
   const uint32_t start = lexer_.cursor();
   bool negative = false;
   if (!scan_char('+')) negative = scan_char('-');
@@ -267,7 +268,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_number() {
 
 // ---- Unicode ranges -------------------------------------------------------------------
 
-Result<Located<AstExpr>> StylesheetParser::parse_unicode_range() {
+Result<Located<AstExpr>> ValueParser::parse_unicode_range() {
   const uint32_t start = lexer_.cursor();
   if (!TOVIN_TRY(scan_ident_char('u', false))) return error_here("Expected \"u\".");
   TOVIN_TRY(expect_char('+'));

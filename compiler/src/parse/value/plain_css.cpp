@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "parse/stylesheet_parser.h"
+#include "error/sass_error.h"
 #include "parse/value/plain_css_functions.h"
+#include "parse/value/value_parser.h"
 
 namespace tovin {
 
-Result<Located<AstExpr>> StylesheetParser::parse_plain_css_identifier_like() {
+Result<Located<AstExpr>> ValueParser::parse_plain_css_identifier_like() {
   const uint32_t start = lexer_.cursor();
   // Interpolation fails inside (plain CSS), so the identifier is plain text.
   Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());

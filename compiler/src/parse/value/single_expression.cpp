@@ -7,17 +7,18 @@
 
 #include <unicode/uchar.h>
 
+#include "error/sass_error.h"
 #include "parse/names.h"
-#include "parse/stylesheet_parser.h"
+#include "parse/value/value_parser.h"
 #include "value/color_names.h"
 
 namespace tovin {
 
-uint64_t StylesheetParser::memo_key(uint32_t kind) const {
+uint64_t ValueParser::memo_key(uint32_t kind) const {
   return (uint64_t{lexer_.cursor()} << 32) | (uint64_t{flags_.bits()} << 8) | kind;
 }
 
-Result<Located<AstExpr>> StylesheetParser::memoized(MemoKind kind, Reader read) {
+Result<Located<AstExpr>> ValueParser::memoized(MemoKind kind, Reader read) {
   // Outside parentheses nothing is read twice, and in a supports condition only parentheses.
   const bool nesting_operand = kind == MemoKind::Paren || kind == MemoKind::Bracketed;
   if (paren_depth_ == 0 && !(memo_scopes_ > 0 && nesting_operand)) return (this->*read)();
@@ -39,7 +40,7 @@ Result<Located<AstExpr>> StylesheetParser::memoized(MemoKind kind, Reader read) 
   return result;
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_single_expression() {
+Result<Located<AstExpr>> ValueParser::parse_single_expression() {
   const uint32_t c = lexer_.peek();
   switch (c) {
     case '!':
@@ -85,25 +86,25 @@ Result<Located<AstExpr>> StylesheetParser::parse_single_expression() {
   }
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_bracketed_list() {
-  return memoized(MemoKind::Bracketed, &StylesheetParser::parse_bracketed_list_in);
+Result<Located<AstExpr>> ValueParser::parse_bracketed_list() {
+  return memoized(MemoKind::Bracketed, &ValueParser::parse_bracketed_list_in);
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_bracketed_list_in() { return parse_expression({}, true, false); }
+Result<Located<AstExpr>> ValueParser::parse_bracketed_list_in() { return parse_expression({}, true, false); }
 
 // ---- Parentheses ----------------------------------------------------------------------
 
-Result<Located<AstExpr>> StylesheetParser::parse_paren_expression() {
+Result<Located<AstExpr>> ValueParser::parse_paren_expression() {
   if (is_plain_css()) return error_here("Parentheses aren't allowed in plain CSS.");
-  return memoized(MemoKind::Paren, &StylesheetParser::parse_paren_expression_in);
+  return memoized(MemoKind::Paren, &ValueParser::parse_paren_expression_in);
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
+Result<Located<AstExpr>> ValueParser::parse_paren_expression_in() {
   // The memos live while some parenthesis is being read.
   struct ParenScope {
-    StylesheetParser& p;
+    ValueParser& p;
     MemoScope memo;
-    explicit ParenScope(StylesheetParser& parser) : p(parser), memo(parser) { ++p.paren_depth_; }
+    explicit ParenScope(ValueParser& parser) : p(parser), memo(parser) { ++p.paren_depth_; }
     ~ParenScope() { --p.paren_depth_; }
   } paren_scope(*this);
 
@@ -164,7 +165,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_paren_expression_in() {
 
 // ---- Unary operations -----------------------------------------------------------------
 
-Result<Located<AstExpr>> StylesheetParser::parse_unary_operation() {
+Result<Located<AstExpr>> ValueParser::parse_unary_operation() {
   auto guard = TOVIN_TRY(enter_nesting());
   const uint32_t start = lexer_.cursor();
   const SourceSpan op_span = lexer_.current_span();
@@ -194,11 +195,11 @@ Result<Located<AstExpr>> StylesheetParser::parse_unary_operation() {
 
 // ---- Identifier-like operands ---------------------------------------------------------
 
-Result<Located<AstExpr>> StylesheetParser::parse_identifier_like() {
-  return memoized(MemoKind::IdentifierLike, &StylesheetParser::parse_identifier_like_in);
+Result<Located<AstExpr>> ValueParser::parse_identifier_like() {
+  return memoized(MemoKind::IdentifierLike, &ValueParser::parse_identifier_like_in);
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
+Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (is_plain_css()) return parse_plain_css_identifier_like();
   const uint32_t start = lexer_.cursor();
   Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
@@ -261,8 +262,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_identifier_like_in() {
   return Located<AstExpr>{unquoted_string(identifier, span), span};
 }
 
-Result<Located<AstExpr>> StylesheetParser::parse_namespaced_expression(Located<Identifier> namespace_,
-                                                                       uint32_t start) {
+Result<Located<AstExpr>> ValueParser::parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start) {
   if (lexer_.next_is('$')) {
     const uint32_t name_start = lexer_.cursor();
     std::string name = TOVIN_TRY(parse_variable_name());
@@ -283,8 +283,7 @@ Result<Located<AstExpr>> StylesheetParser::parse_namespaced_expression(Located<I
 
 // ---- Special functions ----------------------------------------------------------------
 
-Result<std::optional<Located<AstExpr>>> StylesheetParser::try_special_function(std::string_view lower,
-                                                                                 uint32_t start) {
+Result<std::optional<Located<AstExpr>>> ValueParser::try_special_function(std::string_view lower, uint32_t start) {
   if (lexer_.next_is('(')) {
     std::optional<Located<AstExpr>> calculation = TOVIN_TRY(parse_calculation(lower, start));
     if (calculation) return calculation;

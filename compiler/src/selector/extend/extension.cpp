@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "selector/extend/extension_store.h"
 
 namespace tovin {

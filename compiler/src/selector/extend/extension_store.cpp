@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "error/sass_error.h"
 #include "utils/seeded_hash.h"
 
 namespace tovin {

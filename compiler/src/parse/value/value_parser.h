@@ -1,0 +1,261 @@
+#pragma once
+// The expression parser of SCSS, the indented syntax and plain CSS: operators, lists, operands,
+// interpolation, argument invocations, calculations and raw declaration values. It owns the
+// tree being built, the context flags and the nesting depth; the statement parser and the
+// condition readers build on it.
+//
+// The tree is built in the arena of the stylesheet being parsed: records with expr(), lists
+// from the scratch stacks of parse/scratch.h, interpolations with new_buffer(), so that a
+// statement costs no heap allocation of its own.
+//
+// Every recursive construct (parentheses, brackets, unary and `not` chains, interpolation,
+// calculation parentheses, blocks of statements) holds a NestingGuard from enter_nesting()
+// while it reads its inside, so that hostile input ends in "Nesting too deep." and never in a
+// stack overflow.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ast/ast.h"
+#include "error/result.h"
+#include "error/source_span.h"
+#include "lexer/lexer.h"
+#include "parse/base.h"
+#include "parse/parser_flags.h"
+#include "parse/scratch.h"
+#include "utils/function_ref.h"
+#include "utils/rc.h"
+
+namespace tovin {
+
+class ValueParser : public ParserBase {
+ public:
+  // A stop test of parse_expression: whether the expression ends at the cursor. It must not
+  // move the cursor; it may fail.
+  using StopTest = FunctionRef<Result<bool>()>;
+
+  // The deepest nesting of recursive constructs a source may use.
+  static constexpr uint32_t kMaxNestingDepth = 256;
+
+  // The flags start as ParserFlags::start_for(syntax).
+  ValueParser(Lexer lexer, InputSyntax syntax);
+
+  // Where the tree being parsed lives. Records read by a test from parse_expression and the
+  // like stay valid while the parser lives; a statement parser hands the arena over with the
+  // stylesheet and starts a new one.
+  Arena& arena() { return sheet_->arena(); }
+  ParserFlags& flags() { return flags_; }
+  ParserFlags flags() const { return flags_; }
+
+  // As ParserBase::exchange_lexer; also drops the position-keyed caches of the old text.
+  Lexer exchange_lexer(Lexer other);
+
+  // ---- Nesting depth -------------------------------------------------------------------
+
+  // One level of nesting, held while a recursive construct reads its inside.
+  class [[nodiscard]] NestingGuard {
+   public:
+    NestingGuard(NestingGuard&& other) noexcept : depth_(std::exchange(other.depth_, nullptr)) {}
+    NestingGuard& operator=(NestingGuard&&) = delete;
+    ~NestingGuard() {
+      if (depth_) --*depth_;
+    }
+
+   private:
+    friend class ValueParser;
+    explicit NestingGuard(uint32_t* depth) : depth_(depth) {}
+    uint32_t* depth_;
+  };
+
+  // Enters one level: `auto guard = TOVIN_TRY(enter_nesting());`. Past kMaxNestingDepth it
+  // fails with "Nesting too deep." at the current character.
+  Result<NestingGuard> enter_nesting();
+  uint32_t nesting_depth() const { return depth_; }
+
+  // ---- Expressions -----------------------------------------------------------------------
+
+  // One expression. until, when given, ends the expression where it holds (and fails with
+  // "Expected expression." when it holds at once); bracketed reads "[...]"; single_equals
+  // makes a lone "=" the SingleEq operator.
+  Result<Located<AstExpr>> parse_expression(StopTest until = {}, bool bracketed = false, bool single_equals = false);
+  // parse_expression up to a comma (outside brackets).
+  Result<Located<AstExpr>> parse_expression_until_comma(bool single_equals = false);
+  // One operand.
+  Result<Located<AstExpr>> parse_single_expression();
+
+  // "#{" expression "}" as an interpolation of that one expression. In plain CSS it fails
+  // with "Interpolation isn't allowed in plain CSS." once the expression has been read.
+  Result<Interpolation> parse_single_interpolation();
+  // An identifier that may hold #{...}.
+  Result<Interpolation> parse_interpolated_identifier();
+
+  // The parenthesised arguments of a call, if(), @include or @content. for_mixin turns the
+  // SingleEq operator off; allow_empty_second_arg keeps the empty fallback of var(--a,).
+  Result<ArgumentInvocation> parse_argument_invocation(bool for_mixin = false, bool allow_empty_second_arg = false);
+
+  // A value read as almost raw text with interpolation (custom properties, special function
+  // arguments, interpolated calculations, statement values).
+  Result<Interpolation> parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
+                                                             bool allow_colon);
+  // Right after the word "url": a plain url(...) body as text ("url(" in lower case), or
+  // none with the cursor restored when the body needs parsing.
+  Result<std::optional<Interpolation>> try_url_contents();
+
+  // A quoted string, with interpolation, spanning from its opening quote.
+  Result<Located<StringExpr>> parse_quoted_string();
+
+  // "$" and a name with underscores turned into hyphens.
+  Result<std::string> parse_variable_name();
+  // An identifier with underscores turned into hyphens that must not be private.
+  Result<std::string> parse_public_identifier();
+  // Consumes ch, else fails with "expected " + name + "." at the character before the cursor.
+  Status expect_char_named(uint32_t ch, std::string_view name);
+
+  // ---- Building the tree ---------------------------------------------------------------
+
+  // A new buffer for an interpolation of this tree; it must end before the buffer it is made
+  // in grows again.
+  InterpolationBuffer new_buffer() { return InterpolationBuffer(arena(), scratch_.interpolation); }
+  // A record stored in the tree.
+  template <class R>
+  AstExpr expr(const R& record) {
+    return AstExpr::make(arena(), record);
+  }
+  // An unquoted string expression of the text.
+  AstExpr unquoted_string(const Interpolation& text, SourceSpan span) {
+    return expr(StringLiteral{StringExpr{text, QuoteKind::None}, span});
+  }
+  // A copy of the text in the tree.
+  std::string_view store_text(std::string_view text) { return arena().copy_text(text); }
+
+  // ---- Speculative reads -----------------------------------------------------------------
+
+  // A speculative read that fails is given back: the arena rolls back to where it began and
+  // the operand memo forgets what the attempt added.
+  struct AttemptMark {
+    Arena::Mark arena;
+    size_t memo_entries;
+    uint64_t memo_generation;
+  };
+  AttemptMark mark_attempt() const { return {sheet_->arena().mark(), memo_log_.size(), memo_generation_}; }
+  // Whether the memo holds entries added since the mark.
+  bool memo_grew_since(const AttemptMark& mark) const;
+  void drop_attempt(const AttemptMark& mark);
+
+  // Keeps the operand memo (below) while a parenthesis or a supports condition is read.
+  class MemoScope {
+   public:
+    explicit MemoScope(ValueParser& parser) : parser_(parser) { ++parser_.memo_scopes_; }
+    ~MemoScope();
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+
+   private:
+    ValueParser& parser_;
+  };
+
+ protected:
+  ParserFlags flags_;
+  // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
+  Rc<Stylesheet> sheet_;
+  ParseScratch scratch_;
+
+ private:
+  struct ExprState;
+
+  // expression.cpp
+  Result<Located<AstExpr>> parse_expression_in(StopTest until, bool bracketed, bool single_equals);
+  Status add_single_expression(ExprState& s, Located<AstExpr> expr);
+  Status add_operator(ExprState& s, BinaryOp op, SourceSpan op_span);
+  Status resolve_one_operation(ExprState& s);
+  Status resolve_operations(ExprState& s);
+  Status resolve_space_expressions(ExprState& s);
+  Status reset_state(ExprState& s);
+
+  // single_expression.cpp
+  Result<Located<AstExpr>> parse_paren_expression();
+  Result<Located<AstExpr>> parse_paren_expression_in();
+  Result<Located<AstExpr>> parse_bracketed_list();
+  Result<Located<AstExpr>> parse_bracketed_list_in();
+  Result<Located<AstExpr>> parse_unary_operation();
+  Result<Located<AstExpr>> parse_identifier_like();
+  Result<Located<AstExpr>> parse_identifier_like_in();
+  Result<Located<AstExpr>> parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start);
+  Result<std::optional<Located<AstExpr>>> try_special_function(std::string_view lower, uint32_t start);
+
+  // literals.cpp
+  Result<Located<AstExpr>> parse_variable();
+  Result<Located<AstExpr>> parse_parent_selector();
+  Result<Located<AstExpr>> parse_quoted_string_expr();
+  Result<Located<AstExpr>> parse_quoted_string_expr_in();
+  Result<Located<AstExpr>> parse_hash_value();
+  Result<Located<AstExpr>> parse_hash_value_in();
+  Result<Located<AstExpr>> parse_hex_color(uint32_t start);
+  Result<Located<AstExpr>> parse_important();
+  Result<Located<AstExpr>> parse_number();
+  Result<Located<AstExpr>> parse_unicode_range();
+
+  // calculation.cpp: a calculation, none for "not a calculation", or an error.
+  Result<std::optional<Located<AstExpr>>> parse_calculation(std::string_view lower_name, uint32_t start);
+  Result<ArenaList<AstExpr>> parse_calculation_arguments(std::optional<size_t> max_args, uint32_t start);
+  Result<std::optional<AstExpr>> try_calculation_interpolation(uint32_t start);
+  Result<Located<AstExpr>> parse_calculation_sum();
+  Result<Located<AstExpr>> parse_calculation_product();
+  Result<Located<AstExpr>> parse_calculation_value();
+
+  // plain_css.cpp: the plain-CSS form of the identifier-like operand.
+  Result<Located<AstExpr>> parse_plain_css_identifier_like();
+
+  // Operand memo. The slash-form re-read of a parenthesised expression reads operands a
+  // second time; nested, that would double the work at every level. Inside parentheses the
+  // readers of nesting operands remember their result by (position, flags, reader), which
+  // fully determines it as long as the nesting limit is not reached: an entry records how
+  // deep its reading nested, and is not used where that would pass the limit. The memo lives
+  // while the outermost parenthesis is read. A supports condition keeps it too, for its
+  // parenthesised operands: each nested condition tries the rest of the text as a
+  // declaration, which must not read the same parentheses again at every level.
+  enum class MemoKind : uint8_t { Paren, Bracketed, IdentifierLike, QuotedString, HashValue };
+  struct MemoEntry {
+    Located<AstExpr> expr;
+    uint32_t end;
+    ParserFlags flags_after;
+    uint32_t height;  // nesting levels the reading entered
+  };
+  using Reader = Result<Located<AstExpr>> (ValueParser::*)();
+  Result<Located<AstExpr>> memoized(MemoKind kind, Reader read);
+  uint64_t memo_key(uint32_t kind) const;
+  void clear_memo();
+
+  uint32_t depth_ = 0;
+  // The deepest nesting entered since the innermost memoized reading began.
+  uint32_t peak_depth_ = 0;
+
+  // Where the operands of the innermost expression being read begin ("Expected expression."
+  // spans from here).
+  uint32_t expression_start_ = 0;
+  // Parenthesised expressions being read.
+  uint32_t paren_depth_ = 0;
+  // Parentheses and supports conditions being read; the memo lives while it is above 0.
+  uint32_t memo_scopes_ = 0;
+  std::unordered_map<uint64_t, MemoEntry> operand_memo_;
+  // The memo's keys in the order they were added, and how often it was cleared, so that a
+  // dropped attempt can take back its entries.
+  std::vector<uint64_t> memo_log_;
+  uint64_t memo_generation_ = 0;
+  // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
+  // re-read does not try them again.
+  std::unordered_set<uint64_t> failed_calculations_;
+  // Whether the calculation arguments that start at a position (after a "(") hold top-level
+  // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
+  // calculations do not scan the same text again.
+  std::unordered_map<uint32_t, bool> calculation_interpolation_;
+  // Expressions being read; the calculation cache is dropped when the outermost ends.
+  uint32_t expression_depth_ = 0;
+};
+
+}  // namespace tovin
