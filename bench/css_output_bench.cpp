@@ -1,6 +1,8 @@
 // The CSS output tree and the stylesheet writer, phase by phase: building the tree from what
 // evaluation hands it, finishing it, writing it and freeing it, each timed on its own (counters
-// build_ms, finish_ms, write_ms, free_ms; the benchmark's time is their sum).
+// build_ms, finish_ms, write_ms, free_ms; the benchmark's time is their sum). Where first touching
+// fresh memory is dear (a page fault costs microseconds in some virtual machines), the minor
+// faults of building and writing (build_faults, write_faults) tell how much of the time it is.
 //
 // Times are CPU time of this thread, so other processes on a shared machine cost little. For
 // instruction counts, which do not depend on the machine's load at all:
@@ -9,6 +11,8 @@
 //   callgrind_annotate --inclusive=yes cg.out | grep _phase
 // Each `*_phase` function is one phase of one iteration.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <ctime>
 #include <string>
@@ -172,7 +176,17 @@ T take(T& from, bool held) {
   return write_stylesheet(tree, {}, options, map, SourceSpan());
 }
 
-[[gnu::noinline]] void free_phase(FinishedCssTree tree) { benchmark::DoNotOptimize(&tree); }
+// Destroys the tree here rather than in the caller, which owns a by-value argument.
+[[gnu::noinline]] void free_phase(Result<FinishedCssTree>& tree) {
+  Result<FinishedCssTree> dying = std::move(tree);
+  benchmark::DoNotOptimize(&dying);
+}
+
+long minor_faults() {
+  rusage usage;
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
 
 double thread_seconds() {
   timespec ts;
@@ -186,21 +200,26 @@ void run_phases(benchmark::State& state, Script (*make)()) {
   options.output_style = state.range(0) ? StyleMode::Compressed : StyleMode::Expanded;
   bool held = state.range(1) != 0;
   double phase[4] = {0, 0, 0, 0};
+  double faults[2] = {0, 0};
   size_t bytes = 0;
   for (auto _ : state) {
     Script script = make();
+    long f0 = minor_faults();
     double t0 = thread_seconds();
     CssTree tree = build_phase(script, held);
     double t1 = thread_seconds();
+    long f1 = minor_faults();
     auto top = finish_phase(std::move(tree));
     double t2 = thread_seconds();
     if (!top.ok()) {
       state.SkipWithError(std::string(top.error().message()).c_str());
       break;
     }
+    long f2 = minor_faults();
     auto css = write_phase(top.value(), options, map);
     double t3 = thread_seconds();
-    free_phase(std::move(top).take_value());
+    long f3 = minor_faults();
+    free_phase(top);
     double t4 = thread_seconds();
     if (!css.ok()) {
       state.SkipWithError(std::string(css.error().message()).c_str());
@@ -210,11 +229,15 @@ void run_phases(benchmark::State& state, Script (*make)()) {
     benchmark::DoNotOptimize(css.value().data());
     double times[4] = {t1 - t0, t2 - t1, t3 - t2, t4 - t3};
     for (int i = 0; i < 4; ++i) phase[i] += times[i];
+    faults[0] += static_cast<double>(f1 - f0);
+    faults[1] += static_cast<double>(f3 - f2);
     state.SetIterationTime(t4 - t0);
   }
   const char* names[4] = {"build_ms", "finish_ms", "write_ms", "free_ms"};
   double n = static_cast<double>(state.iterations());
   for (int i = 0; i < 4; ++i) state.counters[names[i]] = phase[i] * 1e3 / n;
+  state.counters["build_faults"] = faults[0] / n;
+  state.counters["write_faults"] = faults[1] / n;
   state.counters["out_MB/s"] = static_cast<double>(bytes) / 1e6 / (phase[2] > 0 ? phase[2] : 1);
 }
 

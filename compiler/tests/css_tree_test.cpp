@@ -80,6 +80,32 @@ TEST(CssTree, HasLaterSibling) {
   EXPECT_FALSE(tree.parent_of(CssTree::ROOT).ok());
 }
 
+TEST(CssTree, ParentNotYetInTheTreeIsAnInternalError) {
+  CssTree tree;
+  tree.add_stmt(rule({"a"}), 7);
+  auto result = std::move(tree).finish();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message(), "internal error: CSS tree index out of range");
+}
+
+TEST(CssTree, GuardsAndNodesStayValidWhenTheirTreeMoves) {
+  CssTree tree;
+  CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);
+  tree.add_stmt(decl("x", "y"), a);
+  CssTree moved;
+  {
+    auto held = tree.get(a);
+    moved = std::move(tree);
+    EXPECT_EQ(held.value()->kind(), CssStmt::Kind::StyleRule);
+    EXPECT_FALSE(moved.get_mut(a).ok());
+  }
+  FinishedCssTree finished_tree = finished(std::move(moved));
+  CssNode top = *finished_tree.begin();
+  FinishedCssTree kept = std::move(finished_tree);
+  EXPECT_EQ(selector_text(top), "a");
+  EXPECT_EQ((*top.children().begin()).as_declaration().name.as_str(), "x");
+}
+
 TEST(CssTree, ChildUnderALeafIsAnInternalError) {
   CssTree tree;
   CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);

@@ -14,30 +14,53 @@ ErrorPtr internal_error(std::string_view message) { return SassError::from_text(
 ErrorPtr out_of_range() { return internal_error("internal error: CSS tree index out of range"); }
 ErrorPtr already_borrowed() { return internal_error("internal error: already borrowed"); }
 
+CssTreeStore::Borrow* find_borrow(const CssTreeStore& store, uint32_t idx) {
+  for (CssTreeStore::Borrow& b : store.borrows) {
+    if (b.idx == idx) return &b;
+  }
+  return nullptr;
+}
+
+// The root holds no statement, and one taken into its parent is no longer shown.
+bool is_present(const CssTreeNode& n) { return n.record != kNone && !n.moved; }
+
 }  // namespace
 
 CssTreeIdx CssTree::add_stmt(CssStmt stmt, CssTreeIdx parent) {
   return std::move(stmt).take_record([&](auto&& record) { return add(std::move(record), parent); });
 }
 
+void CssTree::release(const CssTreeStore& store, uint32_t idx) {
+  CssTreeStore::Borrow* b = find_borrow(store, idx);
+  if (b->state > 1) {
+    --b->state;
+    return;
+  }
+  *b = store.borrows.back();
+  store.borrows.pop_back();
+}
+
 Result<CssTree::ReadAccess> CssTree::get(CssTreeIdx idx) const {
   if (idx >= store_->size()) return out_of_range();
-  const CssTreeNode& n = store_->node(static_cast<uint32_t>(idx));
-  if (n.borrows < 0) return internal_error("internal error: already mutably borrowed");
-  ++n.borrows;
-  ++guards_;
-  bool present = n.record && !n.moved;
-  return ReadAccess(&n.borrows, &guards_, store_->stmt(static_cast<uint32_t>(idx)), present);
+  const auto i = static_cast<uint32_t>(idx);
+  CssTreeStore::Borrow* b = find_borrow(*store_, i);
+  if (b && b->state < 0) return internal_error("internal error: already mutably borrowed");
+  if (b) {
+    ++b->state;
+  } else {
+    store_->borrows.push_back({i, 1});
+  }
+  if (!is_present(store_->node(i))) return ReadAccess(store_.get(), i, std::nullopt);
+  return ReadAccess(store_.get(), i, store_->stmt(i));
 }
 
 Result<CssTree::WriteAccess> CssTree::get_mut(CssTreeIdx idx) {
   if (idx >= store_->size()) return out_of_range();
-  CssTreeNode& n = store_->node(static_cast<uint32_t>(idx));
-  if (n.borrows != 0) return already_borrowed();
-  n.borrows = -1;
-  ++guards_;
-  bool present = n.record && !n.moved;
-  return WriteAccess(&n.borrows, &guards_, store_->stmt_mut(static_cast<uint32_t>(idx)), present);
+  const auto i = static_cast<uint32_t>(idx);
+  if (find_borrow(*store_, i)) return already_borrowed();
+  store_->borrows.push_back({i, -1});
+  if (!is_present(store_->node(i))) return WriteAccess(store_.get(), i, std::nullopt);
+  return WriteAccess(store_.get(), i, store_->stmt_mut(i));
 }
 
 Result<bool> CssTree::has_later_sibling(CssTreeIdx idx) const {
@@ -72,8 +95,8 @@ Status CssTree::apply_children(CssTreeIdx idx) {
   while (true) {
     const CssTreeNode& node = s.node(n);
     if (node.first_child != kNone) {
-      if (node.borrows != 0) return already_borrowed();
-      if (!node.record || !css_kind_has_children(node.kind)) {
+      if (find_borrow(s, n)) return already_borrowed();
+      if (node.record == kNone || !css_kind_has_children(node.kind)) {
         return internal_error("internal error: entered unreachable code");
       }
       n = node.first_child;
@@ -82,16 +105,15 @@ Status CssTree::apply_children(CssTreeIdx idx) {
       if (n == top) return ok_status();
       n = s.node(n).next_sibling;
     }
-    CssTreeNode& reached = s.node(n);
-    if (reached.borrows != 0) return already_borrowed();
-    reached.moved = true;
+    if (find_borrow(s, n)) return already_borrowed();
+    s.node(n).moved = true;
   }
 }
 
 Result<FinishedCssTree> CssTree::finish() && {
   if (overflowed_ || unlinked_) return out_of_range();
   if (misplaced_) return internal_error("internal error: entered unreachable code");
-  if (guards_ != 0) return already_borrowed();
+  if (!store_->borrows.empty()) return already_borrowed();
   return FinishedCssTree(std::move(store_));
 }
 

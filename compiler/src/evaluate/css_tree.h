@@ -27,7 +27,7 @@ class CssTree {
  public:
   static constexpr CssTreeIdx ROOT = 0;
 
-  // A tree holding only the empty root.
+  // A tree holding only the empty root. A tree moved from may only be assigned or dropped.
   CssTree() : store_(std::make_unique<CssTreeStore>()) {}
   CssTree(CssTree&&) noexcept = default;
   CssTree& operator=(CssTree&&) noexcept = default;
@@ -35,56 +35,46 @@ class CssTree {
   // Read access to a node's statement for as long as the guard lives.
   class ReadAccess {
    public:
-    ReadAccess(ReadAccess&& o) noexcept
-        : borrows_(o.borrows_), guards_(o.guards_), stmt_(o.stmt_), present_(o.present_) {
-      o.borrows_ = nullptr;
+    ReadAccess(ReadAccess&& o) noexcept : store_(o.store_), idx_(o.idx_), stmt_(o.stmt_) {
+      o.store_ = nullptr;
     }
     ReadAccess& operator=(ReadAccess&&) = delete;
     ~ReadAccess() {
-      if (borrows_) {
-        --*borrows_;
-        --*guards_;
-      }
+      if (store_) release(*store_, idx_);
     }
     // The statement, or null for the root and for a statement already taken into its parent.
-    const CssStmtRef* stmt() const { return present_ ? &stmt_ : nullptr; }
+    const CssStmtRef* stmt() const { return stmt_ ? &*stmt_ : nullptr; }
     const CssStmtRef* operator->() const { return stmt(); }
 
    private:
     friend class CssTree;
-    ReadAccess(int32_t* borrows, uint32_t* guards, CssStmtRef stmt, bool present)
-        : borrows_(borrows), guards_(guards), stmt_(stmt), present_(present) {}
-    int32_t* borrows_;
-    uint32_t* guards_;
-    CssStmtRef stmt_;
-    bool present_;
+    ReadAccess(const CssTreeStore* store, uint32_t idx, std::optional<CssStmtRef> stmt)
+        : store_(store), idx_(idx), stmt_(stmt) {}
+    const CssTreeStore* store_;
+    uint32_t idx_;
+    std::optional<CssStmtRef> stmt_;
   };
 
   // Write access to a node's statement for as long as the guard lives.
   class WriteAccess {
    public:
-    WriteAccess(WriteAccess&& o) noexcept
-        : borrows_(o.borrows_), guards_(o.guards_), stmt_(o.stmt_), present_(o.present_) {
-      o.borrows_ = nullptr;
+    WriteAccess(WriteAccess&& o) noexcept : store_(o.store_), idx_(o.idx_), stmt_(o.stmt_) {
+      o.store_ = nullptr;
     }
     WriteAccess& operator=(WriteAccess&&) = delete;
     ~WriteAccess() {
-      if (borrows_) {
-        *borrows_ = 0;
-        --*guards_;
-      }
+      if (store_) release(*store_, idx_);
     }
-    const CssStmtMut* stmt() const { return present_ ? &stmt_ : nullptr; }
+    const CssStmtMut* stmt() const { return stmt_ ? &*stmt_ : nullptr; }
     const CssStmtMut* operator->() const { return stmt(); }
 
    private:
     friend class CssTree;
-    WriteAccess(int32_t* borrows, uint32_t* guards, CssStmtMut stmt, bool present)
-        : borrows_(borrows), guards_(guards), stmt_(stmt), present_(present) {}
-    int32_t* borrows_;
-    uint32_t* guards_;
-    CssStmtMut stmt_;
-    bool present_;
+    WriteAccess(const CssTreeStore* store, uint32_t idx, std::optional<CssStmtMut> stmt)
+        : store_(store), idx_(idx), stmt_(stmt) {}
+    const CssTreeStore* store_;
+    uint32_t idx_;
+    std::optional<CssStmtMut> stmt_;
   };
 
   // Appends the statement as the last child of `parent` and returns its index. The parent is not
@@ -140,10 +130,12 @@ class CssTree {
     return store_->add(std::move(record), p);
   }
 
-  // On the heap, so that the finished tree takes it over whole and its nodes never move.
+  // Drops one reader or the writer of a node.
+  static void release(const CssTreeStore& store, uint32_t idx);
+
+  // On the heap, so that the finished tree takes it over whole, its nodes never move, and guards
+  // stay valid when the tree itself is moved.
   std::unique_ptr<CssTreeStore> store_;
-  // Guards alive on any node.
-  mutable uint32_t guards_ = 0;
   // A statement was added under an index not in the tree, or beyond the tree's capacity.
   bool unlinked_ = false;
   bool overflowed_ = false;

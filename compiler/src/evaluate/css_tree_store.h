@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ast/css/css_records.h"
 #include "ast/css/css_stmt_ref.h"
@@ -8,18 +9,16 @@
 namespace tovin {
 
 // One statement of the output tree with its links. A parent's children form a list through
-// `next_sibling`, in the order they were added.
+// `next_sibling`, in the order they were added. 24 bytes.
 struct CssTreeNode {
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // The record, in the store's array of its kind; null for the root.
-  void* record = nullptr;
+  // The record's index in the store's array of its kind; kNone for the root.
+  uint32_t record = kNone;
   uint32_t parent = 0;
   uint32_t first_child = kNone;
   uint32_t last_child = kNone;
   uint32_t next_sibling = kNone;
-  // Readers holding the node, or -1 while a writer holds it.
-  mutable int32_t borrows = 0;
   CssStmtKind kind = CssStmtKind::StyleRule;
   // Taken into its parent by `CssTree::apply_children`: the tree no longer shows it.
   bool moved = false;
@@ -37,6 +36,14 @@ class CssTreeStore {
   CssTreeStore(CssTreeStore&&) noexcept = default;
   CssTreeStore& operator=(CssTreeStore&&) noexcept = default;
 
+  // The nodes a guard of the tree being built holds: the node and its readers, or -1 while a
+  // writer holds it. Guards are few at any time, so a short list is searched.
+  struct Borrow {
+    uint32_t idx;
+    int32_t state;
+  };
+  mutable std::vector<Borrow> borrows;
+
   uint32_t size() const { return nodes_.size(); }
   bool full() const { return nodes_.full(); }
   CssTreeNode& node(uint32_t idx) { return nodes_[idx]; }
@@ -45,11 +52,11 @@ class CssTreeStore {
   // The statement of a node other than the root.
   CssStmtRef stmt(uint32_t idx) const {
     const CssTreeNode& n = nodes_[idx];
-    return CssStmtRef(n.kind, n.record);
+    return CssStmtRef(n.kind, record(n.kind, n.record));
   }
   CssStmtMut stmt_mut(uint32_t idx) {
-    CssTreeNode& n = nodes_[idx];
-    return CssStmtMut(n.kind, n.record);
+    const CssTreeNode& n = nodes_[idx];
+    return CssStmtMut(n.kind, const_cast<void*>(record(n.kind, n.record)));
   }
 
   // Keeps the record and appends its node as the last child of `parent`, or unlinked when
@@ -64,9 +71,32 @@ class CssTreeStore {
   uint32_t add(CssImport&& r, uint32_t parent) { return link(r, imports_, parent); }
 
  private:
+  const void* record(CssStmtKind kind, uint32_t i) const {
+    switch (kind) {
+      case CssStmtKind::StyleRule:
+        return &style_rules_[i];
+      case CssStmtKind::Declaration:
+        return &declarations_[i];
+      case CssStmtKind::Media:
+        return &media_[i];
+      case CssStmtKind::UnknownAtRule:
+        return &unknown_at_rules_[i];
+      case CssStmtKind::Supports:
+        return &supports_[i];
+      case CssStmtKind::Comment:
+        return &comments_[i];
+      case CssStmtKind::KeyframeBlock:
+        return &keyframe_blocks_[i];
+      case CssStmtKind::Import:
+        return &imports_[i];
+    }
+    return nullptr;
+  }
+
   template <class R, class Records>
   uint32_t link(R& record, Records& records, uint32_t parent) {
-    void* kept = &records.emplace_back(std::move(record));
+    uint32_t kept = records.size();
+    records.emplace_back(std::move(record));
     uint32_t idx = nodes_.size();
     CssTreeNode& added = nodes_.emplace_back();
     added.record = kept;

@@ -6,11 +6,17 @@
 namespace tovin {
 
 void OutputBuffer::grow(size_t extra) {
-  // Doubling keeps appending linear; the new bytes are filled once here and overwritten later.
-  size_t capacity = std::max({size_ + extra, storage_.size() * 2, size_t{256}});
-  storage_.resize(size_);
-  storage_.reserve(capacity);
-  storage_.resize(storage_.capacity());
+  size_t needed = size_ + extra;
+  if (needed > storage_.capacity()) {
+    // Doubling keeps appending linear. The filler past the text is dropped first so that the
+    // move copies only the text.
+    storage_.resize(size_);
+    storage_.reserve(std::max({needed, storage_.capacity() * 2, size_t{256}}));
+  }
+  // The string is filled only a step ahead of the text, so memory reserved but never written is
+  // never touched.
+  storage_.resize(std::min(storage_.capacity(), std::max(needed, size_ + kFillStep)));
+  sync();
 }
 
 void OutputBuffer::resize(size_t n) {
@@ -19,28 +25,34 @@ void OutputBuffer::resize(size_t n) {
 }
 
 void OutputBuffer::reserve(size_t n) {
-  if (n > storage_.size()) grow(n - size_);
+  if (n <= storage_.capacity()) return;
+  storage_.resize(size_);
+  storage_.reserve(n);
+  sync();
 }
 
 void OutputBuffer::insert(size_t pos, std::string_view text) {
   size_t moved = size_ - pos;
   reserve_tail(text.size());
-  std::memmove(storage_.data() + pos + text.size(), storage_.data() + pos, moved);
-  if (!text.empty()) std::memcpy(storage_.data() + pos, text.data(), text.size());
+  std::memmove(data_ + pos + text.size(), data_ + pos, moved);
+  if (!text.empty()) std::memcpy(data_ + pos, text.data(), text.size());
   size_ += text.size();
 }
 
 std::string OutputBuffer::take() {
   storage_.resize(size_);
+  std::string text = std::move(storage_);
+  storage_.clear();
   size_ = 0;
-  return std::move(storage_);
+  sync();
+  return text;
 }
 
 void OutputBuffer::swap(std::string& other) {
   storage_.resize(size_);
   storage_.swap(other);
   size_ = storage_.size();
-  storage_.resize(storage_.capacity());
+  sync();
 }
 
 std::ostream& operator<<(std::ostream& out, const OutputBuffer& buffer) { return out << buffer.view(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iosfwd>
 #include <string>
@@ -10,8 +11,9 @@ namespace tovin {
 // The serializer's output: text appended at the end, cut back to a mark, and taken out whole as
 // a std::string without a copy. Appending is a bounds check and a copy, inlined at the call.
 //
-// The text lives in a std::string kept at its full capacity; the bytes past `size()` are not
-// part of the text. Writers that format into a std::string of their own go through `scratch()`.
+// The text lives in a std::string whose length runs a little ahead of the text; the bytes past
+// `size()` are not part of it. Writers that format into a std::string of their own go through
+// `scratch()`.
 class OutputBuffer {
  public:
   OutputBuffer() = default;
@@ -20,24 +22,32 @@ class OutputBuffer {
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const char* data() const { return storage_.data(); }
-  char back() const { return storage_[size_ - 1]; }
-  std::string_view view() const { return std::string_view(storage_.data(), size_); }
+  const char* data() const { return data_; }
+  char back() const { return data_[size_ - 1]; }
+  std::string_view view() const { return std::string_view(data_, size_); }
   operator std::string_view() const { return view(); }
 
   void push_back(char c) {
-    if (size_ == storage_.size()) grow(1);
-    storage_[size_++] = c;
+    if (size_ == room_) grow(1);
+    data_[size_++] = c;
   }
   void append(const char* text, size_t n) {
-    if (n > storage_.size() - size_) grow(n);
+    if (n > room_ - size_) grow(n);
     // An empty view may have no data at all.
-    if (n != 0) std::memcpy(storage_.data() + size_, text, n);
+    if (n != 0) std::memcpy(data_ + size_, text, n);
     size_ += n;
   }
   void append(size_t n, char c) {
-    if (n > storage_.size() - size_) grow(n);
-    std::memset(storage_.data() + size_, c, n);
+    if (n <= 16) {
+      // Indentation and the like: two fixed stores, past the end if need be, beat a call.
+      if (16 > room_ - size_) grow(16);
+      uint64_t run = 0x0101010101010101ull * static_cast<unsigned char>(c);
+      std::memcpy(data_ + size_, &run, 8);
+      std::memcpy(data_ + size_ + 8, &run, 8);
+    } else {
+      if (n > room_ - size_) grow(n);
+      std::memset(data_ + size_, c, n);
+    }
     size_ += n;
   }
   OutputBuffer& operator+=(char c) {
@@ -49,17 +59,17 @@ class OutputBuffer {
     return *this;
   }
 
-  // Room for `n` more bytes at `end()`, which `commit` then takes into the text.
+  // Room for `n` more bytes at the end, which `commit` then takes into the text.
   char* reserve_tail(size_t n) {
-    if (n > storage_.size() - size_) grow(n);
-    return storage_.data() + size_;
+    if (n > room_ - size_) grow(n);
+    return data_ + size_;
   }
-  void commit(const char* end) { size_ = static_cast<size_t>(end - storage_.data()); }
+  void commit(const char* end) { size_ = static_cast<size_t>(end - data_); }
 
   // Cuts the text back to its first `n` bytes (or pads it with NULs).
   void resize(size_t n);
   void clear() { size_ = 0; }
-  // Room for `n` bytes in all.
+  // Room for `n` bytes in all. Reserving more than is written costs address space only.
   void reserve(size_t n);
   void insert(size_t pos, std::string_view text);
 
@@ -77,9 +87,19 @@ class OutputBuffer {
   friend bool operator==(const OutputBuffer& a, std::string_view b) { return a.view() == b; }
 
  private:
+  static constexpr size_t kFillStep = size_t{16} << 10;
+
   void grow(size_t extra);
 
+  // Copies of the storage's address and length, kept in step with it by every change.
+  void sync() {
+    data_ = storage_.data();
+    room_ = storage_.size();
+  }
+
   std::string storage_;
+  char* data_ = storage_.data();
+  size_t room_ = 0;
   size_t size_ = 0;
   std::string scratch_;
 };

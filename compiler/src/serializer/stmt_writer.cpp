@@ -173,7 +173,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
   return ok_status();
 }
 
-void Serializer::open_block(const CssNodeRange& children, size_t mark, EmptyBlock empty) {
+[[gnu::always_inline]] inline void Serializer::open_block(const CssNodeRange& children, size_t mark, EmptyBlock empty) {
   size_t head_end = buffer.size();
   if (compressed()) {
     write_byte('{');
@@ -185,7 +185,7 @@ void Serializer::open_block(const CssNodeRange& children, size_t mark, EmptyBloc
 }
 
 // Closes the innermost block and returns whether its statement was written.
-bool Serializer::close_block() {
+[[gnu::always_inline]] inline bool Serializer::close_block() {
   BlockFrame frame = blocks_.back();
   blocks_.pop_back();
   indentation -= indent_step;
@@ -209,7 +209,7 @@ bool Serializer::close_block() {
 
 // After a child of the innermost block: its ";" (kept after the last child only when
 // expanded) and its line feed.
-void Serializer::child_done(bool written, bool semicolon) {
+[[gnu::always_inline]] inline void Serializer::child_done(bool written, bool semicolon) {
   if (!written) return;
   BlockFrame& frame = blocks_.back();
   frame.any_written = true;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kCharsetLine = "@charset \"UTF-8\";\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kReservedBytesPerStmt = 32;
 
 // Whether any byte is 0x80 or more; eight bytes at a time, the text being the whole output.
 bool has_non_ascii(std::string_view text) {
@@ -79,6 +80,9 @@ Result<std::string> write_stylesheet(const FinishedCssTree& tree, const std::vec
                                      const CompileOptions& options, const SourceMap& source_map,
                                      SourceSpan span) {
   Serializer out(options, &source_map, span);
+  // Room for the usual output, so that the text is rarely moved while it grows; what is not
+  // written is never touched.
+  out.buffer.reserve((tree.stmt_count() + imports.size()) * kReservedBytesPerStmt);
   TopLevelWriter writer(out);
   for (const CssStmt& stmt : imports) TOVIN_TRY(writer.write(stmt));
   for (CssNode stmt : tree) TOVIN_TRY(writer.write(stmt));

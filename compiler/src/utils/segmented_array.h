@@ -22,14 +22,11 @@ class SegmentedArray {
   SegmentedArray() = default;
   SegmentedArray(const SegmentedArray&) = delete;
   SegmentedArray& operator=(const SegmentedArray&) = delete;
-  SegmentedArray(SegmentedArray&& o) noexcept : size_(std::exchange(o.size_, 0)) {
-    for (unsigned k = 0; k < kSegments; ++k) segments_[k] = std::exchange(o.segments_[k], nullptr);
-  }
+  SegmentedArray(SegmentedArray&& o) noexcept { take(o); }
   SegmentedArray& operator=(SegmentedArray&& o) noexcept {
     if (this != &o) {
       release();
-      size_ = std::exchange(o.size_, 0);
-      for (unsigned k = 0; k < kSegments; ++k) segments_[k] = std::exchange(o.segments_[k], nullptr);
+      take(o);
     }
     return *this;
   }
@@ -45,11 +42,9 @@ class SegmentedArray {
   // Appends an element built from `args`; the array must not be full.
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    uint32_t j = size_ + kFirst;
-    unsigned k = segment_of(j);
-    uint32_t offset = j - (uint32_t{1} << (k + kFirstBits));
-    if (offset == 0) segments_[k] = std::allocator<T>().allocate(capacity_of(k));
-    T* p = ::new (static_cast<void*>(segments_[k] + offset)) T(std::forward<Args>(args)...);
+    if (tail_ == tail_end_) add_segment();
+    T* p = ::new (static_cast<void*>(tail_)) T(std::forward<Args>(args)...);
+    ++tail_;
     ++size_;
     return *p;
   }
@@ -65,10 +60,25 @@ class SegmentedArray {
   }
   static size_t capacity_of(unsigned k) { return size_t{1} << (k + kFirstBits); }
 
+  // The next segment becomes the tail.
+  void add_segment() {
+    unsigned k = segment_of(size_ + kFirst);
+    segments_[k] = std::allocator<T>().allocate(capacity_of(k));
+    tail_ = segments_[k];
+    tail_end_ = tail_ + capacity_of(k);
+  }
+
   T* slot(uint32_t i) {
     uint32_t j = i + kFirst;
     unsigned k = segment_of(j);
     return segments_[k] + (j - (uint32_t{1} << (k + kFirstBits)));
+  }
+
+  void take(SegmentedArray& o) {
+    for (unsigned k = 0; k < kSegments; ++k) segments_[k] = std::exchange(o.segments_[k], nullptr);
+    tail_ = std::exchange(o.tail_, nullptr);
+    tail_end_ = std::exchange(o.tail_end_, nullptr);
+    size_ = std::exchange(o.size_, 0);
   }
 
   void release() {
@@ -83,10 +93,14 @@ class SegmentedArray {
       std::allocator<T>().deallocate(segments_[k], cap);
       segments_[k] = nullptr;
     }
+    tail_ = tail_end_ = nullptr;
     size_ = 0;
   }
 
   T* segments_[kSegments] = {};
+  // Where the next element goes, and the end of its segment.
+  T* tail_ = nullptr;
+  T* tail_end_ = nullptr;
   uint32_t size_ = 0;
 };
 

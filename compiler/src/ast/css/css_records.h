@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ast/css/keyframe_selector.h"
@@ -21,10 +22,14 @@ struct CssStyleRule {
 };
 
 struct CssDeclaration {
-  InternedString name;
+  CssDeclaration(InternedString name, SassValue value, SourceSpan value_span, bool is_custom_property)
+      : value(std::move(value)), value_span(value_span), name(name), is_custom_property(is_custom_property) {}
+
+  // The value first: packed this way a declaration takes 56 bytes, not 64.
   SassValue value;
   // Where the value was written; its errors are reported here.
   SourceSpan value_span;
+  InternedString name;
   // The name as written starts with "--"; written without a space after ":".
   bool is_custom_property = false;
 };
