@@ -47,6 +47,8 @@ struct Script {
     SassValue value;
   };
   std::vector<Step> steps;
+  // The tree index of each step's statement, filled while building; the root's first.
+  std::vector<CssTreeIdx> index;
   std::vector<ExtendedSelector> selectors;
   std::vector<Decl> decls;
   std::vector<std::vector<MediaQuery>> media;
@@ -118,6 +120,7 @@ Script framework() {
     uint32_t r = s.rule(ExtendedSelector::make(SelectorList{std::move(complexes), SourceSpan()}), parent, parent == 0);
     for (int d = 0; d < 3; ++d) framework_declaration(s, k++, r);
   }
+  s.index.assign(s.steps.size() + 1, CssTree::ROOT);
   return s;
 }
 
@@ -131,6 +134,7 @@ Script flat() {
     uint32_t r = s.rule(ExtendedSelector::make(SelectorList{std::move(complexes), SourceSpan()}), 0, true);
     s.decl("a", SassValue::unquoted("b"), r);
   }
+  s.index.assign(s.steps.size() + 1, CssTree::ROOT);
   return s;
 }
 
@@ -143,7 +147,7 @@ T take(T& from, bool held) {
 // store and variables do; without, the tree takes them and freeing it frees them.
 [[gnu::noinline]] CssTree build_phase(Script& s, bool held) {
   CssTree tree;
-  std::vector<CssTreeIdx> index(s.steps.size() + 1, CssTree::ROOT);
+  std::vector<CssTreeIdx>& index = s.index;
   for (size_t i = 0; i < s.steps.size(); ++i) {
     const Script::Step& step = s.steps[i];
     CssTreeIdx parent = index[step.parent];

@@ -14,11 +14,11 @@ TEST(OutputBuffer, AppendsLikeAStringAcrossGrowth) {
   buffer.append(std::string_view().data(), 0);  // an empty view without data
   buffer.reserve(100);
   for (int i = 0; i < 20000; ++i) {
-    std::string piece = std::to_string(i);
-    buffer += piece;
+    std::string number = std::to_string(i);
+    buffer += number;
     buffer += ';';
-    buffer.append(static_cast<size_t>(i % 3), ' ');
-    expected += piece + ';' + std::string(static_cast<size_t>(i % 3), ' ');
+    buffer.append(static_cast<size_t>(i) % 3, ' ');
+    expected += number + ';' + std::string(static_cast<size_t>(i) % 3, ' ');
     if (i % 1000 == 999) {
       // Cutting back forgets what was written after the mark.
       size_t mark = buffer.size();

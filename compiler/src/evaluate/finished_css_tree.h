@@ -20,7 +20,6 @@ class CssNode : public CssStmtRef {
 
   // The children in the order they were added; empty for the kinds without children.
   CssNodeRange children() const;
-  bool has_children() const { return store_->node(idx_).first_child != CssTreeStore::kNone; }
 
   // Whether the statement writes nothing: a style rule with an invisible selector or only
   // invisible children, a declaration with a blank value, a media, supports or keyframes block
@@ -28,9 +27,6 @@ class CssNode : public CssStmtRef {
   // The subtree is walked without recursion and only as far as the answer needs. A parent
   // selector left in a style rule's selector is an internal error.
   Result<bool> is_invisible() const;
-
-  const CssTreeStore& store() const { return *store_; }
-  uint32_t index() const { return idx_; }
 
  private:
   const CssTreeStore* store_;

@@ -116,6 +116,17 @@ class Serializer {
   Result<bool> write_stmt(const CssStmt& stmt);
   // The statements in braces, one indentation step deeper.
   Status write_block(CssNodeRange children);
+
+  // What the separators between top-level statements depend on: the statement written before
+  // needs a ";" after it, or ends a group (a blank line follows in the expanded style).
+  struct TopLevelState {
+    bool needs_semicolon = false;
+    bool ends_group = false;
+  };
+  // Writes statements as the top level of a stylesheet, each after the separators the one
+  // written before calls for; an invisible statement leaves no trace, separators included.
+  Status write_top_level(CssNodeRange stmts, TopLevelState& state);
+  Status write_top_level(const CssStmt& stmt, TopLevelState& state);
   // `indentation` spaces unless compressed.
   void write_indentation() {
     if (indentation != 0 && !compressed()) buffer.append(indentation, ' ');
@@ -141,22 +152,28 @@ class Serializer {
     Keep,    // a bare block: the braces stay
   };
   // One open block of the statement writer: the rest of its children are `next` and its
-  // later siblings in `store`.
+  // later siblings in `store`. The top level of a stylesheet is a block without braces whose
+  // separators follow `top`.
   struct BlockFrame {
     const CssTreeStore* store;
     uint32_t next;
-    bool any_written;
-    EmptyBlock empty;
-    // Where the statement began, and where its head ends (before the opening brace).
+    TopLevelState* top;
+    // Where the statement began (before its separators at the top level), and where its head
+    // ends (before the opening brace).
     size_t mark;
     size_t head_end;
+    bool any_written;
+    EmptyBlock empty;
+    bool group_end;
   };
 
   Result<bool> write_stmt_with(const CssStmtRef& stmt, const CssNodeRange& children);
-  Status start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, bool& written, bool& opened);
-  void open_block(const CssNodeRange& children, size_t mark, EmptyBlock empty);
+  Status start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, size_t mark, bool& written,
+                    bool& opened);
+  void open_block(const CssNodeRange& children, size_t mark, EmptyBlock empty, bool group_end);
   bool close_block();
-  void child_done(bool written, bool semicolon);
+  void write_top_level_separators(const TopLevelState& state);
+  void child_done(bool written, bool semicolon, bool group_end, size_t mark);
   Status drain_blocks(size_t base, bool& outer_written);
   // The visible complex selectors of the list; `any` tells whether there was one.
   Status write_visible_selectors(const SelectorList& list, bool& any);

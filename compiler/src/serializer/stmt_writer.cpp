@@ -30,7 +30,7 @@ Result<bool> Serializer::write_stmt_with(const CssStmtRef& stmt, const CssNodeRa
   uint32_t outer_indentation = indentation;
   bool written = false;
   bool opened = false;
-  Status status = start_stmt(stmt, children, written, opened);
+  Status status = start_stmt(stmt, children, buffer.size(), written, opened);
   if (status.ok() && opened) status = drain_blocks(base, written);
   if (!status.ok()) {
     // The open blocks of the failed statement are abandoned with the partial text.
@@ -44,7 +44,7 @@ Result<bool> Serializer::write_stmt_with(const CssStmtRef& stmt, const CssNodeRa
 Status Serializer::write_block(CssNodeRange children) {
   size_t base = blocks_.size();
   uint32_t outer_indentation = indentation;
-  open_block(children, buffer.size(), EmptyBlock::Keep);
+  open_block(children, buffer.size(), EmptyBlock::Keep, false);
   bool written = false;
   Status status = drain_blocks(base, written);
   if (!status.ok()) {
@@ -52,6 +52,39 @@ Status Serializer::write_block(CssNodeRange children) {
     indentation = outer_indentation;
   }
   return status;
+}
+
+Status Serializer::write_top_level(CssNodeRange stmts, TopLevelState& state) {
+  size_t base = blocks_.size();
+  uint32_t outer_indentation = indentation;
+  size_t mark = buffer.size();
+  blocks_.push_back(BlockFrame{stmts.store(), stmts.first(), &state, mark, mark, false, EmptyBlock::Keep, false});
+  bool written = false;
+  Status status = drain_blocks(base, written);
+  if (!status.ok()) {
+    blocks_.resize(base);
+    indentation = outer_indentation;
+  }
+  return status;
+}
+
+Status Serializer::write_top_level(const CssStmt& stmt, TopLevelState& state) {
+  size_t mark = buffer.size();
+  write_top_level_separators(state);
+  if (!TOVIN_TRY(write_stmt(stmt))) {
+    buffer.resize(mark);
+    return ok_status();
+  }
+  state.needs_semicolon = stmt.ends_with_semicolon();
+  state.ends_group = stmt.is_group_end();
+  return ok_status();
+}
+
+// Before a top-level statement: the ";" the one before needs, then a line feed, two after a
+// group end (none when compressed).
+void Serializer::write_top_level_separators(const TopLevelState& state) {
+  if (state.needs_semicolon) write_byte(';');
+  if (!buffer.empty() && !compressed()) write_text(state.ends_group ? "\n\n" : "\n");
 }
 
 void Serializer::write_media_query(const MediaQuery& query) {
@@ -63,8 +96,8 @@ void Serializer::write_media_query(const MediaQuery& query) {
 // Writes a statement without children whole and says whether it was written (`written`). A
 // container has its head written and its block opened (`opened`), unless its head alone shows
 // it invisible.
-Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, bool& written, bool& opened) {
-  size_t mark = buffer.size();
+Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, size_t mark, bool& written,
+                              bool& opened) {
   written = true;
   switch (stmt.kind()) {
     case CssStmt::Kind::StyleRule: {
@@ -74,7 +107,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         buffer.resize(mark);
         return ok_status();
       }
-      open_block(children, mark, EmptyBlock::Drop);
+      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
       opened = true;
       return ok_status();
     }
@@ -106,7 +139,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         }
         write_media_query(media.queries[i]);
       }
-      open_block(children, mark, EmptyBlock::Drop);
+      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
       opened = true;
       return ok_status();
     }
@@ -120,7 +153,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         write_text(rule.params);
       }
       if (!rule.has_body) return ok_status();
-      open_block(children, mark, EmptyBlock::Braces);
+      open_block(children, mark, EmptyBlock::Braces, stmt.is_group_end());
       opened = true;
       return ok_status();
     }
@@ -132,7 +165,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         write_byte(' ');
         write_text(supports.params);
       }
-      open_block(children, mark, EmptyBlock::Drop);
+      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
       opened = true;
       return ok_status();
     }
@@ -154,7 +187,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         block.selectors[i].write(text);
         buffer += text;
       }
-      open_block(children, mark, EmptyBlock::Drop);
+      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
       opened = true;
       return ok_status();
     }
@@ -173,7 +206,8 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
   return ok_status();
 }
 
-[[gnu::always_inline]] inline void Serializer::open_block(const CssNodeRange& children, size_t mark, EmptyBlock empty) {
+[[gnu::always_inline]] inline void Serializer::open_block(const CssNodeRange& children, size_t mark,
+                                                          EmptyBlock empty, bool group_end) {
   size_t head_end = buffer.size();
   if (compressed()) {
     write_byte('{');
@@ -181,7 +215,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
     write_text(" {\n");
   }
   indentation += indent_step;
-  blocks_.push_back(BlockFrame{children.store(), children.first(), false, empty, mark, head_end});
+  blocks_.push_back(BlockFrame{children.store(), children.first(), nullptr, mark, head_end, false, empty, group_end});
 }
 
 // Closes the innermost block and returns whether its statement was written.
@@ -208,10 +242,21 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
 }
 
 // After a child of the innermost block: its ";" (kept after the last child only when
-// expanded) and its line feed.
-[[gnu::always_inline]] inline void Serializer::child_done(bool written, bool semicolon) {
-  if (!written) return;
+// expanded) and its line feed. At the top level the next statement writes the separators, so
+// the child's flags are kept for it; a child that wrote nothing takes its separators back.
+[[gnu::always_inline]] inline void Serializer::child_done(bool written, bool semicolon, bool group_end,
+                                                          size_t mark) {
   BlockFrame& frame = blocks_.back();
+  if (frame.top) {
+    if (!written) {
+      buffer.resize(mark);
+      return;
+    }
+    frame.top->needs_semicolon = semicolon;
+    frame.top->ends_group = group_end;
+    return;
+  }
+  if (!written) return;
   frame.any_written = true;
   bool is_last = frame.next == CssTreeStore::kNone;
   if (compressed()) {
@@ -231,19 +276,29 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
       const CssTreeNode& node = store.node(idx);
       frame.next = node.next_sibling;
       CssStmtRef child = store.stmt(idx);
+      size_t mark = buffer.size();
+      if (frame.top) write_top_level_separators(*frame.top);
       bool written = false;
       bool opened = false;
-      TOVIN_TRY(start_stmt(child, CssNodeRange(&store, node.first_child), written, opened));
-      if (!opened) child_done(written, child.ends_with_semicolon());
+      TOVIN_TRY(start_stmt(child, CssNodeRange(&store, node.first_child), mark, written, opened));
+      if (!opened) child_done(written, child.ends_with_semicolon(), child.is_group_end(), mark);
       continue;
     }
+    if (frame.top) {
+      // The end of the top level: no braces to close.
+      blocks_.pop_back();
+      outer_written = true;
+      return ok_status();
+    }
+    size_t mark = frame.mark;
+    bool group_end = frame.group_end;
     bool written = close_block();
     if (blocks_.size() == base) {
       outer_written = written;
       return ok_status();
     }
     // A statement with a block never ends with ";".
-    child_done(written, false);
+    child_done(written, false, group_end, mark);
   }
 }
 

@@ -31,42 +31,6 @@ bool has_non_ascii(std::string_view text) {
   return false;
 }
 
-// The top-level statements in order, with the separators that depend on the statement written
-// before: its ";" and, after a group end, a blank line in the expanded style.
-class TopLevelWriter {
- public:
-  explicit TopLevelWriter(Serializer& out) : out_(out) {}
-
-  template <class Stmt>
-  Status write(const Stmt& stmt) {
-    OutputBuffer& buffer = out_.buffer;
-    size_t mark = buffer.size();
-    if (needs_semicolon_) out_.write_byte(';');
-    // A blank line after a group end in the expanded style.
-    if (!buffer.empty() && !out_.compressed()) out_.write_text(ends_group_ ? "\n\n" : "\n");
-    bool semicolon = stmt.ends_with_semicolon();
-    bool group_end = stmt.is_group_end();
-    if (!TOVIN_TRY(out_.write_stmt(stmt))) {
-      // Invisible: as if it were not there.
-      buffer.resize(mark);
-      return ok_status();
-    }
-    needs_semicolon_ = semicolon;
-    ends_group_ = group_end;
-    return ok_status();
-  }
-
-  void end() {
-    if (needs_semicolon_) out_.write_byte(';');
-    if (!out_.buffer.empty()) out_.write_optional_newline();
-  }
-
- private:
-  Serializer& out_;
-  bool needs_semicolon_ = false;
-  bool ends_group_ = false;
-};
-
 }  // namespace
 
 Result<std::string> serialize_stylesheet(CssTree tree, std::vector<CssStmt> imports,
@@ -83,12 +47,13 @@ Result<std::string> write_stylesheet(const FinishedCssTree& tree, const std::vec
   // Room for the usual output, so that the text is rarely moved while it grows; what is not
   // written is never touched.
   out.buffer.reserve((tree.stmt_count() + imports.size()) * kReservedBytesPerStmt);
-  TopLevelWriter writer(out);
-  for (const CssStmt& stmt : imports) TOVIN_TRY(writer.write(stmt));
-  for (CssNode stmt : tree) TOVIN_TRY(writer.write(stmt));
+  Serializer::TopLevelState top;
+  for (const CssStmt& stmt : imports) TOVIN_TRY(out.write_top_level(stmt, top));
+  TOVIN_TRY(out.write_top_level(tree.top_level(), top));
 
   bool non_ascii = has_non_ascii(out.buffer);
-  writer.end();
+  if (top.needs_semicolon) out.write_byte(';');
+  if (!out.buffer.empty()) out.write_optional_newline();
   if (options.emit_charset && non_ascii) {
     out.buffer.insert(0, out.compressed() ? kByteOrderMark : kCharsetLine);
   }
