@@ -21,7 +21,7 @@
 
 #include "ast/css/css_records.h"
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "evaluate/css_tree.h"
 #include "options/compile_options.h"
 #include "selector/list.h"

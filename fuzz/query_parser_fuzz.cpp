@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "parse/query_parser.h"
 
 namespace {

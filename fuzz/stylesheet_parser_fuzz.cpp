@@ -6,7 +6,7 @@
 
 #include "ast/input_syntax.h"
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"
 

@@ -10,7 +10,7 @@
 
 #include "ast/ast.h"
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"
 #include "utils/debug_text.h"

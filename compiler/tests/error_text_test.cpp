@@ -2,7 +2,7 @@
 
 #include "error/result.h"
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 
 namespace tovin {
 namespace {

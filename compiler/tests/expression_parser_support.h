@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ast/ast.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "lexer/lexer.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 #include "utils/debug_text.h"
 #include "utils/function_ref.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"
 #include "utils/debug_text.h"

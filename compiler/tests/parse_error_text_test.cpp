@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"
 

@@ -7,7 +7,7 @@
 
 #include "ast/ast.h"
 #include "error/sass_error.h"
-#include "error/source_map.h"
+#include "source/source_map.h"
 #include "lexer/lexer.h"
 #include "options/compile_options.h"
 #include "parse/stylesheet_parser.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ast/expr.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "interner/interner.h"
 #include "utils/arena.h"
 

@@ -11,7 +11,7 @@
 #include "ast/located.h"
 #include "ast/supports_condition.h"
 #include "ast/unary_op.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "interner/interner.h"
 #include "utils/arena.h"
 #include "value/binary_op.h"

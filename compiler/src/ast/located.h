@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "error/source_span.h"
+#include "source/source_span.h"
 
 namespace tovin {
 

@@ -10,7 +10,7 @@
 #include "ast/located.h"
 #include "ast/stmt.h"
 #include "ast/supports_condition.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "interner/interner.h"
 #include "utils/arena.h"
 

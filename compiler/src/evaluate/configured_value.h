@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -5,8 +5,8 @@
 #include <type_traits>
 
 #include "error/result.h"
-#include "error/source_map.h"
-#include "error/source_span.h"
+#include "source/source_map.h"
+#include "source/source_span.h"
 #include "utils/rc.h"
 
 namespace tovin {

@@ -6,7 +6,7 @@
 #include "ast/at_root_query.h"
 #include "ast/media_query.h"
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "lexer/lexer.h"
 #include "parse/base.h"
 

@@ -12,10 +12,10 @@
 
 #include "ast/ast.h"
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "lexer/lexer.h"
 #include "parse/parser_flags.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 
 namespace tovin {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "selector/qualified_name.h"
 #include "utils/rc.h"
 

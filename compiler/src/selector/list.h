@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "selector/complex.h"
 
 namespace tovin {

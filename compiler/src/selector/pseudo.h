@@ -4,7 +4,7 @@
 #include <string>
 
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "interner/interner.h"
 #include "selector/forward.h"
 #include "selector/specificity.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "parse/base.h"
 #include "selector/list.h"
 

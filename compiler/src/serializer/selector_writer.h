@@ -2,7 +2,7 @@
 #include <string>
 
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "options/compile_options.h"
 #include "selector/forward.h"
 

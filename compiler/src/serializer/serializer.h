@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "error/result.h"
-#include "error/source_map.h"
-#include "error/source_span.h"
+#include "source/source_map.h"
+#include "source/source_span.h"
 #include "options/compile_options.h"
 #include "serializer/output_buffer.h"
 #include "value/binary_op.h"

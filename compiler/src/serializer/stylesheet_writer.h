@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 
 namespace tovin {
 

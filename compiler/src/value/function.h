@@ -4,7 +4,7 @@
 
 #include "ast/forward.h"
 #include "builtin/builtin.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "evaluate/forward.h"
 #include "interner/interner.h"
 #include "utils/rc.h"

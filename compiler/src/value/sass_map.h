@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "utils/rc.h"
 #include "utils/seeded_hash.h"
 #include "value/sass_value.h"

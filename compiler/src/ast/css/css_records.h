@@ -6,7 +6,7 @@
 
 #include "ast/css/keyframe_selector.h"
 #include "ast/media_query.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "interner/interner.h"
 #include "selector/extend/extended_selector.h"
 #include "value/sass_value.h"

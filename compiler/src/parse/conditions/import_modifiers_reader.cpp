@@ -7,7 +7,7 @@
 #include "ast/ast.h"
 #include "parse/conditions/media_query_reader.h"
 #include "parse/conditions/supports_condition_reader.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 #include "utils/chars.h"
 
 namespace tovin {

@@ -3,7 +3,7 @@
 
 #include "ast/forward.h"
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 
 namespace tovin {
 

@@ -6,7 +6,7 @@
 
 #include "ast/ast.h"
 #include "error/sass_error.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 #include "utils/chars.h"
 
 namespace tovin {

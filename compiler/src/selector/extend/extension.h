@@ -6,7 +6,7 @@
 
 #include "ast/media_query.h"
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "selector/complex.h"
 #include "selector/simple.h"
 #include "utils/rc.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "selector/extend/extended_selector.h"
 #include "selector/extend/extension.h"
 #include "selector/extend/extension_map.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "error/sass_error.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 
 namespace tovin {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "utils/rc.h"
 
 namespace tovin {

@@ -3,7 +3,7 @@
 
 #include "error/sass_error.h"
 #include "parse/seen_names.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 
 namespace tovin {
 

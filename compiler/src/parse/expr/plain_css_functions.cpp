@@ -1,4 +1,4 @@
-#include "parse/value/plain_css_functions.h"
+#include "parse/expr/plain_css_functions.h"
 
 #include <algorithm>
 #include <array>

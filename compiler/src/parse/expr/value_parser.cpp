@@ -1,4 +1,4 @@
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 
 #include <algorithm>
 

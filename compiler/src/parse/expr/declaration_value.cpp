@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 #include "utils/utf8.h"
 
 namespace tovin {

@@ -8,7 +8,7 @@
 
 #include "error/sass_error.h"
 #include "parse/names.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 #include "utils/utf8.h"
 
 namespace tovin {

@@ -1,4 +1,4 @@
-#include "error/source_map.h"
+#include "source/source_map.h"
 
 #include <algorithm>
 #include <limits>

@@ -23,7 +23,7 @@
 
 #include "ast/ast.h"
 #include "error/result.h"
-#include "error/source_span.h"
+#include "source/source_span.h"
 #include "lexer/lexer.h"
 #include "parse/base.h"
 #include "parse/parser_flags.h"

@@ -9,7 +9,7 @@
 
 #include "error/sass_error.h"
 #include "parse/names.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/value_parser.h"
 #include "value/color_names.h"
 
 namespace tovin {

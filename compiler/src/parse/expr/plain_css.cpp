@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "error/sass_error.h"
-#include "parse/value/plain_css_functions.h"
-#include "parse/value/value_parser.h"
+#include "parse/expr/plain_css_functions.h"
+#include "parse/expr/value_parser.h"
 
 namespace tovin {
 
