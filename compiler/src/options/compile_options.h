@@ -8,13 +8,12 @@
 #include "ast/input_syntax.h"
 #include "options/custom_functions.h"
 #include "options/fs.h"
+#include "options/style_mode.h"
 #include "utils/rc.h"
 
 namespace tovin {
 
 struct Builtin;
-
-enum class StyleMode : uint8_t { Expanded = 0, Compressed = 1 };
 
 // The settings of one compilation.
 struct CompileOptions {
