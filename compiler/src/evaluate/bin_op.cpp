@@ -12,7 +12,7 @@ bool bin_op_is_truthy(const SassValue& v) {
 }
 
 // css(l) "=" css(r), as in alpha(opacity=50).
-Result<SassValue> single_equals_values(const SassValue& lhs, const SassValue& rhs, StyleMode style,
+Result<SassValue> bin_op_single_equals(const SassValue& lhs, const SassValue& rhs, StyleMode style,
                                        SourceSpan span) {
   OperatorText text(style, span);
   TOVIN_TRY(text.value(lhs));
@@ -23,7 +23,7 @@ Result<SassValue> single_equals_values(const SassValue& lhs, const SassValue& rh
 
 // `/` as written: between two numbers that may be CSS slash syntax the quotient remembers its
 // operands, so that it prints as written unless it is used in arithmetic.
-Result<SassValue> slash_values(const SassValue& lhs, const SassValue& rhs, bool allows_slash, StyleMode style,
+Result<SassValue> bin_op_slash(const SassValue& lhs, const SassValue& rhs, bool allows_slash, StyleMode style,
                                SourceSpan span) {
   if (!allows_slash || !lhs.is_number() || !rhs.is_number()) return divide_values(lhs, rhs, style, span);
   SassNumber quotient = divide_numbers(lhs.as_number(), rhs.as_number());
@@ -31,7 +31,7 @@ Result<SassValue> slash_values(const SassValue& lhs, const SassValue& rhs, bool 
 }
 
 // "+" css(v) or "-" css(v), unquoted.
-Result<SassValue> prefixed_css(std::string_view prefix, const SassValue& operand, StyleMode style,
+Result<SassValue> bin_op_prefixed_css(std::string_view prefix, const SassValue& operand, StyleMode style,
                                SourceSpan span) {
   OperatorText text(style, span);
   text.text(prefix);
@@ -68,7 +68,7 @@ Result<SassValue> apply_binary_op(const SassValue& lhs, BinaryOp op, const SassV
                                   StyleMode style, SourceSpan span) {
   switch (op) {
     case BinaryOp::SingleEq:
-      return single_equals_values(lhs, rhs, style, span);
+      return bin_op_single_equals(lhs, rhs, style, span);
     case BinaryOp::Equal:
       return SassValue::boolean(lhs.equals(rhs));
     case BinaryOp::NotEqual:
@@ -85,7 +85,7 @@ Result<SassValue> apply_binary_op(const SassValue& lhs, BinaryOp op, const SassV
     case BinaryOp::Mul:
       return multiply_values(lhs, rhs, span);
     case BinaryOp::Div:
-      return slash_values(lhs, rhs, allows_slash, style, span);
+      return bin_op_slash(lhs, rhs, allows_slash, style, span);
     case BinaryOp::Rem:
       return modulo_values(lhs, rhs, span);
     // The visitor stops early for these; on two evaluated operands they still mean the same.
@@ -102,16 +102,16 @@ Result<SassValue> apply_unary_op(UnaryOp op, const SassValue& operand, StyleMode
     case UnaryOp::Plus:
       if (operand.is_number()) return operand;
       if (operand.kind() == SassValue::Kind::Calculation) return undefined_unary_operation("+", operand, span);
-      return prefixed_css("+", operand, style, span);
+      return bin_op_prefixed_css("+", operand, style, span);
     case UnaryOp::Neg: {
       if (operand.kind() == SassValue::Kind::Calculation) return undefined_unary_operation("-", operand, span);
-      if (!operand.is_number()) return prefixed_css("-", operand, style, span);
+      if (!operand.is_number()) return bin_op_prefixed_css("-", operand, style, span);
       // A computed number: the slash form would print the operands without the sign.
       const SassNumber& n = operand.as_number();
       return SassValue(SassNumber(-n.value(), n.unit));
     }
     case UnaryOp::Div:
-      return prefixed_css("/", operand, style, span);
+      return bin_op_prefixed_css("/", operand, style, span);
     case UnaryOp::Not:
       return SassValue::boolean(!bin_op_is_truthy(operand));
   }

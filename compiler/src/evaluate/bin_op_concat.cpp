@@ -8,16 +8,16 @@ namespace tovin {
 
 namespace {
 
-using ValueKind = SassValue::Kind;
+using BinOpKind = SassValue::Kind;
 
 // num(l) unit(l) of the left number, then the rest written by the caller.
-void concat_write_number(OperatorText& text, const SassValue& number) {
+void bin_op_write_number(OperatorText& text, const SassValue& number) {
   text.number(number.as_number().value());
   text.unit(number.as_number().unit);
 }
 
 // css(l) text(r) with the quote of the right string.
-Result<SassValue> concat_css_then_text(const SassValue& lhs, const SassValue& rhs, StyleMode style,
+Result<SassValue> bin_op_css_then_text(const SassValue& lhs, const SassValue& rhs, StyleMode style,
                                        SourceSpan span) {
   OperatorText text(style, span);
   TOVIN_TRY(text.value(lhs));
@@ -26,7 +26,7 @@ Result<SassValue> concat_css_then_text(const SassValue& lhs, const SassValue& rh
 }
 
 // css(l) <middle> css(r), unquoted.
-Result<SassValue> concat_css_pair(const SassValue& lhs, std::string_view middle, const SassValue& rhs,
+Result<SassValue> bin_op_css_pair(const SassValue& lhs, std::string_view middle, const SassValue& rhs,
                                   StyleMode style, SourceSpan span) {
   OperatorText text(style, span);
   TOVIN_TRY(text.value(lhs));
@@ -35,67 +35,67 @@ Result<SassValue> concat_css_pair(const SassValue& lhs, std::string_view middle,
   return text.take_unquoted();
 }
 
-Result<SassValue> add_to_number(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span) {
+Result<SassValue> bin_op_add_to_number(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span) {
   switch (rhs.kind()) {
-    case ValueKind::Dimension:
+    case BinOpKind::Dimension:
       return SassValue(TOVIN_TRY(add_numbers(lhs.as_number(), rhs.as_number(), span)));
-    case ValueKind::Null: {
+    case BinOpKind::Null: {
       OperatorText text(style, span);
-      concat_write_number(text, lhs);
+      bin_op_write_number(text, lhs);
       return text.take_unquoted();
     }
-    case ValueKind::String: {
+    case BinOpKind::String: {
       OperatorText text(style, span);
-      concat_write_number(text, lhs);
+      bin_op_write_number(text, lhs);
       text.text(rhs.string_text());
       return text.take_string(rhs.string_quote());
     }
-    case ValueKind::True:
-    case ValueKind::False:
-    case ValueKind::List:
-    case ValueKind::ArgList: {
+    case BinOpKind::True:
+    case BinOpKind::False:
+    case BinOpKind::List:
+    case BinOpKind::ArgList: {
       OperatorText text(style, span);
-      concat_write_number(text, lhs);
+      bin_op_write_number(text, lhs);
       TOVIN_TRY(text.value(rhs));
       return text.take_unquoted();
     }
-    case ValueKind::Map:
-    case ValueKind::FunctionRef:
+    case BinOpKind::Map:
+    case BinOpKind::FunctionRef:
       return invalid_css_value(rhs, span);
-    case ValueKind::Color:
-    case ValueKind::Calculation:
+    case BinOpKind::Color:
+    case BinOpKind::Calculation:
       return undefined_number_operation(lhs, "+", rhs, span);
   }
   return undefined_number_operation(lhs, "+", rhs, span);
 }
 
-Result<SassValue> subtract_from_number(const SassValue& lhs, const SassValue& rhs, StyleMode style,
+Result<SassValue> bin_op_subtract_from_number(const SassValue& lhs, const SassValue& rhs, StyleMode style,
                                        SourceSpan span) {
   switch (rhs.kind()) {
-    case ValueKind::Dimension:
+    case BinOpKind::Dimension:
       return SassValue(TOVIN_TRY(subtract_numbers(lhs.as_number(), rhs.as_number(), span)));
-    case ValueKind::Null: {
+    case BinOpKind::Null: {
       OperatorText text(style, span);
-      concat_write_number(text, lhs);
+      bin_op_write_number(text, lhs);
       text.text("-");
       return text.take_unquoted();
     }
-    case ValueKind::True:
-    case ValueKind::False:
-    case ValueKind::List:
-    case ValueKind::String:
-    case ValueKind::ArgList: {
+    case BinOpKind::True:
+    case BinOpKind::False:
+    case BinOpKind::List:
+    case BinOpKind::String:
+    case BinOpKind::ArgList: {
       OperatorText text(style, span);
-      concat_write_number(text, lhs);
+      bin_op_write_number(text, lhs);
       text.text("-");
       TOVIN_TRY(text.value(rhs));
       return text.take_unquoted();
     }
-    case ValueKind::Map:
-    case ValueKind::FunctionRef:
+    case BinOpKind::Map:
+    case BinOpKind::FunctionRef:
       return invalid_css_value(rhs, span);
-    case ValueKind::Color:
-    case ValueKind::Calculation:
+    case BinOpKind::Color:
+    case BinOpKind::Calculation:
       return undefined_number_operation(lhs, "-", rhs, span);
   }
   return undefined_number_operation(lhs, "-", rhs, span);
@@ -105,15 +105,15 @@ Result<SassValue> subtract_from_number(const SassValue& lhs, const SassValue& rh
 
 Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span) {
   switch (lhs.kind()) {
-    case ValueKind::Dimension:
-      return add_to_number(lhs, rhs, style, span);
-    case ValueKind::Null: {
+    case BinOpKind::Dimension:
+      return bin_op_add_to_number(lhs, rhs, style, span);
+    case BinOpKind::Null: {
       if (rhs.is_null()) return SassValue::null();
       OperatorText text(style, span);
       TOVIN_TRY(text.value(rhs));
       return text.take_unquoted();
     }
-    case ValueKind::String: {
+    case BinOpKind::String: {
       if (rhs.is_string()) {
         // The common case of building names: two texts, no serializer.
         const std::string& a = lhs.string_text();
@@ -129,26 +129,26 @@ Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMo
       TOVIN_TRY(text.value(rhs));
       return text.take_string(lhs.string_quote());
     }
-    case ValueKind::True:
-    case ValueKind::False:
-    case ValueKind::List:
-    case ValueKind::ArgList:
-      if (rhs.is_string()) return concat_css_then_text(lhs, rhs, style, span);
-      return concat_css_pair(lhs, "", rhs, style, span);
-    case ValueKind::Color:
+    case BinOpKind::True:
+    case BinOpKind::False:
+    case BinOpKind::List:
+    case BinOpKind::ArgList:
+      if (rhs.is_string()) return bin_op_css_then_text(lhs, rhs, style, span);
+      return bin_op_css_pair(lhs, "", rhs, style, span);
+    case BinOpKind::Color:
       switch (rhs.kind()) {
-        case ValueKind::Null:
-        case ValueKind::List:
-        case ValueKind::String:
-          return concat_css_pair(lhs, "", rhs, style, span);
+        case BinOpKind::Null:
+        case BinOpKind::List:
+        case BinOpKind::String:
+          return bin_op_css_pair(lhs, "", rhs, style, span);
         default:
           return undefined_binary_operation(lhs, "+", rhs, span);
       }
-    case ValueKind::Calculation:
-      if (rhs.is_string()) return concat_css_then_text(lhs, rhs, style, span);
+    case BinOpKind::Calculation:
+      if (rhs.is_string()) return bin_op_css_then_text(lhs, rhs, style, span);
       return undefined_binary_operation(lhs, "+", rhs, span);
-    case ValueKind::Map:
-    case ValueKind::FunctionRef:
+    case BinOpKind::Map:
+    case BinOpKind::FunctionRef:
       return invalid_css_value(lhs, span);
   }
   return invalid_css_value(lhs, span);
@@ -156,27 +156,27 @@ Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMo
 
 Result<SassValue> subtract_values(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span) {
   switch (lhs.kind()) {
-    case ValueKind::Dimension:
-      return subtract_from_number(lhs, rhs, style, span);
-    case ValueKind::Null: {
+    case BinOpKind::Dimension:
+      return bin_op_subtract_from_number(lhs, rhs, style, span);
+    case BinOpKind::Null: {
       OperatorText text(style, span);
       text.text("-");
       TOVIN_TRY(text.value(rhs));
       return text.take_unquoted();
     }
-    case ValueKind::Color:
-      if (rhs.is_number() || rhs.kind() == ValueKind::Color) return undefined_binary_operation(lhs, "-", rhs, span);
-      return concat_css_pair(lhs, "-", rhs, style, span);
-    case ValueKind::String:
-      return concat_css_pair(lhs, "-", rhs, style, span);
-    case ValueKind::Calculation:
+    case BinOpKind::Color:
+      if (rhs.is_number() || rhs.kind() == BinOpKind::Color) return undefined_binary_operation(lhs, "-", rhs, span);
+      return bin_op_css_pair(lhs, "-", rhs, style, span);
+    case BinOpKind::String:
+      return bin_op_css_pair(lhs, "-", rhs, style, span);
+    case BinOpKind::Calculation:
       return undefined_binary_operation(lhs, "-", rhs, span);
-    case ValueKind::True:
-    case ValueKind::False:
-    case ValueKind::List:
-    case ValueKind::Map:
-    case ValueKind::ArgList:
-    case ValueKind::FunctionRef:
+    case BinOpKind::True:
+    case BinOpKind::False:
+    case BinOpKind::List:
+    case BinOpKind::Map:
+    case BinOpKind::ArgList:
+    case BinOpKind::FunctionRef:
       break;
   }
   // css(l) fails for a map or a function reference, and that error is the result.

@@ -41,11 +41,11 @@ SassValue OperatorText::take_unquoted() { return take_string(QuoteKind::None); }
 
 namespace {
 
-constexpr std::string_view kUndefinedOperationOpen = "Undefined operation \"";
-constexpr std::string_view kUndefinedOperationClose = "\".";
+constexpr std::string_view kBinOpUndefinedOpen = "Undefined operation \"";
+constexpr std::string_view kBinOpUndefinedClose = "\".";
 
 ErrorPtr bin_op_text_undefined(OperatorText& text, SourceSpan span) {
-  text.text(kUndefinedOperationClose);
+  text.text(kBinOpUndefinedClose);
   return SassError::from_message(text.take(), span);
 }
 
@@ -54,7 +54,7 @@ ErrorPtr bin_op_text_undefined(OperatorText& text, SourceSpan span) {
 ErrorPtr undefined_binary_operation(const SassValue& lhs, std::string_view symbol, const SassValue& rhs,
                                     SourceSpan span) {
   OperatorText text(StyleMode::Expanded, span, true);
-  text.text(kUndefinedOperationOpen);
+  text.text(kBinOpUndefinedOpen);
   if (auto s = text.value(lhs); !s.ok()) return std::move(s).take_error();
   text.text(" ");
   text.text(symbol);
@@ -66,7 +66,7 @@ ErrorPtr undefined_binary_operation(const SassValue& lhs, std::string_view symbo
 ErrorPtr undefined_number_operation(const SassValue& lhs, std::string_view symbol, const SassValue& rhs,
                                     SourceSpan span) {
   OperatorText text(StyleMode::Expanded, span, true);
-  text.text(kUndefinedOperationOpen);
+  text.text(kBinOpUndefinedOpen);
   text.expanded_number(lhs.as_number().value());
   text.unit(lhs.as_number().unit);
   text.text(" ");
@@ -78,7 +78,7 @@ ErrorPtr undefined_number_operation(const SassValue& lhs, std::string_view symbo
 
 ErrorPtr undefined_unary_operation(std::string_view symbol, const SassValue& operand, SourceSpan span) {
   OperatorText text(StyleMode::Expanded, span, true);
-  text.text(kUndefinedOperationOpen);
+  text.text(kBinOpUndefinedOpen);
   text.text(symbol);
   if (auto s = text.value(operand); !s.ok()) return std::move(s).take_error();
   return bin_op_text_undefined(text, span);

@@ -11,7 +11,7 @@ namespace {
 
 // The right operand's value in the unit of the sum or difference, and that unit; false when
 // the units do not meet.
-bool number_arith_align(const SassNumber& lhs, const SassNumber& rhs, double& right, const Unit*& unit) {
+bool bin_op_align_units(const SassNumber& lhs, const SassNumber& rhs, double& right, const Unit*& unit) {
   if (!lhs.unit.comparable(rhs.unit)) return false;
   right = rhs.value();
   unit = &lhs.unit;
@@ -29,14 +29,14 @@ bool number_arith_align(const SassNumber& lhs, const SassNumber& rhs, double& ri
 Result<SassNumber> add_numbers(const SassNumber& lhs, const SassNumber& rhs, SourceSpan span) {
   double right = 0;
   const Unit* unit = nullptr;
-  if (!number_arith_align(lhs, rhs, right, unit)) return incompatible_units(rhs.unit, lhs.unit, span);
+  if (!bin_op_align_units(lhs, rhs, right, unit)) return incompatible_units(rhs.unit, lhs.unit, span);
   return SassNumber(lhs.value() + right, *unit);
 }
 
 Result<SassNumber> subtract_numbers(const SassNumber& lhs, const SassNumber& rhs, SourceSpan span) {
   double right = 0;
   const Unit* unit = nullptr;
-  if (!number_arith_align(lhs, rhs, right, unit)) return incompatible_units(rhs.unit, lhs.unit, span);
+  if (!bin_op_align_units(lhs, rhs, right, unit)) return incompatible_units(rhs.unit, lhs.unit, span);
   return SassNumber(lhs.value() - right, *unit);
 }
 
