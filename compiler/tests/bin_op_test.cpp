@@ -176,6 +176,9 @@ TEST(BinOp, AdditionByKind) {
       {null(), kPlus, u("a"), "u:a"},
       {null(), kPlus, q("a"), "u:\"a\""},
       {null(), kPlus, num(1), "u:1"},
+      // css() is the serializer's text: line feeds of unquoted text fold, slash forms stay.
+      {null(), kPlus, u("a\n  b"), "u:a b"},
+      {u("a"), kPlus, slashed(10, 2, "px"), "u:a10px/2px"},
       // Strings keep the left quotes.
       {q("a"), kPlus, num(1), "q:a1"},
       {u("a"), kPlus, q("b"), "u:ab"},

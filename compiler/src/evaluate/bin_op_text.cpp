@@ -2,36 +2,67 @@
 
 #include "error/sass_error.h"
 #include "serializer/serialize_value.h"
+#include "serializer/serializer.h"
 #include "unit/unit.h"
 #include "value/fuzzy_float.h"
 #include "value/sass_value.h"
 
 namespace tovin {
 
-OperatorText::OperatorText(StyleMode style, SourceSpan span, bool inspect)
-    : serializer_(default_compile_options(inspect ? StyleMode::Expanded : style), nullptr, span, inspect) {}
-
-Status OperatorText::value(const SassValue& v) { return serializer_.write_value(v, serializer_.span); }
-
-void OperatorText::number(double x) { serializer_.write_number_text(x); }
-
-void OperatorText::expanded_number(double x) {
-  char* tail = serializer_.buffer.reserve_tail(FuzzyFloat::kMaxTextSize);
-  serializer_.buffer.commit(FuzzyFloat::write_text(tail, x, false));
+Status OperatorText::value(const SassValue& v) {
+  if (!inspect_ && write_plain_css(v)) return ok_status();
+  // The serializer appends to the text so far, which it holds for the call.
+  Serializer serializer(default_compile_options(inspect_ ? StyleMode::Expanded : style_), nullptr, span_, inspect_);
+  serializer.buffer.swap(out_);
+  Status written = serializer.write_value(v, span_);
+  serializer.buffer.swap(out_);
+  return written;
 }
+
+bool OperatorText::write_plain_css(const SassValue& v) {
+  switch (v.kind()) {
+    case SassValue::Kind::True:
+      out_ += "true";
+      return true;
+    case SassValue::Kind::False:
+      out_ += "false";
+      return true;
+    case SassValue::Kind::Null:
+      return true;
+    case SassValue::Kind::Dimension: {
+      // Slash forms and complex units (no CSS form) are the serializer's.
+      const SassNumber& n = v.as_number();
+      if (n.as_slash || n.unit.tag() == Unit::Tag::Complex) return false;
+      number(n.value());
+      unit(n.unit);
+      return true;
+    }
+    case SassValue::Kind::String:
+      // Line feeds of unquoted text and every quoted text are rewritten by the serializer.
+      if (v.string_quote() != QuoteKind::None || v.string_text().find('\n') != std::string::npos) return false;
+      out_ += v.string_text();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void OperatorText::number(double x) { FuzzyFloat::write_text(out_, x, style_ == StyleMode::Compressed); }
+
+void OperatorText::expanded_number(double x) { FuzzyFloat::write_text(out_, x, false); }
 
 void OperatorText::unit(const Unit& u) {
   switch (u.tag()) {
     case Unit::Tag::None:
       return;
     case Unit::Tag::Unknown:
-      serializer_.write_text(u.unknown_name().as_str());
+      out_ += u.unknown_name().as_str();
       return;
     case Unit::Tag::Complex:
-      (void)serializer_.write_formatted([&](std::string& out) { u.write_text(out); });
+      u.write_text(out_);
       return;
     default:
-      serializer_.write_text(unit_tag_text(u.tag()));
+      out_ += unit_tag_text(u.tag());
       return;
   }
 }

@@ -1,13 +1,12 @@
 #pragma once
 // Texts that operators build: concatenated results (css, num, unit pieces joined) and the
-// messages of undefined operations. Everything is written into one serializer buffer, so a
-// result costs one allocation whatever its pieces.
+// messages of undefined operations. The pieces go into one string of the result's size; the
+// serializer is reached only for values whose text needs it.
 #include <string>
 #include <string_view>
 
 #include "error/result.h"
 #include "options/style_mode.h"
-#include "serializer/serializer.h"
 #include "source/source_span.h"
 #include "value/value_enums.h"
 
@@ -19,11 +18,12 @@ class Unit;
 class OperatorText {
  public:
   // In CSS mode `value` writes css(v) in `style`; in inspect mode it writes inspect(v).
-  OperatorText(StyleMode style, SourceSpan span, bool inspect = false);
+  OperatorText(StyleMode style, SourceSpan span, bool inspect = false)
+      : style_(style), span_(span), inspect_(inspect) {}
 
   // css(v) or inspect(v); a value without a CSS form is the serializer's error.
   Status value(const SassValue& v);
-  void text(std::string_view t) { serializer_.write_text(t); }
+  void text(std::string_view t) { out_ += t; }
   // num(n): the digits with the leading-zero rule of the output style.
   void number(double x);
   // xnum(n): the digits in the expanded form.
@@ -32,15 +32,22 @@ class OperatorText {
   void unit(const Unit& u);
   // q(s): a double quote for a quoted string, nothing otherwise.
   void quote_mark(QuoteKind quote) {
-    if (quote == QuoteKind::Quoted) serializer_.write_byte('"');
+    if (quote == QuoteKind::Quoted) out_ += '"';
   }
 
-  std::string take() { return serializer_.take_buffer(); }
+  std::string take() { return std::move(out_); }
   SassValue take_string(QuoteKind quote);
   SassValue take_unquoted();
 
  private:
-  Serializer serializer_;
+  // Writes the CSS text of the values most often joined (booleans, null, plain numbers and
+  // unquoted one-line strings) without a serializer; false for every other value.
+  bool write_plain_css(const SassValue& v);
+
+  std::string out_;
+  StyleMode style_;
+  SourceSpan span_;
+  bool inspect_;
 };
 
 // Undefined operation "<lhs> <symbol> <rhs>". with both operands inspected.
