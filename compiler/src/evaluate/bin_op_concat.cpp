@@ -136,14 +136,8 @@ Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMo
       if (rhs.is_string()) return bin_op_css_then_text(lhs, rhs, style, span);
       return bin_op_css_pair(lhs, "", rhs, style, span);
     case BinOpKind::Color:
-      switch (rhs.kind()) {
-        case BinOpKind::Null:
-        case BinOpKind::List:
-        case BinOpKind::String:
-          return bin_op_css_pair(lhs, "", rhs, style, span);
-        default:
-          return undefined_binary_operation(lhs, "+", rhs, span);
-      }
+      if (rhs.is_null() || rhs.is_list() || rhs.is_string()) return bin_op_css_pair(lhs, "", rhs, style, span);
+      return undefined_binary_operation(lhs, "+", rhs, span);
     case BinOpKind::Calculation:
       if (rhs.is_string()) return bin_op_css_then_text(lhs, rhs, style, span);
       return undefined_binary_operation(lhs, "+", rhs, span);
