@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kDriverTarget = log_target::kCompiler;
 
-void set_compile_failure(protocol::CompileResponse& response, std::string message) {
+void driver_fail_response(protocol::CompileResponse& response, std::string message) {
   response.result.emplace<protocol::CompileResponse::kFailure>().message = std::move(message);
 }
 
@@ -33,13 +33,13 @@ void compile_string_input(protocol::CompileRequest& request, protocol::StringInp
 
   if (input.importer) {
     HostStatus added = registry.add(std::move(*input.importer));
-    if (!added.ok()) return set_compile_failure(response, added.error().text());
+    if (!added.ok()) return driver_fail_response(response, added.error().text());
   } else {
     CORVANE_LOG(Warn, kDriverTarget, "No Importer");
   }
   for (protocol::Importer& entry : request.importers) {
     HostStatus added = registry.add(std::move(entry));
-    if (!added.ok()) return set_compile_failure(response, added.error().text());
+    if (!added.ok()) return driver_fail_response(response, added.error().text());
   }
 
   tovin::CompileOptions options;
@@ -63,7 +63,7 @@ void compile_string_input(protocol::CompileRequest& request, protocol::StringInp
   std::string text = std::move(css).take_error()->text();
   CORVANE_LOG(Error, kDriverTarget, "tovin failed");
   CORVANE_LOG(Error, kDriverTarget, text);
-  set_compile_failure(response, std::move(text));
+  driver_fail_response(response, std::move(text));
 }
 
 }  // namespace
@@ -89,11 +89,11 @@ HostStatus handle_compile_request(protocol::CompileRequest request, uint64_t com
     case CompileRequest::kPath:
       // A response without a result is no answer a host can use: say why instead.
       CORVANE_LOG(Error, kDriverTarget, "file input is not implemented");
-      set_compile_failure(response, "file input is not implemented");
+      driver_fail_response(response, "file input is not implemented");
       break;
     case CompileRequest::kNoInput:
       CORVANE_LOG(Error, kDriverTarget, "compile request has no input");
-      set_compile_failure(response, "compile request has no input");
+      driver_fail_response(response, "compile request has no input");
       break;
   }
 

@@ -10,7 +10,7 @@ namespace corvane::client {
 namespace {
 
 // The process ends when its input ends; that line is how it says so, not a fault.
-constexpr std::string_view kOrdinaryEnd = "Error: WireError(UnexpectedEof)\n";
+constexpr std::string_view kClientOrdinaryEnd = "Error: WireError(UnexpectedEof)\n";
 
 }  // namespace
 
@@ -20,9 +20,9 @@ CompileOutcome compile_through_process(const std::string& corvane, const std::ve
   CompileOutcome outcome;
   outcome.status = run.status;
   outcome.log = std::move(run.err);
-  if (outcome.log.size() >= kOrdinaryEnd.size() &&
-      std::string_view(outcome.log).substr(outcome.log.size() - kOrdinaryEnd.size()) == kOrdinaryEnd) {
-    outcome.log.resize(outcome.log.size() - kOrdinaryEnd.size());
+  if (outcome.log.size() >= kClientOrdinaryEnd.size() &&
+      std::string_view(outcome.log).substr(outcome.log.size() - kClientOrdinaryEnd.size()) == kClientOrdinaryEnd) {
+    outcome.log.resize(outcome.log.size() - kClientOrdinaryEnd.size());
   }
   std::vector<ClientFrame> frames;
   (void)split_client_frames(run.out, frames);
