@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "byte_stream.h"
 #include "client_protocol.h"
 #include "compile/compile_source.h"
+#include "frame_writer.h"
+#include "inbound_event.h"
+#include "protocol/outbound.h"
 #include "importer_registry.h"
 #include "options/compile_options.h"
 #include "source/source_map.h"
@@ -91,6 +95,9 @@ tovin::CompileOptions driver_options() {
   return options;
 }
 
+// On a shared machine the fastest repetition is the one least disturbed by others.
+double min_of(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 void in_process(benchmark::State& state, const std::string& source) {
   tovin::CompileOptions options = driver_options();
   for (auto _ : state) {
@@ -128,32 +135,52 @@ void BM_FlatFailingAtEnd_InProcess(benchmark::State& state) {
   static const std::string source = flat_source(true);
   in_process(state, source);
 }
-BENCHMARK(BM_FlatFailingAtEnd_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_FlatFailingAtEnd_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->ComputeStatistics("min", min_of);
 
 void BM_FlatFailingAtEnd_ThroughProcess(benchmark::State& state) {
   static const std::string source = flat_source(true);
   through_process(state, source, false);
 }
-BENCHMARK(BM_FlatFailingAtEnd_ThroughProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_FlatFailingAtEnd_ThroughProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->ComputeStatistics("min", min_of);
 
 // The 2^17-rule compile to CSS, once the evaluator produces it.
 void BM_Flat_InProcess(benchmark::State& state) {
   static const std::string source = flat_source(false);
   in_process(state, source);
 }
-BENCHMARK(BM_Flat_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Flat_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->ComputeStatistics("min", min_of);
 
 void BM_Flat_ThroughProcess(benchmark::State& state) {
   static const std::string source = flat_source(false);
   through_process(state, source, true);
 }
-BENCHMARK(BM_Flat_ThroughProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Flat_ThroughProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->ComputeStatistics("min", min_of);
+
+// The host's own work on the 1.5 MB request, without the compile and the pipes: decoding the
+// frame body and encoding the answer's frame.
+void BM_FlatFailingAtEnd_HostCodec(benchmark::State& state) {
+  static const std::string source = flat_source(true);
+  corvane::client::ClientCompileRequest request;
+  request.source = source;
+  const std::string body = corvane::client::encode_compile_request(request);
+  corvane::protocol::OutboundMessage answer;
+  answer.message.emplace<corvane::protocol::OutboundMessage::kCompileResponse>()
+      .result.emplace<corvane::protocol::CompileResponse::kFailure>()
+      .message = "Error: expected \"}\".";
+  for (auto _ : state) {
+    auto event = corvane::decode_inbound_event(body);
+    auto frame = corvane::encode_frame(answer, 1);
+    benchmark::DoNotOptimize(event.ok() && frame.ok());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+BENCHMARK(BM_FlatFailingAtEnd_HostCodec)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", min_of);
 
 // The fixed cost of one request: a source of three bytes that fails at once.
 void BM_TinyRequest_InProcess(benchmark::State& state) { in_process(state, "a {"); }
-BENCHMARK(BM_TinyRequest_InProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TinyRequest_InProcess)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", min_of);
 
 void BM_TinyRequest_ThroughProcess(benchmark::State& state) { through_process(state, "a {", false); }
-BENCHMARK(BM_TinyRequest_ThroughProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TinyRequest_ThroughProcess)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", min_of);
 
 }  // namespace
