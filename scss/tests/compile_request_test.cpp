@@ -127,9 +127,13 @@ TEST(CompileRequest, ImportersOfTheRequestAreAskedInOrder) {
   request.url = "/styles/main.scss";
   request.importer = ClientImporter::at_path("/styles");
   request.importers = {ClientImporter::empty(), ClientImporter::remote(4)};
-  auto outcome = compile_through_process(CORVANE_BINARY, {"-l", "debug"}, request);
+  // Only logged, at trace level.
+  request.global_functions = {"theme($key)", "rem()"};
+  auto outcome = compile_through_process(CORVANE_BINARY, {"-l", "trace"}, request);
   ASSERT_TRUE(outcome.answered);
   const char* expected[] = {
+      "[corvane::compiler] [\"theme($key)\", \"rem()\"]\n",
+      "] Starting tovin\n",
       "] Canonicalizing path: \"stdin\"\n",
       "] Importer[0] result: Err(Custom { kind: InvalidInput, error: \"Invalid URI\" })\n",
       "] Importer[1] result: Err(Custom { kind: Other, error: \"not implemented\" })\n",

@@ -18,10 +18,10 @@ class HostImporter final : public ImporterBackend {
   // The file's bytes unchanged, or the operating system's error for opening or reading it.
   HostResult<std::string> load(const std::string& path) override;
 
+ private:
   // Where `load` looks for the path.
   std::string resolve(const std::string& path) const;
 
- private:
   std::string path_;
 };
 
