@@ -2,9 +2,7 @@
 
 #include "byte_stream.h"
 #include "frame_reader.h"
-#include "frame_writer.h"
 #include "process_runner.h"
-#include "protocol/outbound.h"
 #include "wire_builder.h"
 
 namespace corvane {
@@ -42,12 +40,10 @@ constexpr const char* kParseError =
     "  \u2575\n"
     "./stdin:1:3\n";
 
-// The whole frame that answers kCompileRequest.
+// The whole frame that answers kCompileRequest: a compile response (2) holding a failure (3)
+// with only its message (1).
 std::string parse_error_response(uint64_t compilation_id) {
-  protocol::OutboundMessage m;
-  auto& response = m.message.emplace<protocol::OutboundMessage::kCompileResponse>();
-  response.result.emplace<protocol::CompileResponse::kFailure>().message = kParseError;
-  return encode_frame(m, compilation_id).take_value();
+  return frame(compilation_id, bytes_field(2, bytes_field(3, bytes_field(1, kParseError))));
 }
 
 // Both error records of the failed compilation, at the default level.
