@@ -11,26 +11,6 @@
 #include "compiler.h"
 #include "logging/log.h"
 
-namespace {
-
-using corvane::HostStatus;
-
-// Returns only with the error that ended it: a frame that could not be read (also the end of
-// the input) or a response that could not be written.
-HostStatus run_request_loop() {
-  for (;;) {
-    auto [event, compilation_id] = CORVANE_TRY(corvane::read_message());
-    if (event.kind() != corvane::InboundEvent::kCompileRequest) {
-      CORVANE_LOG(Debug, corvane::log_target::kMain, "Something other than compile request recived, ignoring");
-      continue;
-    }
-    CORVANE_TRY(corvane::handle_compile_request(
-        std::get<corvane::InboundEvent::kCompileRequest>(std::move(event.message)), compilation_id));
-  }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   // A host that closed our standard output makes writes fail with EPIPE instead of killing us.
   std::signal(SIGPIPE, SIG_IGN);
@@ -42,7 +22,7 @@ int main(int argc, char** argv) {
   corvane::install_logger(corvane::parse_log_level(args.log_level));
   CORVANE_LOG(Info, corvane::log_target::kMain, "Starting up");
 
-  HostStatus ended = run_request_loop();
+  corvane::HostStatus ended = corvane::run_request_loop();
   std::string text = "Error: ";
   ended.error().write_debug(text);
   text += '\n';

@@ -1,20 +1,18 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "child_process.h"
 
 namespace corvane::process_test {
 
-struct ProcessResult {
-  int status = -1;  // exit status, or -1 when the process did not exit normally
-  std::string out;
-  std::string err;
-};
+using client::ProcessResult;
 
-// Runs the built corvane binary with the arguments and extra environment entries
-// ("NAME=value"; LOG_LEVEL and WAIT are cleared otherwise), writes `input` to its standard
-// input in one write, closes it, and collects both outputs until it exits. With
-// `broken_stdout` its standard output is a pipe that nobody reads.
-ProcessResult run_corvane(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                          const std::string& input, bool broken_stdout = false);
+// Runs the built corvane binary (see client::run_process).
+inline ProcessResult run_corvane(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                 std::string_view input, bool broken_stdout = false) {
+  return client::run_process(CORVANE_BINARY, args, env, input, broken_stdout);
+}
 
 }  // namespace corvane::process_test

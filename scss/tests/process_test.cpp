@@ -2,9 +2,7 @@
 
 #include "byte_stream.h"
 #include "frame_reader.h"
-#include "frame_writer.h"
 #include "process_runner.h"
-#include "protocol/outbound.h"
 #include "wire_builder.h"
 
 namespace corvane {
@@ -30,15 +28,28 @@ class StringSource final : public ByteSource {
   size_t pos_ = 0;
 };
 
-const std::string kCompileRequest = bytes_field(2, bytes_field(2, bytes_field(1, "a { b: c }")));
+// A source that fails to parse, so that its answer does not change as the compiler grows.
+const std::string kCompileRequest = bytes_field(2, bytes_field(2, bytes_field(1, "a {")));
 const std::string kVersionRequest = bytes_field(7, varint_field(1, 1));
 
-// The frame the process answers every compile request with until the compiler is connected.
-std::string not_wired_response(uint64_t compilation_id) {
-  protocol::OutboundMessage m;
-  auto& response = m.message.emplace<protocol::OutboundMessage::kCompileResponse>();
-  response.result.emplace<protocol::CompileResponse::kFailure>().message = "the compiler is not wired in yet";
-  return encode_frame(m, compilation_id).take_value();
+constexpr const char* kParseError =
+    "Error: expected \"}\".\n"
+    "  \u2577\n"
+    "1 \u2502 a {\n"
+    "  \u2502   ^\n"
+    "  \u2575\n"
+    "./stdin:1:3\n";
+
+// The whole frame that answers kCompileRequest: a compile response (2) holding a failure (3)
+// with only its message (1).
+std::string parse_error_response(uint64_t compilation_id) {
+  return frame(compilation_id, bytes_field(2, bytes_field(3, bytes_field(1, kParseError))));
+}
+
+// Both error records of the failed compilation, at the default level.
+std::string failure_log() {
+  return std::string("[\x1b[31mERROR\x1b[0m][corvane::compiler] tovin failed\n") +
+         "[\x1b[31mERROR\x1b[0m][corvane::compiler] " + kParseError + "\n";
 }
 
 constexpr const char* kStartingUp = "[\x1b[32mINFO\x1b[0m][corvane] Starting up\n";
@@ -46,14 +57,14 @@ constexpr const char* kStartingUp = "[\x1b[32mINFO\x1b[0m][corvane] Starting up\
 TEST(Process, AnswersEveryFrameOfOneWriteThenEndsAtEndOfInput) {
   auto r = run_corvane({}, {}, frame(1, kCompileRequest) + frame(7, kVersionRequest) + frame(300, kCompileRequest));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, not_wired_response(1) + not_wired_response(300));
-  // The default level is error: no "Starting up".
-  EXPECT_EQ(r.err, "Error: WireError(UnexpectedEof)\n");
+  EXPECT_EQ(r.out, parse_error_response(1) + parse_error_response(300));
+  // The default level is error: no "Starting up", but the failures' records.
+  EXPECT_EQ(r.err, failure_log() + failure_log() + "Error: WireError(UnexpectedEof)\n");
 
   // The response frame echoes a compilation id of 2^63, which takes ten bytes.
   uint64_t big = uint64_t{1} << 63;
   r = run_corvane({}, {}, frame(big, kCompileRequest));
-  EXPECT_EQ(r.out, not_wired_response(big));
+  EXPECT_EQ(r.out, parse_error_response(big));
   StringSource source(r.out);
   FrameReader reader(source);
   auto response = reader.read_frame();
@@ -80,8 +91,8 @@ TEST(Process, BadFramesEndTheProcess) {
   for (const Case& c : cases) {
     auto r = run_corvane({}, {}, frame(5, kCompileRequest) + c.input);
     EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.out, not_wired_response(5)) << c.name;
-    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.out, parse_error_response(5)) << c.name;
+    EXPECT_EQ(r.err, failure_log() + c.err) << c.name;
   }
 }
 
@@ -89,7 +100,7 @@ TEST(Process, FailedWriteEndsTheProcess) {
   // SIGPIPE is ignored, so the write fails with EPIPE and the loop ends with it.
   auto r = run_corvane({}, {}, frame(1, kCompileRequest), /*broken_stdout=*/true);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: Os { code: 32, kind: BrokenPipe, message: \"Broken pipe\" }\n");
+  EXPECT_EQ(r.err, failure_log() + "Error: Os { code: 32, kind: BrokenPipe, message: \"Broken pipe\" }\n");
 }
 
 TEST(Process, LogLevels) {
@@ -125,6 +136,12 @@ TEST(Process, TraceLinesOfACompileRequest) {
       "[\x1b[36mTRACE\x1b[0m][corvane::buf_io] Message read from stdin\n",
       "[\x1b[35mDEBUG\x1b[0m][corvane::buf_io] Message Type: CompileRequest(\n    CompileRequest {\n",
       "[\x1b[32mINFO\x1b[0m][corvane::compiler] Starting Compile\n",
+      "[\x1b[36mTRACE\x1b[0m][corvane::compiler] []\n",
+      "[\x1b[33mWARN\x1b[0m][corvane::compiler] No Importer\n",
+      "[\x1b[32mINFO\x1b[0m][corvane::compiler] Starting tovin\n",
+      "[\x1b[35mDEBUG\x1b[0m][corvane::importer_registry] Canonicalizing path: \"stdin\"\n",
+      "[\x1b[31mERROR\x1b[0m][corvane::compiler] tovin failed\n",
+      "[\x1b[31mERROR\x1b[0m][corvane::compiler] Error: expected \"}\".\n",
       "[\x1b[36mTRACE\x1b[0m][corvane::buf_io] Message written to stdout\n",
       "[\x1b[32mINFO\x1b[0m][corvane::compiler] Compiler request complete\n",
       "Error: WireError(UnexpectedEof)\n",

@@ -1,4 +1,4 @@
-#include "process_runner.h"
+#include "child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,10 +12,10 @@
 
 extern char** environ;
 
-namespace corvane::process_test {
+namespace corvane::client {
 
-ProcessResult run_corvane(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                          const std::string& input, bool broken_stdout) {
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env, std::string_view input, bool broken_stdout) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) return {};
   std::vector<std::string> envs;
@@ -23,7 +23,7 @@ ProcessResult run_corvane(const std::vector<std::string>& args, const std::vecto
     if (std::strncmp(*e, "LOG_LEVEL=", 10) != 0 && std::strncmp(*e, "WAIT=", 5) != 0) envs.emplace_back(*e);
   }
   envs.insert(envs.end(), env.begin(), env.end());
-  std::vector<char*> argv{const_cast<char*>(CORVANE_BINARY)};
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -96,4 +96,4 @@ ProcessResult run_corvane(const std::vector<std::string>& args, const std::vecto
   return result;
 }
 
-}  // namespace corvane::process_test
+}  // namespace corvane::client

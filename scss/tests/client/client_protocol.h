@@ -1,0 +1,71 @@
+#pragma once
+// The host's side of the protocol, for the protocol client and the whole-process tests:
+// compile requests encoded the way a host sends them, frames split, responses decoded.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::client {
+
+// One importer entry of a request.
+struct ClientImporter {
+  enum Kind { kPath, kImporterId, kFileImporterId, kNoCase };
+  Kind kind = kPath;
+  std::string path;  // kPath
+  uint32_t id = 0;   // kImporterId, kFileImporterId
+
+  static ClientImporter at_path(std::string path) { return {kPath, std::move(path), 0}; }
+  static ClientImporter remote(uint32_t id) { return {kImporterId, {}, id}; }
+  static ClientImporter file(uint32_t id) { return {kFileImporterId, {}, id}; }
+  static ClientImporter empty() { return {kNoCase, {}, 0}; }
+};
+
+struct ClientCompileRequest {
+  enum Input { kString, kPath, kNoInput };
+  Input input = kString;
+  std::string source;  // kString
+  std::string url;     // kString
+  std::optional<ClientImporter> importer;  // the string input's own importer
+  std::string path;    // kPath
+  std::vector<ClientImporter> importers;
+  std::vector<std::string> global_functions;
+  int32_t style = 0;   // OutputStyle of the request
+  int32_t syntax = 0;  // Syntax of the string input
+};
+
+// InboundMessage bodies.
+std::string encode_compile_request(const ClientCompileRequest& request);
+std::string encode_version_request(uint32_t id);
+
+// Length, compilation id, body.
+std::string encode_client_frame(uint64_t compilation_id, std::string_view body);
+
+struct ClientFrame {
+  uint64_t compilation_id = 0;
+  std::string body;
+};
+
+// Splits a whole output stream into frames; false when it ends inside one or is malformed
+// (the frames before that are kept).
+bool split_client_frames(std::string_view stream, std::vector<ClientFrame>& frames);
+
+struct ClientCompileResponse {
+  enum Result { kNoResult, kSuccess, kFailure };
+  Result result = kNoResult;
+  std::string css;      // kSuccess
+  std::string message;  // kFailure
+  std::vector<std::string> loaded_urls;
+};
+
+// An OutboundMessage body: the case's field number, and the compile response when it is one.
+struct ClientOutbound {
+  uint32_t case_number = 0;
+  ClientCompileResponse compile_response;
+};
+
+// Nothing for a body that is not a valid OutboundMessage.
+std::optional<ClientOutbound> decode_outbound(std::string_view body);
+
+}  // namespace corvane::client
