@@ -99,9 +99,9 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Return:
       return visit_return(stmt.get<AstReturn>());
     case AstStmt::Kind::RuleSet:
-      return not_supported_yet_error("A style rule", span);
+      return visit_rule_set(stmt.get<AstRuleSet>());
     case AstStmt::Kind::Style:
-      return not_supported_yet_error("A declaration", span);
+      return visit_style(stmt.get<AstStyle>());
     case AstStmt::Kind::Each:
       return not_supported_yet_error("@each", span);
     case AstStmt::Kind::Media:

@@ -122,6 +122,10 @@ class Visitor {
   Result<StmtOutcome> visit_loud_comment(const struct AstLoudComment& comment);
   Result<StmtOutcome> visit_import_rule(const struct AstImportRule& rule);
   Result<StmtOutcome> visit_return(const struct AstReturn& rule);
+  Result<StmtOutcome> visit_rule_set(const struct AstRuleSet& rule);
+  Result<StmtOutcome> visit_style(const struct AstStyle& style);
+  // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
+  Status run_body_in_new_scope(const AstBody& body);
 
   // Where an expression's own errors are reported when it carries no span of its own: the
   // statement being run.
