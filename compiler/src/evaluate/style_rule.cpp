@@ -27,7 +27,8 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   if (enclosing_declaration) {
     return SassError::from_text("Style rules may not be used within nested declarations.", rule.span);
   }
-  std::string text = TOVIN_TRY(interpolation_to_text(rule.selector, /*trim=*/true));
+  std::string storage;
+  std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector, /*trim=*/true, storage));
   if (context.has(ContextFlags::KEYFRAMES_BODY)) return not_supported_yet_error("A keyframes block", rule.span);
 
   SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span));
@@ -95,12 +96,14 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span);
 
   const bool is_custom_property = style.name.initial_plain_text().starts_with("--");
-  std::string name = TOVIN_TRY(interpolation_to_text(style.name, /*trim=*/false));
+  std::string storage;
+  std::string_view name = TOVIN_TRY(interpolation_to_text_view(style.name, /*trim=*/false, storage));
   if (enclosing_declaration) {
     std::string full = *enclosing_declaration;
     full += '-';
     full += name;
-    name = std::move(full);
+    storage = std::move(full);
+    name = storage;
   }
 
   if (style.value) {
@@ -115,7 +118,7 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   }
 
   if (!style.body.empty()) {
-    std::optional<std::string> outer = std::exchange(enclosing_declaration, std::move(name));
+    std::optional<std::string> outer = std::exchange(enclosing_declaration, std::string(name));
     TOVIN_TRY(run_body_in_new_scope(style.body));
     enclosing_declaration = std::move(outer);
   }

@@ -52,19 +52,32 @@ bool interpolation_trim_is_space(char c) { return c == ' ' || c == '\t' || c == 
 }  // namespace
 
 Result<std::string> Visitor::interpolation_to_text(const Interpolation& interpolation, bool trim) {
-  std::string text = TOVIN_TRY(perform_interpolation(interpolation));
+  std::string storage;
+  std::string_view text = TOVIN_TRY(interpolation_to_text_view(interpolation, trim, storage));
+  if (text.data() == storage.data() && text.size() == storage.size()) return storage;
+  return std::string(text);
+}
+
+Result<std::string_view> Visitor::interpolation_to_text_view(const Interpolation& interpolation, bool trim,
+                                                             std::string& storage) {
+  std::string_view text;
+  if (std::optional<std::string_view> plain = interpolation.as_plain()) {
+    // Most selectors and names hold no interpolation: their text is read where it lies.
+    text = *plain;
+  } else {
+    TOVIN_TRY(append_interpolation(interpolation, storage));
+    text = storage;
+  }
   if (!trim) return text;
   size_t first = 0;
   while (first < text.size() && interpolation_trim_is_space(text[first])) ++first;
-  if (first == text.size()) return std::string();
+  if (first == text.size()) return std::string_view();
   size_t last = text.size() - 1;
   while (interpolation_trim_is_space(text[last])) --last;
   size_t end = last + 1;
   // "a\ " keeps its escaped space.
   if (text[last] == '\\' && last != 0 && end < text.size()) ++end;
-  text.erase(end);
-  text.erase(0, first);
-  return text;
+  return text.substr(first, end - first);
 }
 
 Result<CssTreeIdx> Visitor::add_child(CssStmt stmt) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -90,6 +91,10 @@ class Visitor {
   // The interpolation's text; with `trim`, without leading and trailing whitespace (an escaped
   // space at the end stays).
   Result<std::string> interpolation_to_text(const Interpolation& interpolation, bool trim);
+  // The same as a view: of the interpolation's own text when it holds no expression, else of
+  // `storage`, which receives the evaluated text.
+  Result<std::string_view> interpolation_to_text_view(const Interpolation& interpolation, bool trim,
+                                                      std::string& storage);
   // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
   // past it, so that output keeps source order.
   Result<CssTreeIdx> add_child(CssStmt stmt);
