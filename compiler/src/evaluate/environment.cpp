@@ -14,8 +14,8 @@ ErrorPtr unbound_namespace_error(const Located<Identifier>& ns) {
   return SassError::from_message(std::move(message), ns.span);
 }
 
-Rc<Environment> Environment::make() {
-  auto registry = Rc<ScopeMapRegistry>::make();
+Rc<Environment> Environment::make(Rc<ScopeMapRegistry> registry) {
+  if (!registry) registry = Rc<ScopeMapRegistry>::make();
   Scopes scopes(registry);
   return Rc<Environment>(new Environment(std::move(registry), std::move(scopes)));
 }

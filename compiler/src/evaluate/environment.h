@@ -23,8 +23,10 @@ using VarNamespace = std::optional<Located<Identifier>>;
 // name fails with the unbound-namespace error.
 class Environment final : public RcObject {
  public:
-  // One empty global scope. Each top-level environment starts its own registry of scope maps.
-  static Rc<Environment> make();
+  // One empty global scope, its maps filed in `registry`. The environments of one compilation
+  // (the main one, and later each module's) share one registry, so that one call breaks
+  // every cycle; without one, a registry of its own is made.
+  static Rc<Environment> make(Rc<ScopeMapRegistry> registry = nullptr);
 
   // The environment a function, mixin or content block closes over.
   Rc<Environment> new_closure();
@@ -52,6 +54,7 @@ class Environment final : public RcObject {
   // Empties every scope map of this compilation that is still alive, so that closures stored
   // in scopes, which hold those scopes in turn, are freed. Run once, when the compilation ends.
   void break_cycles() { registry_->release_all(); }
+  const Rc<ScopeMapRegistry>& registry() const { return registry_; }
 
  private:
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)

@@ -13,15 +13,17 @@
 
 namespace tovin {
 
-namespace {
-
-// The span a statement reports its own errors at. Some records carry none; they fall back on
-// a part that does, and last on `fallback` (the statement around them).
-SourceSpan visit_stmt_span(AstStmt stmt, SourceSpan fallback) {
+SourceSpan Visitor::span_of(AstStmt stmt) const {
   switch (stmt.kind()) {
-    case AstStmt::Kind::If:
+    case AstStmt::Kind::If: {
+      const AstIf& rule = stmt.get<AstIf>();
+      if (rule.if_clauses.empty()) break;
+      return span_of(rule.if_clauses.front().condition);
+    }
     case AstStmt::Kind::Each:
+      return span_of(stmt.get<AstEach>().list);
     case AstStmt::Kind::While:
+      return span_of(stmt.get<AstWhile>().condition);
     case AstStmt::Kind::Mixin:
       break;
     case AstStmt::Kind::SilentComment:
@@ -75,14 +77,12 @@ SourceSpan visit_stmt_span(AstStmt stmt, SourceSpan fallback) {
     case AstStmt::Kind::Supports:
       return stmt.get<AstSupportsRule>().span;
   }
-  return fallback;
+  return current_span_;
 }
-
-}  // namespace
 
 Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
   const SourceSpan outer_span = current_span_;
-  current_span_ = visit_stmt_span(stmt, outer_span);
+  current_span_ = span_of(stmt);
   auto level = TOVIN_TRY(depth_guard.enter(current_span_));
   StmtOutcome outcome = TOVIN_TRY(visit_stmt_kind(stmt));
   current_span_ = outer_span;

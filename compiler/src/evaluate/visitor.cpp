@@ -23,11 +23,10 @@ Visitor::Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpa
       options(options),
       source_map(source_map),
       start_span(start_span),
+      scope_maps(this->environment->registry()),
       current_span_(start_span) {}
 
-Visitor::~Visitor() {
-  if (environment) environment->break_cycles();
-}
+Visitor::~Visitor() { scope_maps->release_all(); }
 
 Status Visitor::visit_stylesheet(const Stylesheet& stylesheet) {
   active_modules.insert(stylesheet.url);

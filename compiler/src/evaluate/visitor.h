@@ -50,7 +50,8 @@ class Visitor {
           std::unique_ptr<ExtensionStore> extension_store);
   Visitor(const Visitor&) = delete;
   Visitor& operator=(const Visitor&) = delete;
-  // Breaks the cycles between closures and the scopes they capture.
+  // Breaks the cycles between closures and the scopes they capture, in every environment made
+  // with `scope_maps`.
   ~Visitor();
 
   // --- State ---------------------------------------------------------------------------------
@@ -81,6 +82,8 @@ class Visitor {
   bool in_plain_css = false;
   // Bounds nested expressions and statements (and later calls, mixins and module loads).
   DepthGuard depth_guard;
+  // The scope maps of every environment of this compilation; emptied when the visitor goes.
+  Rc<ScopeMapRegistry> scope_maps;
 
   // --- Statements ----------------------------------------------------------------------------
   // Runs the stylesheet's statements in order; values of @return are dropped.
@@ -135,6 +138,9 @@ class Visitor {
   // Where an expression's own errors are reported when it carries no span of its own: the
   // statement being run.
   SourceSpan span_of(AstExpr expr) const;
+  // Where a statement reports its own errors; records without a span fall back on one of
+  // their expressions, then on the statement around them.
+  SourceSpan span_of(AstStmt stmt) const;
   SourceSpan current_span_;
 };
 
