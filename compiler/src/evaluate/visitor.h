@@ -30,14 +30,6 @@ namespace tovin {
 class ExtensionStore;
 class SourceMap;
 struct CompileOptions;
-struct Interpolation;
-struct InterpolationPart;
-struct ArgumentInvocation;
-struct AstSupportsCondition;
-struct StringLiteral;
-struct Ternary;
-struct AstSassMap;
-struct ListExpr;
 enum class UnaryOp : uint8_t;
 
 // The evaluator's state for one compilation and the operations that run statements and
@@ -126,12 +118,12 @@ class Visitor {
                                                       const std::string_view* enclosing_operator);
 
   Result<StmtOutcome> visit_stmt_kind(AstStmt stmt);
-  Result<StmtOutcome> visit_variable_decl(const struct AstVariableDecl& decl);
-  Result<StmtOutcome> visit_loud_comment(const struct AstLoudComment& comment);
-  Result<StmtOutcome> visit_import_rule(const struct AstImportRule& rule);
-  Result<StmtOutcome> visit_return(const struct AstReturn& rule);
-  Result<StmtOutcome> visit_rule_set(const struct AstRuleSet& rule);
-  Result<StmtOutcome> visit_style(const struct AstStyle& style);
+  Result<StmtOutcome> visit_variable_decl(const AstVariableDecl& decl);
+  Result<StmtOutcome> visit_loud_comment(const AstLoudComment& comment);
+  Result<StmtOutcome> visit_import_rule(const AstImportRule& rule);
+  Result<StmtOutcome> visit_return(const AstReturn& rule);
+  Result<StmtOutcome> visit_rule_set(const AstRuleSet& rule);
+  Result<StmtOutcome> visit_style(const AstStyle& style);
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
 
