@@ -30,7 +30,7 @@ Status Visitor::append_interpolation(const Interpolation& interpolation, std::st
 }
 
 Result<std::string> Visitor::visit_supports_condition(const AstSupportsCondition& condition) {
-  auto level = TOVIN_TRY(depth_guard.enter(current_span_));
+  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return current_span(); }));
   switch (condition.kind()) {
     case AstSupportsCondition::Kind::Anything: {
       std::string text = "(";

@@ -28,7 +28,7 @@ bool visit_expr_is_truthy(const SassValue& value) {
 
 }  // namespace
 
-SourceSpan Visitor::span_of(AstExpr expr) const {
+std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
   // Parentheses are looked through by a loop: they may be nested as deep as the input allows.
   while (const auto* paren = expr.get_if<ParenExpr>()) expr = paren->inner;
   switch (expr.kind()) {
@@ -67,7 +67,7 @@ SourceSpan Visitor::span_of(AstExpr expr) const {
     case AstExpr::Kind::Supports:
       break;
   }
-  return current_span_;
+  return std::nullopt;
 }
 
 Result<SassValue> Visitor::visit_expr(AstExpr expr) {
@@ -88,7 +88,7 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
     case AstExpr::Kind::Calculation: {
       std::string what(calculation_name_text(expr.get<CalculationExpr>().name));
       what += "()";
-      return not_supported_yet_error(what, current_span_);
+      return not_supported_yet_error(what, current_span());
     }
     case AstExpr::Kind::Color:
       return SassValue::color(expr.get<ColorLiteral>().to_color());
@@ -125,7 +125,7 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
       return environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
     }
   }
-  return SassError::from_text("Internal error: unknown expression kind.", current_span_);
+  return SassError::from_text("Internal error: unknown expression kind.", current_span());
 }
 
 Result<SassValue> Visitor::evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash,

@@ -18,12 +18,12 @@ SourceSpan Visitor::span_of(AstStmt stmt) const {
     case AstStmt::Kind::If: {
       const AstIf& rule = stmt.get<AstIf>();
       if (rule.if_clauses.empty()) break;
-      return span_of(rule.if_clauses.front().condition);
+      return own_span(rule.if_clauses.front().condition).value_or(start_span);
     }
     case AstStmt::Kind::Each:
-      return span_of(stmt.get<AstEach>().list);
+      return own_span(stmt.get<AstEach>().list).value_or(start_span);
     case AstStmt::Kind::While:
-      return span_of(stmt.get<AstWhile>().condition);
+      return own_span(stmt.get<AstWhile>().condition).value_or(start_span);
     case AstStmt::Kind::Mixin:
       break;
     case AstStmt::Kind::SilentComment:
@@ -77,25 +77,23 @@ SourceSpan Visitor::span_of(AstStmt stmt) const {
     case AstStmt::Kind::Supports:
       return stmt.get<AstSupportsRule>().span;
   }
-  return current_span_;
+  return start_span;
 }
 
 Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
-  const SourceSpan outer_span = current_span_;
-  current_span_ = span_of(stmt);
-  auto level = TOVIN_TRY(depth_guard.enter(current_span_));
+  const std::optional<AstStmt> outer = std::exchange(current_stmt_, stmt);
+  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return span_of(stmt); }));
   StmtOutcome outcome = TOVIN_TRY(visit_stmt_kind(stmt));
-  current_span_ = outer_span;
+  current_stmt_ = outer;
   return outcome;
 }
 
 Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
-  const SourceSpan span = current_span_;
   switch (stmt.kind()) {
     case AstStmt::Kind::If:
-      return not_supported_yet_error("@if", span);
+      return not_supported_yet_error("@if", span_of(stmt));
     case AstStmt::Kind::For:
-      return not_supported_yet_error("@for", span);
+      return not_supported_yet_error("@for", span_of(stmt));
     case AstStmt::Kind::Return:
       return visit_return(stmt.get<AstReturn>());
     case AstStmt::Kind::RuleSet:
@@ -103,13 +101,13 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Style:
       return visit_style(stmt.get<AstStyle>());
     case AstStmt::Kind::Each:
-      return not_supported_yet_error("@each", span);
+      return not_supported_yet_error("@each", span_of(stmt));
     case AstStmt::Kind::Media:
-      return not_supported_yet_error("@media", span);
+      return not_supported_yet_error("@media", span_of(stmt));
     case AstStmt::Kind::Include:
-      return not_supported_yet_error("@include", span);
+      return not_supported_yet_error("@include", span_of(stmt));
     case AstStmt::Kind::While:
-      return not_supported_yet_error("@while", span);
+      return not_supported_yet_error("@while", span_of(stmt));
     case AstStmt::Kind::VariableDecl:
       return visit_variable_decl(stmt.get<AstVariableDecl>());
     case AstStmt::Kind::LoudComment:
@@ -117,33 +115,33 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::SilentComment:
       return StmtOutcome();
     case AstStmt::Kind::FunctionDecl:
-      return not_supported_yet_error("@function", span);
+      return not_supported_yet_error("@function", span_of(stmt));
     case AstStmt::Kind::Mixin:
-      return not_supported_yet_error("@mixin", span);
+      return not_supported_yet_error("@mixin", span_of(stmt));
     case AstStmt::Kind::ContentRule:
-      return not_supported_yet_error("@content", span);
+      return not_supported_yet_error("@content", span_of(stmt));
     case AstStmt::Kind::Warn:
-      return not_supported_yet_error("@warn", span);
+      return not_supported_yet_error("@warn", span_of(stmt));
     case AstStmt::Kind::UnknownAtRule:
-      return not_supported_yet_error("An unknown at-rule", span);
+      return not_supported_yet_error("An unknown at-rule", span_of(stmt));
     case AstStmt::Kind::ErrorRule:
-      return not_supported_yet_error("@error", span);
+      return not_supported_yet_error("@error", span_of(stmt));
     case AstStmt::Kind::Extend:
-      return not_supported_yet_error("@extend", span);
+      return not_supported_yet_error("@extend", span_of(stmt));
     case AstStmt::Kind::AtRootRule:
-      return not_supported_yet_error("@at-root", span);
+      return not_supported_yet_error("@at-root", span_of(stmt));
     case AstStmt::Kind::Debug:
-      return not_supported_yet_error("@debug", span);
+      return not_supported_yet_error("@debug", span_of(stmt));
     case AstStmt::Kind::ImportRule:
       return visit_import_rule(stmt.get<AstImportRule>());
     case AstStmt::Kind::Use:
-      return not_supported_yet_error("@use", span);
+      return not_supported_yet_error("@use", span_of(stmt));
     case AstStmt::Kind::Forward:
-      return not_supported_yet_error("@forward", span);
+      return not_supported_yet_error("@forward", span_of(stmt));
     case AstStmt::Kind::Supports:
-      return not_supported_yet_error("@supports", span);
+      return not_supported_yet_error("@supports", span_of(stmt));
   }
-  return SassError::from_text("Internal error: unknown statement kind.", span);
+  return SassError::from_text("Internal error: unknown statement kind.", span_of(stmt));
 }
 
 Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {

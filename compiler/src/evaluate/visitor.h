@@ -127,13 +127,16 @@ class Visitor {
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
 
-  // Where an expression's own errors are reported when it carries no span of its own: the
-  // statement being run.
-  SourceSpan span_of(AstExpr expr) const;
+  // The span an expression carries itself, if its kind has one.
+  static std::optional<SourceSpan> own_span(AstExpr expr);
+  // Where an expression reports its own errors: its span, else the statement being run's.
+  SourceSpan span_of(AstExpr expr) const { return own_span(expr).value_or(current_span()); }
   // Where a statement reports its own errors; records without a span fall back on one of
-  // their expressions, then on the statement around them.
+  // their expressions, then on the start of the input.
   SourceSpan span_of(AstStmt stmt) const;
-  SourceSpan current_span_;
+  // The span of the statement being run, worked out only when an error needs it.
+  SourceSpan current_span() const { return current_stmt_ ? span_of(*current_stmt_) : start_span; }
+  std::optional<AstStmt> current_stmt_;
 };
 
 // "<what> is not supported yet." at `span`: the kinds whose evaluation is not built yet.
