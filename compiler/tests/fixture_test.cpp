@@ -86,9 +86,9 @@ std::string fixture_test_name(const testing::TestParamInfo<FixtureCase>& info) {
   return name + "_" + std::to_string(info.index);
 }
 
-class Fixture : public testing::TestWithParam<FixtureCase> {};
+class StylesheetFixture : public testing::TestWithParam<FixtureCase> {};
 
-TEST_P(Fixture, CompilesAsExpected) {
+TEST_P(StylesheetFixture, CompilesAsExpected) {
   const FixtureCase& c = GetParam();
   SCOPED_TRACE(c.file + ".txt:" + std::to_string(c.line) + ": " + c.name);
   SourceMap map;
@@ -107,7 +107,7 @@ TEST_P(Fixture, CompilesAsExpected) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stylesheets, Fixture, testing::ValuesIn(all_fixture_cases()), fixture_test_name);
+INSTANTIATE_TEST_SUITE_P(Stylesheets, StylesheetFixture, testing::ValuesIn(all_fixture_cases()), fixture_test_name);
 
 }  // namespace
 }  // namespace tovin

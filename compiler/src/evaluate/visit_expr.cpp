@@ -125,7 +125,7 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
       return environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
     }
   }
-  return SassError::from_text("Internal error: unknown expression kind.", current_span());
+  return SassError::from_text("internal error: unknown expression kind.", current_span());
 }
 
 Result<SassValue> Visitor::evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash,

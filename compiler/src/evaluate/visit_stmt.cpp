@@ -141,7 +141,7 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Supports:
       return not_supported_yet_error("@supports", span_of(stmt));
   }
-  return SassError::from_text("Internal error: unknown statement kind.", span_of(stmt));
+  return SassError::from_text("internal error: unknown statement kind.", span_of(stmt));
 }
 
 Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {

@@ -97,7 +97,7 @@ Result<CssTreeIdx> Visitor::add_with_later_sibling_check(CssStmt stmt, CssTreeId
     std::optional<CssStmt> copy;
     {
       CssTree::ReadAccess node = TOVIN_TRY(tree.get(parent));
-      if (!node.stmt()) return SassError::from_text("Internal error: a parent left the output tree.", current_span());
+      if (!node.stmt()) return SassError::from_text("internal error: a parent left the output tree.", current_span());
       copy.emplace(TOVIN_TRY(node->copy_without_children()));
     }
     const CssTreeIdx grandparent = TOVIN_TRY(tree.parent_of(parent));
