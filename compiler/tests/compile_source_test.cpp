@@ -24,5 +24,27 @@ TEST(CompileSource, ParseErrorIsResolvedThroughTheSourceMap) {
             "./stdin:2:5\n");
 }
 
+// A long chain of operators parses flat but evaluates as deep as it is long: the evaluator's
+// depth guard stops it with an error, never a stack overflow.
+TEST(CompileSource, DeepExpressionIsAnErrorNotACrash) {
+  std::string source = "$x: true";
+  for (int i = 0; i < 100000; ++i) source += " and true";
+  source += ";\n";
+  SourceMap map;
+  Result<std::string> css = compile_source(source, CompileOptions::defaults(), map);
+  ASSERT_FALSE(css.ok());
+  EXPECT_EQ(css.error().message(), "Nesting too deep.");
+}
+
+TEST(CompileSource, ChainWithinTheLimitEvaluates) {
+  std::string source = "a { b: false";
+  for (int i = 0; i < 500; ++i) source += " or false";
+  source += " or x; }\n";
+  SourceMap map;
+  Result<std::string> css = compile_source(source, CompileOptions::defaults(), map);
+  ASSERT_TRUE(css.ok()) << css.error().text();
+  EXPECT_EQ(css.value(), "a {\n  b: x;\n}\n");
+}
+
 }  // namespace
 }  // namespace tovin

@@ -1,30 +1,53 @@
 #include "compile/compile_source.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
+#include "ast/stylesheet.h"
 #include "error/sass_error.h"
+#include "evaluate/environment.h"
+#include "evaluate/visitor.h"
 #include "lexer/lexer.h"
 #include "options/compile_options.h"
 #include "parse/stylesheet_parser.h"
+#include "selector/extend/extension_store.h"
+#include "serializer/stylesheet_writer.h"
 #include "source/source_map.h"
 
 namespace tovin {
 
-// Parses only: the evaluator is not connected yet, so a stylesheet that parses fails with a
-// clear message instead of producing CSS.
 Result<std::string> compile_source(std::string_view source, const CompileOptions& options,
                                    SourceMap& source_map) {
-  SourceFilePtr file = source_map.add_file("stdin", std::string(source));
-  const SourceSpan start_span = SourceSpan::empty_at(file->begin());
   auto fail = [&](ErrorPtr error) { return SassError::from_raw(source_map, std::move(error), options.unicode_errors); };
+
+  SourceFilePtr file = source_map.add_file("stdin", std::string(source));
+  if (!file) return fail(SassError::from_text("Source text too large: 4 GiB or more.", SourceSpan()));
+  const SourceSpan start_span = SourceSpan::empty_at(file->begin());
 
   Result<Lexer> lexer = Lexer::from_file(*file);
   if (!lexer.ok()) return fail(std::move(lexer).take_error());
   StylesheetParser parser(std::move(lexer).take_value(), options.syntax.value_or(InputSyntax::Scss), "stdin",
                           &options, start_span);
-  Result<StylesheetPtr> sheet = parser.parse_stylesheet();
-  if (!sheet.ok()) return fail(std::move(sheet).take_error());
-  return fail(SassError::from_message("Evaluation is not supported yet.", start_span));
+  Result<StylesheetPtr> parsed = parser.parse_stylesheet();
+  if (!parsed.ok()) return fail(std::move(parsed).take_error());
+  const StylesheetPtr stylesheet = std::move(parsed).take_value();
+
+  CssTree tree;
+  std::vector<CssStmt> imports;
+  {
+    // The visitor goes before the output is written: its scopes, closures and caches are
+    // released (their cycles broken) as soon as the tree is taken out.
+    Visitor visitor(options, source_map, start_span, Environment::make(),
+                    std::make_unique<ExtensionStore>(start_span));
+    if (Status run = visitor.visit_stylesheet(*stylesheet); !run.ok()) return fail(std::move(run).take_error());
+    tree = std::move(visitor.tree);
+    imports = std::move(visitor.top_level_imports);
+  }
+
+  Result<std::string> css = serialize_stylesheet(std::move(tree), std::move(imports), options, source_map, start_span);
+  if (!css.ok()) return fail(std::move(css).take_error());
+  return css;
 }
 
 }  // namespace tovin

@@ -1,0 +1,67 @@
+// The whole compile surface, source text to CSS text: register, parse, evaluate, finish the
+// tree and write it. Reports input bytes per second; the rule count doubles from one size to
+// the next, so linear growth shows as a constant rate.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "compile/compile_source.h"
+#include "error/sass_error.h"
+#include "options/compile_options.h"
+#include "source/source_map.h"
+
+namespace {
+
+std::string flat_rules(size_t count) {
+  std::string source;
+  source.reserve(count * 13);
+  for (size_t i = 0; i < count; ++i) source += ".foo {a: b}\n";
+  return source;
+}
+
+// Rules nested three deep with "&", variables and several declarations; `count` rules in all.
+// What the evaluator runs today of a framework's stylesheet (no calls or arithmetic yet).
+std::string nested_rules(size_t count) {
+  std::string source = "$base: #333;\n$gap: 4px 8px;\n";
+  for (size_t i = 0; i < count; i += 4) {
+    const std::string n = std::to_string(i);
+    source += ".block-" + n + " {\n"
+              "  color: $base;\n  margin: 0 auto 12px;\n  line-height: 1.5;\n"
+              "  .element-" + n + " {\n"
+              "    $local: 1px solid;\n"
+              "    padding: $gap;\n    border-bottom: $local #0000001a;\n"
+              "    &:hover {\n"
+              "      background-color: $base;\n      cursor: pointer;\n"
+              "      > .icon { width: 16px; height: 16px; display: inline-block; }\n"
+              "    }\n"
+              "  }\n"
+              "}\n";
+  }
+  return source;
+}
+
+void run_compile(benchmark::State& state, const std::string& source) {
+  const tovin::CompileOptions options = tovin::CompileOptions::defaults();
+  for (auto _ : state) {
+    tovin::SourceMap map;
+    tovin::Result<std::string> css = tovin::compile_source(source, options, map);
+    if (!css.ok()) {
+      state.SkipWithError(css.error().text().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(css.value().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+}
+
+void BM_CompileFlatRules(benchmark::State& state) {
+  run_compile(state, flat_rules(static_cast<size_t>(state.range(0))));
+}
+void BM_CompileNestedRules(benchmark::State& state) {
+  run_compile(state, nested_rules(static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_CompileFlatRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileNestedRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <utility>
+
+#include "ast/expr.h"
+#include "error/result.h"
+#include "interner/interner.h"
+#include "source/source_span.h"
+
+namespace tovin {
+
+// One declared parameter as the check sees it.
+struct ParameterSpec {
+  Identifier name;
+  bool has_default = false;
+};
+
+// Checks `positional` arguments and the `named` ones (their values are not read) against a
+// parameter list: an argument passed both ways, a missing argument, too many positional
+// arguments, or unknown names, each with its message at `span`. Unknown names are listed in
+// the order they were written.
+Status verify_arguments(std::span<const ParameterSpec> parameters, bool has_rest, size_t positional,
+                        std::span<const std::pair<Identifier, AstExpr>> named, SourceSpan span);
+
+}  // namespace tovin

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+
+#include "error/result.h"
+#include "source/source_span.h"
+
+namespace tovin {
+
+// Bounds the evaluator's recursion: nested expressions and statements now, and calls, mixins,
+// content blocks and module loading as they arrive. Each level holds a `DepthGuard::Level`;
+// entering one past the limit is the error "Nesting too deep." at the given span, so hostile
+// input ends in an error and never in a stack overflow.
+class DepthGuard {
+ public:
+  // Deep enough for any real stylesheet, shallow enough for the native stack even in a
+  // sanitizer build, where frames are several times larger.
+  static constexpr uint32_t kDefaultLimit = 1000;
+
+  explicit DepthGuard(uint32_t limit = kDefaultLimit) : limit_(limit) {}
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+  // One level, left when it is destroyed.
+  class [[nodiscard]] Level {
+   public:
+    Level(Level&& other) noexcept : guard_(other.guard_) { other.guard_ = nullptr; }
+    Level& operator=(Level&&) = delete;
+    ~Level() {
+      if (guard_) --guard_->depth_;
+    }
+
+   private:
+    friend class DepthGuard;
+    explicit Level(DepthGuard* guard) : guard_(guard) {}
+    DepthGuard* guard_;
+  };
+
+  // `auto level = TOVIN_TRY(guard.enter(span));`
+  Result<Level> enter(SourceSpan span) {
+    if (depth_ >= limit_) return too_deep(span);
+    ++depth_;
+    return Level(this);
+  }
+
+  // The same, with the span computed only when the limit is reached.
+  template <class SpanFn>
+  Result<Level> enter_lazy(SpanFn&& span_of) {
+    if (depth_ >= limit_) return too_deep(span_of());
+    ++depth_;
+    return Level(this);
+  }
+
+  uint32_t depth() const { return depth_; }
+  uint32_t limit() const { return limit_; }
+
+ private:
+  static ErrorPtr too_deep(SourceSpan span);
+
+  uint32_t depth_ = 0;
+  uint32_t limit_;
+};
+
+}  // namespace tovin

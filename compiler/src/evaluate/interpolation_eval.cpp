@@ -1,0 +1,99 @@
+// Evaluations that give text rather than values: interpolation and @supports conditions.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ast/expr_records.h"
+#include "ast/interpolation.h"
+#include "ast/supports_condition.h"
+#include "evaluate/visitor.h"
+
+namespace tovin {
+
+Result<std::string> Visitor::perform_interpolation(const Interpolation& interpolation) {
+  std::string text;
+  TOVIN_TRY(append_interpolation(interpolation, text));
+  return text;
+}
+
+Status Visitor::append_interpolation(const Interpolation& interpolation, std::string& out) {
+  for (const InterpolationPart& part : interpolation.contents) {
+    if (auto plain = part.as_string()) {
+      out += *plain;
+      continue;
+    }
+    const Located<AstExpr>& inner = *part.as_expr();
+    SassValue value = TOVIN_TRY(visit_expr(inner.node));
+    out += TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+  }
+  return ok_status();
+}
+
+Result<std::string> Visitor::visit_supports_condition(const AstSupportsCondition& condition) {
+  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return current_span(); }));
+  switch (condition.kind()) {
+    case AstSupportsCondition::Kind::Anything: {
+      std::string text = "(";
+      TOVIN_TRY(append_interpolation(condition.get_if<SupportsAnything>()->contents, text));
+      text += ')';
+      return text;
+    }
+    case AstSupportsCondition::Kind::Declaration: {
+      const SupportsDeclaration& declaration = *condition.get_if<SupportsDeclaration>();
+      ContextFlagsScope in_declaration(context, ContextFlags::SUPPORTS_DECLARATION, true);
+      const auto* name_literal = declaration.name.get_if<StringLiteral>();
+      const bool is_custom_property = name_literal && name_literal->value.quotes == QuoteKind::None &&
+                                      name_literal->value.text.initial_plain_text().starts_with("--");
+      std::string text = "(";
+      text += TOVIN_TRY(evaluate_to_css(declaration.name, QuoteKind::Quoted, start_span));
+      text += ':';
+      if (!is_custom_property) text += ' ';
+      text += TOVIN_TRY(evaluate_to_css(declaration.value, QuoteKind::Quoted, start_span));
+      text += ')';
+      return text;
+    }
+    case AstSupportsCondition::Kind::Function: {
+      const SupportsFunction& function = *condition.get_if<SupportsFunction>();
+      std::string text;
+      TOVIN_TRY(append_interpolation(function.name, text));
+      text += '(';
+      TOVIN_TRY(append_interpolation(function.args, text));
+      text += ')';
+      return text;
+    }
+    case AstSupportsCondition::Kind::Interpolation:
+      return evaluate_to_css(condition.get_if<SupportsInterpolation>()->expr, QuoteKind::None, start_span);
+    case AstSupportsCondition::Kind::Negation: {
+      std::string text = "not ";
+      text += TOVIN_TRY(parenthesize_supports_condition(*condition.get_if<SupportsNegation>()->condition, nullptr));
+      return text;
+    }
+    case AstSupportsCondition::Kind::Operation: {
+      const SupportsOperation& operation = *condition.get_if<SupportsOperation>();
+      const std::string_view op = operation.operator_.value_or(std::string_view());
+      std::string text = TOVIN_TRY(parenthesize_supports_condition(*operation.left, &op));
+      text += ' ';
+      text += op;
+      text += ' ';
+      text += TOVIN_TRY(parenthesize_supports_condition(*operation.right, &op));
+      return text;
+    }
+  }
+  return std::string();
+}
+
+Result<std::string> Visitor::parenthesize_supports_condition(const AstSupportsCondition& condition,
+                                                             const std::string_view* enclosing_operator) {
+  bool wrap = condition.kind() == AstSupportsCondition::Kind::Negation;
+  if (const auto* operation = condition.get_if<SupportsOperation>()) {
+    wrap = !operation->operator_ || !enclosing_operator || *operation->operator_ != *enclosing_operator;
+  }
+  std::string inner = TOVIN_TRY(visit_supports_condition(condition));
+  if (!wrap) return inner;
+  std::string text = "(";
+  text += inner;
+  text += ')';
+  return text;
+}
+
+}  // namespace tovin

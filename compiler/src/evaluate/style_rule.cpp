@@ -1,0 +1,128 @@
+// Style rules and declarations: the two statements that make ordinary CSS.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ast/css/css_records.h"
+#include "ast/interpolation.h"
+#include "ast/stmt_records.h"
+#include "error/sass_error.h"
+#include "evaluate/visitor.h"
+#include "selector/extend/extension_store.h"
+#include "selector/list.h"
+#include "selector/selector_parser.h"
+#include "value/sass_map.h"
+
+namespace tovin {
+
+Status Visitor::run_body_in_new_scope(const AstBody& body) {
+  ContextFlagsScope not_global(context, ContextFlags::GLOBAL_ASSIGNMENT, false);
+  environment->scopes().enter_new_scope();
+  TOVIN_TRY(run_body_discarding_values(body));
+  environment->scopes().exit_scope();
+  return ok_status();
+}
+
+Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
+  if (enclosing_declaration) {
+    return SassError::from_text("Style rules may not be used within nested declarations.", rule.span);
+  }
+  std::string storage;
+  std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector, /*trim=*/true, storage));
+  if (context.has(ContextFlags::KEYFRAMES_BODY)) return not_supported_yet_error("A keyframes block", rule.span);
+
+  SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span));
+  const SelectorList* parent = enclosing_rule_selector ? &enclosing_rule_selector->selector_list() : nullptr;
+  SelectorList resolved = TOVIN_TRY(
+      std::move(parsed).resolve_parent_selectors(parent, !context.has(ContextFlags::STYLE_RULE_EXCLUDED)));
+  // The store records the selectors as written, extends them by what it knows already and
+  // files the handle for later extensions.
+  ExtendedSelector selector =
+      extension_store->add_selector(std::move(resolved), media_context ? &*media_context : nullptr);
+
+  const bool had_enclosing_rule = enclosing_rule_selector.has_value();
+  const bool was_excluded = context.has(ContextFlags::STYLE_RULE_EXCLUDED);
+  {
+    ContextFlagsScope in_rule(context, ContextFlags::STYLE_RULE_EXCLUDED, false);
+    std::optional<ExtendedSelector> outer_rule = std::exchange(enclosing_rule_selector, selector);
+    const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
+    const CssTreeIdx outer_parent = std::exchange(current_parent, node);
+    TOVIN_TRY(run_body_in_new_scope(rule.body));
+    current_parent = outer_parent;
+    enclosing_rule_selector = std::move(outer_rule);
+  }
+
+  // A top-level rule ends a group: a blank line follows the last output at this level.
+  if (was_excluded || !had_enclosing_rule) {
+    if (std::optional<CssTreeIdx> last = TOVIN_TRY(tree.last_child(current_parent))) {
+      CssTree::WriteAccess node = TOVIN_TRY(tree.get_mut(*last));
+      if (node.stmt()) node->set_group_end(true);
+    }
+  }
+  return StmtOutcome();
+}
+
+namespace {
+
+// Empty lists, maps and argument lists are blank but still make a declaration, so that
+// writing it reports that they have no CSS form.
+bool style_value_makes_declaration(const SassValue& value) {
+  if (!value.is_blank()) return true;
+  switch (value.kind()) {
+    case SassValue::Kind::List:
+      return value.list_elems().empty();
+    case SassValue::Kind::Map:
+      return value.as_map().empty();
+    case SassValue::Kind::ArgList:
+      return value.as_list().empty();
+    case SassValue::Kind::True:
+    case SassValue::Kind::False:
+    case SassValue::Kind::Null:
+    case SassValue::Kind::Dimension:
+    case SassValue::Kind::Color:
+    case SassValue::Kind::String:
+    case SassValue::Kind::FunctionRef:
+    case SassValue::Kind::Calculation:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
+  const bool allowed = context.has(ContextFlags::KEYFRAMES_BODY | ContextFlags::AT_RULE_BODY) ||
+                       (!context.has(ContextFlags::STYLE_RULE_EXCLUDED) && enclosing_rule_selector);
+  if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span);
+
+  const bool is_custom_property = style.name.initial_plain_text().starts_with("--");
+  std::string storage;
+  std::string_view name = TOVIN_TRY(interpolation_to_text_view(style.name, /*trim=*/false, storage));
+  if (enclosing_declaration) {
+    std::string full = *enclosing_declaration;
+    full += '-';
+    full += name;
+    storage = std::move(full);
+    name = storage;
+  }
+
+  if (style.value) {
+    SassValue value = TOVIN_TRY(visit_expr(style.value->node));
+    if (style_value_makes_declaration(value)) {
+      tree.add_stmt(CssDeclaration(InternedString::intern_view(name), std::move(value), style.value->span,
+                                   is_custom_property),
+                    current_parent);
+    } else if (name.starts_with("--")) {
+      return SassError::from_text("Custom property values may not be empty.", style.span);
+    }
+  }
+
+  if (!style.body.empty()) {
+    std::optional<std::string> outer = std::exchange(enclosing_declaration, std::string(name));
+    TOVIN_TRY(run_body_in_new_scope(style.body));
+    enclosing_declaration = std::move(outer);
+  }
+  return StmtOutcome();
+}
+
+}  // namespace tovin

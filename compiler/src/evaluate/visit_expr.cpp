@@ -1,0 +1,224 @@
+// Expression evaluation: the dispatch over the expression kinds, literals, variables, lists,
+// maps, "&", string literals and if(). Operators apply evaluate/bin_op.h to the operands
+// evaluated here.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/expr_records.h"
+#include "error/sass_error.h"
+#include "evaluate/argument_verify.h"
+#include "evaluate/bin_op.h"
+#include "evaluate/visitor.h"
+#include "evaluate/without_slash.h"
+#include "options/compile_options.h"
+#include "selector/list.h"
+#include "serializer/serialize_value.h"
+#include "value/color.h"
+#include "value/sass_map.h"
+
+namespace tovin {
+
+namespace {
+
+bool visit_expr_is_truthy(const SassValue& value) {
+  return value.kind() != SassValue::Kind::False && value.kind() != SassValue::Kind::Null;
+}
+
+}  // namespace
+
+std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
+  // Parentheses are looked through by a loop: they may be nested as deep as the input allows.
+  while (const auto* paren = expr.get_if<ParenExpr>()) expr = paren->inner;
+  switch (expr.kind()) {
+    case AstExpr::Kind::BinaryOp:
+      return expr.get<BinaryOpExpr>().span;
+    case AstExpr::Kind::FunctionCall:
+      return expr.get<FunctionCallExpr>().span;
+    case AstExpr::Kind::If:
+      return expr.get<Ternary>().args.span;
+    case AstExpr::Kind::InterpolatedFunction:
+      return expr.get<InterpolatedFunction>().span;
+    case AstExpr::Kind::List: {
+      const ListExpr& list = expr.get<ListExpr>();
+      if (list.elems.empty()) break;
+      return list.elems.front().span.merge(list.elems.back().span);
+    }
+    case AstExpr::Kind::Map: {
+      const AstSassMap& map = expr.get<AstSassMap>();
+      if (map.entries.empty()) break;
+      return map.entries.front().first.span.merge(map.entries.back().first.span);
+    }
+    case AstExpr::Kind::String:
+      return expr.get<StringLiteral>().span;
+    case AstExpr::Kind::UnaryOp:
+      return expr.get<UnaryOpExpr>().span;
+    case AstExpr::Kind::Variable:
+      return expr.get<VariableExpr>().name.span;
+    case AstExpr::Kind::True:
+    case AstExpr::Kind::False:
+    case AstExpr::Kind::Calculation:
+    case AstExpr::Kind::Color:
+    case AstExpr::Kind::Null:
+    case AstExpr::Kind::Number:
+    case AstExpr::Kind::Paren:
+    case AstExpr::Kind::ParentSelector:
+    case AstExpr::Kind::Supports:
+      break;
+  }
+  return std::nullopt;
+}
+
+Result<SassValue> Visitor::visit_expr(AstExpr expr) {
+  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return span_of(expr); }));
+  return visit_expr_kind(expr);
+}
+
+Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
+  switch (expr.kind()) {
+    case AstExpr::Kind::BinaryOp: {
+      const BinaryOpExpr& op = expr.get<BinaryOpExpr>();
+      return evaluate_binary_op(op.lhs, op.op, op.rhs, op.allows_slash, op.span);
+    }
+    case AstExpr::Kind::True:
+      return SassValue::true_value();
+    case AstExpr::Kind::False:
+      return SassValue::false_value();
+    case AstExpr::Kind::Calculation: {
+      std::string what(calculation_name_text(expr.get<CalculationExpr>().name));
+      what += "()";
+      return not_supported_yet_error(what, current_span());
+    }
+    case AstExpr::Kind::Color:
+      return SassValue::color(expr.get<ColorLiteral>().to_color());
+    case AstExpr::Kind::FunctionCall:
+      return not_supported_yet_error("A function call", expr.get<FunctionCallExpr>().span);
+    case AstExpr::Kind::If:
+      return visit_ternary(expr.get<Ternary>());
+    case AstExpr::Kind::InterpolatedFunction:
+      return not_supported_yet_error("A function call", expr.get<InterpolatedFunction>().span);
+    case AstExpr::Kind::List:
+      return visit_list(expr.get<ListExpr>());
+    case AstExpr::Kind::Map:
+      return visit_map_literal(expr.get<AstSassMap>());
+    case AstExpr::Kind::Null:
+      return SassValue::null();
+    case AstExpr::Kind::Number: {
+      const NumberExpr& number = expr.get<NumberExpr>();
+      return SassValue::number(number.n.value, number.unit.to_unit());
+    }
+    case AstExpr::Kind::Paren:
+      return visit_expr(expr.get<ParenExpr>().inner);
+    case AstExpr::Kind::ParentSelector:
+      return visit_parent_selector();
+    case AstExpr::Kind::String:
+      return visit_string(expr.get<StringLiteral>());
+    case AstExpr::Kind::Supports:
+      return SassValue::unquoted(TOVIN_TRY(visit_supports_condition(expr.get<AstSupportsCondition>())));
+    case AstExpr::Kind::UnaryOp: {
+      const UnaryOpExpr& op = expr.get<UnaryOpExpr>();
+      return visit_unary_op(op.op, op.operand, op.span);
+    }
+    case AstExpr::Kind::Variable: {
+      const VariableExpr& variable = expr.get<VariableExpr>();
+      return environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
+    }
+  }
+  return SassError::from_text("internal error: unknown expression kind.", current_span());
+}
+
+Result<SassValue> Visitor::evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash,
+                                              SourceSpan span) {
+  SassValue left = TOVIN_TRY(visit_expr(lhs));
+  if (op == BinaryOp::And) return visit_expr_is_truthy(left) ? visit_expr(rhs) : Result<SassValue>(std::move(left));
+  if (op == BinaryOp::Or) return visit_expr_is_truthy(left) ? Result<SassValue>(std::move(left)) : visit_expr(rhs);
+  SassValue right = TOVIN_TRY(visit_expr(rhs));
+  return apply_binary_op(left, op, right, allows_slash, options.output_style, span);
+}
+
+Result<SassValue> Visitor::visit_unary_op(UnaryOp op, AstExpr operand, SourceSpan span) {
+  SassValue value = TOVIN_TRY(visit_expr(operand));
+  return apply_unary_op(op, value, options.output_style, span);
+}
+
+Result<SassValue> Visitor::visit_list(const ListExpr& list) {
+  std::vector<SassValue> elems;
+  elems.reserve(list.elems.size());
+  for (const Located<AstExpr>& elem : list.elems) elems.push_back(TOVIN_TRY(visit_expr(elem.node)));
+  return SassValue::list(std::move(elems), list.separator, list.brackets);
+}
+
+Result<SassValue> Visitor::visit_map_literal(const AstSassMap& literal) {
+  SassMap map;
+  for (const auto& [key_expr, value_expr] : literal.entries) {
+    SassValue key = TOVIN_TRY(visit_expr(key_expr.node));
+    SassValue value = TOVIN_TRY(visit_expr(value_expr));
+    if (map.get(key)) return SassError::from_text("Duplicate key.", key_expr.span);
+    map.insert(std::move(key), key_expr.span, std::move(value));
+  }
+  return SassValue::map(std::move(map));
+}
+
+Result<SassValue> Visitor::visit_parent_selector() {
+  // Also inside @at-root: the enclosing rule still answers.
+  if (!enclosing_rule_selector) return SassValue::null();
+  return enclosing_rule_selector->selector_list().to_sass_list();
+}
+
+Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
+  ContextFlagsScope not_in_supports(context, ContextFlags::SUPPORTS_DECLARATION, false);
+  std::string text;
+  for (const InterpolationPart& part : literal.value.text.contents) {
+    if (auto plain = part.as_string()) {
+      text += *plain;
+      continue;
+    }
+    const Located<AstExpr>& inner = *part.as_expr();
+    SassValue value = TOVIN_TRY(visit_expr(inner.node));
+    if (value.is_string()) {
+      // Only the text: a quoted string inside a quoted literal loses its own quotes.
+      text += value.string_text();
+    } else {
+      text += TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+    }
+  }
+  return SassValue::string(std::move(text), literal.value.quotes);
+}
+
+Result<SassValue> Visitor::visit_ternary(const Ternary& ternary) {
+  static const std::array<ParameterSpec, 3> kParameters = {
+      ParameterSpec{Identifier::from_text("condition")},
+      ParameterSpec{Identifier::from_text("if-true")},
+      ParameterSpec{Identifier::from_text("if-false")},
+  };
+  const ArgumentInvocation& args = ternary.args;
+  TOVIN_TRY(verify_arguments(kParameters, /*has_rest=*/false, args.positional.size(),
+                             std::span(args.named.data(), args.named.size()), args.span));
+  // Verified: each parameter is given by position or by name.
+  std::array<AstExpr, 3> chosen;
+  for (size_t i = 0; i < kParameters.size(); ++i) {
+    if (i < args.positional.size()) {
+      chosen[i] = args.positional[i];
+      continue;
+    }
+    for (const auto& [name, value] : args.named) {
+      if (name == kParameters[i].name) chosen[i] = value;
+    }
+  }
+  SassValue condition = TOVIN_TRY(visit_expr(chosen[0]));
+  SassValue branch = TOVIN_TRY(visit_expr(visit_expr_is_truthy(condition) ? chosen[1] : chosen[2]));
+  return without_slash(std::move(branch));
+}
+
+Result<std::string> Visitor::serialize(const SassValue& value, QuoteKind quote, SourceSpan span) {
+  if (quote == QuoteKind::None) return serialize_value(value.unquote(), span, options.output_style);
+  return serialize_value(value, span, options.output_style);
+}
+
+Result<std::string> Visitor::evaluate_to_css(AstExpr expr, QuoteKind quote, SourceSpan span) {
+  SassValue value = TOVIN_TRY(visit_expr(expr));
+  return serialize(value, quote, span);
+}
+
+}  // namespace tovin

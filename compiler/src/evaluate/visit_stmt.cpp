@@ -1,0 +1,190 @@
+// Statement dispatch and the statements that need no Part of their own: variables, comments,
+// plain-CSS imports and @return.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ast/css/css_records.h"
+#include "ast/interpolation.h"
+#include "ast/stmt_records.h"
+#include "error/sass_error.h"
+#include "evaluate/visitor.h"
+#include "evaluate/without_slash.h"
+
+namespace tovin {
+
+SourceSpan Visitor::span_of(AstStmt stmt) const {
+  switch (stmt.kind()) {
+    case AstStmt::Kind::If: {
+      const AstIf& rule = stmt.get<AstIf>();
+      if (rule.if_clauses.empty()) break;
+      return own_span(rule.if_clauses.front().condition).value_or(start_span);
+    }
+    case AstStmt::Kind::Each:
+      return own_span(stmt.get<AstEach>().list).value_or(start_span);
+    case AstStmt::Kind::While:
+      return own_span(stmt.get<AstWhile>().condition).value_or(start_span);
+    case AstStmt::Kind::Mixin:
+      break;
+    case AstStmt::Kind::SilentComment:
+      return stmt.get<AstSilentComment>().span;
+    case AstStmt::Kind::For: {
+      const AstFor& rule = stmt.get<AstFor>();
+      return rule.variable.span.merge(rule.to.span);
+    }
+    case AstStmt::Kind::Return:
+      return stmt.get<AstReturn>().span;
+    case AstStmt::Kind::RuleSet:
+      return stmt.get<AstRuleSet>().span;
+    case AstStmt::Kind::Style:
+      return stmt.get<AstStyle>().span;
+    case AstStmt::Kind::Media:
+      return stmt.get<AstMedia>().span;
+    case AstStmt::Kind::Include:
+      return stmt.get<AstInclude>().span;
+    case AstStmt::Kind::VariableDecl:
+      return stmt.get<AstVariableDecl>().span;
+    case AstStmt::Kind::LoudComment:
+      return stmt.get<AstLoudComment>().span;
+    case AstStmt::Kind::FunctionDecl:
+      return stmt.get<AstFunctionDecl>().name.span;
+    case AstStmt::Kind::ContentRule:
+      return stmt.get<AstContentRule>().args.span;
+    case AstStmt::Kind::Warn:
+      return stmt.get<AstWarn>().span;
+    case AstStmt::Kind::UnknownAtRule:
+      return stmt.get<AstUnknownAtRule>().span;
+    case AstStmt::Kind::ErrorRule:
+      return stmt.get<AstErrorRule>().span;
+    case AstStmt::Kind::Extend:
+      return stmt.get<AstExtendRule>().span;
+    case AstStmt::Kind::AtRootRule:
+      return stmt.get<AstAtRootRule>().span;
+    case AstStmt::Kind::Debug:
+      return stmt.get<AstDebugRule>().span;
+    case AstStmt::Kind::ImportRule: {
+      const AstImportRule& rule = stmt.get<AstImportRule>();
+      if (rule.imports.empty()) break;
+      auto span_of_import = [](const AstImport& import) {
+        return import.as_sass() ? import.as_sass()->span : import.as_plain()->span;
+      };
+      return span_of_import(rule.imports.front()).merge(span_of_import(rule.imports.back()));
+    }
+    case AstStmt::Kind::Use:
+      return stmt.get<AstUseRule>().span;
+    case AstStmt::Kind::Forward:
+      return stmt.get<AstForwardRule>().span;
+    case AstStmt::Kind::Supports:
+      return stmt.get<AstSupportsRule>().span;
+  }
+  return start_span;
+}
+
+Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
+  const std::optional<AstStmt> outer = std::exchange(current_stmt_, stmt);
+  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return span_of(stmt); }));
+  StmtOutcome outcome = TOVIN_TRY(visit_stmt_kind(stmt));
+  current_stmt_ = outer;
+  return outcome;
+}
+
+Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
+  switch (stmt.kind()) {
+    case AstStmt::Kind::If:
+      return not_supported_yet_error("@if", span_of(stmt));
+    case AstStmt::Kind::For:
+      return not_supported_yet_error("@for", span_of(stmt));
+    case AstStmt::Kind::Return:
+      return visit_return(stmt.get<AstReturn>());
+    case AstStmt::Kind::RuleSet:
+      return visit_rule_set(stmt.get<AstRuleSet>());
+    case AstStmt::Kind::Style:
+      return visit_style(stmt.get<AstStyle>());
+    case AstStmt::Kind::Each:
+      return not_supported_yet_error("@each", span_of(stmt));
+    case AstStmt::Kind::Media:
+      return not_supported_yet_error("@media", span_of(stmt));
+    case AstStmt::Kind::Include:
+      return not_supported_yet_error("@include", span_of(stmt));
+    case AstStmt::Kind::While:
+      return not_supported_yet_error("@while", span_of(stmt));
+    case AstStmt::Kind::VariableDecl:
+      return visit_variable_decl(stmt.get<AstVariableDecl>());
+    case AstStmt::Kind::LoudComment:
+      return visit_loud_comment(stmt.get<AstLoudComment>());
+    case AstStmt::Kind::SilentComment:
+      return StmtOutcome();
+    case AstStmt::Kind::FunctionDecl:
+      return not_supported_yet_error("@function", span_of(stmt));
+    case AstStmt::Kind::Mixin:
+      return not_supported_yet_error("@mixin", span_of(stmt));
+    case AstStmt::Kind::ContentRule:
+      return not_supported_yet_error("@content", span_of(stmt));
+    case AstStmt::Kind::Warn:
+      return not_supported_yet_error("@warn", span_of(stmt));
+    case AstStmt::Kind::UnknownAtRule:
+      return not_supported_yet_error("An unknown at-rule", span_of(stmt));
+    case AstStmt::Kind::ErrorRule:
+      return not_supported_yet_error("@error", span_of(stmt));
+    case AstStmt::Kind::Extend:
+      return not_supported_yet_error("@extend", span_of(stmt));
+    case AstStmt::Kind::AtRootRule:
+      return not_supported_yet_error("@at-root", span_of(stmt));
+    case AstStmt::Kind::Debug:
+      return not_supported_yet_error("@debug", span_of(stmt));
+    case AstStmt::Kind::ImportRule:
+      return visit_import_rule(stmt.get<AstImportRule>());
+    case AstStmt::Kind::Use:
+      return not_supported_yet_error("@use", span_of(stmt));
+    case AstStmt::Kind::Forward:
+      return not_supported_yet_error("@forward", span_of(stmt));
+    case AstStmt::Kind::Supports:
+      return not_supported_yet_error("@supports", span_of(stmt));
+  }
+  return SassError::from_text("internal error: unknown statement kind.", span_of(stmt));
+}
+
+Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
+  if (decl.is_guarded) {
+    // A configured value (from a module's `with`) would come first; modules are not built yet.
+    if (TOVIN_TRY(environment->var_exists(decl.namespace_, decl.name))) {
+      SassValue current = TOVIN_TRY(environment->get_var(decl.namespace_, decl.name, decl.span));
+      if (!current.is_null()) return StmtOutcome();
+    }
+  }
+  SassValue value = without_slash(TOVIN_TRY(visit_expr(decl.value)));
+  TOVIN_TRY(environment->insert_var(decl.namespace_, decl.name, std::move(value), decl.is_global,
+                                    context.has(ContextFlags::GLOBAL_ASSIGNMENT)));
+  return StmtOutcome();
+}
+
+Result<StmtOutcome> Visitor::visit_loud_comment(const AstLoudComment& comment) {
+  // Comments inside a function body produce nothing, and are not even evaluated.
+  if (context.has(ContextFlags::FUNCTION_CALL)) return StmtOutcome();
+  std::string text = TOVIN_TRY(perform_interpolation(comment.text));
+  tree.add_stmt(CssComment{std::move(text), comment.span}, current_parent);
+  return StmtOutcome();
+}
+
+Result<StmtOutcome> Visitor::visit_import_rule(const AstImportRule& rule) {
+  for (const AstImport& import : rule.imports) {
+    if (const AstSassImport* sass = import.as_sass()) {
+      return not_supported_yet_error("@import of a Sass stylesheet", sass->span);
+    }
+    const AstPlainCssImport& plain = *import.as_plain();
+    CssImport css{TOVIN_TRY(interpolation_to_text(plain.url, false)), std::nullopt};
+    if (plain.modifiers) css.modifiers = TOVIN_TRY(interpolation_to_text(*plain.modifiers, false));
+    if (current_parent == CssTree::ROOT) {
+      top_level_imports.emplace_back(std::move(css));
+    } else {
+      tree.add_stmt(std::move(css), current_parent);
+    }
+  }
+  return StmtOutcome();
+}
+
+Result<StmtOutcome> Visitor::visit_return(const AstReturn& rule) {
+  return StmtOutcome(without_slash(TOVIN_TRY(visit_expr(rule.val))));
+}
+
+}  // namespace tovin

@@ -1,0 +1,145 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "ast/css/css_stmt.h"
+#include "ast/expr.h"
+#include "ast/forward.h"
+#include "ast/stmt.h"
+#include "ast/media_query.h"
+#include "error/result.h"
+#include "evaluate/context_flags.h"
+#include "evaluate/css_tree.h"
+#include "evaluate/depth_guard.h"
+#include "evaluate/environment.h"
+#include "evaluate/stmt_outcome.h"
+#include "selector/extend/extended_selector.h"
+#include "source/source_span.h"
+#include "value/binary_op.h"
+#include "value/value_enums.h"
+
+namespace tovin {
+
+class ExtensionStore;
+class SourceMap;
+struct CompileOptions;
+enum class UnaryOp : uint8_t;
+
+// The evaluator's state for one compilation and the operations that run statements and
+// evaluate expressions. The state is public: built-in functions receive the visitor and read
+// or use it. Statements are dispatched in visit_stmt.cpp, expressions in visit_expr.cpp.
+class Visitor {
+ public:
+  // A fresh state: output at the root, GLOBAL_ASSIGNMENT set, empty tree and caches.
+  Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpan start_span, EnvironmentPtr environment,
+          std::unique_ptr<ExtensionStore> extension_store);
+  Visitor(const Visitor&) = delete;
+  Visitor& operator=(const Visitor&) = delete;
+  // Breaks the cycles between closures and the scopes they capture, in every environment made
+  // with `scope_maps`.
+  ~Visitor();
+
+  // --- State ---------------------------------------------------------------------------------
+  // Where output goes; the root stands for "no parent".
+  CssTreeIdx current_parent = CssTree::ROOT;
+  EnvironmentPtr environment;
+  std::string current_url = "stdin";
+  CssTree tree;
+  // Plain-CSS imports met at the root; written before the tree.
+  std::vector<CssStmt> top_level_imports;
+  // Full name of the declaration whose nested properties are running.
+  std::optional<std::string> enclosing_declaration;
+  std::optional<std::vector<MediaQuery>> media_context;
+  std::optional<std::vector<MediaQuery>> merged_media_sources;
+  std::unique_ptr<ExtensionStore> extension_store;
+  // Spans of the @warn rules already handled, as (begin << 32 | end).
+  std::unordered_set<uint64_t> warned_spans;
+  const CompileOptions& options;
+  SourceMap& source_map;
+  std::optional<ExtendedSelector> enclosing_rule_selector;
+  // Stylesheets being run now, by url.
+  std::set<std::string> active_modules;
+  // The empty span at the start of the input; for errors no statement locates.
+  SourceSpan start_span;
+  std::map<std::string, StylesheetPtr> import_cache;
+  std::set<std::string> loaded_paths;
+  ContextFlags context;
+  bool in_plain_css = false;
+  // Bounds nested expressions and statements (and later calls, mixins and module loads).
+  DepthGuard depth_guard;
+  // The scope maps of every environment of this compilation; emptied when the visitor goes.
+  Rc<ScopeMapRegistry> scope_maps;
+
+  // --- Statements ----------------------------------------------------------------------------
+  // Runs the stylesheet's statements in order; values of @return are dropped.
+  Status visit_stylesheet(const Stylesheet& stylesheet);
+  Result<StmtOutcome> visit_stmt(AstStmt stmt);
+  // Runs a body in order, dropping values; the first error ends it.
+  Status run_body_discarding_values(const AstBody& body);
+  // The interpolation's text; with `trim`, without leading and trailing whitespace (an escaped
+  // space at the end stays).
+  Result<std::string> interpolation_to_text(const Interpolation& interpolation, bool trim);
+  // The same as a view: of the interpolation's own text when it holds no expression, else of
+  // `storage`, which receives the evaluated text.
+  Result<std::string_view> interpolation_to_text_view(const Interpolation& interpolation, bool trim,
+                                                      std::string& storage);
+  // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
+  // past it, so that output keeps source order.
+  Result<CssTreeIdx> add_child(CssStmt stmt);
+  // Appends under `parent`, first opening a copy of it when it already has a later sibling.
+  Result<CssTreeIdx> add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent);
+
+  // --- Expressions ---------------------------------------------------------------------------
+  Result<SassValue> visit_expr(AstExpr expr);
+  Result<SassValue> evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash, SourceSpan span);
+  Result<SassValue> visit_unary_op(UnaryOp op, AstExpr operand, SourceSpan span);
+  // The value as CSS text in the output style; with QuoteKind::None strings lose their quotes.
+  Result<std::string> serialize(const SassValue& value, QuoteKind quote, SourceSpan span);
+  Result<std::string> evaluate_to_css(AstExpr expr, QuoteKind quote, SourceSpan span);
+  Result<std::string> perform_interpolation(const Interpolation& interpolation);
+  Result<std::string> visit_supports_condition(const AstSupportsCondition& condition);
+
+ private:
+  Result<SassValue> visit_expr_kind(AstExpr expr);
+  Result<SassValue> visit_list(const ListExpr& list);
+  Result<SassValue> visit_map_literal(const AstSassMap& map);
+  Result<SassValue> visit_parent_selector();
+  Result<SassValue> visit_string(const StringLiteral& literal);
+  Result<SassValue> visit_ternary(const Ternary& ternary);
+  Status append_interpolation(const Interpolation& interpolation, std::string& out);
+  Result<std::string> parenthesize_supports_condition(const AstSupportsCondition& condition,
+                                                      const std::string_view* enclosing_operator);
+
+  Result<StmtOutcome> visit_stmt_kind(AstStmt stmt);
+  Result<StmtOutcome> visit_variable_decl(const AstVariableDecl& decl);
+  Result<StmtOutcome> visit_loud_comment(const AstLoudComment& comment);
+  Result<StmtOutcome> visit_import_rule(const AstImportRule& rule);
+  Result<StmtOutcome> visit_return(const AstReturn& rule);
+  Result<StmtOutcome> visit_rule_set(const AstRuleSet& rule);
+  Result<StmtOutcome> visit_style(const AstStyle& style);
+  // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
+  Status run_body_in_new_scope(const AstBody& body);
+
+  // The span an expression carries itself, if its kind has one.
+  static std::optional<SourceSpan> own_span(AstExpr expr);
+  // Where an expression reports its own errors: its span, else the statement being run's.
+  SourceSpan span_of(AstExpr expr) const { return own_span(expr).value_or(current_span()); }
+  // Where a statement reports its own errors; records without a span fall back on one of
+  // their expressions, then on the start of the input.
+  SourceSpan span_of(AstStmt stmt) const;
+  // The span of the statement being run, worked out only when an error needs it.
+  SourceSpan current_span() const { return current_stmt_ ? span_of(*current_stmt_) : start_span; }
+  std::optional<AstStmt> current_stmt_;
+};
+
+// "<what> is not supported yet." at `span`: the kinds whose evaluation is not built yet.
+ErrorPtr not_supported_yet_error(std::string_view what, SourceSpan span);
+
+}  // namespace tovin

@@ -1,0 +1,113 @@
+// Runs the stylesheet fixtures of tests/fixtures/ through the compile surface. Each file holds
+// the cases of one topic:
+//
+//   === name of the case
+//   source lines
+//   --- css            (or: --- error)
+//   the expected CSS, or the full text of the expected error
+//
+// Text before the first "===" describes the file; blank lines after an expectation are
+// dropped. Every case is a test of its own, named
+// after the file and the case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compile/compile_source.h"
+#include "error/sass_error.h"
+#include "options/compile_options.h"
+#include "source/source_map.h"
+
+namespace tovin {
+namespace {
+
+struct FixtureCase {
+  std::string file;
+  int line = 0;
+  std::string name;
+  std::string source;
+  bool expects_error = false;
+  std::string expected;
+};
+
+// Reads the cases of one file; a malformed case is kept with a note as its expectation, so
+// that it fails visibly.
+void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCase>& out) {
+  std::ifstream in(path);
+  std::string line;
+  int number = 0;
+  FixtureCase* current = nullptr;
+  enum class Section { None, Source, Expected } section = Section::None;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.rfind("=== ", 0) == 0) {
+      out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", false, ""});
+      current = &out.back();
+      section = Section::Source;
+      continue;
+    }
+    if (!current) continue;
+    if (section == Section::Source && (line == "--- css" || line == "--- error")) {
+      current->expects_error = line == "--- error";
+      section = Section::Expected;
+      continue;
+    }
+    (section == Section::Source ? current->source : current->expected) += line + "\n";
+  }
+  // Blank lines between cases belong to no case: CSS ends in one newline, errors too.
+  for (FixtureCase& c : out) {
+    while (c.expected.ends_with("\n\n") || c.expected == "\n") c.expected.pop_back();
+  }
+}
+
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file << ": " << c.name; }
+
+std::vector<FixtureCase> all_fixture_cases() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(TOVIN_FIXTURE_DIR)) {
+    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<FixtureCase> cases;
+  for (const auto& file : files) read_fixture_file(file, cases);
+  return cases;
+}
+
+std::string fixture_test_name(const testing::TestParamInfo<FixtureCase>& info) {
+  std::string name = info.param.file + "_" + info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name + "_" + std::to_string(info.index);
+}
+
+class StylesheetFixture : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(StylesheetFixture, CompilesAsExpected) {
+  const FixtureCase& c = GetParam();
+  SCOPED_TRACE(c.file + ".txt:" + std::to_string(c.line) + ": " + c.name);
+  SourceMap map;
+  Result<std::string> css = compile_source(c.source, CompileOptions::defaults(), map);
+  if (css.ok()) {
+    EXPECT_FALSE(c.expects_error) << "compiled to:\n" << css.value();
+    if (!c.expects_error) {
+      EXPECT_EQ(css.value(), c.expected);
+    }
+  } else {
+    const std::string text = css.error().text();
+    EXPECT_TRUE(c.expects_error) << "failed with:\n" << text;
+    if (c.expects_error) {
+      EXPECT_EQ(text, c.expected);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stylesheets, StylesheetFixture, testing::ValuesIn(all_fixture_cases()), fixture_test_name);
+
+}  // namespace
+}  // namespace tovin
