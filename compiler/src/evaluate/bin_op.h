@@ -22,6 +22,11 @@ Result<SassValue> apply_binary_op(const SassValue& lhs, BinaryOp op, const SassV
 // A prefix operator on its evaluated operand.
 Result<SassValue> apply_unary_op(UnaryOp op, const SassValue& operand, StyleMode style, SourceSpan span);
 
+// The tables of the arithmetic operators, by operator.
+Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span);
+Result<SassValue> subtract_values(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span);
+Result<SassValue> multiply_values(const SassValue& lhs, const SassValue& rhs, SourceSpan span);
+Result<SassValue> modulo_values(const SassValue& lhs, const SassValue& rhs, SourceSpan span);
 // The "/" rules without the slash pair.
 Result<SassValue> divide_values(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span);
 // Orders two numbers; op is used only in the error text.
