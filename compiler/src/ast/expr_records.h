@@ -39,6 +39,7 @@ struct BinaryOpExpr {
 struct CalculationExpr {
   CalculationName name = CalculationName::Calc;
   ArenaList<AstExpr> args;
+  SourceSpan span;  // from the name to the closing parenthesis
 };
 
 struct FunctionCallExpr {

@@ -34,6 +34,8 @@ std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
   switch (expr.kind()) {
     case AstExpr::Kind::BinaryOp:
       return expr.get<BinaryOpExpr>().span;
+    case AstExpr::Kind::Calculation:
+      return expr.get<CalculationExpr>().span;
     case AstExpr::Kind::FunctionCall:
       return expr.get<FunctionCallExpr>().span;
     case AstExpr::Kind::If:
@@ -58,7 +60,6 @@ std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
       return expr.get<VariableExpr>().name.span;
     case AstExpr::Kind::True:
     case AstExpr::Kind::False:
-    case AstExpr::Kind::Calculation:
     case AstExpr::Kind::Color:
     case AstExpr::Kind::Null:
     case AstExpr::Kind::Number:
@@ -85,11 +86,8 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
       return SassValue::true_value();
     case AstExpr::Kind::False:
       return SassValue::false_value();
-    case AstExpr::Kind::Calculation: {
-      std::string what(calculation_name_text(expr.get<CalculationExpr>().name));
-      what += "()";
-      return not_supported_yet_error(what, current_span());
-    }
+    case AstExpr::Kind::Calculation:
+      return visit_calculation(expr.get<CalculationExpr>());
     case AstExpr::Kind::Color:
       return SassValue::color(expr.get<ColorLiteral>().to_color());
     case AstExpr::Kind::FunctionCall:

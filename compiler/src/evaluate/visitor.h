@@ -27,6 +27,7 @@
 
 namespace tovin {
 
+class CalculationArg;
 class ExtensionStore;
 class SourceMap;
 struct CompileOptions;
@@ -105,6 +106,14 @@ class Visitor {
   Result<std::string> evaluate_to_css(AstExpr expr, QuoteKind quote, SourceSpan span);
   Result<std::string> perform_interpolation(const Interpolation& interpolation);
   Result<std::string> visit_supports_condition(const AstSupportsCondition& condition);
+
+  // --- Calculations --------------------------------------------------------------------------
+  // calc(), min(), max() or clamp(): a number when it can be worked out now, else a calculation
+  // value. Errors are located at the calculation.
+  Result<SassValue> visit_calculation(const CalculationExpr& calculation);
+  // One operand, with + - * / folded where the units allow; `in_min_or_max` lets a unitless
+  // number meet one with units.
+  Result<CalculationArg> visit_calculation_arg(AstExpr expr, bool in_min_or_max, SourceSpan span);
 
  private:
   Result<SassValue> visit_expr_kind(AstExpr expr);

@@ -49,12 +49,13 @@ Result<std::optional<Located<AstExpr>>> ValueParser::parse_calculation(std::stri
       failed_calculations_.insert(key);
       return std::optional<Located<AstExpr>>();
     }
-    return std::optional<Located<AstExpr>>(
-        Located<AstExpr>{expr(CalculationExpr{name, args.value()}), lexer_.span_from(start)});
+    const SourceSpan span = lexer_.span_from(start);
+    return std::optional<Located<AstExpr>>(Located<AstExpr>{expr(CalculationExpr{name, args.value(), span}), span});
   }
 
   ArenaList<AstExpr> args = TOVIN_TRY(parse_calculation_arguments(max_args, start));
-  return std::optional<Located<AstExpr>>(Located<AstExpr>{expr(CalculationExpr{name, args}), lexer_.span_from(start)});
+  const SourceSpan span = lexer_.span_from(start);
+  return std::optional<Located<AstExpr>>(Located<AstExpr>{expr(CalculationExpr{name, args, span}), span});
 }
 
 Result<ArenaList<AstExpr>> ValueParser::parse_calculation_arguments(std::optional<size_t> max_args, uint32_t start) {
