@@ -241,6 +241,12 @@ TEST(CssOutput, SelectorLists) {
       {sl({one(type("a")), cx({cp(type("b"))}, true)}), "a,\nb", "a,b"},
       {sl({one(placeholder("p")), one(type("a"), pseudo_of("not", sl({one(placeholder("q"))})))}), "a", "a"},
       {sl({one(pseudo_of("not", sl({one(placeholder("q"))})))}), "*", "*"},
+      // Found invisible only after part of it was written: the part and its separator go.
+      {sl({one(type("a")), cx({cp(type("b")), Combinator::Child, cp(placeholder("p"))}), one(type("c"))}), "a, c",
+       "a,c"},
+      {sl({cx({cp(cls("x")), cp(pseudo_of("is", sl({one(placeholder("q"))})))}), one(cls("c"))}), ".c", ".c"},
+      // A parent selector after a placeholder is never reached.
+      {sl({cx({cp(placeholder("p")), cp(parent())}), one(type("a"))}), "a", "a"},
       {sl({one(pseudo_of("is", sl({one(cls("a")), cx({cp(cls("b")), Combinator::NextSibling, cp(cls("c"))})})),
                element("before"))}),
        ":is(.a, .b + .c)::before", ":is(.a,.b+.c)::before"},
@@ -271,6 +277,12 @@ TEST(CssOutput, SelectorNestingIsBounded) {
   auto too_deep = serialize_selector_list(nested(kMaxSelectorNesting + 1), options_for(kCompressed), SourceSpan());
   ASSERT_FALSE(too_deep.ok());
   EXPECT_EQ(too_deep.error().message(), "Nesting too deep.");
+  // An invisible selector is left out whatever it holds.
+  auto hidden = serialize_selector_list(sl({one(pseudo_of("is", nested(kMaxSelectorNesting)), placeholder("p")),
+                                            one(cls("b"))}),
+                                        options_for(kCompressed), SourceSpan());
+  ASSERT_TRUE(hidden.ok());
+  EXPECT_EQ(hidden.value(), ".b");
 }
 
 TEST(CssOutput, CommentsAreReindented) {

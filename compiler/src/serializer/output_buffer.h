@@ -33,9 +33,23 @@ class OutputBuffer {
   }
   void append(const char* text, size_t n) {
     if (n > room_ - size_) grow(n);
-    // An empty view may have no data at all.
-    if (n != 0) std::memcpy(data_ + size_, text, n);
+    char* to = data_ + size_;
     size_ += n;
+    // Most texts of a stylesheet are short: two overlapping fixed-size copies cover them without
+    // a call and without reading past the text. An empty view may have no data at all.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, text, 8);
+      std::memcpy(to + n - 8, text + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, text, 4);
+      std::memcpy(to + n - 4, text + n - 4, 4);
+    } else if (n != 0 && n < 4) {
+      to[0] = text[0];
+      to[n / 2] = text[n / 2];
+      to[n - 1] = text[n - 1];
+    } else if (n != 0) {
+      std::memcpy(to, text, n);
+    }
   }
   void append(size_t n, char c) {
     if (n <= 16) {

@@ -3,6 +3,7 @@
 #include "selector/list.h"
 #include "serializer/comment_text.h"
 #include "serializer/serializer.h"
+#include "value/number.h"
 #include "value/sass_value.h"
 
 // Statements are written from an explicit stack of open blocks (`blocks_`), so a tree of any
@@ -15,7 +16,7 @@ namespace tovin {
 namespace {
 
 // Blank, though on its own it has no CSS form: a declaration of it is left out unwritten.
-bool is_empty_unbracketed_list(const SassValue& v) {
+bool stmt_is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None && v.list_elems().empty();
 }
 
@@ -111,23 +112,9 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
       opened = true;
       return ok_status();
     }
-    case CssStmt::Kind::Declaration: {
-      const CssDeclaration& decl = stmt.as_declaration();
-      if (is_empty_unbracketed_list(decl.value)) {
-        written = false;
-        return ok_status();
-      }
-      write_indentation();
-      write_text(decl.name.as_str());
-      write_text(decl.is_custom_property || compressed() ? ":" : ": ");
-      // A blank value writes nothing and says so; then so does the declaration.
-      TOVIN_TRY(write_value(decl.value, decl.value_span));
-      if (last_blank_) {
-        buffer.resize(mark);
-        written = false;
-      }
+    case CssStmt::Kind::Declaration:
+      written = TOVIN_TRY(write_declaration(stmt.as_declaration(), mark));
       return ok_status();
-    }
     case CssStmt::Kind::Media: {
       const CssMedia& media = stmt.as_media();
       write_indentation();
@@ -206,6 +193,55 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
   return ok_status();
 }
 
+// The value kinds of most declarations are written here directly; the rest, and every blank
+// value, through the value writer.
+Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
+  const SassValue& value = decl.value;
+  if (stmt_is_empty_unbracketed_list(value)) return false;
+  write_indentation();
+  write_text(decl.name.as_str());
+  if (decl.is_custom_property || compressed_) {
+    write_byte(':');
+  } else {
+    write_text(": ");
+  }
+  switch (value.kind()) {
+    case SassValue::Kind::String: {
+      const std::string& text = value.string_text();
+      if (value.string_quote() == QuoteKind::Quoted) {
+        write_quoted_string(text);
+        return true;
+      }
+      if (text.empty()) break;
+      write_unquoted_string(text);
+      return true;
+    }
+    case SassValue::Kind::Color:
+      write_color(value.as_color());
+      return true;
+    case SassValue::Kind::Dimension: {
+      const SassNumber& number = value.as_number();
+      if (number.as_slash || number.unit.tag() == Unit::Tag::Complex) break;
+      write_number_text(number.num.value);
+      if (number.unit.tag() == Unit::Tag::Unknown) {
+        write_text(number.unit.unknown_name().as_str());
+      } else if (number.unit.tag() != Unit::Tag::None) {
+        write_text(unit_tag_text(number.unit.tag()));
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  // A blank value writes nothing and says so; then so does the declaration.
+  TOVIN_TRY(write_value(value, decl.value_span));
+  if (last_blank_) {
+    buffer.resize(mark);
+    return false;
+  }
+  return true;
+}
+
 [[gnu::always_inline]] inline void Serializer::open_block(const CssNodeRange& children, size_t mark,
                                                           EmptyBlock empty, bool group_end) {
   size_t head_end = buffer.size();
@@ -275,9 +311,15 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
       uint32_t idx = frame.next;
       const CssTreeNode& node = store.node(idx);
       frame.next = node.next_sibling;
-      CssStmtRef child = store.stmt(idx);
       size_t mark = buffer.size();
       if (frame.top) write_top_level_separators(*frame.top);
+      if (node.kind == CssStmtKind::Declaration) {
+        // The most common statement, written without the general dispatch.
+        bool written = TOVIN_TRY(write_declaration(store.declaration(node.record), mark));
+        child_done(written, true, false, mark);
+        continue;
+      }
+      CssStmtRef child = store.stmt(node);
       bool written = false;
       bool opened = false;
       TOVIN_TRY(start_stmt(child, CssNodeRange(&store, node.first_child), mark, written, opened));
