@@ -90,6 +90,32 @@ TEST(CssOutput, GroupEndsAndNesting) {
       "a{color:red;width:1px}b{color:blue}@media print{@media (color){c{x:y}}}d{x:z}");
 }
 
+TEST(CssOutput, DeclarationValuesOfTheCommonKinds) {
+  std::string long_text(70, 'x');
+  expect_css(
+      [&](CssTree& t) {
+        CssTreeIdx a = t.add_stmt(rule({"a"}), 0);
+        t.add_stmt(decl("x", "a\n  b"), a);
+        t.add_stmt(decl("e", ""), a);
+        t.add_stmt(decl("q", SassValue::quoted("it's")), a);
+        t.add_stmt(decl("n", SassValue::number(1.5, Unit::from_name_view("foo"))), a);
+        t.add_stmt(decl("h", SassValue::number(0.5)), a);
+        t.add_stmt(decl("w", SassValue::number(10, Unit::from_name_view("px"))), a);
+        t.add_stmt(decl("--c", SassValue::number(0.25, Unit::from_name_view("em"))), a);
+        t.add_stmt(decl("l", long_text), a);
+        // Indented by more than 16 spaces.
+        CssTreeIdx parent = 0;
+        for (int depth = 0; depth < 9; ++depth) parent = t.add_stmt(rule({"r"}), parent);
+        t.add_stmt(decl("z", SassValue::number(-0.5)), parent);
+      },
+      "a {\n  x: a b;\n  q: \"it's\";\n  n: 1.5foo;\n  h: 0.5;\n  w: 10px;\n  --c:0.25em;\n  l: " + long_text +
+          ";\n}\n"
+          "r {\n  r {\n    r {\n      r {\n        r {\n          r {\n            r {\n              r {\n"
+          "                r {\n                  z: -0.5;\n                }\n              }\n            }\n"
+          "          }\n        }\n      }\n    }\n  }\n}\n",
+      "a{x:a b;q:\"it's\";n:1.5foo;h:.5;w:10px;--c:.25em;l:" + long_text + "}r{r{r{r{r{r{r{r{r{z:-.5}}}}}}}}}");
+}
+
 TEST(CssOutput, InvisibleStatementsAreLeftOut) {
   expect_css(
       [](CssTree& t) {

@@ -70,6 +70,13 @@ void write_combinator_text(Serializer& out, Combinator combinator) {
   }
 }
 
+// ".name" or "#name", through one pointer.
+void write_marked_name(Serializer& out, char mark, std::string_view name) {
+  char* p = out.buffer.reserve_tail(name.size() + 1);
+  *p = mark;
+  out.buffer.commit(OutputBuffer::copy_text(p + 1, name));
+}
+
 // What writing one complex selector met: it was written, or it holds a placeholder (or a pseudo
 // whose selector is invisible) and is invisible, or it holds a parent selector.
 enum class ComplexWritten : uint8_t { Written, Invisible, ParentFound };
@@ -82,12 +89,10 @@ Result<ComplexWritten> write_compound(Serializer& out, const CompoundSelector& c
   for (const SimpleSelector& simple : compound.components()) {
     switch (simple.kind()) {
       case SimpleSelector::Kind::Class:
-        out.write_byte('.');
-        out.write_text(simple.as_class().name.as_str());
+        write_marked_name(out, '.', simple.as_class().name.as_str());
         break;
       case SimpleSelector::Kind::Id:
-        out.write_byte('#');
-        out.write_text(simple.as_id().name.as_str());
+        write_marked_name(out, '#', simple.as_id().name.as_str());
         break;
       case SimpleSelector::Kind::Type:
         write_namespace(out, simple.as_type().name.ns);

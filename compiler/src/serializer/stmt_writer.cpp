@@ -1,8 +1,11 @@
+#include <cstring>
+
 #include "ast/css/css_stmt.h"
 #include "evaluate/finished_css_tree.h"
 #include "selector/list.h"
 #include "serializer/comment_text.h"
 #include "serializer/serializer.h"
+#include "value/fuzzy_float.h"
 #include "value/number.h"
 #include "value/sass_value.h"
 
@@ -198,38 +201,60 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
 Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
   const SassValue& value = decl.value;
   if (stmt_is_empty_unbracketed_list(value)) return false;
-  write_indentation();
-  write_text(decl.name.as_str());
-  if (decl.is_custom_property || compressed_) {
-    write_byte(':');
-  } else {
-    write_text(": ");
-  }
+  std::string_view name = decl.name.as_str();
+  size_t indent = compressed_ ? 0 : indentation;
+  bool spaced = !decl.is_custom_property && !compressed_;
+  // The indentation, the name and the colon, then the value, written through one pointer.
+  auto start = [&](size_t value_room) {
+    // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
+    char* p = buffer.reserve_tail((indent > 16 ? indent : 16) + name.size() + 2 + value_room);
+    if (indent <= 16) {
+      std::memcpy(p, "                ", 16);
+    } else {
+      std::memset(p, ' ', indent);
+    }
+    p = OutputBuffer::copy_text(p + indent, name);
+    *p++ = ':';
+    if (spaced) *p++ = ' ';
+    return p;
+  };
   switch (value.kind()) {
     case SassValue::Kind::String: {
       const std::string& text = value.string_text();
-      if (value.string_quote() == QuoteKind::Quoted) {
-        write_quoted_string(text);
-        return true;
-      }
-      if (text.empty()) break;
-      write_unquoted_string(text);
+      if (value.string_quote() == QuoteKind::Quoted || text.empty()) break;
+      // An unquoted text without line feeds is written as it is.
+      if (text.size() > 64) break;
+      bool plain = true;
+      for (char c : text) plain &= c != '\n';
+      if (!plain) break;
+      buffer.commit(OutputBuffer::copy_text(start(text.size()), text));
       return true;
     }
-    case SassValue::Kind::Color:
-      write_color(value.as_color());
-      return true;
     case SassValue::Kind::Dimension: {
       const SassNumber& number = value.as_number();
       if (number.as_slash || number.unit.tag() == Unit::Tag::Complex) break;
-      write_number_text(number.num.value);
-      if (number.unit.tag() == Unit::Tag::Unknown) {
-        write_text(number.unit.unknown_name().as_str());
-      } else if (number.unit.tag() != Unit::Tag::None) {
-        write_text(unit_tag_text(number.unit.tag()));
-      }
+      std::string_view unit = number.unit.tag() == Unit::Tag::Unknown ? number.unit.unknown_name().as_str()
+                                                                         : unit_tag_text(number.unit.tag());
+      char* p = FuzzyFloat::write_text(start(FuzzyFloat::kMaxTextSize + unit.size()), number.num.value, compressed_);
+      buffer.commit(OutputBuffer::copy_text(p, unit));
       return true;
     }
+    default:
+      break;
+  }
+  write_indentation();
+  write_text(name);
+  write_text(spaced ? std::string_view(": ") : std::string_view(":"));
+  switch (value.kind()) {
+    case SassValue::Kind::String:
+      if (value.string_quote() == QuoteKind::Quoted) {
+        write_quoted_string(value.string_text());
+        return true;
+      }
+      break;
+    case SassValue::Kind::Color:
+      write_color(value.as_color());
+      return true;
     default:
       break;
   }
