@@ -153,6 +153,51 @@ Result<ComplexWritten> write_complex_if_visible(Serializer& out, const ComplexSe
   return ComplexWritten::Written;
 }
 
+// The common complex selector of type, class, id and universal selectors and combinators,
+// which cannot fail and is always visible: written straight. False, with a partial text to take
+// back, at the first simple selector of another kind.
+bool write_plain_complex(Serializer& out, const ComplexSelector& complex) {
+  bool compressed = out.compressed();
+  const ComplexSelectorComponent* previous = nullptr;
+  for (const ComplexSelectorComponent& component : complex.components) {
+    if (previous && (!compressed || (previous->is_compound() && component.is_compound()))) out.write_byte(' ');
+    previous = &component;
+    if (component.is_combinator()) {
+      write_combinator_text(out, component.combinator());
+      continue;
+    }
+    const std::vector<SimpleSelector>& simples = component.compound().components();
+    if (simples.empty()) {
+      out.write_byte('*');
+      continue;
+    }
+    for (const SimpleSelector& simple : simples) {
+      switch (simple.kind()) {
+        case SimpleSelector::Kind::Class:
+          write_marked_name(out, '.', simple.as_class().name.as_str());
+          break;
+        case SimpleSelector::Kind::Id:
+          write_marked_name(out, '#', simple.as_id().name.as_str());
+          break;
+        case SimpleSelector::Kind::Type:
+          write_namespace(out, simple.as_type().name.ns);
+          out.write_text(simple.as_type().name.ident.as_str());
+          break;
+        case SimpleSelector::Kind::Universal:
+          write_namespace(out, simple.as_universal().ns);
+          out.write_byte('*');
+          break;
+        case SimpleSelector::Kind::Pseudo:
+        case SimpleSelector::Kind::Placeholder:
+        case SimpleSelector::Kind::Parent:
+        case SimpleSelector::Kind::Attribute:
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Status Serializer::write_selector_list(const SelectorList& list) {
@@ -172,6 +217,12 @@ Status Serializer::write_visible_selectors(const SelectorList& list, bool& any) 
         write_optional_space();
       }
     }
+    size_t start = buffer.size();
+    if (write_plain_complex(*this, complex)) {
+      first = false;
+      continue;
+    }
+    buffer.resize(start);
     Result<ComplexWritten> met = write_complex_if_visible(*this, complex, list.span);
     if (met.ok() && met.value() == ComplexWritten::Written) {
       first = false;

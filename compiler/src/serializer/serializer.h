@@ -98,6 +98,10 @@ class Serializer {
   // --- Values --------------------------------------------------------------------------------
   // Appends the value. `value_span` locates list, map and function-reference errors.
   Status write_value(const SassValue& value, SourceSpan value_span);
+  // CSS mode: writes a value of the kinds most values are (a quoted text, an unquoted text
+  // without line feeds, a number without a slash form or a complex unit, a colour), none of them
+  // blank, and says true; false, having written nothing, for the rest.
+  bool write_direct_value(const SassValue& value);
   Status write_list(const std::vector<SassValue>& elems, ListSeparator sep, Brackets brackets,
                     SourceSpan value_span);
   Status write_map(const SassMap& map, SourceSpan value_span);

@@ -86,7 +86,7 @@ Status Serializer::write_top_level(const CssStmt& stmt, TopLevelState& state) {
 
 // Before a top-level statement: the ";" the one before needs, then a line feed, two after a
 // group end (none when compressed).
-void Serializer::write_top_level_separators(const TopLevelState& state) {
+[[gnu::always_inline]] inline void Serializer::write_top_level_separators(const TopLevelState& state) {
   if (state.needs_semicolon) write_byte(';');
   if (!buffer.empty() && !compressed()) write_text(state.ends_group ? "\n\n" : "\n");
 }
@@ -202,12 +202,37 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
   const SassValue& value = decl.value;
   if (stmt_is_empty_unbracketed_list(value)) return false;
   std::string_view name = decl.name.as_str();
-  size_t indent = compressed_ ? 0 : indentation;
   bool spaced = !decl.is_custom_property && !compressed_;
-  // The indentation, the name and the colon, then the value, written through one pointer.
-  auto start = [&](size_t value_room) {
+  // An unquoted text without line feeds or a plain number, written with the indentation, the
+  // name and the colon through one pointer.
+  std::string_view text;
+  const SassNumber* number = nullptr;
+  switch (value.kind()) {
+    case SassValue::Kind::String:
+      if (value.string_quote() == QuoteKind::None) {
+        text = value.string_text();
+        bool plain = !text.empty() && text.size() <= 64;
+        for (char c : text) plain &= c != '\n';
+        if (!plain) text = {};
+      }
+      break;
+    case SassValue::Kind::Dimension:
+      number = &value.as_number();
+      if (number->as_slash || number->unit.tag() == Unit::Tag::Complex) {
+        number = nullptr;
+      } else {
+        text = number->unit.tag() == Unit::Tag::Unknown ? number->unit.unknown_name().as_str()
+                                                          : unit_tag_text(number->unit.tag());
+      }
+      break;
+    default:
+      break;
+  }
+  if (!text.empty() || number) {
+    size_t indent = compressed_ ? 0 : indentation;
     // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
-    char* p = buffer.reserve_tail((indent > 16 ? indent : 16) + name.size() + 2 + value_room);
+    size_t room = (indent > 16 ? indent : 16) + name.size() + 2 + text.size() + (number ? FuzzyFloat::kMaxTextSize : 0);
+    char* p = buffer.reserve_tail(room);
     if (indent <= 16) {
       std::memcpy(p, "                ", 16);
     } else {
@@ -216,48 +241,14 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
     p = OutputBuffer::copy_text(p + indent, name);
     *p++ = ':';
     if (spaced) *p++ = ' ';
-    return p;
-  };
-  switch (value.kind()) {
-    case SassValue::Kind::String: {
-      const std::string& text = value.string_text();
-      if (value.string_quote() == QuoteKind::Quoted || text.empty()) break;
-      // An unquoted text without line feeds is written as it is.
-      if (text.size() > 64) break;
-      bool plain = true;
-      for (char c : text) plain &= c != '\n';
-      if (!plain) break;
-      buffer.commit(OutputBuffer::copy_text(start(text.size()), text));
-      return true;
-    }
-    case SassValue::Kind::Dimension: {
-      const SassNumber& number = value.as_number();
-      if (number.as_slash || number.unit.tag() == Unit::Tag::Complex) break;
-      std::string_view unit = number.unit.tag() == Unit::Tag::Unknown ? number.unit.unknown_name().as_str()
-                                                                         : unit_tag_text(number.unit.tag());
-      char* p = FuzzyFloat::write_text(start(FuzzyFloat::kMaxTextSize + unit.size()), number.num.value, compressed_);
-      buffer.commit(OutputBuffer::copy_text(p, unit));
-      return true;
-    }
-    default:
-      break;
+    if (number) p = FuzzyFloat::write_text(p, number->num.value, compressed_);
+    buffer.commit(OutputBuffer::copy_text(p, text));
+    return true;
   }
   write_indentation();
   write_text(name);
   write_text(spaced ? std::string_view(": ") : std::string_view(":"));
-  switch (value.kind()) {
-    case SassValue::Kind::String:
-      if (value.string_quote() == QuoteKind::Quoted) {
-        write_quoted_string(value.string_text());
-        return true;
-      }
-      break;
-    case SassValue::Kind::Color:
-      write_color(value.as_color());
-      return true;
-    default:
-      break;
-  }
+  if (write_direct_value(value)) return true;
   // A blank value writes nothing and says so; then so does the declaration.
   TOVIN_TRY(write_value(value, decl.value_span));
   if (last_blank_) {
@@ -342,6 +333,19 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         // The most common statement, written without the general dispatch.
         bool written = TOVIN_TRY(write_declaration(store.declaration(node.record), mark));
         child_done(written, true, false, mark);
+        continue;
+      }
+      if (node.kind == CssStmtKind::StyleRule) {
+        const CssStyleRule& rule = store.style_rule(node.record);
+        write_indentation();
+        bool any = false;
+        TOVIN_TRY(write_visible_selectors(rule.selector.selector_list(), any));
+        if (any) {
+          open_block(CssNodeRange(&store, node.first_child), mark, EmptyBlock::Drop, rule.is_group_end);
+        } else {
+          buffer.resize(mark);
+          child_done(false, false, false, mark);
+        }
         continue;
       }
       CssStmtRef child = store.stmt(node);

@@ -10,6 +10,7 @@
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"
+#include "value/fuzzy_float.h"
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 
@@ -146,6 +147,47 @@ Status Serializer::write_value(const SassValue& value, SourceSpan value_span) {
   return drain(base, std::move(first));
 }
 
+bool Serializer::write_direct_value(const SassValue& value) {
+  switch (value.kind()) {
+    case SassValue::Kind::String: {
+      const std::string& text = value.string_text();
+      if (value.string_quote() == QuoteKind::Quoted) {
+        write_quoted_string(text);
+        return true;
+      }
+      if (text.empty() || text.size() > 64) return false;
+      bool plain = true;
+      for (char c : text) plain &= c != '\n';
+      if (!plain) return false;
+      buffer.append(text.data(), text.size());
+      return true;
+    }
+    case SassValue::Kind::Dimension: {
+      const SassNumber& number = value.as_number();
+      if (number.as_slash || number.unit.tag() == Unit::Tag::Complex) return false;
+      std::string_view unit = number.unit.tag() == Unit::Tag::Unknown ? number.unit.unknown_name().as_str()
+                                                                         : unit_tag_text(number.unit.tag());
+      char* p = buffer.reserve_tail(FuzzyFloat::kMaxTextSize + unit.size());
+      p = FuzzyFloat::write_text(p, number.num.value, compressed_);
+      buffer.commit(OutputBuffer::copy_text(p, unit));
+      return true;
+    }
+    case SassValue::Kind::Color:
+      write_color(value.as_color());
+      return true;
+    case SassValue::Kind::True:
+    case SassValue::Kind::False:
+    case SassValue::Kind::Null:
+    case SassValue::Kind::List:
+    case SassValue::Kind::Map:
+    case SassValue::Kind::ArgList:
+    case SassValue::Kind::FunctionRef:
+    case SassValue::Kind::Calculation:
+      break;
+  }
+  return false;
+}
+
 Status Serializer::start_value(const SassValue& value, SourceSpan value_span) {
   last_blank_ = false;
   switch (value.kind()) {
@@ -227,6 +269,11 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
     for (; task.index < elems.size() && is_written_at_once(elems[task.index]); ++task.index) {
       size_t mark = buffer.size();
       if (task.any_written) buffer += separator;
+      // None of the values written directly is blank.
+      if (write_direct_value(elems[task.index])) {
+        task.any_written = true;
+        continue;
+      }
       TOVIN_TRY(start_value(elems[task.index], value_span));
       if (last_blank_) {
         buffer.resize(mark);
