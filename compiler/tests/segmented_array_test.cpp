@@ -63,7 +63,9 @@ TEST(SegmentPool, LargeBlocksAreReusedUpToTheCap) {
   void* small = SegmentPool::allocate(100);
   SegmentPool::release(small, 100);
   std::vector<void*> big;
-  for (size_t i = 0; i < SegmentPool::kMaxCachedBytes / (1 << 20) + 4; ++i) big.push_back(SegmentPool::allocate(1 << 20));
+  for (size_t i = 0; i < SegmentPool::kMaxCachedBytes / (1 << 20) + 4; ++i) {
+    big.push_back(SegmentPool::allocate(1 << 20));
+  }
   for (void* p : big) SegmentPool::release(p, 1 << 20);
   EXPECT_LE(SegmentPool::cached_bytes(), SegmentPool::kMaxCachedBytes);
 
