@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "utils/segment_pool.h"
@@ -49,9 +50,9 @@ TEST(SegmentedArray, DestroysEachElementOnceInIndexOrder) {
 }
 
 TEST(SegmentPool, LargeBlocksAreReusedUpToTheCap) {
-  size_t before = SegmentPool::cached_bytes();
   // Sizes are pooled rounded up to a power of two: 24 KiB and 32 KiB share a class.
   void* a = SegmentPool::allocate(24 << 10);
+  size_t before = SegmentPool::cached_bytes();
   SegmentPool::release(a, 24 << 10);
   EXPECT_EQ(SegmentPool::cached_bytes(), before + (32 << 10));
   void* b = SegmentPool::allocate(32 << 10);
@@ -76,6 +77,18 @@ TEST(SegmentPool, LargeBlocksAreReusedUpToTheCap) {
     EXPECT_EQ(array[99999], 99999u);
   }
   EXPECT_LE(SegmentPool::cached_bytes(), SegmentPool::kMaxCachedBytes);
+}
+
+TEST(SegmentPool, EachThreadKeepsItsOwnBlocksUntilItEnds) {
+  size_t here = SegmentPool::cached_bytes();
+  // What the thread keeps goes back to the allocator when it ends (LeakSanitizer checks).
+  std::thread([] {
+    EXPECT_EQ(SegmentPool::cached_bytes(), 0u);
+    void* block = SegmentPool::allocate(1 << 20);
+    SegmentPool::release(block, 1 << 20);
+    EXPECT_EQ(SegmentPool::cached_bytes(), size_t{1} << 20);
+  }).join();
+  EXPECT_EQ(SegmentPool::cached_bytes(), here);
 }
 
 }  // namespace
