@@ -340,12 +340,49 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         write_indentation();
         bool any = false;
         TOVIN_TRY(write_visible_selectors(rule.selector.selector_list(), any));
-        if (any) {
-          open_block(CssNodeRange(&store, node.first_child), mark, EmptyBlock::Drop, rule.is_group_end);
-        } else {
+        if (!any) {
           buffer.resize(mark);
           child_done(false, false, false, mark);
+          continue;
         }
+        // The declarations that open the block, usually all of its children, are written here
+        // without a frame of their own; at the first other child the block becomes a frame and
+        // the loop takes over.
+        size_t head_end = buffer.size();
+        write_text(compressed_ ? std::string_view("{") : std::string_view(" {\n"));
+        indentation += indent_step;
+        bool any_written = false;
+        uint32_t c = node.first_child;
+        while (c != CssTreeStore::kNone) {
+          const CssTreeNode& child = store.node(c);
+          if (child.kind != CssStmtKind::Declaration) break;
+          uint32_t next = child.next_sibling;
+          if (TOVIN_TRY(write_declaration(store.declaration(child.record), buffer.size()))) {
+            any_written = true;
+            // As `child_done` ends a declaration in a block.
+            if (!compressed_) {
+              write_text(";\n");
+            } else if (next != CssTreeStore::kNone) {
+              write_byte(';');
+            }
+          }
+          c = next;
+        }
+        if (c != CssTreeStore::kNone) {
+          blocks_.push_back(
+              BlockFrame{&store, c, nullptr, mark, head_end, any_written, EmptyBlock::Drop, rule.is_group_end});
+          continue;
+        }
+        // As `close_block` and `child_done` end a style rule.
+        indentation -= indent_step;
+        if (!any_written) {
+          buffer.resize(mark);
+          child_done(false, false, false, mark);
+          continue;
+        }
+        write_indentation();
+        write_byte('}');
+        child_done(true, false, rule.is_group_end, mark);
         continue;
       }
       CssStmtRef child = store.stmt(node);
