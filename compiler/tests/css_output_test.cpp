@@ -116,6 +116,31 @@ TEST(CssOutput, DeclarationValuesOfTheCommonKinds) {
       "a{x:a b;q:\"it's\";n:1.5foo;h:.5;w:10px;--c:.25em;l:" + long_text + "}r{r{r{r{r{r{r{r{r{z:-.5}}}}}}}}}");
 }
 
+TEST(CssOutput, DeclarationsAroundNestedRules) {
+  expect_css(
+      [](CssTree& t) {
+        CssTreeIdx a = t.add_stmt(rule({"a"}), 0);
+        t.add_stmt(decl("x", "y"), a);
+        t.add_stmt(decl("e", ""), a);
+        CssTreeIdx b = t.add_stmt(rule({"b"}), a);
+        t.add_stmt(decl("z", "w"), b);
+        t.add_stmt(decl("v", "u"), a);
+        t.add_stmt(null_decl("n"), a);
+        // Only blank declarations before the nested rule.
+        CssTreeIdx a2 = t.add_stmt(rule({"a2"}), 0);
+        t.add_stmt(null_decl("e"), a2);
+        CssTreeIdx b2 = t.add_stmt(rule({"b"}), a2);
+        t.add_stmt(decl("z", "w"), b2);
+        // Nothing visible at all.
+        CssTreeIdx a3 = t.add_stmt(rule({"a3"}), 0);
+        t.add_stmt(null_decl("e"), a3);
+        CssTreeIdx b3 = t.add_stmt(rule({"b"}), a3);
+        t.add_stmt(null_decl("z"), b3);
+      },
+      "a {\n  x: y;\n  b {\n    z: w;\n  }\n  v: u;\n}\na2 {\n  b {\n    z: w;\n  }\n}\n",
+      "a{x:y;b{z:w}v:u;}a2{b{z:w}}");
+}
+
 TEST(CssOutput, InvisibleStatementsAreLeftOut) {
   expect_css(
       [](CssTree& t) {
