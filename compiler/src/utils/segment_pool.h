@@ -5,12 +5,14 @@ namespace tovin {
 
 // Large blocks of storage kept by this thread for reuse, so that the next compilation's output
 // tree takes back pages already touched instead of mapping fresh ones (each first touch is a page
-// fault) and freeing them does not make the allocator consolidate or unmap. Blocks of at least
-// `kMinBytes` are pooled by their size rounded up to a power of two; at most `kMaxCachedBytes` in
-// all are kept, the rest go back to the allocator. Smaller blocks go straight to the allocator.
+// fault) and freeing them does not make the allocator unmap them, or merge them into its top and
+// consolidate every small block freed before. Blocks of at least `kMinBytes` are pooled by their
+// size rounded up to a power of two; at most `kMaxCachedBytes` in all are kept, the rest go back
+// to the allocator. Smaller blocks go straight to the allocator.
 class SegmentPool {
  public:
-  static constexpr size_t kMinBytes = size_t{16} << 10;
+  // Smaller blocks are the allocator's per-thread cache's, which never merges them.
+  static constexpr size_t kMinBytes = 1024;
   static constexpr size_t kMaxCachedBytes = size_t{64} << 20;
 
   // A block of `bytes`, aligned for any type; `bytes` must be the same when it is released.
