@@ -71,7 +71,7 @@ void write_combinator_text(Serializer& out, Combinator combinator) {
 }
 
 // ".name" or "#name", through one pointer.
-void write_marked_name(Serializer& out, char mark, std::string_view name) {
+[[gnu::always_inline]] inline void write_marked_name(Serializer& out, char mark, std::string_view name) {
   char* p = out.buffer.reserve_tail(name.size() + 1);
   *p = mark;
   out.buffer.commit(OutputBuffer::copy_text(p + 1, name));
