@@ -90,6 +90,57 @@ TEST(CssOutput, GroupEndsAndNesting) {
       "a{color:red;width:1px}b{color:blue}@media print{@media (color){c{x:y}}}d{x:z}");
 }
 
+TEST(CssOutput, DeclarationValuesOfTheCommonKinds) {
+  std::string long_text(70, 'x');
+  expect_css(
+      [&](CssTree& t) {
+        CssTreeIdx a = t.add_stmt(rule({"a"}), 0);
+        t.add_stmt(decl("x", "a\n  b"), a);
+        t.add_stmt(decl("e", ""), a);
+        t.add_stmt(decl("q", SassValue::quoted("it's")), a);
+        t.add_stmt(decl("n", SassValue::number(1.5, Unit::from_name_view("foo"))), a);
+        t.add_stmt(decl("h", SassValue::number(0.5)), a);
+        t.add_stmt(decl("w", SassValue::number(10, Unit::from_name_view("px"))), a);
+        t.add_stmt(decl("--c", SassValue::number(0.25, Unit::from_name_view("em"))), a);
+        t.add_stmt(decl("l", long_text), a);
+        // Indented by more than 16 spaces.
+        CssTreeIdx parent = 0;
+        for (int depth = 0; depth < 9; ++depth) parent = t.add_stmt(rule({"r"}), parent);
+        t.add_stmt(decl("z", SassValue::number(-0.5)), parent);
+      },
+      "a {\n  x: a b;\n  q: \"it's\";\n  n: 1.5foo;\n  h: 0.5;\n  w: 10px;\n  --c:0.25em;\n  l: " + long_text +
+          ";\n}\n"
+          "r {\n  r {\n    r {\n      r {\n        r {\n          r {\n            r {\n              r {\n"
+          "                r {\n                  z: -0.5;\n                }\n              }\n            }\n"
+          "          }\n        }\n      }\n    }\n  }\n}\n",
+      "a{x:a b;q:\"it's\";n:1.5foo;h:.5;w:10px;--c:.25em;l:" + long_text + "}r{r{r{r{r{r{r{r{r{z:-.5}}}}}}}}}");
+}
+
+TEST(CssOutput, DeclarationsAroundNestedRules) {
+  expect_css(
+      [](CssTree& t) {
+        CssTreeIdx a = t.add_stmt(rule({"a"}), 0);
+        t.add_stmt(decl("x", "y"), a);
+        t.add_stmt(decl("e", ""), a);
+        CssTreeIdx b = t.add_stmt(rule({"b"}), a);
+        t.add_stmt(decl("z", "w"), b);
+        t.add_stmt(decl("v", "u"), a);
+        t.add_stmt(null_decl("n"), a);
+        // Only blank declarations before the nested rule.
+        CssTreeIdx a2 = t.add_stmt(rule({"a2"}), 0);
+        t.add_stmt(null_decl("e"), a2);
+        CssTreeIdx b2 = t.add_stmt(rule({"b"}), a2);
+        t.add_stmt(decl("z", "w"), b2);
+        // Nothing visible at all.
+        CssTreeIdx a3 = t.add_stmt(rule({"a3"}), 0);
+        t.add_stmt(null_decl("e"), a3);
+        CssTreeIdx b3 = t.add_stmt(rule({"b"}), a3);
+        t.add_stmt(null_decl("z"), b3);
+      },
+      "a {\n  x: y;\n  b {\n    z: w;\n  }\n  v: u;\n}\na2 {\n  b {\n    z: w;\n  }\n}\n",
+      "a{x:y;b{z:w}v:u;}a2{b{z:w}}");
+}
+
 TEST(CssOutput, InvisibleStatementsAreLeftOut) {
   expect_css(
       [](CssTree& t) {
@@ -241,6 +292,12 @@ TEST(CssOutput, SelectorLists) {
       {sl({one(type("a")), cx({cp(type("b"))}, true)}), "a,\nb", "a,b"},
       {sl({one(placeholder("p")), one(type("a"), pseudo_of("not", sl({one(placeholder("q"))})))}), "a", "a"},
       {sl({one(pseudo_of("not", sl({one(placeholder("q"))})))}), "*", "*"},
+      // Found invisible only after part of it was written: the part and its separator go.
+      {sl({one(type("a")), cx({cp(type("b")), Combinator::Child, cp(placeholder("p"))}), one(type("c"))}), "a, c",
+       "a,c"},
+      {sl({cx({cp(cls("x")), cp(pseudo_of("is", sl({one(placeholder("q"))})))}), one(cls("c"))}), ".c", ".c"},
+      // A parent selector after a placeholder is never reached.
+      {sl({cx({cp(placeholder("p")), cp(parent())}), one(type("a"))}), "a", "a"},
       {sl({one(pseudo_of("is", sl({one(cls("a")), cx({cp(cls("b")), Combinator::NextSibling, cp(cls("c"))})})),
                element("before"))}),
        ":is(.a, .b + .c)::before", ":is(.a,.b+.c)::before"},
@@ -271,6 +328,12 @@ TEST(CssOutput, SelectorNestingIsBounded) {
   auto too_deep = serialize_selector_list(nested(kMaxSelectorNesting + 1), options_for(kCompressed), SourceSpan());
   ASSERT_FALSE(too_deep.ok());
   EXPECT_EQ(too_deep.error().message(), "Nesting too deep.");
+  // An invisible selector is left out whatever it holds.
+  auto hidden = serialize_selector_list(sl({one(pseudo_of("is", nested(kMaxSelectorNesting)), placeholder("p")),
+                                            one(cls("b"))}),
+                                        options_for(kCompressed), SourceSpan());
+  ASSERT_TRUE(hidden.ok());
+  EXPECT_EQ(hidden.value(), ".b");
 }
 
 TEST(CssOutput, CommentsAreReindented) {

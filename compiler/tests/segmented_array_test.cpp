@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "utils/segment_pool.h"
 #include "utils/segmented_array.h"
 
 namespace tovin {
@@ -45,6 +47,48 @@ TEST(SegmentedArray, DestroysEachElementOnceInIndexOrder) {
   }
   ASSERT_EQ(log.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(log[i], i);
+}
+
+TEST(SegmentPool, LargeBlocksAreReusedUpToTheCap) {
+  // Sizes are pooled rounded up to a power of two: 24 KiB and 32 KiB share a class.
+  void* a = SegmentPool::allocate(24 << 10);
+  size_t before = SegmentPool::cached_bytes();
+  SegmentPool::release(a, 24 << 10);
+  EXPECT_EQ(SegmentPool::cached_bytes(), before + (32 << 10));
+  void* b = SegmentPool::allocate(32 << 10);
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(SegmentPool::cached_bytes(), before);
+  SegmentPool::release(b, 32 << 10);
+
+  // Small blocks are not kept, and what would pass the cap goes back to the allocator.
+  void* small = SegmentPool::allocate(100);
+  SegmentPool::release(small, 100);
+  std::vector<void*> big;
+  for (size_t i = 0; i < SegmentPool::kMaxCachedBytes / (1 << 20) + 4; ++i) {
+    big.push_back(SegmentPool::allocate(1 << 20));
+  }
+  for (void* p : big) SegmentPool::release(p, 1 << 20);
+  EXPECT_LE(SegmentPool::cached_bytes(), SegmentPool::kMaxCachedBytes);
+
+  // Arrays take their segments from the pool and give them back.
+  {
+    SegmentedArray<uint64_t> array;
+    for (uint64_t i = 0; i < 100000; ++i) array.emplace_back(i);
+    EXPECT_EQ(array[99999], 99999u);
+  }
+  EXPECT_LE(SegmentPool::cached_bytes(), SegmentPool::kMaxCachedBytes);
+}
+
+TEST(SegmentPool, EachThreadKeepsItsOwnBlocksUntilItEnds) {
+  size_t here = SegmentPool::cached_bytes();
+  // What the thread keeps goes back to the allocator when it ends (LeakSanitizer checks).
+  std::thread([] {
+    EXPECT_EQ(SegmentPool::cached_bytes(), 0u);
+    void* block = SegmentPool::allocate(1 << 20);
+    SegmentPool::release(block, 1 << 20);
+    EXPECT_EQ(SegmentPool::cached_bytes(), size_t{1} << 20);
+  }).join();
+  EXPECT_EQ(SegmentPool::cached_bytes(), here);
 }
 
 }  // namespace

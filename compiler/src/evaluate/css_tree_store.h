@@ -54,6 +54,10 @@ class CssTreeStore {
     const CssTreeNode& n = nodes_[idx];
     return CssStmtRef(n.kind, record(n.kind, n.record));
   }
+  CssStmtRef stmt(const CssTreeNode& n) const { return CssStmtRef(n.kind, record(n.kind, n.record)); }
+  // The declaration or style rule kept at `record` in the array of its kind.
+  const CssDeclaration& declaration(uint32_t record) const { return declarations_[record]; }
+  const CssStyleRule& style_rule(uint32_t record) const { return style_rules_[record]; }
   CssStmtMut stmt_mut(uint32_t idx) {
     const CssTreeNode& n = nodes_[idx];
     return CssStmtMut(n.kind, const_cast<void*>(record(n.kind, n.record)));

@@ -33,8 +33,7 @@ class OutputBuffer {
   }
   void append(const char* text, size_t n) {
     if (n > room_ - size_) grow(n);
-    // An empty view may have no data at all.
-    if (n != 0) std::memcpy(data_ + size_, text, n);
+    copy_text(data_ + size_, text, n);
     size_ += n;
   }
   void append(size_t n, char c) {
@@ -59,7 +58,30 @@ class OutputBuffer {
     return *this;
   }
 
-  // Room for `n` more bytes at the end, which `commit` then takes into the text.
+  // Copies `n` bytes of `text` to `to` and returns the end of the copy. Most texts of a
+  // stylesheet are short: two overlapping fixed-size copies cover them without a call and without
+  // reading past the text. An empty view may have no data at all.
+  static char* copy_text(char* to, const char* text, size_t n) {
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, text, 8);
+      std::memcpy(to + n - 8, text + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, text, 4);
+      std::memcpy(to + n - 4, text + n - 4, 4);
+    } else if (n != 0 && n < 4) {
+      to[0] = text[0];
+      to[n / 2] = text[n / 2];
+      to[n - 1] = text[n - 1];
+    } else if (n != 0) {
+      std::memcpy(to, text, n);
+    }
+    return to + n;
+  }
+  static char* copy_text(char* to, std::string_view text) { return copy_text(to, text.data(), text.size()); }
+
+  // Room for `n` more bytes at the end, which `commit` then takes into the text. Writers that
+  // append several pieces of known length write them through the pointer: kept in a register,
+  // it is not reloaded after every byte stored as the buffer's own fields would be.
   char* reserve_tail(size_t n) {
     if (n > room_ - size_) grow(n);
     return data_ + size_;

@@ -8,8 +8,6 @@ namespace tovin {
 
 namespace {
 
-Status write_complex(Serializer& out, const ComplexSelector& complex, SourceSpan error_span);
-
 Status write_pseudo(Serializer& out, const Pseudo& pseudo) {
   const SelectorList* list = pseudo.selector();
   if (list && pseudo.name.as_str() == "not") {
@@ -72,17 +70,29 @@ void write_combinator_text(Serializer& out, Combinator combinator) {
   }
 }
 
-Status write_compound(Serializer& out, const CompoundSelector& compound, SourceSpan error_span) {
+// ".name" or "#name", through one pointer.
+[[gnu::always_inline]] inline void write_marked_name(Serializer& out, char mark, std::string_view name) {
+  char* p = out.buffer.reserve_tail(name.size() + 1);
+  *p = mark;
+  out.buffer.commit(OutputBuffer::copy_text(p + 1, name));
+}
+
+// What writing one complex selector met: it was written, or it holds a placeholder (or a pseudo
+// whose selector is invisible) and is invisible, or it holds a parent selector.
+enum class ComplexWritten : uint8_t { Written, Invisible, ParentFound };
+
+// Writes the compound and says whether its simple selectors keep the complex selector visible.
+// Deciding that while writing spares a walk of its own: a complex selector is as visible as the
+// first simple selector that is not.
+Result<ComplexWritten> write_compound(Serializer& out, const CompoundSelector& compound, SourceSpan error_span) {
   size_t start = out.buffer.size();
   for (const SimpleSelector& simple : compound.components()) {
     switch (simple.kind()) {
       case SimpleSelector::Kind::Class:
-        out.write_byte('.');
-        out.write_text(simple.as_class().name.as_str());
+        write_marked_name(out, '.', simple.as_class().name.as_str());
         break;
       case SimpleSelector::Kind::Id:
-        out.write_byte('#');
-        out.write_text(simple.as_id().name.as_str());
+        write_marked_name(out, '#', simple.as_id().name.as_str());
         break;
       case SimpleSelector::Kind::Type:
         write_namespace(out, simple.as_type().name.ns);
@@ -92,13 +102,28 @@ Status write_compound(Serializer& out, const CompoundSelector& compound, SourceS
         write_namespace(out, simple.as_universal().ns);
         out.write_byte('*');
         break;
-      case SimpleSelector::Kind::Pseudo:
-        TOVIN_TRY(write_pseudo(out, simple.as_pseudo()));
+      case SimpleSelector::Kind::Pseudo: {
+        const Pseudo& pseudo = simple.as_pseudo();
+        // A selector pseudo other than "not" takes on its selector's visibility.
+        if (pseudo.has_selector() && pseudo.name.as_str() != "not") {
+          switch (pseudo.selector_visibility()) {
+            case Visibility::Visible:
+              break;
+            case Visibility::Invisible:
+              return ComplexWritten::Invisible;
+            case Visibility::ParentFound:
+              return ComplexWritten::ParentFound;
+          }
+        }
+        TOVIN_TRY(write_pseudo(out, pseudo));
         break;
+      }
       case SimpleSelector::Kind::Placeholder:
+        return ComplexWritten::Invisible;
       case SimpleSelector::Kind::Parent:
+        return ComplexWritten::ParentFound;
       case SimpleSelector::Kind::Attribute: {
-        // These have one text in every style, the selector model's own.
+        // One text in every style, the selector model's own.
         std::string& text = out.buffer.scratch();
         TOVIN_TRY(simple.write(text, error_span));
         out.write_text(text);
@@ -107,10 +132,11 @@ Status write_compound(Serializer& out, const CompoundSelector& compound, SourceS
     }
   }
   if (out.buffer.size() == start) out.write_byte('*');
-  return ok_status();
+  return ComplexWritten::Written;
 }
 
-Status write_complex(Serializer& out, const ComplexSelector& complex, SourceSpan error_span) {
+Result<ComplexWritten> write_complex_if_visible(Serializer& out, const ComplexSelector& complex,
+                                                SourceSpan error_span) {
   bool compressed = out.compressed();
   const ComplexSelectorComponent* previous = nullptr;
   for (const ComplexSelectorComponent& component : complex.components) {
@@ -119,11 +145,57 @@ Status write_complex(Serializer& out, const ComplexSelector& complex, SourceSpan
     previous = &component;
     if (component.is_combinator()) {
       write_combinator_text(out, component.combinator());
-    } else {
-      TOVIN_TRY(write_compound(out, component.compound(), error_span));
+      continue;
+    }
+    ComplexWritten met = TOVIN_TRY(write_compound(out, component.compound(), error_span));
+    if (met != ComplexWritten::Written) return met;
+  }
+  return ComplexWritten::Written;
+}
+
+// The common complex selector of type, class, id and universal selectors and combinators,
+// which cannot fail and is always visible: written straight. False, with a partial text to take
+// back, at the first simple selector of another kind.
+bool write_plain_complex(Serializer& out, const ComplexSelector& complex) {
+  bool compressed = out.compressed();
+  const ComplexSelectorComponent* previous = nullptr;
+  for (const ComplexSelectorComponent& component : complex.components) {
+    if (previous && (!compressed || (previous->is_compound() && component.is_compound()))) out.write_byte(' ');
+    previous = &component;
+    if (component.is_combinator()) {
+      write_combinator_text(out, component.combinator());
+      continue;
+    }
+    const std::vector<SimpleSelector>& simples = component.compound().components();
+    if (simples.empty()) {
+      out.write_byte('*');
+      continue;
+    }
+    for (const SimpleSelector& simple : simples) {
+      switch (simple.kind()) {
+        case SimpleSelector::Kind::Class:
+          write_marked_name(out, '.', simple.as_class().name.as_str());
+          break;
+        case SimpleSelector::Kind::Id:
+          write_marked_name(out, '#', simple.as_id().name.as_str());
+          break;
+        case SimpleSelector::Kind::Type:
+          write_namespace(out, simple.as_type().name.ns);
+          out.write_text(simple.as_type().name.ident.as_str());
+          break;
+        case SimpleSelector::Kind::Universal:
+          write_namespace(out, simple.as_universal().ns);
+          out.write_byte('*');
+          break;
+        case SimpleSelector::Kind::Pseudo:
+        case SimpleSelector::Kind::Placeholder:
+        case SimpleSelector::Kind::Parent:
+        case SimpleSelector::Kind::Attribute:
+          return false;
+      }
     }
   }
-  return ok_status();
+  return true;
 }
 
 }  // namespace
@@ -136,16 +208,7 @@ Status Serializer::write_selector_list(const SelectorList& list) {
 Status Serializer::write_visible_selectors(const SelectorList& list, bool& any) {
   bool first = true;
   for (const ComplexSelector& complex : list.components) {
-    switch (complex.visibility()) {
-      case Visibility::Visible:
-        break;
-      case Visibility::Invisible:
-        continue;
-      case Visibility::ParentFound:
-        // Fails with the selector model's own message.
-        TOVIN_TRY(complex.is_invisible(list.span));
-        continue;
-    }
+    size_t mark = buffer.size();
     if (!first) {
       write_byte(',');
       if (complex.line_break) {
@@ -154,8 +217,31 @@ Status Serializer::write_visible_selectors(const SelectorList& list, bool& any) 
         write_optional_space();
       }
     }
-    first = false;
-    TOVIN_TRY(write_complex(*this, complex, list.span));
+    size_t start = buffer.size();
+    if (write_plain_complex(*this, complex)) {
+      first = false;
+      continue;
+    }
+    buffer.resize(start);
+    Result<ComplexWritten> met = write_complex_if_visible(*this, complex, list.span);
+    if (met.ok() && met.value() == ComplexWritten::Written) {
+      first = false;
+      continue;
+    }
+    // Not written after all: take the separator and the partial text back. A failure counts only
+    // for a visible selector; an invisible one is skipped whatever it holds, and a parent
+    // selector fails with the selector model's own message.
+    buffer.resize(mark);
+    switch (complex.visibility()) {
+      case Visibility::Visible:
+        if (!met.ok()) return std::move(met).take_error();
+        continue;
+      case Visibility::Invisible:
+        continue;
+      case Visibility::ParentFound:
+        TOVIN_TRY(complex.is_invisible(list.span));
+        continue;
+    }
   }
   any = !first;
   return ok_status();

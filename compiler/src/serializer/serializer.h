@@ -25,6 +25,7 @@ struct SassCalculation;
 class CalculationArg;
 class CssStmt;
 class CssStmtRef;
+struct CssDeclaration;
 class CssNode;
 class CssNodeRange;
 class CssTreeStore;
@@ -45,7 +46,8 @@ class Serializer {
   // `source_map` may be null for jobs that write no comments.
   Serializer(const CompileOptions& options, const SourceMap* source_map, SourceSpan span,
              bool inspect = false)
-      : options(options), source_map(source_map), span(span), inspect(inspect) {}
+      : options(options), source_map(source_map), span(span), inspect(inspect),
+        compressed_(options.output_style == StyleMode::Compressed) {}
 
   Serializer(const Serializer&) = delete;
   Serializer& operator=(const Serializer&) = delete;
@@ -61,7 +63,7 @@ class Serializer {
   SourceSpan span;
   bool inspect;
 
-  bool compressed() const { return options.output_style == StyleMode::Compressed; }
+  bool compressed() const { return compressed_; }
   std::string take_buffer() { return buffer.take(); }
 
   // --- Writer primitives ---------------------------------------------------------------------
@@ -96,6 +98,10 @@ class Serializer {
   // --- Values --------------------------------------------------------------------------------
   // Appends the value. `value_span` locates list, map and function-reference errors.
   Status write_value(const SassValue& value, SourceSpan value_span);
+  // CSS mode: writes a value of the kinds most values are (a quoted text, an unquoted text
+  // without line feeds, a number without a slash form or a complex unit, a colour), none of them
+  // blank, and says true; false, having written nothing, for the rest.
+  bool write_direct_value(const SassValue& value);
   Status write_list(const std::vector<SassValue>& elems, ListSeparator sep, Brackets brackets,
                     SourceSpan value_span);
   Status write_map(const SassMap& map, SourceSpan value_span);
@@ -167,6 +173,7 @@ class Serializer {
     bool group_end;
   };
 
+  Result<bool> write_declaration(const CssDeclaration& decl, size_t mark);
   Result<bool> write_stmt_with(const CssStmtRef& stmt, const CssNodeRange& children);
   Status start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, size_t mark, bool& written,
                     bool& opened);
@@ -178,6 +185,8 @@ class Serializer {
   // The visible complex selectors of the list; `any` tells whether there was one.
   Status write_visible_selectors(const SelectorList& list, bool& any);
 
+  // The output style, read on every separator.
+  bool compressed_;
   std::vector<BlockFrame> blocks_;
 
   // One pending step of the work stack. Pointers refer into the value being written, which

@@ -1,8 +1,12 @@
+#include <cstring>
+
 #include "ast/css/css_stmt.h"
 #include "evaluate/finished_css_tree.h"
 #include "selector/list.h"
 #include "serializer/comment_text.h"
 #include "serializer/serializer.h"
+#include "value/fuzzy_float.h"
+#include "value/number.h"
 #include "value/sass_value.h"
 
 // Statements are written from an explicit stack of open blocks (`blocks_`), so a tree of any
@@ -15,7 +19,7 @@ namespace tovin {
 namespace {
 
 // Blank, though on its own it has no CSS form: a declaration of it is left out unwritten.
-bool is_empty_unbracketed_list(const SassValue& v) {
+bool stmt_is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None && v.list_elems().empty();
 }
 
@@ -82,7 +86,7 @@ Status Serializer::write_top_level(const CssStmt& stmt, TopLevelState& state) {
 
 // Before a top-level statement: the ";" the one before needs, then a line feed, two after a
 // group end (none when compressed).
-void Serializer::write_top_level_separators(const TopLevelState& state) {
+[[gnu::always_inline]] inline void Serializer::write_top_level_separators(const TopLevelState& state) {
   if (state.needs_semicolon) write_byte(';');
   if (!buffer.empty() && !compressed()) write_text(state.ends_group ? "\n\n" : "\n");
 }
@@ -111,23 +115,9 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
       opened = true;
       return ok_status();
     }
-    case CssStmt::Kind::Declaration: {
-      const CssDeclaration& decl = stmt.as_declaration();
-      if (is_empty_unbracketed_list(decl.value)) {
-        written = false;
-        return ok_status();
-      }
-      write_indentation();
-      write_text(decl.name.as_str());
-      write_text(decl.is_custom_property || compressed() ? ":" : ": ");
-      // A blank value writes nothing and says so; then so does the declaration.
-      TOVIN_TRY(write_value(decl.value, decl.value_span));
-      if (last_blank_) {
-        buffer.resize(mark);
-        written = false;
-      }
+    case CssStmt::Kind::Declaration:
+      written = TOVIN_TRY(write_declaration(stmt.as_declaration(), mark));
       return ok_status();
-    }
     case CssStmt::Kind::Media: {
       const CssMedia& media = stmt.as_media();
       write_indentation();
@@ -206,6 +196,68 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
   return ok_status();
 }
 
+// The value kinds of most declarations are written here directly; the rest, and every blank
+// value, through the value writer.
+Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
+  const SassValue& value = decl.value;
+  if (stmt_is_empty_unbracketed_list(value)) return false;
+  std::string_view name = decl.name.as_str();
+  bool spaced = !decl.is_custom_property && !compressed_;
+  // An unquoted text without line feeds or a plain number, written with the indentation, the
+  // name and the colon through one pointer.
+  std::string_view text;
+  const SassNumber* number = nullptr;
+  switch (value.kind()) {
+    case SassValue::Kind::String:
+      if (value.string_quote() == QuoteKind::None) {
+        text = value.string_text();
+        bool plain = !text.empty() && text.size() <= 64;
+        for (char c : text) plain &= c != '\n';
+        if (!plain) text = {};
+      }
+      break;
+    case SassValue::Kind::Dimension:
+      number = &value.as_number();
+      if (number->as_slash || number->unit.tag() == Unit::Tag::Complex) {
+        number = nullptr;
+      } else {
+        text = number->unit.tag() == Unit::Tag::Unknown ? number->unit.unknown_name().as_str()
+                                                          : unit_tag_text(number->unit.tag());
+      }
+      break;
+    default:
+      break;
+  }
+  if (!text.empty() || number) {
+    size_t indent = compressed_ ? 0 : indentation;
+    // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
+    size_t room = (indent > 16 ? indent : 16) + name.size() + 2 + text.size() + (number ? FuzzyFloat::kMaxTextSize : 0);
+    char* p = buffer.reserve_tail(room);
+    if (indent <= 16) {
+      std::memcpy(p, "                ", 16);
+    } else {
+      std::memset(p, ' ', indent);
+    }
+    p = OutputBuffer::copy_text(p + indent, name);
+    *p++ = ':';
+    if (spaced) *p++ = ' ';
+    if (number) p = FuzzyFloat::write_text(p, number->num.value, compressed_);
+    buffer.commit(OutputBuffer::copy_text(p, text));
+    return true;
+  }
+  write_indentation();
+  write_text(name);
+  write_text(spaced ? std::string_view(": ") : std::string_view(":"));
+  if (write_direct_value(value)) return true;
+  // A blank value writes nothing and says so; then so does the declaration.
+  TOVIN_TRY(write_value(value, decl.value_span));
+  if (last_blank_) {
+    buffer.resize(mark);
+    return false;
+  }
+  return true;
+}
+
 [[gnu::always_inline]] inline void Serializer::open_block(const CssNodeRange& children, size_t mark,
                                                           EmptyBlock empty, bool group_end) {
   size_t head_end = buffer.size();
@@ -275,9 +327,65 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
       uint32_t idx = frame.next;
       const CssTreeNode& node = store.node(idx);
       frame.next = node.next_sibling;
-      CssStmtRef child = store.stmt(idx);
       size_t mark = buffer.size();
       if (frame.top) write_top_level_separators(*frame.top);
+      if (node.kind == CssStmtKind::Declaration) {
+        // The most common statement, written without the general dispatch.
+        bool written = TOVIN_TRY(write_declaration(store.declaration(node.record), mark));
+        child_done(written, true, false, mark);
+        continue;
+      }
+      if (node.kind == CssStmtKind::StyleRule) {
+        const CssStyleRule& rule = store.style_rule(node.record);
+        write_indentation();
+        bool any = false;
+        TOVIN_TRY(write_visible_selectors(rule.selector.selector_list(), any));
+        if (!any) {
+          buffer.resize(mark);
+          child_done(false, false, false, mark);
+          continue;
+        }
+        // The declarations that open the block, usually all of its children, are written here
+        // without a frame of their own; at the first other child the block becomes a frame and
+        // the loop takes over.
+        size_t head_end = buffer.size();
+        write_text(compressed_ ? std::string_view("{") : std::string_view(" {\n"));
+        indentation += indent_step;
+        bool any_written = false;
+        uint32_t c = node.first_child;
+        while (c != CssTreeStore::kNone) {
+          const CssTreeNode& child = store.node(c);
+          if (child.kind != CssStmtKind::Declaration) break;
+          uint32_t next = child.next_sibling;
+          if (TOVIN_TRY(write_declaration(store.declaration(child.record), buffer.size()))) {
+            any_written = true;
+            // As `child_done` ends a declaration in a block.
+            if (!compressed_) {
+              write_text(";\n");
+            } else if (next != CssTreeStore::kNone) {
+              write_byte(';');
+            }
+          }
+          c = next;
+        }
+        if (c != CssTreeStore::kNone) {
+          blocks_.push_back(
+              BlockFrame{&store, c, nullptr, mark, head_end, any_written, EmptyBlock::Drop, rule.is_group_end});
+          continue;
+        }
+        // As `close_block` and `child_done` end a style rule.
+        indentation -= indent_step;
+        if (!any_written) {
+          buffer.resize(mark);
+          child_done(false, false, false, mark);
+          continue;
+        }
+        write_indentation();
+        write_byte('}');
+        child_done(true, false, rule.is_group_end, mark);
+        continue;
+      }
+      CssStmtRef child = store.stmt(node);
       bool written = false;
       bool opened = false;
       TOVIN_TRY(start_stmt(child, CssNodeRange(&store, node.first_child), mark, written, opened));

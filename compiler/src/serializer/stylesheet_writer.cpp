@@ -17,9 +17,14 @@ constexpr std::string_view kCharsetLine = "@charset \"UTF-8\";\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kReservedBytesPerStmt = 32;
 
-// Whether any byte is 0x80 or more; eight bytes at a time, the text being the whole output.
+// Whether any byte is 0x80 or more; 32 bytes at a time, the text being the whole output.
 bool has_non_ascii(std::string_view text) {
   size_t i = 0;
+  for (; i + 32 <= text.size(); i += 32) {
+    uint64_t words[4];
+    std::memcpy(words, text.data() + i, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) return true;
+  }
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, 8);

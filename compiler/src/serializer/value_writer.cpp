@@ -10,6 +10,7 @@
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"
+#include "value/fuzzy_float.h"
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 
@@ -75,7 +76,7 @@ bool is_written_at_once(const SassValue& v) {
   return false;
 }
 
-bool is_empty_unbracketed_list(const SassValue& v) {
+bool value_is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None &&
          v.list_elems().empty();
 }
@@ -144,6 +145,47 @@ Status Serializer::write_value(const SassValue& value, SourceSpan value_span) {
   // Most values are written whole at once and leave no work.
   if (tasks_.size() == base) return first;
   return drain(base, std::move(first));
+}
+
+bool Serializer::write_direct_value(const SassValue& value) {
+  switch (value.kind()) {
+    case SassValue::Kind::String: {
+      const std::string& text = value.string_text();
+      if (value.string_quote() == QuoteKind::Quoted) {
+        write_quoted_string(text);
+        return true;
+      }
+      if (text.empty() || text.size() > 64) return false;
+      bool plain = true;
+      for (char c : text) plain &= c != '\n';
+      if (!plain) return false;
+      buffer.append(text.data(), text.size());
+      return true;
+    }
+    case SassValue::Kind::Dimension: {
+      const SassNumber& number = value.as_number();
+      if (number.as_slash || number.unit.tag() == Unit::Tag::Complex) return false;
+      std::string_view unit = number.unit.tag() == Unit::Tag::Unknown ? number.unit.unknown_name().as_str()
+                                                                         : unit_tag_text(number.unit.tag());
+      char* p = buffer.reserve_tail(FuzzyFloat::kMaxTextSize + unit.size());
+      p = FuzzyFloat::write_text(p, number.num.value, compressed_);
+      buffer.commit(OutputBuffer::copy_text(p, unit));
+      return true;
+    }
+    case SassValue::Kind::Color:
+      write_color(value.as_color());
+      return true;
+    case SassValue::Kind::True:
+    case SassValue::Kind::False:
+    case SassValue::Kind::Null:
+    case SassValue::Kind::List:
+    case SassValue::Kind::Map:
+    case SassValue::Kind::ArgList:
+    case SassValue::Kind::FunctionRef:
+    case SassValue::Kind::Calculation:
+      break;
+  }
+  return false;
 }
 
 Status Serializer::start_value(const SassValue& value, SourceSpan value_span) {
@@ -227,6 +269,11 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
     for (; task.index < elems.size() && is_written_at_once(elems[task.index]); ++task.index) {
       size_t mark = buffer.size();
       if (task.any_written) buffer += separator;
+      // None of the values written directly is blank.
+      if (write_direct_value(elems[task.index])) {
+        task.any_written = true;
+        continue;
+      }
       TOVIN_TRY(start_value(elems[task.index], value_span));
       if (last_blank_) {
         buffer.resize(mark);
@@ -265,7 +312,7 @@ Status Serializer::list_next(Task& task) {
     return ok_status();
   }
   const SassValue& elem = elems[task.index++];
-  if (!inspect && is_empty_unbracketed_list(elem)) {
+  if (!inspect && value_is_empty_unbracketed_list(elem)) {
     // Blank, and it has no CSS form of its own: skip it without writing.
     tasks_.push_back(task);
     return ok_status();

@@ -7,12 +7,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "utils/segment_pool.h"
+
 namespace tovin {
 
 // An append-only array whose elements never move: segment k holds 2^(kFirstBits + k)
 // elements, so growing allocates one segment at a time (no copies, and a small array stays
 // small), an element keeps its address for the array's lifetime, and indexing is a bit scan
-// and a subtraction. Elements are destroyed in index order, in one pass.
+// and a subtraction. Elements are destroyed in index order, in one pass. Large segments come from
+// and go back to the thread's `SegmentPool`.
 template <class T, unsigned kFirstBits = 4>
 class SegmentedArray {
  public:
@@ -60,10 +63,12 @@ class SegmentedArray {
   }
   static size_t capacity_of(unsigned k) { return size_t{1} << (k + kFirstBits); }
 
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "segments are plainly aligned");
+
   // The next segment becomes the tail.
   void add_segment() {
     unsigned k = segment_of(size_ + kFirst);
-    segments_[k] = std::allocator<T>().allocate(capacity_of(k));
+    segments_[k] = static_cast<T*>(SegmentPool::allocate(capacity_of(k) * sizeof(T)));
     tail_ = segments_[k];
     tail_end_ = tail_ + capacity_of(k);
   }
@@ -90,7 +95,7 @@ class SegmentedArray {
         for (size_t i = 0; i < used; ++i) segments_[k][i].~T();
       }
       left -= static_cast<uint32_t>(used);
-      std::allocator<T>().deallocate(segments_[k], cap);
+      SegmentPool::release(segments_[k], cap * sizeof(T));
       segments_[k] = nullptr;
     }
     tail_ = tail_end_ = nullptr;

@@ -25,6 +25,12 @@ namespace {
 
 constexpr uint64_t kTenDecimals = 10000000000;  // 10^10
 
+// "00" to "99".
+constexpr char kFuzzyTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // |x| * 10^10 rounded to a whole number exactly, ties to even, for a finite |x| < 10^9 that is
 // not whole. The double is m * 2^-shift; m * 10^10 < 2^87 fits in 128 bits, so the quotient and
 // the remainder that decides the rounding are exact.
@@ -75,18 +81,16 @@ char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
     // Only a text that still reads "0." after rounding loses its zero: 0.99999999999 is "1".
     if (whole != 0 || !omit_leading_zero || fraction == 0) out = std::to_chars(out, out + 10, whole).ptr;
     if (fraction != 0) {
-      // The ten decimals without their trailing zeros, leading zeros kept.
+      // All ten decimals two at a time, leading zeros kept, then the trailing zeros cut off
+      // (the room past the end may be written).
       *out++ = '.';
-      int digits = 10;
-      while (fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
+      for (int i = 8; i >= 0; i -= 2) {
+        std::memcpy(out + i, kFuzzyTwoDigits + 2 * (fraction % 100), 2);
+        fraction /= 100;
       }
-      for (int i = digits - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
-      out += digits;
+      char* end = out + 10;
+      while (end[-1] == '0') --end;
+      out = end;
     }
     return out;
   }

@@ -38,7 +38,8 @@ struct FuzzyFloat {
   // The longest text: 309 whole digits of the largest double, the sign, the point and ten
   // decimals fit.
   static constexpr size_t kMaxTextSize = 352;
-  // Writes the same text at `out`, which has room for `kMaxTextSize` bytes; returns its end.
+  // Writes the same text at `out`, which has room for `kMaxTextSize` bytes; returns its end. The
+  // bytes of that room past the end may have been written too.
   static char* write_text(char* out, double x, bool omit_leading_zero);
 
   // "Number( " text " )".
