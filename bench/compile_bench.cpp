@@ -41,6 +41,25 @@ std::string nested_rules(size_t count) {
   return source;
 }
 
+// `count` flat rules and one `.bar {@extend .foo}`, placed before or after all of them.
+std::string sparse_extend(size_t count, bool extend_first) {
+  const std::string extend = ".bar {@extend .foo}\n";
+  std::string source = extend_first ? extend : std::string();
+  source += flat_rules(count);
+  if (!extend_first) source += extend;
+  return source;
+}
+
+// `count` rules in pairs, each `.foo-<i>` rule extended by the `.bar-<i>` rule after it.
+std::string dense_extend(size_t count) {
+  std::string source;
+  for (size_t i = 0; i < count; i += 2) {
+    const std::string n = std::to_string(i);
+    source += ".foo-" + n + " {a: b}\n.bar-" + n + " {@extend .foo-" + n + "}\n";
+  }
+  return source;
+}
+
 void run_compile(benchmark::State& state, const std::string& source) {
   const tovin::CompileOptions options = tovin::CompileOptions::defaults();
   for (auto _ : state) {
@@ -63,5 +82,18 @@ void BM_CompileNestedRules(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileFlatRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileNestedRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+
+void BM_CompileExtendBeforeRules(benchmark::State& state) {
+  run_compile(state, sparse_extend(static_cast<size_t>(state.range(0)), true));
+}
+void BM_CompileExtendAfterRules(benchmark::State& state) {
+  run_compile(state, sparse_extend(static_cast<size_t>(state.range(0)), false));
+}
+void BM_CompileDenseExtends(benchmark::State& state) {
+  run_compile(state, dense_extend(static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_CompileExtendBeforeRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileExtendAfterRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileDenseExtends)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 
 }  // namespace

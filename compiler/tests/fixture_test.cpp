@@ -5,6 +5,8 @@
 //   source lines
 //   --- css            (or: --- error)
 //   the expected CSS, or the full text of the expected error
+//   --- stderr         (optional)
+//   what the compilation writes on standard error (@warn, @debug)
 //
 // Text before the first "===" describes the file; blank lines after an expectation are
 // dropped. Every case is a test of its own, named
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ struct FixtureCase {
   std::string source;
   bool expects_error = false;
   std::string expected;
+  std::optional<std::string> expected_stderr;
 };
 
 // Reads the cases of one file; a malformed case is kept with a note as its expectation, so
@@ -42,11 +46,11 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
   std::string line;
   int number = 0;
   FixtureCase* current = nullptr;
-  enum class Section { None, Source, Expected } section = Section::None;
+  enum class Section { None, Source, Expected, Stderr } section = Section::None;
   while (std::getline(in, line)) {
     ++number;
     if (line.rfind("=== ", 0) == 0) {
-      out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", false, ""});
+      out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", false, "", std::nullopt});
       current = &out.back();
       section = Section::Source;
       continue;
@@ -57,11 +61,22 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
       section = Section::Expected;
       continue;
     }
-    (section == Section::Source ? current->source : current->expected) += line + "\n";
+    if (section == Section::Expected && line == "--- stderr") {
+      current->expected_stderr.emplace();
+      section = Section::Stderr;
+      continue;
+    }
+    std::string& text = section == Section::Source     ? current->source
+                        : section == Section::Expected ? current->expected
+                                                       : *current->expected_stderr;
+    text += line + "\n";
   }
   // Blank lines between cases belong to no case: CSS ends in one newline, errors too.
   for (FixtureCase& c : out) {
     while (c.expected.ends_with("\n\n") || c.expected == "\n") c.expected.pop_back();
+    if (c.expected_stderr) {
+      while (c.expected_stderr->ends_with("\n\n") || *c.expected_stderr == "\n") c.expected_stderr->pop_back();
+    }
   }
 }
 
@@ -92,7 +107,11 @@ TEST_P(StylesheetFixture, CompilesAsExpected) {
   const FixtureCase& c = GetParam();
   SCOPED_TRACE(c.file + ".txt:" + std::to_string(c.line) + ": " + c.name);
   SourceMap map;
+  if (c.expected_stderr) testing::internal::CaptureStderr();
   Result<std::string> css = compile_source(c.source, CompileOptions::defaults(), map);
+  if (c.expected_stderr) {
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), *c.expected_stderr);
+  }
   if (css.ok()) {
     EXPECT_FALSE(c.expects_error) << "compiled to:\n" << css.value();
     if (!c.expects_error) {

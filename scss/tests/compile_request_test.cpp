@@ -157,6 +157,17 @@ TEST(CompileRequest, WithoutAnImporterItWarnsAndStillCompiles) {
   EXPECT_EQ(outcome.response.message.rfind("Error: expected \"}\".", 0), 0u);
 }
 
+// @warn and @debug write on the process's standard error, beside the log; a @warn reached
+// three times is written once.
+TEST(CompileRequest, WarnAndDebugGoToStandardError) {
+  auto outcome = compile_through_process(
+      CORVANE_BINARY, {}, string_request("@each $i in 1 2 3 {\n  @warn \"w#{$i}\";\n}\n@debug 1 + 1;\na { b: c; }\n"));
+  ASSERT_TRUE(outcome.answered);
+  ASSERT_EQ(outcome.response.result, ClientCompileResponse::kSuccess) << outcome.response.message;
+  EXPECT_EQ(outcome.response.css, "a {\n  b: c;\n}\n");
+  EXPECT_EQ(outcome.log, "Warning: \"w1\"\n    ./stdin:2:9\nstdin:4 DEBUG: 2\n");
+}
+
 // Every `name.scss` of the fixtures directory compiles to `name.css` (an empty file: an
 // empty success).
 TEST(CompileRequest, Fixtures) {

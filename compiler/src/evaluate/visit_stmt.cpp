@@ -91,9 +91,9 @@ Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
 Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
   switch (stmt.kind()) {
     case AstStmt::Kind::If:
-      return not_supported_yet_error("@if", span_of(stmt));
+      return visit_if(stmt.get<AstIf>());
     case AstStmt::Kind::For:
-      return not_supported_yet_error("@for", span_of(stmt));
+      return visit_for(stmt.get<AstFor>());
     case AstStmt::Kind::Return:
       return visit_return(stmt.get<AstReturn>());
     case AstStmt::Kind::RuleSet:
@@ -101,13 +101,13 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Style:
       return visit_style(stmt.get<AstStyle>());
     case AstStmt::Kind::Each:
-      return not_supported_yet_error("@each", span_of(stmt));
+      return visit_each(stmt.get<AstEach>());
     case AstStmt::Kind::Media:
       return not_supported_yet_error("@media", span_of(stmt));
     case AstStmt::Kind::Include:
       return not_supported_yet_error("@include", span_of(stmt));
     case AstStmt::Kind::While:
-      return not_supported_yet_error("@while", span_of(stmt));
+      return visit_while(stmt.get<AstWhile>());
     case AstStmt::Kind::VariableDecl:
       return visit_variable_decl(stmt.get<AstVariableDecl>());
     case AstStmt::Kind::LoudComment:
@@ -121,17 +121,17 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::ContentRule:
       return not_supported_yet_error("@content", span_of(stmt));
     case AstStmt::Kind::Warn:
-      return not_supported_yet_error("@warn", span_of(stmt));
+      return visit_warn(stmt.get<AstWarn>());
     case AstStmt::Kind::UnknownAtRule:
       return not_supported_yet_error("An unknown at-rule", span_of(stmt));
     case AstStmt::Kind::ErrorRule:
-      return not_supported_yet_error("@error", span_of(stmt));
+      return visit_error_rule(stmt.get<AstErrorRule>());
     case AstStmt::Kind::Extend:
-      return not_supported_yet_error("@extend", span_of(stmt));
+      return visit_extend(stmt.get<AstExtendRule>());
     case AstStmt::Kind::AtRootRule:
       return not_supported_yet_error("@at-root", span_of(stmt));
     case AstStmt::Kind::Debug:
-      return not_supported_yet_error("@debug", span_of(stmt));
+      return visit_debug(stmt.get<AstDebugRule>());
     case AstStmt::Kind::ImportRule:
       return visit_import_rule(stmt.get<AstImportRule>());
     case AstStmt::Kind::Use:

@@ -136,6 +136,20 @@ class Visitor {
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
 
+  // Control flow (@if, @for, @each, @while) and the rules for messages and extension (@warn,
+  // @debug, @error, @extend).
+  Result<StmtOutcome> visit_if(const AstIf& rule);
+  Result<StmtOutcome> visit_for(const AstFor& rule);
+  Result<StmtOutcome> visit_each(const AstEach& rule);
+  Result<StmtOutcome> visit_while(const AstWhile& rule);
+  // Runs a control-flow body in the current scope; the first @return value ends it and is the
+  // outcome.
+  Result<StmtOutcome> run_control_flow_body(const AstBody& body);
+  Result<StmtOutcome> visit_warn(const AstWarn& rule);
+  Result<StmtOutcome> visit_debug(const AstDebugRule& rule);
+  Result<StmtOutcome> visit_error_rule(const AstErrorRule& rule);
+  Result<StmtOutcome> visit_extend(const AstExtendRule& rule);
+
   // The span an expression carries itself, if its kind has one.
   static std::optional<SourceSpan> own_span(AstExpr expr);
   // Where an expression reports its own errors: its span, else the statement being run's.

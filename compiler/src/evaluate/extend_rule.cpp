@@ -1,0 +1,59 @@
+// @extend: each target of the rule becomes an extension of the enclosing style rule's selector.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ast/stmt_records.h"
+#include "error/sass_error.h"
+#include "evaluate/visitor.h"
+#include "selector/extend/extension_store.h"
+#include "selector/list.h"
+#include "selector/selector_parser.h"
+#include "selector/simple.h"
+
+namespace tovin {
+
+namespace {
+
+// Suggests extending the compound's simple selectors one by one.
+Result<std::string> extend_rule_compound_message(const CompoundSelector& compound, SourceSpan span) {
+  std::string message = "compound selectors may no longer be extended.\nConsider `@extend ";
+  bool first = true;
+  for (const SimpleSelector& simple : compound.components()) {
+    if (!first) message += ", ";
+    first = false;
+    message += TOVIN_TRY(simple.to_text(span));
+  }
+  message += "` instead.\nSee https://sass-lang.com/documentation/at-rules/extend for details.\n";
+  return message;
+}
+
+}  // namespace
+
+Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
+  if (context.has(ContextFlags::STYLE_RULE_EXCLUDED) || !enclosing_rule_selector || enclosing_declaration) {
+    return SassError::from_text("@extend may only be used within style rules.", rule.span);
+  }
+  std::string storage;
+  const std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.value, /*trim=*/false, storage));
+  const SelectorList targets =
+      TOVIN_TRY(parse_selector_from_string(text, /*allows_parent=*/false, /*allows_placeholder=*/true, rule.span));
+
+  const std::vector<MediaQuery>* media = media_context ? &*media_context : nullptr;
+  for (const ComplexSelector& complex : targets.components) {
+    if (complex.components.size() != 1 || !complex.components.front().is_compound()) {
+      return SassError::from_text("complex selectors may not be extended.", rule.span);
+    }
+    const CompoundSelector& compound = complex.components.front().compound();
+    if (compound.size() != 1) {
+      return SassError::from_message(TOVIN_TRY(extend_rule_compound_message(compound, rule.span)), rule.span);
+    }
+    // A copy: the store may rewrite the enclosing rule's own list while it records this.
+    const SelectorList extender = enclosing_rule_selector->selector_list();
+    TOVIN_TRY(extension_store->add_extension(extender, compound.components().front(), rule.is_optional, media,
+                                             rule.span));
+  }
+  return StmtOutcome();
+}
+
+}  // namespace tovin
