@@ -95,7 +95,11 @@ class Lexer {
   // Spans. span_at(c) is the bytes of the character at cursor c (the last character past the
   // end; the empty span at the start for an empty text; one byte for a CR LF), or the whole
   // span when whole_span() is set.
-  SourceSpan span_at(uint32_t c) const;
+  SourceSpan span_at(uint32_t c) const {
+    // Most characters are ASCII: one byte, within the text.
+    if (c < size_ && data_[c] < 0x80 && !whole_span_) return {span_.begin + c, span_.begin + c + 1};
+    return span_at_slow(c);
+  }
   SourceSpan current_span() const { return span_at(cursor_); }
   SourceSpan prev_span() const { return span_at(start_before(cursor_)); }
   // From the character at start through the character before the cursor. Never empty: with
@@ -111,6 +115,7 @@ class Lexer {
   // ASCII other than CR and FF: read as the byte itself, one byte long.
   static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
 
+  SourceSpan span_at_slow(uint32_t c) const;
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);
 
   // The character that starts at `at` (< size) and its length in bytes.

@@ -5,8 +5,37 @@
 #include <optional>
 
 #include "parse/expr/value_parser.h"
+#include "parse/lean_scan.h"
+#include "parse/names.h"
 
 namespace tovin {
+
+std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
+  // A plain identifier that a separator follows is a string, a colour name or a keyword: no
+  // call, namespace, special function or operator word can end that way.
+  const std::string_view text = lexer_.text();
+  const uint32_t start = lexer_.cursor();
+  const uint32_t end = plain_identifier_end(text, start);
+  if (end == start) return std::nullopt;
+  const std::string_view name = text.substr(start, end - start);
+  if (name == "not" || name == "if") return std::nullopt;
+  lexer_.set_cursor(end);
+  const uint32_t next = lexer_.peek();
+  if (!(is_whitespace(next) || next == ',' || next == ';' || next == '}' || next == kEndOfInput)) {
+    lexer_.set_cursor(start);
+    return std::nullopt;
+  }
+  const SourceSpan span = lexer_.span_from(start);
+  if (name == "null") return Located<AstExpr>{AstExpr(NullExpr{}), span};
+  if (name == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), span};
+  if (name == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), span};
+  const Interpolation identifier = Interpolation::new_plain(arena(), name);
+  if (std::optional<RgbaBytes> named = lookup_color_name_folded(name)) {
+    const std::string_view stored = *identifier.as_plain();
+    return Located<AstExpr>{expr(ColorLiteral{named->r, named->g, named->b, named->a, /*is_name=*/true, stored}), span};
+  }
+  return Located<AstExpr>{unquoted_string(identifier, span), span};
+}
 
 // The operand that starts with c, read by the full reader the general loop would use; none
 // where that loop would read an operator or something the lean reading leaves to it.
@@ -31,6 +60,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
       if (after == '.' || is_ascii_digit(after)) {
         return parse_number();
       } else if (looking_at_interpolated_identifier()) {
+        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
         return parse_identifier_like();
       } else {
         return std::nullopt;
@@ -42,18 +72,21 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
     case 'u':
     case 'U':
       if (lexer_.peek_n(1) == '+') return std::nullopt;
+      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
       return parse_identifier_like();
     case 'a':
     case 'o': {
       // "and" and "or" are operators.
       Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
       if (!is_operator.ok() || is_operator.value()) return std::nullopt;
+      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
       return parse_identifier_like();
     }
     default:
       if (is_ascii_digit(c)) {
         return parse_number();
       } else if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
+        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
         return parse_identifier_like();
       } else {
         return std::nullopt;

@@ -239,7 +239,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
     if (*plain == "null") return Located<AstExpr>{AstExpr(NullExpr{}), lexer_.span_from(start)};
     if (*plain == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), lexer_.span_from(start)};
     if (*plain == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), lexer_.span_from(start)};
-    if (std::optional<RgbaBytes> named = lookup_named_color(lower)) {
+    if (std::optional<RgbaBytes> named = lookup_color_name_folded(*plain)) {
       ColorLiteral color{named->r, named->g, named->b, named->a, /*is_name=*/true, *plain};
       return Located<AstExpr>{expr(color), lexer_.span_from(start)};
     }

@@ -207,6 +207,7 @@ class ValueParser : public ParserBase {
 
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
+  std::optional<Located<AstExpr>> read_lean_identifier();
   Result<Located<AstExpr>> parse_expression_in(StopTest until, bool bracketed, bool single_equals);
   Status add_single_expression(ExprState& s, Located<AstExpr> expr);
   Status add_operator(ExprState& s, BinaryOp op, SourceSpan op_span);
