@@ -38,7 +38,7 @@ Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::strin
 }
 
 std::string_view StylesheetParser::lean_text_with_space(std::string_view text) {
-  char* out = static_cast<char*>(arena().allocate(text.size() + 1, 1));
+  char* out = arena().allocate_text(text.size() + 1);
   text.copy(out, text.size());
   out[text.size()] = ' ';
   return std::string_view(out, text.size() + 1);
