@@ -59,6 +59,21 @@ TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
+  const char* const inputs[] = {
+      "a{b: f(1, 2)}", "a{b: rgba(0, 0, 0, .1)}", "a{b: f($x: 1)}", "a{b: f($x, $y: 1)}", "a{b: f(a b, c)}",
+      "a{b: f(a...)}", "a{b: f(a, b...)}", "a{b: f(a..., b...)}", "a{b: var(--x,)}", "a{b: var(--x, y)}",
+      "a{b: f(a=b)}", "a{b: f(a /* c */)}", "a{b: f( a , b )}", "a{b: f(,)}", "a{b: f(a,)}", "a{b: f(a,,b)}",
+      "a{b: f()}", "a{b: f(a;)}", "a{b: f(a}", "a{b: f(a b}", "a{b: if(a, b, c)}", "a{b: f(1px-2)}",
+      "a{b: f(1px -2)}", "a{b: ns.f(a b)}", "@include m(a b, c);", "@include m($a: b c);", "a{b: calc(1px + f(2))}",
+      "a{b: (f(a, b))}", "a{b: f((a, b))}", "a{b: f([a, b])}", "a{b: f(red, #fff, \"s\", 'q', !important)}",
+      "a{b: f(g(h(i j)))}", "a{b: f(a and b)}", "a{b: f(a or)}", "a{b: f(null, true, false)}", "a{b: f(u+12)}",
+      "a{b: f(#{c} d)}", "a{b: f(c#{d})}", "a{b: f(\\61)}", "a{b: f(é)}", "a{b: lighten($base, 10%)}",
+      "@function f($a) { @return g($a, 1px 2px); }", "a{b: f(1e3, 1.5e-2, .5, 0.)}",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
 TEST(LeanPaths, SelectorsMatchTheFullReaders) {
   const char* const inputs[] = {
       ".foo {a: b}", ".foo{}", "a:hover{}", "a:hover {}", "a::before{}", "a :hover{}", "div{}", "div {}",

@@ -77,6 +77,27 @@ class Lexer {
   bool next_is(uint32_t ch) const { return current_ == ch && cursor_ < size_; }
   bool at_end() const { return cursor_ >= size_; }
 
+  // Skips spaces, tabs and newlines (CR and FF included), and with newlines off only spaces
+  // and tabs, reading the bytes directly.
+  void skip_whitespace(bool newlines) {
+    uint32_t at = cursor_;
+    while (at < size_) {
+      const uint32_t b = data_[at];
+      if (b == ' ' || b == '\t' || (newlines && (b == '\n' || b == '\r' || b == '\f'))) {
+        ++at;
+      } else {
+        break;
+      }
+    }
+    if (at != cursor_) move_to(at);
+  }
+  // Skips ASCII digits.
+  void skip_ascii_digits() {
+    uint32_t at = cursor_;
+    while (at < size_ && data_[at] - uint32_t{'0'} <= 9) ++at;
+    if (at != cursor_) move_to(at);
+  }
+
   // Saving and restoring a position. A cursor past the end is clamped to the end.
   uint32_t cursor() const { return cursor_; }
   void set_cursor(uint32_t cursor) { move_to(cursor < size_ ? cursor : size_); }

@@ -9,6 +9,14 @@ constexpr bool lean_scan_is_name_byte(unsigned char b) {
 }
 constexpr unsigned char lean_scan_lower(unsigned char b) { return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b; }
 
+struct NameBytes {
+  bool is_name[256] = {};
+  constexpr NameBytes() {
+    for (int b = 0; b < 256; ++b) is_name[b] = lean_scan_is_name_byte(static_cast<unsigned char>(b));
+  }
+};
+constexpr NameBytes kNameBytes;
+
 // Bytes that end raw selector text or make it other than its bytes.
 struct SelectorStops {
   bool stop[256] = {};
@@ -31,7 +39,7 @@ uint32_t plain_identifier_end(std::string_view text, uint32_t at) {
     if (i >= size || !(lean_scan_is_letter(p[i]) || p[i] == '_')) return at;
     ++i;
   }
-  while (i < size && lean_scan_is_name_byte(p[i])) ++i;
+  while (i < size && kNameBytes.is_name[p[i]]) ++i;
   if (i < size && (p[i] == '\\' || p[i] >= 0x80 || (p[i] == '#' && i + 1 < size && p[i + 1] == '{'))) return at;
   return i;
 }

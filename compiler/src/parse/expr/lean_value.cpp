@@ -1,4 +1,5 @@
-// The lean reading of a declaration value: operands separated by whitespace and commas. It
+// The lean reading of a declaration value (operands separated by whitespace and commas) or of
+// one argument of a call (operands separated by whitespace). It
 // reads each operand with the full readers and builds the lists as parse_expression() does,
 // but skips the operator machinery and the declaration-or-selector backtracking; anything
 // else gives up and leaves the value to parse_expression().
@@ -21,7 +22,7 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
   if (name == "not" || name == "if") return std::nullopt;
   lexer_.set_cursor(end);
   const uint32_t next = lexer_.peek();
-  if (!(is_whitespace(next) || next == ',' || next == ';' || next == '}' || next == kEndOfInput)) {
+  if (!(is_whitespace(next) || next == ',' || next == ';' || next == '}' || next == ')' || next == kEndOfInput)) {
     lexer_.set_cursor(start);
     return std::nullopt;
   }
@@ -95,8 +96,15 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
   return std::nullopt;
 }
 
-std::optional<Located<AstExpr>> ValueParser::try_lean_value() {
-  if (!lean_paths_allowed() || is_plain_css()) return std::nullopt;
+std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
+  // A lean reading that gives up is read again in full; one inside another would double the
+  // work at every level of nesting, so the operands of a lean reading are read in full.
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || lean_value_active_) return std::nullopt;
+  lean_value_active_ = true;
+  struct LeanValueScope {
+    bool& active;
+    ~LeanValueScope() { active = false; }
+  } lean_value_scope{lean_value_active_};
   const uint32_t list_start = lexer_.cursor();
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
@@ -129,7 +137,7 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value() {
     while (true) {
       whitespace_without_comments();
       const uint32_t c = lexer_.peek();
-      if (c == ';' || c == '}' || c == kEndOfInput) break;
+      if (argument ? c == ',' || c == ')' : c == ';' || c == '}' || c == kEndOfInput) break;
       if (c == ',') {
         if (!single) return give_up();
         close_space_list();
@@ -143,9 +151,9 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value() {
       if (!operand || !operand->ok()) return give_up();
       // Only a separator may follow: anything else is an operator or an adjacent operand.
       const uint32_t next = lexer_.peek();
-      if (!(is_whitespace(next) || next == ',' || next == ';' || next == '}' || next == kEndOfInput)) {
-        return give_up();
-      }
+      const bool separator = is_whitespace(next) || next == ',' ||
+                             (argument ? next == ')' : next == ';' || next == '}' || next == kEndOfInput);
+      if (!separator) return give_up();
       if (single) spaces.push_back(*single);
       single = operand->value();
     }

@@ -246,7 +246,7 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
   bool whole_digits = false;
   if (!lexer_.next_is('.')) {
     if (!is_ascii_digit(lexer_.peek())) return error_here("Expected digit.");
-    while (is_ascii_digit(lexer_.peek())) lexer_.next();
+    lexer_.skip_ascii_digits();
     whole_digits = true;
   }
   if (lexer_.next_is('.')) {
@@ -254,7 +254,7 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
     if (after == kEndOfInput) return error_here("Expected digit.");
     if (is_ascii_digit(after)) {
       lexer_.next();
-      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+      lexer_.skip_ascii_digits();
     } else if (!whole_digits) {
       return error_here("Expected digit.");
     }
@@ -266,10 +266,10 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
       lexer_.next();
       lexer_.next();
       if (!is_ascii_digit(lexer_.peek())) return error_here("Expected digit.");
-      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+      lexer_.skip_ascii_digits();
     } else if (is_ascii_digit(after)) {
       lexer_.next();
-      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+      lexer_.skip_ascii_digits();
     }
   }
   // The digits are ASCII and hold no newline, so their bytes are their text.

@@ -95,8 +95,9 @@ class ValueParser : public ParserBase {
   // The expression of a declaration value made only of operands, spaces and commas (no
   // operator, parenthesis or comment) and followed by ";", "}" or the end, with the result
   // parse_expression() gives; none for any other value (the cursor and the tree are then as
-  // they were) or where the lean paths are off.
-  std::optional<Located<AstExpr>> try_lean_value();
+  // they were) or where the lean paths are off. With argument set: one argument of a call,
+  // operands and spaces followed by "," or ")", as parse_expression_until_comma() reads it.
+  std::optional<Located<AstExpr>> try_lean_value(bool argument = false);
 
   // "#{" expression "}" as an interpolation of that one expression. In plain CSS it fails
   // with "Interpolation isn't allowed in plain CSS." once the expression has been read.
@@ -176,6 +177,7 @@ class ValueParser : public ParserBase {
 
   ParserFlags flags_;
   bool lean_paths_ = true;
+  bool lean_value_active_ = false;  // a try_lean_value() is under way
   // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
   Rc<Stylesheet> sheet_;
   ParseScratch scratch_;
