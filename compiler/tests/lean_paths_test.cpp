@@ -46,7 +46,7 @@ TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
       "a{b: c, d}", "a{b: c d, e f g}", "a{b: c,}", "a{b: c,,d}", "a{b: ,c}", "a{b: c , d ,e}", "a{b: c and d}",
       "a{b: c or d}", "a{b: c And d}", "a{b: andy oreo}", "a{b: not c}", "a{b: c not}", "a{b: if(c, d, e)}",
       "a{b: null true false}", "a{b: red Red transparent}", "a{b: #333 #abcdef #abcd #ab}", "a{b: #{c}px}",
-      "a{b: $c}", "a{b: $c $d}", "a{b: ns.$c}", "a{b: ns.f(1)}", "a{b: f(1, 2) g(x)}", "a{b: url(x.png)}",
+      "a{b: $c}", "a{b: $c $d}", "a{b: $c_d $-e $_f $--g}", "a{b: $c\\64}", "a{b: $#{c}}", "a{b: $}", "a{b: ns.$c}", "a{b: ns.f(1)}", "a{b: f(1, 2) g(x)}", "a{b: url(x.png)}",
       "a{b: url(#{x})}", "a{b: calc(1px + 2%)}", "a{b: min(1px, 2px)}", "a{b: progid:foo(x)}", "a{b: u+0-7f}",
       "a{b: U+0025-00FF}", "a{b: \"c\" 'd'}", "a{b: \"c#{d}\"}", "a{b: c\"d\"}", "a{b: c /* x */ d}",
       "a{b: c // x\n d}", "a{b: c\n d}", "a{b: c\r\n d}", "a{b:\tc\f}", "a{b: (c)}", "a{b: [c]}", "a{b: &}",

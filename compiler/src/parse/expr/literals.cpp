@@ -9,6 +9,7 @@
 #include "error/sass_error.h"
 #include "parse/names.h"
 #include "parse/expr/value_parser.h"
+#include "parse/lean_scan.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -102,6 +103,17 @@ Status ValueParser::expect_char_named(uint32_t ch, std::string_view name) {
 
 Result<Located<AstExpr>> ValueParser::parse_variable() {
   const uint32_t start = lexer_.cursor();
+  if (lean_paths_ && !is_plain_css()) {
+    // A plain name is interned from its bytes; the interner turns "_" into "-" as the
+    // normalising reader does.
+    const uint32_t name_end = plain_identifier_end(lexer_.text(), start + 1);
+    if (lexer_.next_is('$') && name_end != start + 1) {
+      lexer_.set_cursor(name_end);
+      SourceSpan span = lexer_.span_from(start);
+      Identifier name = Identifier::from_text(lexer_.text().substr(start + 1, name_end - start - 1));
+      return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
+    }
+  }
   std::string name = TOVIN_TRY(parse_variable_name());
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Sass variables aren't allowed in plain CSS.", span);
