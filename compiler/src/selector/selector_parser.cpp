@@ -303,9 +303,8 @@ Result<SelectorParser::PseudoHead> SelectorParser::parse_pseudo_head() {
   TOVIN_TRY(expect_char(':'));
   PseudoHead head;
   head.element = scan_char(':');
-  std::string name = TOVIN_TRY(parse_identifier());
-  head.is_class = !head.element && !is_fake_pseudo_element(name);
-  head.name = InternedString::intern(std::move(name));
+  head.name = TOVIN_TRY(parse_interned_identifier());
+  head.is_class = !head.element && !is_fake_pseudo_element(head.name.as_str());
   head.has_arguments = scan_char('(');
   if (head.has_arguments) TOVIN_TRY(whitespace());
   return head;
