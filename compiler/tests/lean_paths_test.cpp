@@ -54,7 +54,9 @@ TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
       "a{b: c...}", "a{b: \\63 d}", "a{b: é}", "a{b_c: d}", "a{-b: c}", "a{-b-: c}", "a{b\\c: d}", "a{b#{c}: d}",
       "a{b.c: d}", "a{ns.$b: c}", "a{*b: c}", "a{.b: c}", "a{#b: c}", "a{:b: c}", "a{b:}", "a{b: }", "a{b: c",
       "a{b: c;", "a{b:c !default}", "a{b: 'unterminated}", "a{b: c; @include d; e: f}", "a{b /* x */: c}",
-      "a{b: c; d: e !important; f: 1px 2px, 3px}", "@mixin m { b: c; d: e f; }", "a{ b: c }",
+      "a{b: c; d: e !important; f: 1px 2px, 3px}",
+      "a{b: 0.1 0.3 0.7 2.675 123456789012345 1234567890123456 3.14159265358979 0.000000000000001 9.999999999999999}",
+      "a{b: 1PX 2Em 3px2 4px_ 5px-a 6px-1 7e 8e- 9%}", "@mixin m { b: c; d: e f; }", "a{ b: c }",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
