@@ -13,6 +13,7 @@
 #include "source/source_map.h"
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"
+#include "selector/selector_parser.h"
 
 // ---- Heap accounting -------------------------------------------------------------------------
 // Every operator new of the program goes through here; a header in front of each block keeps
@@ -203,5 +204,22 @@ void BM_ParseNested(benchmark::State& state) {
   parse_workload(state, text);
 }
 BENCHMARK(BM_ParseNested)->Unit(benchmark::kMillisecond);
+
+// The evaluator parses every style rule's selector text again; this is the cost of one call
+// on a short selector, as `.foo` is parsed 2^17 times in the flat workload.
+void BM_ParseShortSelector(benchmark::State& state) {
+  static const std::string texts[] = {".foo ", "a:hover ", ".block-1 .element-1 ", "&:hover ", "> .icon "};
+  const tovin::SourceSpan span(0, 0);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      benchmark::DoNotOptimize(tovin::parse_selector_from_string(text, true, true, span));
+      bytes += text.size();
+    }
+  }
+  state.SetBytesProcessed(int64_t(bytes));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(std::size(texts)));
+}
+BENCHMARK(BM_ParseShortSelector);
 
 }  // namespace

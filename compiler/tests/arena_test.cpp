@@ -120,5 +120,30 @@ TEST(Arena, RollBackReusesTheMemory) {
   EXPECT_EQ(fresh.allocate(8, 8), b);
 }
 
+TEST(Arena, TextsLeaveNoPaddingBetweenRecords) {
+  Arena arena(256);
+  auto* first = arena.make<uint64_t>(1);
+  std::string_view odd = arena.copy_text("abc");
+  auto* second = arena.make<uint64_t>(2);
+  EXPECT_EQ(reinterpret_cast<char*>(second), reinterpret_cast<char*>(first) + sizeof(uint64_t));
+  EXPECT_EQ(odd, "abc");
+
+  // Rolling back gives back the texts taken since the mark, within the chunk and across
+  // chunks, and keeps those taken before it.
+  const Arena::Mark mark = arena.mark();
+  std::vector<const char*> texts;
+  for (int i = 0; i < 200; ++i) {
+    texts.push_back(arena.copy_text("xyzzy").data());
+    arena.make<uint64_t>(3);
+  }
+  arena.roll_back(mark);
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(arena.copy_text("xyzzy").data(), texts[i]) << i;
+    arena.make<uint64_t>(3);
+  }
+  EXPECT_EQ(odd, "abc");
+  EXPECT_EQ(*first + *second, 3u);
+}
+
 }  // namespace
 }  // namespace tovin

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "ast/forward.h"
+#include "ast/tagged_record.h"
 #include "utils/arena.h"
 
 namespace tovin {
@@ -15,7 +16,8 @@ struct FalseExpr {};
 struct NullExpr {};
 struct ParentSelectorExpr {};  // "&"
 
-// One expression of the syntax tree, one of 18 kinds: the kind and a pointer to its record,
+// One expression of the syntax tree, one of 18 kinds: the kind and a pointer to its record
+// (in one word where the platform allows, see TaggedRecord),
 // which lives in the arena of the tree's stylesheet and never changes. The kinds without data
 // point at nothing. Copying an expression copies the handle; it is valid while the arena lives.
 class AstExpr {
@@ -44,10 +46,10 @@ class AstExpr {
   // The Null expression.
   constexpr AstExpr() = default;
 
-  constexpr AstExpr(TrueExpr) : kind_(Kind::True) {}
-  constexpr AstExpr(FalseExpr) : kind_(Kind::False) {}
-  constexpr AstExpr(NullExpr) : kind_(Kind::Null) {}
-  constexpr AstExpr(ParentSelectorExpr) : kind_(Kind::ParentSelector) {}
+  constexpr AstExpr(TrueExpr) : handle_(Kind::True) {}
+  constexpr AstExpr(FalseExpr) : handle_(Kind::False) {}
+  constexpr AstExpr(NullExpr) : handle_(Kind::Null) {}
+  constexpr AstExpr(ParentSelectorExpr) : handle_(Kind::ParentSelector) {}
 
   // The record of kind R copied into the arena (or, for a kind without data, no copy).
   template <class R>
@@ -56,7 +58,7 @@ class AstExpr {
   template <class R>
   static AstExpr of(const R* record);
 
-  Kind kind() const { return kind_; }
+  Kind kind() const { return handle_.kind(); }
 
   // The record of kind R, or null when the expression is of another kind.
   template <class R>
@@ -76,10 +78,9 @@ class AstExpr {
   void write_debug(std::string& out) const;
 
  private:
-  constexpr AstExpr(Kind kind, const void* record) : record_(record), kind_(kind) {}
+  AstExpr(Kind kind, const void* record) : handle_(kind, record) {}
 
-  const void* record_ = nullptr;
-  Kind kind_ = Kind::Null;
+  TaggedRecord<Kind> handle_{Kind::Null};
 };
 
 // The kind whose payload is R.
@@ -129,12 +130,12 @@ AstExpr AstExpr::of(const R* record) {
 
 template <class R>
 const R* AstExpr::get_if() const {
-  if (kind_ != ExprKindOf<R>::kind) return nullptr;
+  if (kind() != ExprKindOf<R>::kind) return nullptr;
   if constexpr (std::is_empty_v<R>) {
     static constexpr R kPayload{};
     return &kPayload;
   } else {
-    return static_cast<const R*>(record_);
+    return static_cast<const R*>(handle_.record());
   }
 }
 

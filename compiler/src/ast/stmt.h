@@ -4,11 +4,13 @@
 #include <string>
 
 #include "ast/forward.h"
+#include "ast/tagged_record.h"
 #include "utils/arena.h"
 
 namespace tovin {
 
-// One statement of the syntax tree, one of 25 kinds: the kind and a pointer to its record,
+// One statement of the syntax tree, one of 25 kinds: the kind and a pointer to its record
+// (in one word where the platform allows, see TaggedRecord),
 // which lives in the arena of the tree's stylesheet and never changes. Copying a statement
 // copies the handle; it is valid while the arena lives, so whatever keeps one beyond the
 // parse (a closure's declaration, a content block, a cached module) keeps the stylesheet's
@@ -50,7 +52,7 @@ class AstStmt {
   template <class R>
   static AstStmt of(const R* record);
 
-  Kind kind() const { return kind_; }
+  Kind kind() const { return handle_.kind(); }
 
   // The record of kind R, or null when the statement is of another kind.
   template <class R>
@@ -70,10 +72,9 @@ class AstStmt {
   void write_debug(std::string& out) const;
 
  private:
-  AstStmt(Kind kind, const void* record) : record_(record), kind_(kind) {}
+  AstStmt(Kind kind, const void* record) : handle_(kind, record) {}
 
-  const void* record_;
-  Kind kind_;
+  TaggedRecord<Kind> handle_;
 };
 
 // A list of statements in source order.
@@ -128,7 +129,7 @@ AstStmt AstStmt::of(const R* record) {
 
 template <class R>
 const R* AstStmt::get_if() const {
-  return kind_ == StmtKindOf<R>::kind ? static_cast<const R*>(record_) : nullptr;
+  return kind() == StmtKindOf<R>::kind ? static_cast<const R*>(handle_.record()) : nullptr;
 }
 
 }  // namespace tovin

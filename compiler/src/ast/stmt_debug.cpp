@@ -33,9 +33,9 @@ void write_optional_set(std::string& out, const std::optional<IdentifierSet>& se
 }  // namespace
 
 void AstStmt::write_debug(std::string& out) const {
-  out += kKindNames[static_cast<size_t>(kind_)];
+  out += kKindNames[static_cast<size_t>(kind())];
   out += '(';
-  switch (kind_) {
+  switch (kind()) {
     case Kind::If: write_record<AstIf>(out, *this); break;
     case Kind::For: write_record<AstFor>(out, *this); break;
     case Kind::Return: write_record<AstReturn>(out, *this); break;

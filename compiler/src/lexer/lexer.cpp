@@ -128,7 +128,7 @@ std::string Lexer::raw_text(uint32_t start) const {
   return out;
 }
 
-SourceSpan Lexer::span_at(uint32_t c) const {
+SourceSpan Lexer::span_at_slow(uint32_t c) const {
   if (whole_span_) return span_;
   if (size_ == 0) return SourceSpan::empty_at(span_.begin);
   if (c >= size_) c = before(data_, size_);

@@ -77,6 +77,27 @@ class Lexer {
   bool next_is(uint32_t ch) const { return current_ == ch && cursor_ < size_; }
   bool at_end() const { return cursor_ >= size_; }
 
+  // Skips spaces, tabs and newlines (CR and FF included), and with newlines off only spaces
+  // and tabs, reading the bytes directly.
+  void skip_whitespace(bool newlines) {
+    uint32_t at = cursor_;
+    while (at < size_) {
+      const uint32_t b = data_[at];
+      if (b == ' ' || b == '\t' || (newlines && (b == '\n' || b == '\r' || b == '\f'))) {
+        ++at;
+      } else {
+        break;
+      }
+    }
+    if (at != cursor_) move_to(at);
+  }
+  // Skips ASCII digits.
+  void skip_ascii_digits() {
+    uint32_t at = cursor_;
+    while (at < size_ && data_[at] - uint32_t{'0'} <= 9) ++at;
+    if (at != cursor_) move_to(at);
+  }
+
   // Saving and restoring a position. A cursor past the end is clamped to the end.
   uint32_t cursor() const { return cursor_; }
   void set_cursor(uint32_t cursor) { move_to(cursor < size_ ? cursor : size_); }
@@ -95,7 +116,11 @@ class Lexer {
   // Spans. span_at(c) is the bytes of the character at cursor c (the last character past the
   // end; the empty span at the start for an empty text; one byte for a CR LF), or the whole
   // span when whole_span() is set.
-  SourceSpan span_at(uint32_t c) const;
+  SourceSpan span_at(uint32_t c) const {
+    // Most characters are ASCII: one byte, within the text.
+    if (c < size_ && data_[c] < 0x80 && !whole_span_) return {span_.begin + c, span_.begin + c + 1};
+    return span_at_slow(c);
+  }
   SourceSpan current_span() const { return span_at(cursor_); }
   SourceSpan prev_span() const { return span_at(start_before(cursor_)); }
   // From the character at start through the character before the cursor. Never empty: with
@@ -111,6 +136,7 @@ class Lexer {
   // ASCII other than CR and FF: read as the byte itself, one byte long.
   static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
 
+  SourceSpan span_at_slow(uint32_t c) const;
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);
 
   // The character that starts at `at` (< size) and its length in bytes.

@@ -46,13 +46,7 @@ class ParserBase {
   Status expect_char(uint32_t ch);
 
   // Whitespace and comments, by syntax.
-  void whitespace_without_comments() {
-    if (syntax_ == InputSyntax::Indented) {
-      while (is_space_or_tab(lexer_.peek())) lexer_.next();
-    } else {
-      while (is_whitespace(lexer_.peek())) lexer_.next();
-    }
-  }
+  void whitespace_without_comments() { lexer_.skip_whitespace(syntax_ != InputSyntax::Indented); }
   // Skips one comment at the cursor, if one starts there; reports whether it did.
   Result<bool> scan_comment();
   // Skips the "/* ... */" comment at the cursor (which is at its "/").

@@ -13,4 +13,16 @@ bool is_private_member_name(std::string_view name) {
   return !name.empty() && (name[0] == '-' || name[0] == '_');
 }
 
+std::optional<RgbaBytes> lookup_color_name_folded(std::string_view name) {
+  constexpr size_t kShortest = 3;
+  constexpr size_t kLongest = 20;
+  if (name.size() < kShortest || name.size() > kLongest) return std::nullopt;
+  char lower[kLongest];
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
+  return lookup_named_color(std::string_view(lower, name.size()));
+}
+
 }  // namespace tovin

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string_view>
+
+#include "value/color_names.h"
 
 namespace tovin {
 
@@ -9,5 +12,10 @@ std::string_view strip_vendor_prefix(std::string_view name);
 
 // A member whose name starts with "-" or "_" is private to its module.
 bool is_private_member_name(std::string_view name);
+
+// The colour a name denotes, ASCII case ignored; none for any other name. The names CSS
+// defines are 3 ("red") to 20 ("lightgoldenrodyellow") letters long, so others are refused
+// without a look-up.
+std::optional<RgbaBytes> lookup_color_name_folded(std::string_view name);
 
 }  // namespace tovin

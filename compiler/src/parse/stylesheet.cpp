@@ -95,7 +95,7 @@ Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
 
 Result<std::optional<AstStmt>> StylesheetParser::parse_top_level_statement() {
   // "@charset" is dropped here; spelled otherwise, or anywhere else, it is an unknown rule.
-  if (next_matches("@charset")) {
+  if (lexer_.peek() == '@' && next_matches("@charset")) {
     TOVIN_TRY(expect_char('@'));
     TOVIN_TRY(expect_identifier("charset"));
     TOVIN_TRY(whitespace());

@@ -6,6 +6,7 @@
 // syntaxes differ, methods test syntax(); the indented forms live in parse/sass/.
 #include <cassert>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -154,6 +155,16 @@ class StylesheetParser : public ValueParser {
  private:
   // The speculative declaration parse of parse_declaration_or_style_rule.
   Result<DeclarationOrBuffer> parse_declaration_or_buffer();
+  // The lean path of parse_declaration_or_style_rule (parse/statements/lean_statements.cpp):
+  // a declaration with a lean value or a style rule with a plain selector, as the full
+  // readers build it; none, with nothing consumed, for anything else.
+  Result<std::optional<AstStmt>> try_lean_statement();
+  // An interpolation of the non-empty texts, each copied into the tree (at most three).
+  Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);
+  // The text and one space after it, in the tree.
+  std::string_view lean_text_with_space(std::string_view text);
+  // The block of a style rule whose selector has been read; start is where the rule began.
+  Result<AstStmt> finish_style_rule(Interpolation selector, uint32_t start);
   // The at-rule at the cursor, by name.
   Result<AstStmt> parse_at_rule();
   // The property hacks "*", ":", "." and "#" before a name, with the whitespace after them.

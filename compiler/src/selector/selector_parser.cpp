@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "error/sass_error.h"
+#include "parse/lean_scan.h"
 #include "parse/names.h"
 #include "selector/pseudo.h"
 #include "utils/chars.h"
@@ -85,6 +86,14 @@ Result<SelectorList> parse_selector_from_string(std::string_view text, bool allo
   return list;
 }
 
+Result<InternedString> SelectorParser::parse_interned_identifier() {
+  const uint32_t start = lexer_.cursor();
+  const uint32_t end = plain_identifier_end(lexer_.text(), start);
+  if (end == start) return InternedString::intern(TOVIN_TRY(parse_identifier()));
+  lexer_.set_cursor(end);
+  return InternedString::intern_view(lexer_.text().substr(start, end - start));
+}
+
 Result<SelectorList> SelectorParser::parse_selector_list() {
   SelectorList list;
   list.span = span_;
@@ -148,14 +157,14 @@ Result<SimpleSelector> SelectorParser::parse_non_pseudo_selector(ParentPermissio
   switch (lexer_.peek()) {
     case '#':
       lexer_.next();
-      return SimpleSelector(IdSelector{InternedString::intern(TOVIN_TRY(parse_identifier()))});
+      return SimpleSelector(IdSelector{TOVIN_TRY(parse_interned_identifier())});
     case '.':
       lexer_.next();
-      return SimpleSelector(ClassSelector{InternedString::intern(TOVIN_TRY(parse_identifier()))});
+      return SimpleSelector(ClassSelector{TOVIN_TRY(parse_interned_identifier())});
     case '%':
       if (!allows_placeholder_) return error_at_span("Placeholder selectors aren't allowed here.");
       lexer_.next();
-      return SimpleSelector(PlaceholderSelector{InternedString::intern(TOVIN_TRY(parse_identifier()))});
+      return SimpleSelector(PlaceholderSelector{TOVIN_TRY(parse_interned_identifier())});
     case '&': {
       bool allowed = permission == ParentPermission::Granted ||
                      (permission == ParentPermission::Default && allows_parent_);
@@ -171,21 +180,21 @@ Result<SimpleSelector> SelectorParser::parse_non_pseudo_selector(ParentPermissio
       if (!scan_char('|')) return SimpleSelector(UniversalSelector{Namespace::none()});
       if (scan_char('*')) return SimpleSelector(UniversalSelector{Namespace::asterisk()});
       return SimpleSelector(
-          TypeSelector{QualifiedName{InternedString::intern(TOVIN_TRY(parse_identifier())), Namespace::asterisk()}});
+          TypeSelector{QualifiedName{TOVIN_TRY(parse_interned_identifier()), Namespace::asterisk()}});
     case '|':
       lexer_.next();
       if (scan_char('*')) return SimpleSelector(UniversalSelector{Namespace::empty()});
       return SimpleSelector(
-          TypeSelector{QualifiedName{InternedString::intern(TOVIN_TRY(parse_identifier())), Namespace::empty()}});
+          TypeSelector{QualifiedName{TOVIN_TRY(parse_interned_identifier()), Namespace::empty()}});
     case '[':
       return parse_attribute_selector();
     default:
       break;
   }
-  InternedString first = InternedString::intern(TOVIN_TRY(parse_identifier()));
+  InternedString first = TOVIN_TRY(parse_interned_identifier());
   if (!scan_char('|')) return SimpleSelector(TypeSelector{QualifiedName{first, Namespace::none()}});
   if (scan_char('*')) return SimpleSelector(UniversalSelector{Namespace::other(first)});
-  InternedString ident = InternedString::intern(TOVIN_TRY(parse_identifier()));
+  InternedString ident = TOVIN_TRY(parse_interned_identifier());
   return SimpleSelector(TypeSelector{QualifiedName{ident, Namespace::other(first)}});
 }
 
@@ -197,10 +206,10 @@ Result<SimpleSelector> SelectorParser::parse_attribute_selector() {
   QualifiedName name;
   if (scan_char('*')) {
     TOVIN_TRY(expect_char('|'));
-    name = {InternedString::intern(TOVIN_TRY(parse_identifier())), Namespace::asterisk()};
+    name = {TOVIN_TRY(parse_interned_identifier()), Namespace::asterisk()};
   } else {
     if (lexer_.at_end()) return error_here("expected more input.");
-    InternedString first = InternedString::intern(TOVIN_TRY(parse_identifier()));
+    InternedString first = TOVIN_TRY(parse_interned_identifier());
     if (lexer_.next_is('|') && lexer_.peek_n(1) != '=') {
       // "ns|name"; a "|" before "=" belongs to the operator "|=".
       if (lexer_.peek_n(1) == kEndOfInput) {
@@ -208,7 +217,7 @@ Result<SimpleSelector> SelectorParser::parse_attribute_selector() {
         return error_here("expected more input.");
       }
       lexer_.next();
-      name = {InternedString::intern(TOVIN_TRY(parse_identifier())), Namespace::other(first)};
+      name = {TOVIN_TRY(parse_interned_identifier()), Namespace::other(first)};
     } else {
       if (lexer_.at_end()) return error_here("expected more input.");
       name = {first, Namespace::none()};
@@ -294,9 +303,8 @@ Result<SelectorParser::PseudoHead> SelectorParser::parse_pseudo_head() {
   TOVIN_TRY(expect_char(':'));
   PseudoHead head;
   head.element = scan_char(':');
-  std::string name = TOVIN_TRY(parse_identifier());
-  head.is_class = !head.element && !is_fake_pseudo_element(name);
-  head.name = InternedString::intern(std::move(name));
+  head.name = TOVIN_TRY(parse_interned_identifier());
+  head.is_class = !head.element && !is_fake_pseudo_element(head.name.as_str());
   head.has_arguments = scan_char('(');
   if (head.has_arguments) TOVIN_TRY(whitespace());
   return head;

@@ -57,6 +57,8 @@ class SelectorParser : public ParserBase {
   // Kept out of line: the recursion through pseudos runs past these, and their locals would
   // otherwise enlarge every frame of it.
   [[gnu::noinline]] Result<SimpleSelector> parse_non_pseudo_selector(ParentPermission permission);
+  // An identifier, interned; a plain one straight from the source bytes.
+  Result<InternedString> parse_interned_identifier();
   Result<SimpleSelector> parse_attribute_selector();
   Result<SimpleSelector> parse_pseudo_selector();
 

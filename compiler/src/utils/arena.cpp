@@ -39,8 +39,7 @@ Arena::~Arena() {
   }
 }
 
-void* Arena::allocate_in_new_chunk(size_t size, size_t align) {
-  const size_t needed = size + align;  // room for the record and any padding before it
+void Arena::move_to_new_chunk(size_t needed) {
   ArenaChunk* spare = current_ ? current_->next : first_;
   ArenaChunk* chunk = spare;
   if (!chunk || chunk->capacity < needed) {
@@ -60,12 +59,21 @@ void* Arena::allocate_in_new_chunk(size_t size, size_t align) {
   current_ = chunk;
   next_ = chunk->data();
   end_ = next_ + chunk->capacity;
+}
+
+void* Arena::allocate_in_new_chunk(size_t size, size_t align) {
+  move_to_new_chunk(size + align);  // room for the record and any padding before it
   return allocate(size, align);
+}
+
+char* Arena::allocate_text_in_new_chunk(size_t size) {
+  move_to_new_chunk(size);
+  return allocate_text(size);
 }
 
 std::string_view Arena::copy_text(std::string_view text) {
   if (text.empty()) return {};
-  char* p = static_cast<char*>(allocate(text.size(), 1));
+  char* p = allocate_text(text.size());
   std::memcpy(p, text.data(), text.size());
   return std::string_view(p, text.size());
 }
@@ -73,10 +81,12 @@ std::string_view Arena::copy_text(std::string_view text) {
 void Arena::roll_back(Mark mark) {
   if (mark.chunk == current_) {
     poison(mark.next, static_cast<size_t>(next_ - mark.next));
+    poison(end_, static_cast<size_t>(mark.end - end_));
   } else {
-    // The rest of the mark's chunk and every chunk after it up to the current one.
+    // The free part of the mark's chunk as it was, and every chunk after it up to the
+    // current one.
     ArenaChunk* chunk = mark.chunk ? mark.chunk->next : first_;
-    if (mark.chunk) poison(mark.next, static_cast<size_t>(mark.chunk->data() + mark.chunk->capacity - mark.next));
+    if (mark.chunk) poison(mark.next, static_cast<size_t>(mark.end - mark.next));
     while (true) {
       poison(chunk->data(), chunk->capacity);
       if (chunk == current_) break;
@@ -85,7 +95,7 @@ void Arena::roll_back(Mark mark) {
   }
   current_ = mark.chunk;
   next_ = mark.next;
-  end_ = mark.chunk ? mark.chunk->data() + mark.chunk->capacity : nullptr;
+  end_ = mark.end;
 }
 
 }  // namespace tovin

@@ -82,6 +82,15 @@ class Arena {
     return p;
   }
 
+  // Uninitialised bytes for text, taken from the far end of the current chunk so that texts
+  // of odd lengths leave no padding between the aligned records.
+  char* allocate_text(size_t size) {
+    if (size > static_cast<size_t>(end_ - next_)) return allocate_text_in_new_chunk(size);
+    end_ -= size;
+    unpoison(end_, size);
+    return end_;
+  }
+
   template <class T, class... Args>
   T* make(Args&&... args) {
     static_assert(std::is_trivially_destructible_v<T>, "arena records are never destroyed");
@@ -110,8 +119,9 @@ class Arena {
   struct Mark {
     ArenaChunk* chunk = nullptr;
     char* next = nullptr;
+    char* end = nullptr;
   };
-  Mark mark() const { return {current_, next_}; }
+  Mark mark() const { return {current_, next_, end_}; }
   // Gives back everything allocated since the mark, which must be from this arena and not
   // older than an earlier roll-back's mark. Nothing allocated since may be used afterwards.
   void roll_back(Mark mark);
@@ -121,6 +131,9 @@ class Arena {
 
  private:
   void* allocate_in_new_chunk(size_t size, size_t align);
+  char* allocate_text_in_new_chunk(size_t size);
+  // Makes the next chunk, one with room for `needed` bytes, the current one.
+  void move_to_new_chunk(size_t needed);
   static void unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
 #ifdef TOVIN_ARENA_ASAN
     ASAN_UNPOISON_MEMORY_REGION(p, size);
@@ -129,7 +142,8 @@ class Arena {
 
   ArenaChunk* first_ = nullptr;    // the chain of chunks, oldest first
   ArenaChunk* current_ = nullptr;  // the chunk allocations come from; later ones are spare
-  char* next_ = nullptr;             // the free part of the current chunk
+  // The free part of the current chunk: records are taken from its start, texts from its end.
+  char* next_ = nullptr;
   char* end_ = nullptr;
   size_t next_chunk_size_;
   size_t reserved_ = 0;

@@ -18,7 +18,8 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation(bool for_mixin
   ScratchList<std::pair<Identifier, AstExpr>> named(scratch_.named_arguments);
   SeenNames seen;
   while (looking_at_expression()) {
-    Located<AstExpr> expr = TOVIN_TRY(parse_expression_until_comma(single_equals));
+    std::optional<Located<AstExpr>> lean = try_lean_value(/*argument=*/true);
+    Located<AstExpr> expr = lean ? *lean : TOVIN_TRY(parse_expression_until_comma(single_equals));
     TOVIN_TRY(whitespace());
 
     const VariableExpr* variable = expr.node.get_if<VariableExpr>();

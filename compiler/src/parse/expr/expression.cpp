@@ -50,20 +50,7 @@ Located<AstExpr> make_list(Arena& arena, ArenaList<Located<AstExpr>> elems, List
 
 Result<Located<AstExpr>> ValueParser::parse_expression(StopTest until, bool bracketed, bool single_equals) {
   auto guard = TOVIN_TRY(enter_nesting());
-  // Restores the enclosing expression's start, and drops the calculation caches when the
-  // outermost expression ends (the next one may be read from another lexer).
-  struct Scope {
-    ValueParser& p;
-    uint32_t saved_start;
-    Scope(ValueParser& parser) : p(parser), saved_start(parser.expression_start_) { ++p.expression_depth_; }
-    ~Scope() {
-      p.expression_start_ = saved_start;
-      if (--p.expression_depth_ == 0) {
-        p.failed_calculations_.clear();
-        p.calculation_interpolation_.clear();
-      }
-    }
-  } scope(*this);
+  ExpressionScope scope(*this);
   return parse_expression_in(until, bracketed, single_equals);
 }
 

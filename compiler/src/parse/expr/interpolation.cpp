@@ -4,6 +4,7 @@
 
 #include "error/sass_error.h"
 #include "parse/expr/value_parser.h"
+#include "parse/lean_scan.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -19,6 +20,15 @@ Result<Interpolation> ValueParser::parse_single_interpolation() {
 }
 
 Result<Interpolation> ValueParser::parse_interpolated_identifier() {
+  if (lean_paths_) {
+    // Most identifiers are plain text: taken from the source bytes at once.
+    const uint32_t start = lexer_.cursor();
+    const uint32_t end = plain_identifier_end(lexer_.text(), start);
+    if (end != start) {
+      lexer_.set_cursor(end);
+      return Interpolation::new_plain(arena(), lexer_.text().substr(start, end - start));
+    }
+  }
   // Literal text goes straight into the buffer's open text part.
   InterpolationBuffer result = new_buffer();
   bool body_only = false;

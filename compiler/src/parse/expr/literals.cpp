@@ -9,6 +9,7 @@
 #include "error/sass_error.h"
 #include "parse/names.h"
 #include "parse/expr/value_parser.h"
+#include "parse/lean_scan.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -52,6 +53,29 @@ double number_from_text(std::string_view text) {
   return magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
+// The double of a number's text when it is at most 15 digits with an optional fraction and
+// no exponent, else -1. The digits as an integer and the power of ten are both exact doubles,
+// so their quotient is the correctly rounded value, the same as the full conversion gives.
+double number_from_short_text(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction_digits = -1;  // none until the point
+  for (char c : text) {
+    if (c == '.' && fraction_digits < 0) {
+      fraction_digits = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > 15) return -1;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    if (fraction_digits >= 0) ++fraction_digits;
+  }
+  if (digits == 0) return -1;
+  const double whole = static_cast<double>(mantissa);
+  return fraction_digits > 0 ? whole / kPowersOfTen[fraction_digits] : whole;
+}
+
 }  // namespace
 
 Result<std::string> ValueParser::parse_variable_name() {
@@ -79,6 +103,17 @@ Status ValueParser::expect_char_named(uint32_t ch, std::string_view name) {
 
 Result<Located<AstExpr>> ValueParser::parse_variable() {
   const uint32_t start = lexer_.cursor();
+  if (lean_paths_ && !is_plain_css()) {
+    // A plain name is interned from its bytes; the interner turns "_" into "-" as the
+    // normalising reader does.
+    const uint32_t name_end = plain_identifier_end(lexer_.text(), start + 1);
+    if (lexer_.next_is('$') && name_end != start + 1) {
+      lexer_.set_cursor(name_end);
+      SourceSpan span = lexer_.span_from(start);
+      Identifier name = Identifier::from_text(lexer_.text().substr(start + 1, name_end - start - 1));
+      return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
+    }
+  }
   std::string name = TOVIN_TRY(parse_variable_name());
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Sass variables aren't allowed in plain CSS.", span);
@@ -223,7 +258,7 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
   bool whole_digits = false;
   if (!lexer_.next_is('.')) {
     if (!is_ascii_digit(lexer_.peek())) return error_here("Expected digit.");
-    while (is_ascii_digit(lexer_.peek())) lexer_.next();
+    lexer_.skip_ascii_digits();
     whole_digits = true;
   }
   if (lexer_.next_is('.')) {
@@ -231,7 +266,7 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
     if (after == kEndOfInput) return error_here("Expected digit.");
     if (is_ascii_digit(after)) {
       lexer_.next();
-      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+      lexer_.skip_ascii_digits();
     } else if (!whole_digits) {
       return error_here("Expected digit.");
     }
@@ -243,22 +278,36 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
       lexer_.next();
       lexer_.next();
       if (!is_ascii_digit(lexer_.peek())) return error_here("Expected digit.");
-      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+      lexer_.skip_ascii_digits();
     } else if (is_ascii_digit(after)) {
       lexer_.next();
-      while (is_ascii_digit(lexer_.peek())) lexer_.next();
+      lexer_.skip_ascii_digits();
     }
   }
-  // The digits are ASCII, so the rebuilt text is the source text.
-  std::string& digits = scratch_.text;
-  digits.clear();
-  lexer_.append_raw_text(digits, after_sign);
-  double value = number_from_text(digits);
+  // The digits are ASCII and hold no newline, so their bytes are their text.
+  const std::string_view digits = lexer_.text().substr(after_sign, lexer_.cursor() - after_sign);
+  double value = lean_paths_ ? number_from_short_text(digits) : -1;
+  if (value < 0) value = number_from_text(digits);
   if (negative) value = -value;
 
   Unit unit;
   if (scan_char('%')) {
     unit = Unit(Unit::Tag::Percent);
+  } else if (lean_paths_ && is_ascii_letter(lexer_.peek())) {
+    // A unit of ASCII letters alone is its bytes; anything after it that the unit reader
+    // would read on (a name character, an escape, a non-ASCII character) takes that reader.
+    const std::string_view text = lexer_.text();
+    const uint32_t unit_start = lexer_.cursor();
+    uint32_t end = unit_start;
+    while (end < text.size() && is_ascii_letter(static_cast<unsigned char>(text[end]))) ++end;
+    const auto after = end < text.size() ? static_cast<unsigned char>(text[end]) : 0u;
+    if (is_ascii_digit(after) || after == '-' || after == '_' || after == '\\' || after >= 0x80) {
+      std::string name = TOVIN_TRY(parse_identifier(false, true));
+      unit = Unit::from_name(std::move(name));
+    } else {
+      lexer_.set_cursor(end);
+      unit = Unit::from_name_view(text.substr(unit_start, end - unit_start));
+    }
   } else if (looking_at_identifier() && !(lexer_.peek() == '-' && lexer_.peek_n(1) == '-')) {
     std::string name = TOVIN_TRY(parse_identifier(false, true));
     unit = Unit::from_name(std::move(name));

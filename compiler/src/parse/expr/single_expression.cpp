@@ -206,10 +206,20 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   const SourceSpan identifier_span = lexer_.span_from(start);
   // A view of the identifier's text in the tree.
   const std::optional<std::string_view> plain = identifier.as_plain();
-  std::string lower;
+  // The lower-case text; short names (nearly all) are folded on the stack.
+  char short_lower[32];
+  std::string long_lower;
+  std::string_view lower;
   if (plain) {
-    lower = *plain;
-    for (char& ch : lower) ch = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(ch)));
+    char* out = short_lower;
+    if (plain->size() > sizeof short_lower) {
+      long_lower.resize(plain->size());
+      out = long_lower.data();
+    }
+    for (size_t i = 0; i < plain->size(); ++i) {
+      out[i] = static_cast<char>(ascii_to_lower(static_cast<unsigned char>((*plain)[i])));
+    }
+    lower = std::string_view(out, plain->size());
   }
 
   if (plain == "if" && lexer_.next_is('(')) {
@@ -229,7 +239,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
     if (*plain == "null") return Located<AstExpr>{AstExpr(NullExpr{}), lexer_.span_from(start)};
     if (*plain == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), lexer_.span_from(start)};
     if (*plain == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), lexer_.span_from(start)};
-    if (std::optional<RgbaBytes> named = lookup_named_color(lower)) {
+    if (std::optional<RgbaBytes> named = lookup_color_name_folded(*plain)) {
       ColorLiteral color{named->r, named->g, named->b, named->a, /*is_name=*/true, *plain};
       return Located<AstExpr>{expr(color), lexer_.span_from(start)};
     }
@@ -290,6 +300,9 @@ Result<std::optional<Located<AstExpr>>> ValueParser::try_special_function(std::s
   }
 
   const std::string_view name = strip_vendor_prefix(lower);
+  if (name != "calc" && name != "element" && name != "expression" && name != "progid" && name != "url") {
+    return std::optional<Located<AstExpr>>();
+  }
   InterpolationBuffer text = new_buffer();
   if (name == "calc" || name == "element" || name == "expression") {
     if (!scan_char('(')) return std::optional<Located<AstExpr>>();

@@ -55,6 +55,11 @@ class ValueParser : public ParserBase {
   // As ParserBase::exchange_lexer; also drops the position-keyed caches of the old text.
   Lexer exchange_lexer(Lexer other);
 
+  // The lean paths read common plain constructs (identifiers, selectors, simple declaration
+  // values) straight from the source bytes, with the same result as the full readers; off,
+  // everything goes through the full readers, which tests compare them with.
+  void set_lean_paths(bool on) { lean_paths_ = on; }
+
   // ---- Nesting depth -------------------------------------------------------------------
 
   // One level of nesting, held while a recursive construct reads its inside.
@@ -87,6 +92,12 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_expression_until_comma(bool single_equals = false);
   // One operand.
   Result<Located<AstExpr>> parse_single_expression();
+  // The expression of a declaration value made only of operands, spaces and commas (no
+  // operator, parenthesis or comment) and followed by ";", "}" or the end, with the result
+  // parse_expression() gives; none for any other value (the cursor and the tree are then as
+  // they were) or where the lean paths are off. With argument set: one argument of a call,
+  // operands and spaces followed by "," or ")", as parse_expression_until_comma() reads it.
+  std::optional<Located<AstExpr>> try_lean_value(bool argument = false);
 
   // "#{" expression "}" as an interpolation of that one expression. In plain CSS it fails
   // with "Interpolation isn't allowed in plain CSS." once the expression has been read.
@@ -160,15 +171,45 @@ class ValueParser : public ParserBase {
   };
 
  protected:
+  // The lean paths are on, and no speculative operand read (a parenthesis, a supports
+  // condition) is under way, whose memo they would bypass.
+  bool lean_paths_allowed() const { return lean_paths_ && paren_depth_ == 0 && memo_scopes_ == 0; }
+
   ParserFlags flags_;
+  bool lean_paths_ = true;
+  bool lean_value_active_ = false;  // a try_lean_value() is under way
   // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
   Rc<Stylesheet> sheet_;
   ParseScratch scratch_;
 
  private:
   struct ExprState;
+  // Held while an expression is read: restores the enclosing expression's start, and drops
+  // the calculation caches when the outermost expression ends (the next one may be read from
+  // another lexer).
+  class ExpressionScope {
+   public:
+    explicit ExpressionScope(ValueParser& parser) : p_(parser), saved_start_(parser.expression_start_) {
+      ++p_.expression_depth_;
+    }
+    ~ExpressionScope() {
+      p_.expression_start_ = saved_start_;
+      if (--p_.expression_depth_ == 0) {
+        if (!p_.failed_calculations_.empty()) p_.failed_calculations_.clear();
+        if (!p_.calculation_interpolation_.empty()) p_.calculation_interpolation_.clear();
+      }
+    }
+    ExpressionScope(const ExpressionScope&) = delete;
+    ExpressionScope& operator=(const ExpressionScope&) = delete;
+
+   private:
+    ValueParser& p_;
+    uint32_t saved_start_;
+  };
 
   // expression.cpp
+  std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
+  std::optional<Located<AstExpr>> read_lean_identifier();
   Result<Located<AstExpr>> parse_expression_in(StopTest until, bool bracketed, bool single_equals);
   Status add_single_expression(ExprState& s, Located<AstExpr> expr);
   Status add_operator(ExprState& s, BinaryOp op, SourceSpan op_span);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "parse/lean_scan.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -15,6 +16,20 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration_or_style_rule() {
   if (!looking_at_identifier()) return parse_style_rule();
 
   uint32_t start = lexer_.cursor();
+  if (lean_paths_allowed() && !is_indented()) {
+    // A plain name and plain selector text after it: two parts, as the full readers make.
+    const std::string_view text = lexer_.text();
+    const uint32_t name_end = plain_identifier_end(text, start);
+    if (name_end != start && text.substr(name_end, 2) != ".$") {
+      const uint32_t end = name_end < text.size() && text[name_end] == '{' ? name_end : plain_selector_end(text, name_end);
+      if (end != name_end || (name_end < text.size() && text[name_end] == '{')) {
+        flags_.clear(ParserFlags::kUseAllowed);
+        Interpolation selector = lean_text_parts({text.substr(start, name_end - start), text.substr(name_end, end - name_end)});
+        lexer_.set_cursor(end);
+        return finish_style_rule(selector, start);
+      }
+    }
+  }
   VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
   if (const AstStmt* statement = read.statement()) return *statement;
   return parse_style_rule(read.interpolation(), start);
@@ -43,6 +58,16 @@ Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> 
   flags_.clear(ParserFlags::kUseAllowed);
 
   Interpolation selector;
+  if (lean_paths_allowed() && !is_indented() && (!buffer || buffer->contents.empty())) {
+    // Plain selector text is its bytes, one part.
+    const uint32_t at = lexer_.cursor();
+    const uint32_t end = plain_selector_end(lexer_.text(), at);
+    if (end != at) {
+      selector = Interpolation::new_plain(arena(), lexer_.text().substr(at, end - at));
+      lexer_.set_cursor(end);
+      return finish_style_rule(selector, start);
+    }
+  }
   {
     InterpolationBuffer text = new_buffer();
     if (buffer) text.add_interpolation(*buffer);
@@ -57,7 +82,10 @@ Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> 
     selector = text.finish();
   }
   if (selector.contents.empty()) return error_here("expected \"}\".");
+  return finish_style_rule(selector, start);
+}
 
+Result<AstStmt> StylesheetParser::finish_style_rule(Interpolation selector, uint32_t start) {
   bool was_in_style_rule = flags_.in_style_rule();
   flags_.set(ParserFlags::kInStyleRule);
   SourceSpan selector_span = lexer_.span_from(start);

@@ -1,0 +1,175 @@
+// The lean reading of a declaration value (operands separated by whitespace and commas) or of
+// one argument of a call (operands separated by whitespace). It
+// reads each operand with the full readers and builds the lists as parse_expression() does,
+// but skips the operator machinery and the declaration-or-selector backtracking; anything
+// else gives up and leaves the value to parse_expression().
+#include <optional>
+
+#include "parse/expr/value_parser.h"
+#include "parse/lean_scan.h"
+#include "parse/names.h"
+
+namespace tovin {
+
+std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
+  // A plain identifier that a separator follows is a string, a colour name or a keyword: no
+  // call, namespace, special function or operator word can end that way.
+  const std::string_view text = lexer_.text();
+  const uint32_t start = lexer_.cursor();
+  const uint32_t end = plain_identifier_end(text, start);
+  if (end == start) return std::nullopt;
+  const std::string_view name = text.substr(start, end - start);
+  if (name == "not" || name == "if") return std::nullopt;
+  lexer_.set_cursor(end);
+  const uint32_t next = lexer_.peek();
+  if (!(is_whitespace(next) || next == ',' || next == ';' || next == '}' || next == ')' || next == kEndOfInput)) {
+    lexer_.set_cursor(start);
+    return std::nullopt;
+  }
+  const SourceSpan span = lexer_.span_from(start);
+  if (name == "null") return Located<AstExpr>{AstExpr(NullExpr{}), span};
+  if (name == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), span};
+  if (name == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), span};
+  const Interpolation identifier = Interpolation::new_plain(arena(), name);
+  if (std::optional<RgbaBytes> named = lookup_color_name_folded(name)) {
+    const std::string_view stored = *identifier.as_plain();
+    return Located<AstExpr>{expr(ColorLiteral{named->r, named->g, named->b, named->a, /*is_name=*/true, stored}), span};
+  }
+  return Located<AstExpr>{unquoted_string(identifier, span), span};
+}
+
+// The operand that starts with c, read by the full reader the general loop would use; none
+// where that loop would read an operator or something the lean reading leaves to it.
+std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t c) {
+  switch (c) {
+    case '"':
+    case '\'':
+      return parse_quoted_string_expr();
+    case '#':
+      return parse_hash_value();
+    case '$':
+      return parse_variable();
+    case '!': {
+      const uint32_t after = lexer_.peek_n(1);
+      if (!(after == kEndOfInput || is_whitespace(after) || after == 'i' || after == 'I')) return std::nullopt;
+      return parse_important();
+    }
+    case '-': {
+      // Every operand here follows the start, whitespace or a comma, so a "-" before a
+      // digit starts a number.
+      const uint32_t after = lexer_.peek_n(1);
+      if (after == '.' || is_ascii_digit(after)) {
+        return parse_number();
+      } else if (looking_at_interpolated_identifier()) {
+        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+        return parse_identifier_like();
+      } else {
+        return std::nullopt;
+      }
+    }
+    case '.':
+      if (lexer_.peek_n(1) == '.') return std::nullopt;
+      return parse_number();
+    case 'u':
+    case 'U':
+      if (lexer_.peek_n(1) == '+') return std::nullopt;
+      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+      return parse_identifier_like();
+    case 'a':
+    case 'o': {
+      // "and" and "or" are operators.
+      Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
+      if (!is_operator.ok() || is_operator.value()) return std::nullopt;
+      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+      return parse_identifier_like();
+    }
+    default:
+      if (is_ascii_digit(c)) {
+        return parse_number();
+      } else if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
+        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+        return parse_identifier_like();
+      } else {
+        return std::nullopt;
+      }
+  }
+  return std::nullopt;
+}
+
+std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
+  // A lean reading that gives up is read again in full; one inside another would double the
+  // work at every level of nesting, so the operands of a lean reading are read in full.
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || lean_value_active_) return std::nullopt;
+  lean_value_active_ = true;
+  struct LeanValueScope {
+    bool& active;
+    ~LeanValueScope() { active = false; }
+  } lean_value_scope{lean_value_active_};
+  const uint32_t list_start = lexer_.cursor();
+  const AttemptMark attempt = mark_attempt();
+  const ParserFlags flags_before = flags_;
+  auto give_up = [&]() -> std::optional<Located<AstExpr>> {
+    drop_attempt(attempt);
+    lexer_.set_cursor(list_start);
+    flags_ = flags_before;
+    return std::nullopt;
+  };
+
+  // As parse_expression: one level of nesting, and the expression's scope.
+  Result<NestingGuard> guard = enter_nesting();
+  if (!guard.ok()) return give_up();
+  std::optional<Located<AstExpr>> value;
+  {
+    ExpressionScope scope(*this);
+    expression_start_ = list_start;
+    ScratchList<Located<AstExpr>> commas(scratch_.comma_expressions);
+    ScratchList<Located<AstExpr>> spaces(scratch_.space_expressions);
+    std::optional<Located<AstExpr>> single;
+    // Turns the space-separated elements read so far into one list, as the full reader does
+    // at a comma and at the end.
+    auto close_space_list = [&] {
+      if (spaces.empty()) return;
+      spaces.push_back(*single);
+      SourceSpan span = spaces.front().span.merge(spaces.back().span);
+      single = Located<AstExpr>{expr(ListExpr{spaces.finish(arena()), ListSeparator::Space, Brackets::None}), span};
+    };
+
+    while (true) {
+      whitespace_without_comments();
+      const uint32_t c = lexer_.peek();
+      if (argument ? c == ',' || c == ')' : c == ';' || c == '}' || c == kEndOfInput) break;
+      if (c == ',') {
+        if (!single) return give_up();
+        close_space_list();
+        commas.push_back(*single);
+        single.reset();
+        lexer_.next();
+        continue;
+      }
+
+      std::optional<Result<Located<AstExpr>>> operand = read_lean_operand(c);
+      if (!operand || !operand->ok()) return give_up();
+      // Only a separator may follow: anything else is an operator or an adjacent operand.
+      const uint32_t next = lexer_.peek();
+      const bool separator = is_whitespace(next) || next == ',' ||
+                             (argument ? next == ')' : next == ';' || next == '}' || next == kEndOfInput);
+      if (!separator) return give_up();
+      if (single) spaces.push_back(*single);
+      single = operand->value();
+    }
+
+    if (!commas.empty()) {
+      close_space_list();
+      if (single) commas.push_back(*single);
+      value = Located<AstExpr>{expr(ListExpr{commas.finish(arena()), ListSeparator::Comma, Brackets::None}),
+                               lexer_.span_from(list_start)};
+    } else if (single) {
+      close_space_list();
+      value = single;
+    }
+  }
+  if (!value) return give_up();
+  return value;
+}
+
+}  // namespace tovin

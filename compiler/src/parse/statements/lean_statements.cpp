@@ -1,0 +1,135 @@
+// The lean paths of the statement parser: a declaration `name: value;` whose value
+// try_lean_value() reads, and style rules whose selector is plain text. Each builds the tree
+// the full readers build, part for part (the places where those readers start a new text
+// part are repeated here), and gives up, with nothing consumed, on anything else.
+#include <optional>
+#include <string_view>
+
+#include "parse/lean_scan.h"
+#include "parse/stylesheet_parser.h"
+
+namespace tovin {
+namespace {
+
+// A property hack before a name; a "#" only when no "{" follows.
+bool lean_is_property_hack(std::string_view text, uint32_t at) {
+  if (at >= text.size()) return false;
+  const char c = text[at];
+  if (c == '#') return at + 1 >= text.size() || text[at + 1] != '{';
+  return c == '*' || c == ':' || c == '.';
+}
+
+// A byte that may start an identifier the plain scan does not read (an escape, "#{", a
+// non-ASCII character), so that only the full reader can tell what follows.
+bool lean_may_start_identifier(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == '-' || b == '\\' || b == '#' || b >= 0x80;
+}
+
+}  // namespace
+
+Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::string_view> texts) {
+  InterpolationPart parts[3] = {InterpolationPart::text({}), InterpolationPart::text({}), InterpolationPart::text({})};
+  size_t n = 0;
+  for (std::string_view text : texts) {
+    if (!text.empty()) parts[n++] = InterpolationPart::text(store_text(text));
+  }
+  return Interpolation{InterpolationParts::copy(arena(), parts, n)};
+}
+
+std::string_view StylesheetParser::lean_text_with_space(std::string_view text) {
+  char* out = arena().allocate_text(text.size() + 1);
+  text.copy(out, text.size());
+  out[text.size()] = ' ';
+  return std::string_view(out, text.size() + 1);
+}
+
+Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
+  if (!lean_paths_allowed() || syntax() != InputSyntax::Scss) return std::optional<AstStmt>();
+  const std::string_view text = lexer_.text();
+  const auto size = static_cast<uint32_t>(text.size());
+  const uint32_t start = lexer_.cursor();
+  auto byte_at = [&](uint32_t at) { return at < size ? text[at] : '\0'; };
+  // The selector text that follows the name, up to its "{", or none when it is not plain.
+  auto rest_of_selector = [&](uint32_t at) -> std::optional<std::string_view> {
+    if (byte_at(at) == '{') return std::string_view();
+    const uint32_t end = plain_selector_end(text, at);
+    if (end == at) return std::nullopt;
+    return text.substr(at, end - at);
+  };
+  auto style_rule = [&](Interpolation selector, uint32_t selector_end) -> Result<std::optional<AstStmt>> {
+    lexer_.set_cursor(selector_end);
+    flags_.clear(ParserFlags::kUseAllowed);
+    return std::optional<AstStmt>(TOVIN_TRY(finish_style_rule(selector, start)));
+  };
+
+  if (lean_is_property_hack(text, start)) {
+    // The hack and the whitespace after it are one part; a plain name after them another,
+    // with one space when whitespace follows it; the rest of the selector a third.
+    const uint32_t hack_end = plain_whitespace_end(text, start + 1);
+    const char after_hack = byte_at(hack_end);
+    if (after_hack == '/' || after_hack == '\r' || after_hack == '\f') return std::optional<AstStmt>();
+    const std::string_view hack = text.substr(start, hack_end - start);
+    const uint32_t name_end = plain_identifier_end(text, hack_end);
+    if (name_end == hack_end) {
+      if (lean_may_start_identifier(after_hack)) return std::optional<AstStmt>();
+      std::optional<std::string_view> rest = rest_of_selector(hack_end);
+      if (!rest) return std::optional<AstStmt>();
+      return style_rule(lean_text_parts({hack, *rest}), hack_end + static_cast<uint32_t>(rest->size()));
+    }
+    const uint32_t mid_end = plain_whitespace_end(text, name_end);
+    const char after_mid = byte_at(mid_end);
+    if (after_mid == ':' || after_mid == '/' || after_mid == '\r' || after_mid == '\f') return std::optional<AstStmt>();
+    std::optional<std::string_view> rest = rest_of_selector(mid_end);
+    if (!rest) return std::optional<AstStmt>();
+    std::string_view name = text.substr(hack_end, name_end - hack_end);
+    if (mid_end != name_end) name = lean_text_with_space(name);
+    return style_rule(lean_text_parts({hack, name, *rest}), mid_end + static_cast<uint32_t>(rest->size()));
+  }
+
+  const uint32_t name_end = plain_identifier_end(text, start);
+  if (name_end == start) {
+    // No name: a selector that starts with a combinator, "&", "[" or the like is one part.
+    const char c = byte_at(start);
+    if (lean_may_start_identifier(c)) return std::optional<AstStmt>();
+    std::optional<std::string_view> rest = rest_of_selector(start);
+    if (!rest || rest->empty()) return std::optional<AstStmt>();
+    return style_rule(lean_text_parts({*rest}), start + static_cast<uint32_t>(rest->size()));
+  }
+  if (byte_at(name_end) == '.' || text.substr(start, 2) == "--") return std::optional<AstStmt>();
+  const uint32_t mid_end = plain_whitespace_end(text, name_end);
+  const char after_mid = byte_at(mid_end);
+  if (after_mid == '/' || after_mid == '\r' || after_mid == '\f') return std::optional<AstStmt>();
+  const std::string_view name = text.substr(start, name_end - start);
+
+  if (after_mid != ':') {
+    std::optional<std::string_view> rest = rest_of_selector(mid_end);
+    if (!rest) return std::optional<AstStmt>();
+    std::string_view first = mid_end != name_end ? lean_text_with_space(name) : name;
+    return style_rule(lean_text_parts({first, *rest}), mid_end + static_cast<uint32_t>(rest->size()));
+  }
+
+  // A declaration: "name:" and a value that ends the statement.
+  const uint32_t value_start = plain_whitespace_end(text, mid_end + 1);
+  const char first_of_value = byte_at(value_start);
+  if (first_of_value == ':' || first_of_value == '{' || first_of_value == '/' || first_of_value == '\r' ||
+      first_of_value == '\f') {
+    return std::optional<AstStmt>();
+  }
+  const ParserFlags flags_before = flags_;
+  flags_.clear(ParserFlags::kUseAllowed);
+  const AttemptMark attempt = mark_attempt();
+  Interpolation name_text = Interpolation::new_plain(arena(), name);
+  lexer_.set_cursor(value_start);
+  std::optional<Located<AstExpr>> value = try_lean_value();
+  if (!value) {
+    drop_attempt(attempt);
+    lexer_.set_cursor(start);
+    flags_ = flags_before;
+    return std::optional<AstStmt>();
+  }
+  TOVIN_TRY(expect_statement_separator());
+  return std::optional<AstStmt>(stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)}));
+}
+
+}  // namespace tovin

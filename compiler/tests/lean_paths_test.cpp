@@ -1,0 +1,120 @@
+// The parsers' lean paths must build exactly what the full readers build: every input here is
+// parsed with them on and off, and the trees' debug texts (spans included), or the errors,
+// must be the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "ast/ast.h"
+#include "error/sass_error.h"
+#include "lexer/lexer.h"
+#include "parse/stylesheet_parser.h"
+#include "source/source_map.h"
+
+namespace tovin {
+namespace {
+
+std::string parse_to_debug_text(std::string_view source, InputSyntax syntax, bool lean) {
+  SourceMap map;
+  SourceFilePtr file = map.add_file("lean.scss", std::string(source));
+  StylesheetParser parser(Lexer::from_file(*file).take_value(), syntax, "lean.scss", nullptr,
+                          SourceSpan::empty_at(file->begin()));
+  parser.set_lean_paths(lean);
+  Result<StylesheetPtr> sheet = parser.parse_stylesheet();
+  std::string out;
+  if (sheet.ok()) {
+    sheet.value()->write_debug(out);
+  } else {
+    out = "error: ";
+    sheet.error().write_debug(out);
+  }
+  return out;
+}
+
+void expect_same_with_lean_paths(std::string_view source, InputSyntax syntax = InputSyntax::Scss) {
+  SCOPED_TRACE(std::string(source));
+  EXPECT_EQ(parse_to_debug_text(source, syntax, true), parse_to_debug_text(source, syntax, false));
+}
+
+TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
+  const char* const inputs[] = {
+      "a{b:c}", "a{b:c d}", "a{b: c}", "a {b : c ;}", "a{b:c;d:e}", "a{b: c !important}", "a{b: c!important}",
+      "a{b: c ! important}", "a{b: !important}", "a{b:#{c}}", "a{b: x#{c}y}", "a{--x: {y}}", "a{--x: y}",
+      "a{b:{c:d}}", "a{b: {c: d}}", "a{b: c {d: e}}", "a{b:c/d}", "a{b: c / d}", "a{b: 1px/2px}", "a{b: 1px-2px}",
+      "a{b: 1px -2px}", "a{b: 1 - 2}", "a{b: -c}", "a{b: -1.5e3px}", "a{b: .5}", "a{b: 1.}", "a{b: 1e}",
+      "a{b: c, d}", "a{b: c d, e f g}", "a{b: c,}", "a{b: c,,d}", "a{b: ,c}", "a{b: c , d ,e}", "a{b: c and d}",
+      "a{b: c or d}", "a{b: c And d}", "a{b: andy oreo}", "a{b: not c}", "a{b: c not}", "a{b: if(c, d, e)}",
+      "a{b: null true false}", "a{b: red Red transparent}", "a{b: #333 #abcdef #abcd #ab}", "a{b: #{c}px}",
+      "a{b: $c}", "a{b: $c $d}", "a{b: $c_d $-e $_f $--g}", "a{b: $c\\64}", "a{b: $#{c}}", "a{b: $}", "a{b: ns.$c}", "a{b: ns.f(1)}", "a{b: f(1, 2) g(x)}", "a{b: url(x.png)}",
+      "a{b: url(#{x})}", "a{b: calc(1px + 2%)}", "a{b: min(1px, 2px)}", "a{b: progid:foo(x)}", "a{b: u+0-7f}",
+      "a{b: U+0025-00FF}", "a{b: \"c\" 'd'}", "a{b: \"c#{d}\"}", "a{b: c\"d\"}", "a{b: c /* x */ d}",
+      "a{b: c // x\n d}", "a{b: c\n d}", "a{b: c\r\n d}", "a{b:\tc\f}", "a{b: (c)}", "a{b: [c]}", "a{b: &}",
+      "a{b: c+d}", "a{b: c*d}", "a{b: c%d}", "a{b: c == d}", "a{b: c != d}", "a{b: c<d}", "a{b: c=d}",
+      "a{b: c...}", "a{b: \\63 d}", "a{b: é}", "a{b_c: d}", "a{-b: c}", "a{-b-: c}", "a{b\\c: d}", "a{b#{c}: d}",
+      "a{b.c: d}", "a{ns.$b: c}", "a{*b: c}", "a{.b: c}", "a{#b: c}", "a{:b: c}", "a{b:}", "a{b: }", "a{b: c",
+      "a{b: c;", "a{b:c !default}", "a{b: 'unterminated}", "a{b: c; @include d; e: f}", "a{b /* x */: c}",
+      "a{b: c; d: e !important; f: 1px 2px, 3px}",
+      "a{b: 0.1 0.3 0.7 2.675 123456789012345 1234567890123456 3.14159265358979 0.000000000000001 9.999999999999999}",
+      "a{b: 1PX 2Em 3px2 4px_ 5px-a 6px-1 7e 8e- 9%}", "@mixin m { b: c; d: e f; }", "a{ b: c }",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
+  const char* const inputs[] = {
+      "a{b: f(1, 2)}", "a{b: rgba(0, 0, 0, .1)}", "a{b: f($x: 1)}", "a{b: f($x, $y: 1)}", "a{b: f(a b, c)}",
+      "a{b: f(a...)}", "a{b: f(a, b...)}", "a{b: f(a..., b...)}", "a{b: var(--x,)}", "a{b: var(--x, y)}",
+      "a{b: f(a=b)}", "a{b: f(a /* c */)}", "a{b: f( a , b )}", "a{b: f(,)}", "a{b: f(a,)}", "a{b: f(a,,b)}",
+      "a{b: f()}", "a{b: f(a;)}", "a{b: f(a}", "a{b: f(a b}", "a{b: if(a, b, c)}", "a{b: f(1px-2)}",
+      "a{b: f(1px -2)}", "a{b: ns.f(a b)}", "@include m(a b, c);", "@include m($a: b c);", "a{b: calc(1px + f(2))}",
+      "a{b: (f(a, b))}", "a{b: f((a, b))}", "a{b: f([a, b])}", "a{b: f(red, #fff, \"s\", 'q', !important)}",
+      "a{b: f(g(h(i j)))}", "a{b: f(a and b)}", "a{b: f(a or)}", "a{b: f(null, true, false)}", "a{b: f(u+12)}",
+      "a{b: f(#{c} d)}", "a{b: f(c#{d})}", "a{b: f(\\61)}", "a{b: f(é)}", "a{b: lighten($base, 10%)}",
+      "@function f($a) { @return g($a, 1px 2px); }", "a{b: f(1e3, 1.5e-2, .5, 0.)}",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, SelectorsMatchTheFullReaders) {
+  const char* const inputs[] = {
+      ".foo {a: b}", ".foo{}", "a:hover{}", "a:hover {}", "a::before{}", "a :hover{}", "div{}", "div {}",
+      "li a {}", "a b c{}", "a, b {}", "a,\nb {}", "a >b{}", "&{}", "a{&:hover{}}", "a{& .b{}}", "a{> .b{}}",
+      "a{+ .b{}}", "a{~ .b{}}", "a{[x=y]{}}", "a{%p{}}", "a{.b{}}", "a{.b .c{}}", "a{.b.c{}}", "a{. b{}}",
+      "a{* {}}", "a{*{}}", "a{#b{}}", "a{#{b}{}}", "a{.#{b}{}}", "a{.b#{c}{}}", "a{b{}}", "a{b {}}", "a{b c{}}",
+      "a{b:c{}}", "a{b:c {}}", "a{b: c{}}", "a{b :c{}}", "a{b-c d{}}", "a{.b\n  .c {}}", "a{.b /* x */ {}}",
+      "a{.b // x\n {}}", "a{.b\r\n{}}", "a{.é{}}", "a{é{}}", "a{.b\\c{}}", "a{b\\c{}}", "a{url(x){}}",
+      "a{.url(x){}}", "a{.b[href=\"x\"]{}}", "a{.b:not(.c){}}", "a{.b:nth-child(2n+1){}}", "url(x){}",
+      "URL(x) {}", "a#{b} {}", "a\\b {}", "#b {}", "#{b} {}", "ns.$b: c;", "a.b {}", "-a {}", "--a {}", "-#{a} {}",
+      "é {}", "a/b {}", "a!b {}", "a {", "{}", "a;", ".a}", "a{.b}", "a{.b;}", "a{b}", "a{b c}", ".a {b: c}\n.d {e: f}",
+      "@media screen { .a { b: c } }", "@include m { .a { b: c } }", "@mixin m { .a { b: c } }",
+      "@if true { .a { b: c } }", "@supports (a: b) { .c { d: e } }", "@at-root .a { b: c }",
+      "a { @at-root .b { c: d } }",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, OtherSyntaxesMatchTheFullReaders) {
+  const char* const css_inputs[] = {".foo {a: b}", "a:hover {a: b c}", "div {a: b, c}", "a {b: c d !important}",
+                                     "a b {c: d}", "a {b: $c}", "a {b: #{c}}"};
+  for (const char* input : css_inputs) expect_same_with_lean_paths(input, InputSyntax::Css);
+  const char* const indented_inputs[] = {".foo\n  a: b\n", "a:hover\n  b: c d\n", "div\n  a: b, c\n",
+                                         "a\n  b: c\n  d: e\n"};
+  for (const char* input : indented_inputs) expect_same_with_lean_paths(input, InputSyntax::Indented);
+}
+
+TEST(LeanPaths, DeepNestingMatchesTheFullReaders) {
+  // The nesting limit is reached at the same place either way.
+  std::string source;
+  for (int i = 0; i < 300; ++i) source += ".a{b: c; ";
+  for (int i = 0; i < 300; ++i) source += "}";
+  expect_same_with_lean_paths(source);
+  std::string shallow;
+  for (int i = 0; i < 254; ++i) shallow += ".a{";
+  shallow += "b: c d, e";
+  for (int i = 0; i < 254; ++i) shallow += "}";
+  expect_same_with_lean_paths(shallow);
+}
+
+}  // namespace
+}  // namespace tovin
