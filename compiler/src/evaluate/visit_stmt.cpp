@@ -103,7 +103,7 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Each:
       return not_supported_yet_error("@each", span_of(stmt));
     case AstStmt::Kind::Media:
-      return not_supported_yet_error("@media", span_of(stmt));
+      return visit_media(stmt.get<AstMedia>());
     case AstStmt::Kind::Include:
       return not_supported_yet_error("@include", span_of(stmt));
     case AstStmt::Kind::While:
@@ -123,13 +123,13 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Warn:
       return not_supported_yet_error("@warn", span_of(stmt));
     case AstStmt::Kind::UnknownAtRule:
-      return not_supported_yet_error("An unknown at-rule", span_of(stmt));
+      return visit_unknown_at_rule(stmt.get<AstUnknownAtRule>());
     case AstStmt::Kind::ErrorRule:
       return not_supported_yet_error("@error", span_of(stmt));
     case AstStmt::Kind::Extend:
       return not_supported_yet_error("@extend", span_of(stmt));
     case AstStmt::Kind::AtRootRule:
-      return not_supported_yet_error("@at-root", span_of(stmt));
+      return visit_at_root(stmt.get<AstAtRootRule>());
     case AstStmt::Kind::Debug:
       return not_supported_yet_error("@debug", span_of(stmt));
     case AstStmt::Kind::ImportRule:
@@ -139,7 +139,7 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Forward:
       return not_supported_yet_error("@forward", span_of(stmt));
     case AstStmt::Kind::Supports:
-      return not_supported_yet_error("@supports", span_of(stmt));
+      return visit_supports_rule(stmt.get<AstSupportsRule>());
   }
   return SassError::from_text("internal error: unknown statement kind.", span_of(stmt));
 }

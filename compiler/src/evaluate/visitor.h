@@ -96,6 +96,21 @@ class Visitor {
   // Appends under `parent`, first opening a copy of it when it already has a later sibling.
   Result<CssTreeIdx> add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent);
 
+  // --- Media, at-root, supports and unknown at-rules ----------------------------------------
+  Result<StmtOutcome> visit_media(const AstMedia& rule);
+  Result<StmtOutcome> visit_at_root(const AstAtRootRule& rule);
+  Result<StmtOutcome> visit_unknown_at_rule(const AstUnknownAtRule& rule);
+  Result<StmtOutcome> visit_supports_rule(const AstSupportsRule& rule);
+  // Run the body of an unknown at-rule / a @supports rule that is already `current_parent`,
+  // inside a copy of the enclosing style rule when there is one to keep.
+  Status run_at_rule_body(const AstBody& body);
+  Status run_supports_body(const AstBody& body);
+  // Runs a body under a childless copy of the enclosing style rule, appended under
+  // `current_parent`, so that its declarations keep their selector.
+  Status run_body_in_enclosing_rule_copy(const AstBody& body);
+  // A style rule inside @keyframes: a block of keyframe selectors read from `text`.
+  Result<StmtOutcome> visit_keyframe_block(const AstRuleSet& rule, std::string_view text);
+
   // --- Expressions ---------------------------------------------------------------------------
   Result<SassValue> visit_expr(AstExpr expr);
   Result<SassValue> evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash, SourceSpan span);
