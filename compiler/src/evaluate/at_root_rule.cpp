@@ -10,6 +10,7 @@
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
+#include "evaluate/media_query_sources.h"
 #include "evaluate/visitor.h"
 #include "parse/query_parser.h"
 
@@ -83,11 +84,11 @@ Result<StmtOutcome> Visitor::visit_at_root(const AstAtRootRule& rule) {
   const ContextFlags saved = context;
   if (query.excludes_style_rules()) context.set(ContextFlags::STYLE_RULE_EXCLUDED);
   std::optional<std::vector<MediaQuery>> outer_context;
-  std::optional<std::vector<MediaQuery>> outer_sources;
+  Rc<const MediaQuerySources> outer_sources;
   const bool leaves_media = media_context && query.excludes_name("media");
   if (leaves_media) {
     outer_context = std::exchange(media_context, std::nullopt);
-    outer_sources = std::exchange(merged_media_sources, std::nullopt);
+    outer_sources = std::exchange(merged_media_sources, nullptr);
   }
   if (context.has(ContextFlags::KEYFRAMES_BODY) && query.excludes_name("keyframes")) {
     context.clear(ContextFlags::KEYFRAMES_BODY);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -12,48 +11,17 @@
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/media_query_merge.h"
+#include "evaluate/media_query_sources.h"
 #include "evaluate/visitor.h"
 #include "parse/query_parser.h"
 
 namespace tovin {
 namespace {
 
-struct MediaRuleQueryPtrHash {
-  size_t operator()(const MediaQuery* q) const noexcept { return q->hash(); }
-};
-struct MediaRuleQueryPtrEq {
-  bool operator()(const MediaQuery* a, const MediaQuery* b) const noexcept { return *a == *b; }
-};
-
-// The queries that went into a merge, in order and without repeats: the earlier sources, the
-// queries in force, then the new ones.
-std::vector<MediaQuery> media_rule_merged_sources(const std::vector<MediaQuery>* earlier,
-                                                  const std::vector<MediaQuery>& context,
-                                                  const std::vector<MediaQuery>& parsed) {
-  std::vector<const MediaQuery*> order;
-  std::unordered_set<const MediaQuery*, MediaRuleQueryPtrHash, MediaRuleQueryPtrEq> seen;
-  auto add_all = [&](const std::vector<MediaQuery>& queries) {
-    for (const MediaQuery& q : queries) {
-      if (seen.insert(&q).second) order.push_back(&q);
-    }
-  };
-  if (earlier) add_all(*earlier);
-  add_all(context);
-  add_all(parsed);
-  std::vector<MediaQuery> out;
-  out.reserve(order.size());
-  for (const MediaQuery* q : order) out.push_back(*q);
-  return out;
-}
-
-bool media_rule_is_source(const std::vector<MediaQuery>& sources, const MediaQuery& query) {
-  return std::find(sources.begin(), sources.end(), query) != sources.end();
-}
-
 // Where a new media node goes: past enclosing style rules, and past enclosing media rules whose
 // queries were all merged into it.
 Result<CssTreeIdx> media_rule_placement_parent(const CssTree& tree, CssTreeIdx start,
-                                               const std::vector<MediaQuery>& sources) {
+                                               const MediaQuerySources* sources) {
   CssTreeIdx parent = start;
   while (parent != CssTree::ROOT) {
     bool passes = false;
@@ -66,9 +34,8 @@ Result<CssTreeIdx> media_rule_placement_parent(const CssTree& tree, CssTreeIdx s
           break;
         case CssStmtKind::Media: {
           const std::vector<MediaQuery>& queries = node->as_media().queries;
-          passes = !sources.empty() && std::all_of(queries.begin(), queries.end(), [&](const MediaQuery& q) {
-            return media_rule_is_source(sources, q);
-          });
+          passes = sources && std::all_of(queries.begin(), queries.end(),
+                                          [&](const MediaQuery& q) { return sources->contains(q); });
           break;
         }
         case CssStmtKind::Declaration:
@@ -102,21 +69,20 @@ Result<StmtOutcome> Visitor::visit_media(const AstMedia& rule) {
     // No device matches both: the rule and its body vanish.
     if (merged && merged->empty()) return StmtOutcome();
   }
-  std::vector<MediaQuery> sources;
+  Rc<const MediaQuerySources> sources;
   if (merged) {
-    sources = media_rule_merged_sources(merged_media_sources ? &*merged_media_sources : nullptr, *media_context,
-                                        parsed);
+    sources = Rc<const MediaQuerySources>::make(merged_media_sources, *media_context, std::move(parsed));
   }
   std::vector<MediaQuery> queries = merged ? std::move(*merged) : std::move(parsed);
 
-  const CssTreeIdx parent = TOVIN_TRY(media_rule_placement_parent(tree, current_parent, sources));
+  const CssTreeIdx parent = TOVIN_TRY(media_rule_placement_parent(tree, current_parent, sources.get()));
   const CssTreeIdx node = TOVIN_TRY(add_with_later_sibling_check(CssMedia{queries, false}, parent));
 
   const CssTreeIdx outer_parent = std::exchange(current_parent, node);
   ContextFlagsScope not_global(context, ContextFlags::GLOBAL_ASSIGNMENT, false);
   environment->scopes().enter_new_scope();
   std::optional<std::vector<MediaQuery>> outer_context = std::exchange(media_context, std::move(queries));
-  std::optional<std::vector<MediaQuery>> outer_sources = std::exchange(merged_media_sources, std::move(sources));
+  Rc<const MediaQuerySources> outer_sources = std::exchange(merged_media_sources, std::move(sources));
 
   if (!context.has(ContextFlags::STYLE_RULE_EXCLUDED) && enclosing_rule_selector) {
     TOVIN_TRY(run_body_in_enclosing_rule_copy(rule.body));

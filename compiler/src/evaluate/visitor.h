@@ -28,6 +28,7 @@
 namespace tovin {
 
 class ExtensionStore;
+class MediaQuerySources;
 class SourceMap;
 struct CompileOptions;
 enum class UnaryOp : uint8_t;
@@ -57,7 +58,8 @@ class Visitor {
   // Full name of the declaration whose nested properties are running.
   std::optional<std::string> enclosing_declaration;
   std::optional<std::vector<MediaQuery>> media_context;
-  std::optional<std::vector<MediaQuery>> merged_media_sources;
+  // Queries merged to form media_context; null when the context came from no merge.
+  Rc<const MediaQuerySources> merged_media_sources;
   std::unique_ptr<ExtensionStore> extension_store;
   // Spans of the @warn rules already handled, as (begin << 32 | end).
   std::unordered_set<uint64_t> warned_spans;
