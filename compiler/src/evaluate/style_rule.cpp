@@ -2,12 +2,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ast/css/css_records.h"
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/visitor.h"
+#include "parse/query_parser.h"
 #include "selector/extend/extension_store.h"
 #include "selector/list.h"
 #include "selector/selector_parser.h"
@@ -29,7 +31,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   }
   std::string storage;
   std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector, /*trim=*/true, storage));
-  if (context.has(ContextFlags::KEYFRAMES_BODY)) return not_supported_yet_error("A keyframes block", rule.span);
+  if (context.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
   SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span));
   const SelectorList* parent = enclosing_rule_selector ? &enclosing_rule_selector->selector_list() : nullptr;
@@ -59,6 +61,27 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
       if (node.stmt()) node->set_group_end(true);
     }
   }
+  return StmtOutcome();
+}
+
+// Inside @keyframes a rule's selector is a list of keyframe selectors.
+Result<StmtOutcome> Visitor::visit_keyframe_block(const AstRuleSet& rule, std::string_view text) {
+  std::vector<std::string> texts = TOVIN_TRY(parse_keyframe_selectors_text(text, rule.selector_span));
+  CssKeyframeBlock block;
+  block.selectors.reserve(texts.size());
+  for (std::string& selector : texts) {
+    if (selector == "to") {
+      block.selectors.push_back(KeyframeSelector::to());
+    } else if (selector == "from") {
+      block.selectors.push_back(KeyframeSelector::from());
+    } else {
+      block.selectors.push_back(KeyframeSelector::percent(std::move(selector)));
+    }
+  }
+  const CssTreeIdx node = TOVIN_TRY(add_child(std::move(block)));
+  const CssTreeIdx outer_parent = std::exchange(current_parent, node);
+  TOVIN_TRY(run_body_in_new_scope(rule.body));
+  current_parent = outer_parent;
   return StmtOutcome();
 }
 

@@ -103,7 +103,7 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Each:
       return visit_each(stmt.get<AstEach>());
     case AstStmt::Kind::Media:
-      return not_supported_yet_error("@media", span_of(stmt));
+      return visit_media(stmt.get<AstMedia>());
     case AstStmt::Kind::Include:
       return not_supported_yet_error("@include", span_of(stmt));
     case AstStmt::Kind::While:
@@ -123,13 +123,13 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Warn:
       return visit_warn(stmt.get<AstWarn>());
     case AstStmt::Kind::UnknownAtRule:
-      return not_supported_yet_error("An unknown at-rule", span_of(stmt));
+      return visit_unknown_at_rule(stmt.get<AstUnknownAtRule>());
     case AstStmt::Kind::ErrorRule:
       return visit_error_rule(stmt.get<AstErrorRule>());
     case AstStmt::Kind::Extend:
       return visit_extend(stmt.get<AstExtendRule>());
     case AstStmt::Kind::AtRootRule:
-      return not_supported_yet_error("@at-root", span_of(stmt));
+      return visit_at_root(stmt.get<AstAtRootRule>());
     case AstStmt::Kind::Debug:
       return visit_debug(stmt.get<AstDebugRule>());
     case AstStmt::Kind::ImportRule:
@@ -139,7 +139,7 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Forward:
       return not_supported_yet_error("@forward", span_of(stmt));
     case AstStmt::Kind::Supports:
-      return not_supported_yet_error("@supports", span_of(stmt));
+      return visit_supports_rule(stmt.get<AstSupportsRule>());
   }
   return SassError::from_text("internal error: unknown statement kind.", span_of(stmt));
 }

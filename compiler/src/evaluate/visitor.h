@@ -29,6 +29,7 @@ namespace tovin {
 
 class CalculationArg;
 class ExtensionStore;
+class MediaQuerySources;
 class SourceMap;
 struct CompileOptions;
 enum class UnaryOp : uint8_t;
@@ -58,7 +59,8 @@ class Visitor {
   // Full name of the declaration whose nested properties are running.
   std::optional<std::string> enclosing_declaration;
   std::optional<std::vector<MediaQuery>> media_context;
-  std::optional<std::vector<MediaQuery>> merged_media_sources;
+  // Queries merged to form media_context; null when the context came from no merge.
+  Rc<const MediaQuerySources> merged_media_sources;
   std::unique_ptr<ExtensionStore> extension_store;
   // Spans of the @warn rules already handled, as (begin << 32 | end).
   std::unordered_set<uint64_t> warned_spans;
@@ -96,6 +98,21 @@ class Visitor {
   Result<CssTreeIdx> add_child(CssStmt stmt);
   // Appends under `parent`, first opening a copy of it when it already has a later sibling.
   Result<CssTreeIdx> add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent);
+
+  // --- Media, at-root, supports and unknown at-rules ----------------------------------------
+  Result<StmtOutcome> visit_media(const AstMedia& rule);
+  Result<StmtOutcome> visit_at_root(const AstAtRootRule& rule);
+  Result<StmtOutcome> visit_unknown_at_rule(const AstUnknownAtRule& rule);
+  Result<StmtOutcome> visit_supports_rule(const AstSupportsRule& rule);
+  // Run the body of an unknown at-rule / a @supports rule that is already `current_parent`,
+  // inside a copy of the enclosing style rule when there is one to keep.
+  Status run_at_rule_body(const AstBody& body);
+  Status run_supports_body(const AstBody& body);
+  // Runs a body under a childless copy of the enclosing style rule, appended under
+  // `current_parent`, so that its declarations keep their selector.
+  Status run_body_in_enclosing_rule_copy(const AstBody& body);
+  // A style rule inside @keyframes: a block of keyframe selectors read from `text`.
+  Result<StmtOutcome> visit_keyframe_block(const AstRuleSet& rule, std::string_view text);
 
   // --- Expressions ---------------------------------------------------------------------------
   Result<SassValue> visit_expr(AstExpr expr);

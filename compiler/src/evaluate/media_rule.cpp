@@ -1,0 +1,100 @@
+// @media: the query is evaluated, read again as media queries, merged with the queries in force
+// and placed past the style rules and the media rules it absorbed.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/css/css_records.h"
+#include "ast/interpolation.h"
+#include "ast/stmt_records.h"
+#include "error/sass_error.h"
+#include "evaluate/media_query_merge.h"
+#include "evaluate/media_query_sources.h"
+#include "evaluate/visitor.h"
+#include "parse/query_parser.h"
+
+namespace tovin {
+namespace {
+
+// Where a new media node goes: past enclosing style rules, and past enclosing media rules whose
+// queries were all merged into it.
+Result<CssTreeIdx> media_rule_placement_parent(const CssTree& tree, CssTreeIdx start,
+                                               const MediaQuerySources* sources) {
+  CssTreeIdx parent = start;
+  while (parent != CssTree::ROOT) {
+    bool passes = false;
+    {
+      CssTree::ReadAccess node = TOVIN_TRY(tree.get(parent));
+      if (!node.stmt()) break;
+      switch (node->kind()) {
+        case CssStmtKind::StyleRule:
+          passes = true;
+          break;
+        case CssStmtKind::Media: {
+          const std::vector<MediaQuery>& queries = node->as_media().queries;
+          passes = sources && std::all_of(queries.begin(), queries.end(),
+                                          [&](const MediaQuery& q) { return sources->contains(q); });
+          break;
+        }
+        case CssStmtKind::Declaration:
+        case CssStmtKind::UnknownAtRule:
+        case CssStmtKind::Supports:
+        case CssStmtKind::Comment:
+        case CssStmtKind::KeyframeBlock:
+        case CssStmtKind::Import:
+          passes = false;
+          break;
+      }
+    }
+    if (!passes) break;
+    parent = TOVIN_TRY(tree.parent_of(parent));
+  }
+  return parent;
+}
+
+}  // namespace
+
+Result<StmtOutcome> Visitor::visit_media(const AstMedia& rule) {
+  if (enclosing_declaration) {
+    return SassError::from_text("Media rules may not be used within nested declarations.", rule.span);
+  }
+  const std::string text = TOVIN_TRY(perform_interpolation(rule.query));
+  std::vector<MediaQuery> parsed = TOVIN_TRY(parse_media_query_list_text(text, rule.query_span));
+
+  std::optional<std::vector<MediaQuery>> merged;
+  if (media_context) {
+    merged = merge_media_query_lists(*media_context, parsed);
+    // No device matches both: the rule and its body vanish.
+    if (merged && merged->empty()) return StmtOutcome();
+  }
+  Rc<const MediaQuerySources> sources;
+  if (merged) {
+    sources = Rc<const MediaQuerySources>::make(merged_media_sources, *media_context, std::move(parsed));
+  }
+  std::vector<MediaQuery> queries = merged ? std::move(*merged) : std::move(parsed);
+
+  const CssTreeIdx parent = TOVIN_TRY(media_rule_placement_parent(tree, current_parent, sources.get()));
+  const CssTreeIdx node = TOVIN_TRY(add_with_later_sibling_check(CssMedia{queries, false}, parent));
+
+  const CssTreeIdx outer_parent = std::exchange(current_parent, node);
+  ContextFlagsScope not_global(context, ContextFlags::GLOBAL_ASSIGNMENT, false);
+  environment->scopes().enter_new_scope();
+  std::optional<std::vector<MediaQuery>> outer_context = std::exchange(media_context, std::move(queries));
+  Rc<const MediaQuerySources> outer_sources = std::exchange(merged_media_sources, std::move(sources));
+
+  if (!context.has(ContextFlags::STYLE_RULE_EXCLUDED) && enclosing_rule_selector) {
+    TOVIN_TRY(run_body_in_enclosing_rule_copy(rule.body));
+  } else {
+    TOVIN_TRY(run_body_discarding_values(rule.body));
+  }
+
+  media_context = std::move(outer_context);
+  merged_media_sources = std::move(outer_sources);
+  environment->scopes().exit_scope();
+  current_parent = outer_parent;
+  return StmtOutcome();
+}
+
+}  // namespace tovin
