@@ -1,6 +1,7 @@
 // Calls of functions: which callable a call reaches, user-defined functions and their
 // declarations, built-ins, and names that no function has, which are written back as CSS.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -8,11 +9,13 @@
 #include "ast/expr_records.h"
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
+#include "builtin/global_function_table.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/visitor.h"
 #include "evaluate/without_slash.h"
 #include "options/compile_options.h"
+#include "source/source_map.h"
 #include "value/function.h"
 
 namespace tovin {
@@ -22,7 +25,7 @@ namespace {
 Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin, CallArguments arguments,
                                         SourceSpan span) {
   ArgumentResult evaluated = TOVIN_TRY(visitor.evaluate_maybe_arguments(std::move(arguments), span));
-  return without_slash(TOVIN_TRY(builtin.fn(evaluated, visitor)));
+  return without_slash(TOVIN_TRY(builtin.fn(std::move(evaluated), visitor)));
 }
 
 ErrorPtr function_call_plain_keywords_error(SourceSpan span) {
@@ -36,6 +39,53 @@ Result<StmtOutcome> function_call_run_body(Visitor& visitor, const AstFunctionDe
     if (outcome) return outcome;
   }
   return SassError::from_text("Function finished without @return.", span);
+}
+
+// A call of a name that no function has, written back as CSS text.
+Result<SassValue> function_call_plain(Visitor& visitor, std::string_view name, CallArguments arguments,
+                                      SourceSpan span) {
+  std::string text(name);
+  text += '(';
+  bool first = true;
+  auto append = [&](const SassValue& value) -> Status {
+    if (!first) text += ", ";
+    first = false;
+    text += TOVIN_TRY(visitor.serialize(value, QuoteKind::Quoted, span));
+    return ok_status();
+  };
+  if (const auto* invocation = std::get_if<const ArgumentInvocation*>(&arguments.value)) {
+    const ArgumentInvocation& args = **invocation;
+    for (const AstExpr& expr : args.positional) {
+      SassValue value = TOVIN_TRY(visitor.visit_expr(expr));
+      TOVIN_TRY(append(value));
+    }
+    if (!args.named.empty() || args.keyword_rest) return function_call_plain_keywords_error(span);
+    if (args.rest) {
+      SassValue value = TOVIN_TRY(visitor.visit_expr(*args.rest));
+      TOVIN_TRY(append(value));
+    }
+  } else {
+    const ArgumentResult& evaluated = std::get<ArgumentResult>(arguments.value);
+    for (const SassValue& value : evaluated.positional) TOVIN_TRY(append(value));
+    if (!evaluated.named.empty()) return function_call_plain_keywords_error(span);
+  }
+  text += ')';
+  return SassValue::unquoted(std::move(text));
+}
+
+// The call's name as written: the identifier reads underscores as hyphens, but CSS text keeps
+// them. Falls back on the identifier when the source there spells it otherwise (escapes).
+std::string_view function_call_written_name(const SourceMap& map, const FunctionCallExpr& call) {
+  const std::string_view name = call.name.as_str();
+  const SourceFilePtr file = map.file_at(call.span.begin);
+  if (!file) return name;
+  const size_t offset = call.span.begin - file->begin();
+  if (offset + name.size() > file->text().size()) return name;
+  const std::string_view written = std::string_view(file->text()).substr(offset, name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (written[i] != name[i] && !(written[i] == '_' && name[i] == '-')) return name;
+  }
+  return written;
 }
 
 }  // namespace
@@ -64,8 +114,11 @@ Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
   if (const Builtin* custom = options.find_custom_function(call.name.as_str())) {
     return function_call_builtin(*this, *custom, arguments, call.span);
   }
+  if (const Builtin* global = GlobalFunctionTable::get().find(call.name)) {
+    return function_call_builtin(*this, *global, arguments, call.span);
+  }
   if (call.namespace_) return SassError::from_text("Undefined function.", call.span);
-  return run_function_callable(SassFunction::plain(call.name), arguments, call.span);
+  return function_call_plain(*this, function_call_written_name(source_map, call), arguments, call.span);
 }
 
 Result<SassValue> Visitor::run_function_callable(const SassFunction& function, CallArguments arguments,
@@ -87,33 +140,7 @@ Result<SassValue> Visitor::run_function_callable(const SassFunction& function, C
       break;
   }
 
-  std::string text(function.name.as_str());
-  text += '(';
-  bool first = true;
-  auto append = [&](const SassValue& value) -> Status {
-    if (!first) text += ", ";
-    first = false;
-    text += TOVIN_TRY(serialize(value, QuoteKind::Quoted, span));
-    return ok_status();
-  };
-  if (const auto* invocation = std::get_if<const ArgumentInvocation*>(&arguments.value)) {
-    const ArgumentInvocation& args = **invocation;
-    for (const AstExpr& expr : args.positional) {
-      SassValue value = TOVIN_TRY(visit_expr(expr));
-      TOVIN_TRY(append(value));
-    }
-    if (!args.named.empty() || args.keyword_rest) return function_call_plain_keywords_error(span);
-    if (args.rest) {
-      SassValue value = TOVIN_TRY(visit_expr(*args.rest));
-      TOVIN_TRY(append(value));
-    }
-  } else {
-    const ArgumentResult& evaluated = std::get<ArgumentResult>(arguments.value);
-    for (const SassValue& value : evaluated.positional) TOVIN_TRY(append(value));
-    if (!evaluated.named.empty()) return function_call_plain_keywords_error(span);
-  }
-  text += ')';
-  return SassValue::unquoted(std::move(text));
+  return function_call_plain(*this, function.name.as_str(), std::move(arguments), span);
 }
 
 Result<SassValue> Visitor::visit_interpolated_function(const InterpolatedFunction& call) {
