@@ -16,6 +16,8 @@ namespace tovin {
 
 namespace {
 
+constexpr uint32_t kCallableBindingDepthWeight = 3;
+
 // Puts the caller's environment, the callable's scope and GLOBAL_ASSIGNMENT back however the
 // call ends.
 class CallableBindingFrame {
@@ -45,9 +47,9 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult arguments,
                                                        const ArgumentDeclaration& declaration,
                                                        const EnvironmentPtr& closure, SourceSpan span,
                                                        FunctionRef<Result<StmtOutcome>()> body) {
-  // Calls nest through statements and expressions too, but count here as well: a body may
-  // recurse through a call alone.
-  auto level = TOVIN_TRY(depth_guard.enter(span));
+  // A call's native frames (binding, the body runner, the statements) weigh several levels of
+  // a plain expression, so that a sanitizer build's larger frames still end in this error.
+  auto level = TOVIN_TRY(depth_guard.enter_weighted(span, kCallableBindingDepthWeight));
   CallableBindingFrame frame(*this, closure->new_closure());
   TOVIN_TRY(verify_arguments(declaration, arguments.positional.size(), arguments.named, arguments.span));
 

@@ -83,7 +83,7 @@ class Visitor {
 
   // --- Statements ----------------------------------------------------------------------------
   // Runs the stylesheet's statements in order; values of @return are dropped. The stylesheet
-  // is held through a StylesheetPtr (closures made while it runs keep it alive).
+  // is normally held through a StylesheetPtr, which closures made while it runs keep.
   Status visit_stylesheet(const Stylesheet& stylesheet);
   Result<StmtOutcome> visit_stmt(AstStmt stmt);
   // Runs a body in order, dropping values; the first error ends it.
