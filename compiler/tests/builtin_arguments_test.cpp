@@ -110,5 +110,15 @@ TEST(BuiltinArguments, IntegersWithinTheFuzzyTolerance) {
   EXPECT_EQ(builtin_error_of(FuzzyFloat::assert_int(1e-7, span)), "0.0000001 is not an int.");
 }
 
+TEST(BuiltinArguments, DebugTextListsTheFieldsInOrder) {
+  ArgumentResult args = builtin_args({SassValue::null(), SassValue::true_value()}, {{"a", SassValue::false_value()}});
+  args.get_positional(1);
+  std::string out;
+  args.write_debug(out);
+  EXPECT_TRUE(out.starts_with("ArgumentResult { positional: [Null, Null], named: {")) << out;
+  EXPECT_NE(out.find("False}, separator: Undecided, span: "), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with(", touched: {1} }")) << out;
+}
+
 }  // namespace
 }  // namespace tovin

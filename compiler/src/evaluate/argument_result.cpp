@@ -64,6 +64,35 @@ Result<std::vector<SpannedValue>> ArgumentResult::get_variadic() && {
   return rest;
 }
 
+void ArgumentResult::write_debug(std::string& out) const {
+  out += "ArgumentResult { positional: [";
+  for (size_t i = 0; i < positional.size(); ++i) {
+    if (i) out += ", ";
+    positional[i].write_debug(out);
+  }
+  out += "], named: {";
+  bool first = true;
+  for (const auto& [name, value] : named) {
+    if (!first) out += ", ";
+    first = false;
+    name.write_debug(out);
+    out += ": ";
+    value.write_debug(out);
+  }
+  out += "}, separator: ";
+  out += list_separator_name(separator);
+  out += ", span: ";
+  span.write_debug(out);
+  out += ", touched: {";
+  first = true;
+  for (size_t index : touched) {
+    if (!first) out += ", ";
+    first = false;
+    out += std::to_string(index);
+  }
+  out += "} }";
+}
+
 Status require_some_argument(const ArgumentResult& arguments) {
   if (!arguments.positional.empty() || !arguments.named.empty()) return ok_status();
   return SassError::from_text("At least one argument must be passed.", arguments.span);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -45,6 +46,9 @@ class ArgumentResult {
   // The positional values not taken yet, in order; "No argument named $<name>." for the first
   // named argument left.
   Result<std::vector<SpannedValue>> get_variadic() &&;
+
+  // "ArgumentResult { positional: [..], named: {..}, separator: .., span: .., touched: {..} }".
+  void write_debug(std::string& out) const;
 
   std::vector<SassValue> positional;
   NamedArguments named;
