@@ -4,6 +4,7 @@
 
 #include "builtin/builtin.h"
 #include "error/sass_error.h"
+#include "evaluate/argument_result.h"
 #include "options/compile_options.h"
 #include "value/sass_value.h"
 
@@ -11,7 +12,7 @@ namespace corvane {
 
 void register_host_functions(tovin::CompileOptions& options) {
   for (std::string_view name : kHostFunctionNames) {
-    tovin::BuiltinFn body = [name](const tovin::ArgumentResult&, tovin::Visitor&) -> tovin::Result<tovin::SassValue> {
+    tovin::BuiltinFn body = [name](tovin::ArgumentResult, tovin::Visitor&) -> tovin::Result<tovin::SassValue> {
       // No span of its own: the caller's span is the evaluator's to attach.
       return tovin::SassError::from_message(std::string(name) + " is not implemented yet", tovin::SourceSpan());
     };

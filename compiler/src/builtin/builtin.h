@@ -11,7 +11,8 @@ namespace tovin {
 class SassValue;
 
 // The signature of every built-in and custom function.
-using BuiltinFn = std::function<Result<SassValue>(const ArgumentResult&, Visitor&)>;
+// The arguments come by value: the function owns and consumes them.
+using BuiltinFn = std::function<Result<SassValue>(ArgumentResult, Visitor&)>;
 
 // The process-wide counter that numbers every built-in and custom function; function
 // references compare by these ids, so no two functions ever share one.

@@ -3,21 +3,66 @@
 #include <string>
 #include <vector>
 
+#include "ast/arguments.h"
 #include "error/sass_error.h"
+#include "evaluate/argument_result.h"
 
 namespace tovin {
 
 namespace {
 
-bool verify_named_has(std::span<const std::pair<Identifier, AstExpr>> named, Identifier name) {
-  for (const auto& [n, _] : named) {
-    if (n == name) return true;
+// The check over any parameter list and any collection of passed names. `parameter(i)` gives
+// the name of parameter i and whether it has a default; `named` is iterated for the names in
+// the order they were passed and asked `has(name)`.
+template <class ParameterAt, class NamedHas, class NamedEach>
+Status verify_argument_list(size_t parameter_count, ParameterAt parameter, bool has_rest, size_t positional,
+                            size_t named_count, NamedHas named_has, NamedEach named_each, SourceSpan span) {
+  size_t names_used = 0;
+  for (size_t i = 0; i < parameter_count; ++i) {
+    const ParameterSpec spec = parameter(i);
+    const bool by_name = named_has(spec.name);
+    if (i < positional) {
+      if (by_name) {
+        return SassError::from_message(
+            "Argument $" + std::string(spec.name.as_str()) + " was passed both by position and by name.", span);
+      }
+    } else if (by_name) {
+      ++names_used;
+    } else if (!spec.has_default) {
+      return SassError::from_message("Missing argument $" + std::string(spec.name.as_str()) + ".", span);
+    }
   }
-  return false;
+  if (has_rest) return ok_status();
+
+  if (positional > parameter_count) {
+    const size_t d = parameter_count;
+    std::string message = "Only " + std::to_string(d) + " ";
+    if (named_count != 0) message += "positional ";
+    message += d == 1 ? "argument" : "arguments";
+    message += " allowed, but " + std::to_string(positional) + " ";
+    message += positional == 1 ? "was" : "were";
+    message += " passed.";
+    return SassError::from_message(std::move(message), span);
+  }
+
+  if (names_used < named_count) {
+    std::vector<Identifier> unknown;
+    named_each([&](Identifier name) {
+      bool declared = false;
+      for (size_t i = 0; i < parameter_count && !declared; ++i) declared = parameter(i).name == name;
+      if (!declared) unknown.push_back(name);
+    });
+    std::string message = unknown.size() == 1 ? "No argument named " : "No arguments named ";
+    message += join_dollar_names(unknown);
+    message += '.';
+    return SassError::from_message(std::move(message), span);
+  }
+  return ok_status();
 }
 
-// "$a", "$a or $b", "$a, $b or $c".
-std::string verify_join_dollar_names(const std::vector<Identifier>& names) {
+}  // namespace
+
+std::string join_dollar_names(std::span<const Identifier> names) {
   std::string out;
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
@@ -27,51 +72,36 @@ std::string verify_join_dollar_names(const std::vector<Identifier>& names) {
   return out;
 }
 
-}  // namespace
-
 Status verify_arguments(std::span<const ParameterSpec> parameters, bool has_rest, size_t positional,
                         std::span<const std::pair<Identifier, AstExpr>> named, SourceSpan span) {
-  size_t names_used = 0;
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    const ParameterSpec& parameter = parameters[i];
-    const bool by_name = verify_named_has(named, parameter.name);
-    if (i < positional) {
-      if (by_name) {
-        return SassError::from_message(
-            "Argument $" + std::string(parameter.name.as_str()) + " was passed both by position and by name.", span);
-      }
-    } else if (by_name) {
-      ++names_used;
-    } else if (!parameter.has_default) {
-      return SassError::from_message("Missing argument $" + std::string(parameter.name.as_str()) + ".", span);
-    }
-  }
-  if (has_rest) return ok_status();
+  return verify_argument_list(
+      parameters.size(), [&](size_t i) { return parameters[i]; }, has_rest, positional, named.size(),
+      [&](Identifier name) {
+        for (const auto& [n, _] : named) {
+          if (n == name) return true;
+        }
+        return false;
+      },
+      [&](auto&& visit) {
+        for (const auto& [n, _] : named) visit(n);
+      },
+      span);
+}
 
-  if (positional > parameters.size()) {
-    const size_t d = parameters.size();
-    std::string message = "Only " + std::to_string(d) + " ";
-    if (!named.empty()) message += "positional ";
-    message += d == 1 ? "argument" : "arguments";
-    message += " allowed, but " + std::to_string(positional) + " ";
-    message += positional == 1 ? "was" : "were";
-    message += " passed.";
-    return SassError::from_message(std::move(message), span);
-  }
-
-  if (names_used < named.size()) {
-    std::vector<Identifier> unknown;
-    for (const auto& [name, _] : named) {
-      bool declared = false;
-      for (const ParameterSpec& parameter : parameters) declared = declared || parameter.name == name;
-      if (!declared) unknown.push_back(name);
-    }
-    std::string message = unknown.size() == 1 ? "No argument named " : "No arguments named ";
-    message += verify_join_dollar_names(unknown);
-    message += '.';
-    return SassError::from_message(std::move(message), span);
-  }
-  return ok_status();
+Status verify_arguments(const ArgumentDeclaration& declaration, size_t positional, const NamedArguments& named,
+                        SourceSpan span) {
+  return verify_argument_list(
+      declaration.args.size(),
+      [&](size_t i) {
+        const Argument& argument = declaration.args[i];
+        return ParameterSpec{argument.name, argument.default_.has_value()};
+      },
+      declaration.rest.has_value(), positional, named.size(),
+      [&](Identifier name) { return named.find(name) != named.end(); },
+      [&](auto&& visit) {
+        for (const auto& entry : named) visit(entry.first);
+      },
+      span);
 }
 
 }  // namespace tovin

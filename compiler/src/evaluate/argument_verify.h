@@ -1,14 +1,18 @@
 #pragma once
 #include <cstddef>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "ast/expr.h"
 #include "error/result.h"
 #include "interner/interner.h"
 #include "source/source_span.h"
+#include "value/arg_list.h"
 
 namespace tovin {
+
+struct ArgumentDeclaration;
 
 // One declared parameter as the check sees it.
 struct ParameterSpec {
@@ -22,5 +26,11 @@ struct ParameterSpec {
 // the order they were written.
 Status verify_arguments(std::span<const ParameterSpec> parameters, bool has_rest, size_t positional,
                         std::span<const std::pair<Identifier, AstExpr>> named, SourceSpan span);
+// The same against a declared parameter list and evaluated named arguments.
+Status verify_arguments(const ArgumentDeclaration& declaration, size_t positional, const KeywordMap& named,
+                        SourceSpan span);
+
+// "$a", "$a or $b", "$a, $b or $c".
+std::string join_dollar_names(std::span<const Identifier> names);
 
 }  // namespace tovin

@@ -23,23 +23,28 @@ class DepthGuard {
   // One level, left when it is destroyed.
   class [[nodiscard]] Level {
    public:
-    Level(Level&& other) noexcept : guard_(other.guard_) { other.guard_ = nullptr; }
+    Level(Level&& other) noexcept : guard_(other.guard_), weight_(other.weight_) { other.guard_ = nullptr; }
     Level& operator=(Level&&) = delete;
     ~Level() {
-      if (guard_) --guard_->depth_;
+      if (guard_) guard_->depth_ -= weight_;
     }
 
    private:
     friend class DepthGuard;
-    explicit Level(DepthGuard* guard) : guard_(guard) {}
+    Level(DepthGuard* guard, uint32_t weight) : guard_(guard), weight_(weight) {}
     DepthGuard* guard_;
+    uint32_t weight_;
   };
 
   // `auto level = TOVIN_TRY(guard.enter(span));`
-  Result<Level> enter(SourceSpan span) {
-    if (depth_ >= limit_) return too_deep(span);
-    ++depth_;
-    return Level(this);
+  Result<Level> enter(SourceSpan span) { return enter_weighted(span, 1); }
+
+  // A level that counts as `weight` levels: for recursions whose native frames are several
+  // times deeper than one expression's (a call of a function, mixin or content block).
+  Result<Level> enter_weighted(SourceSpan span, uint32_t weight) {
+    if (depth_ + weight > limit_) return too_deep(span);
+    depth_ += weight;
+    return Level(this, weight);
   }
 
   // The same, with the span computed only when the limit is reached.
@@ -47,7 +52,7 @@ class DepthGuard {
   Result<Level> enter_lazy(SpanFn&& span_of) {
     if (depth_ >= limit_) return too_deep(span_of());
     ++depth_;
-    return Level(this);
+    return Level(this, 1);
   }
 
   uint32_t depth() const { return depth_; }

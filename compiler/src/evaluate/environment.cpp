@@ -21,7 +21,9 @@ Rc<Environment> Environment::make(Rc<ScopeMapRegistry> registry) {
 }
 
 Rc<Environment> Environment::new_closure() {
-  return Rc<Environment>(new Environment(registry_, scopes_.share_snapshot()));
+  Rc<Environment> closure(new Environment(registry_, scopes_.share_snapshot()));
+  closure->content = content;
+  return closure;
 }
 
 Result<SassValue> Environment::get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span) {

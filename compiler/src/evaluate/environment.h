@@ -3,6 +3,7 @@
 
 #include "ast/located.h"
 #include "error/result.h"
+#include "evaluate/content_closure.h"
 #include "evaluate/forward.h"
 #include "evaluate/scopes.h"
 #include "interner/interner.h"
@@ -55,6 +56,9 @@ class Environment final : public RcObject {
   // in scopes, which hold those scopes in turn, are freed. Run once, when the compilation ends.
   void break_cycles() { registry_->release_all(); }
   const Rc<ScopeMapRegistry>& registry() const { return registry_; }
+
+  // The content block passed to the mixin that is running here, if any; closures copy it.
+  Rc<const ContentClosure> content;
 
  private:
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)

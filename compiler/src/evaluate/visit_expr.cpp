@@ -91,11 +91,11 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
     case AstExpr::Kind::Color:
       return SassValue::color(expr.get<ColorLiteral>().to_color());
     case AstExpr::Kind::FunctionCall:
-      return not_supported_yet_error("A function call", expr.get<FunctionCallExpr>().span);
+      return visit_function_call(expr.get<FunctionCallExpr>());
     case AstExpr::Kind::If:
       return visit_ternary(expr.get<Ternary>());
     case AstExpr::Kind::InterpolatedFunction:
-      return not_supported_yet_error("A function call", expr.get<InterpolatedFunction>().span);
+      return visit_interpolated_function(expr.get<InterpolatedFunction>());
     case AstExpr::Kind::List:
       return visit_list(expr.get<ListExpr>());
     case AstExpr::Kind::Map:

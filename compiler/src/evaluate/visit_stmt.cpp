@@ -105,7 +105,7 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::Media:
       return visit_media(stmt.get<AstMedia>());
     case AstStmt::Kind::Include:
-      return not_supported_yet_error("@include", span_of(stmt));
+      return visit_include(stmt.get<AstInclude>());
     case AstStmt::Kind::While:
       return visit_while(stmt.get<AstWhile>());
     case AstStmt::Kind::VariableDecl:
@@ -115,11 +115,11 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::SilentComment:
       return StmtOutcome();
     case AstStmt::Kind::FunctionDecl:
-      return not_supported_yet_error("@function", span_of(stmt));
+      return visit_function_decl(stmt.get<AstFunctionDecl>());
     case AstStmt::Kind::Mixin:
-      return not_supported_yet_error("@mixin", span_of(stmt));
+      return visit_mixin_decl(stmt.get<AstMixin>());
     case AstStmt::Kind::ContentRule:
-      return not_supported_yet_error("@content", span_of(stmt));
+      return visit_content_rule(stmt.get<AstContentRule>());
     case AstStmt::Kind::Warn:
       return visit_warn(stmt.get<AstWarn>());
     case AstStmt::Kind::UnknownAtRule:

@@ -31,7 +31,11 @@ Status Visitor::visit_stylesheet(const Stylesheet& stylesheet) {
   active_modules.insert(stylesheet.url);
   const bool was_plain_css = std::exchange(in_plain_css, stylesheet.is_plain_css);
   std::string previous_url = std::exchange(current_url, stylesheet.url);
+  // Shared only when Rc handles hold it; a stylesheet held otherwise must outlive the run.
+  StylesheetPtr previous_stylesheet = std::exchange(
+      current_stylesheet, stylesheet.ref_count() > 0 ? StylesheetPtr::share(&stylesheet) : StylesheetPtr());
   TOVIN_TRY(run_body_discarding_values(stylesheet.body));
+  current_stylesheet = std::move(previous_stylesheet);
   current_url = std::move(previous_url);
   in_plain_css = was_plain_css;
   active_modules.erase(stylesheet.url);

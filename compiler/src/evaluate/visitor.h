@@ -22,6 +22,7 @@
 #include "evaluate/stmt_outcome.h"
 #include "selector/extend/extended_selector.h"
 #include "source/source_span.h"
+#include "utils/function_ref.h"
 #include "value/binary_op.h"
 #include "value/value_enums.h"
 
@@ -30,6 +31,7 @@ namespace tovin {
 class CalculationArg;
 class ExtensionStore;
 class MediaQuerySources;
+struct CallArguments;
 class SourceMap;
 struct CompileOptions;
 enum class UnaryOp : uint8_t;
@@ -79,9 +81,12 @@ class Visitor {
   DepthGuard depth_guard;
   // The scope maps of every environment of this compilation; emptied when the visitor goes.
   Rc<ScopeMapRegistry> scope_maps;
+  // Calls: the stylesheet being run, which closures and content blocks keep alive.
+  StylesheetPtr current_stylesheet;
 
   // --- Statements ----------------------------------------------------------------------------
-  // Runs the stylesheet's statements in order; values of @return are dropped.
+  // Runs the stylesheet's statements in order; values of @return are dropped. The stylesheet
+  // is normally held through a StylesheetPtr, which closures made while it runs keep.
   Status visit_stylesheet(const Stylesheet& stylesheet);
   Result<StmtOutcome> visit_stmt(AstStmt stmt);
   // Runs a body in order, dropping values; the first error ends it.
@@ -131,6 +136,24 @@ class Visitor {
   // One operand, with + - * / folded where the units allow; `in_min_or_max` lets a unitless
   // number meet one with units.
   Result<CalculationArg> visit_calculation_arg(AstExpr expr, bool in_min_or_max, SourceSpan span);
+
+  // --- Calls: arguments, functions, mixins and content blocks --------------------------------
+  // The invocation's values; `span` locates argument errors unless a rest argument was passed.
+  Result<ArgumentResult> evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span);
+  Result<ArgumentResult> evaluate_maybe_arguments(CallArguments arguments, SourceSpan span);
+  Result<SassValue> run_function_callable(const SassFunction& function, CallArguments arguments, SourceSpan span);
+  // Binds the arguments to `declaration` in a new scope of a closure of `closure` and runs
+  // `body` there; the environment, the scope and GLOBAL_ASSIGNMENT are restored on every path.
+  // `span` locates the unused-keyword error and a too deep call.
+  Result<StmtOutcome> run_user_defined_callable(ArgumentResult arguments, const ArgumentDeclaration& declaration,
+                                                const EnvironmentPtr& closure, SourceSpan span,
+                                                FunctionRef<Result<StmtOutcome>()> body);
+  Result<SassValue> visit_function_call(const FunctionCallExpr& call);
+  Result<SassValue> visit_interpolated_function(const InterpolatedFunction& call);
+  Result<StmtOutcome> visit_function_decl(const AstFunctionDecl& decl);
+  Result<StmtOutcome> visit_mixin_decl(const AstMixin& decl);
+  Result<StmtOutcome> visit_include(const AstInclude& include);
+  Result<StmtOutcome> visit_content_rule(const AstContentRule& rule);
 
  private:
   Result<SassValue> visit_expr_kind(AstExpr expr);

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
+
+#include "error/sass_error.h"
 
 namespace tovin {
 
@@ -20,6 +24,35 @@ bool fuzzy_is_zero(double x) {
 }
 
 bool fuzzy_is_negative(double x) { return std::signbit(x) && !fuzzy_is_zero(x); }
+
+std::optional<int64_t> fuzzy_as_int(double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  const double rounded = std::round(x);  // half away from zero
+  if (!fuzzy_equals(x, rounded)) return std::nullopt;
+  // Saturating: the bounds as doubles are 2^63 and -2^63.
+  if (rounded >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (rounded <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(rounded);
+}
+
+bool fuzzy_equals_one(double x) { return fuzzy_equals(x, 1); }
+
+Result<int64_t> FuzzyFloat::assert_int(double x, SourceSpan span) {
+  if (std::optional<int64_t> n = fuzzy_as_int(x)) return *n;
+  std::string message;
+  if (std::isnan(x)) {
+    message = "NaN";
+  } else if (std::isinf(x)) {
+    message = x < 0 ? "-inf" : "inf";
+  } else {
+    // Fixed notation, shortest digits that read back as `x`; the largest double has 309.
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
+    message.assign(buffer, written.ptr);
+  }
+  message += " is not an int.";
+  return SassError::from_message(std::move(message), span);
+}
 
 namespace {
 

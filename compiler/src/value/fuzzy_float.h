@@ -1,6 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "error/result.h"
+#include "source/source_span.h"
 
 namespace tovin {
 
@@ -15,6 +20,11 @@ inline bool fuzzy_not_equals(double a, double b) { return !fuzzy_equals(a, b); }
 bool fuzzy_is_zero(double x);
 // Sign bit set and not fuzzy zero (so -0 is not negative, but a NaN with its sign bit is).
 bool fuzzy_is_negative(double x);
+
+// The whole number `x` fuzzily equals, saturated to 64 bits; none for non-finite values and
+// values off a whole number.
+std::optional<int64_t> fuzzy_as_int(double x);
+bool fuzzy_equals_one(double x);
 
 // The double of a Sass number; its equality is fuzzy.
 struct FuzzyFloat {
@@ -41,6 +51,10 @@ struct FuzzyFloat {
   // Writes the same text at `out`, which has room for `kMaxTextSize` bytes; returns its end. The
   // bytes of that room past the end may have been written too.
   static char* write_text(char* out, double x, bool omit_leading_zero);
+
+  // The whole number `x` fuzzily equals; else "<x> is not an int." at `span`, with `x` in its
+  // shortest exact decimal form, never with an exponent.
+  static Result<int64_t> assert_int(double x, SourceSpan span);
 
   // "Number( " text " )".
   void write_debug(std::string& out) const;

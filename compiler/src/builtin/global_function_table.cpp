@@ -1,0 +1,70 @@
+#include "builtin/global_function_table.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "error/sass_error.h"
+#include "evaluate/argument_result.h"
+#include "value/sass_value.h"
+
+namespace tovin {
+
+namespace {
+
+// In the order the table is filled, which decides the ids.
+constexpr std::array<std::string_view, 84> kGlobalFunctionNames = {
+    "hsl", "hsla", "hue", "saturation", "adjust-hue", "lightness", "lighten", "darken", "saturate",
+    "desaturate", "grayscale", "complement", "invert", "alpha", "opacity", "opacify", "fade-in",
+    "transparentize", "fade-out", "change-color", "adjust-color", "scale-color", "ie-hex-str", "rgb", "rgba",
+    "red", "green", "blue", "mix", "length", "nth", "list-separator", "set-nth", "append", "join",
+    "is-bracketed", "index", "zip", "map-get", "map-has-key", "map-keys", "map-values", "map-merge",
+    "map-remove", "percentage", "round", "ceil", "floor", "abs", "min", "max", "comparable", "random", "if",
+    "feature-exists", "unit", "type-of", "unitless", "inspect", "variable-exists", "global-variable-exists",
+    "mixin-exists", "function-exists", "get-function", "call", "content-exists", "keywords",
+    "is-superselector", "simple-selectors", "selector-parse", "selector-nest", "selector-append",
+    "selector-extend", "selector-replace", "selector-unify", "to-upper-case", "to-lower-case", "str-length",
+    "quote", "unquote", "str-slice", "str-index", "str-insert", "unique-id",
+};
+
+// Stands in for a built-in whose implementation comes later: a clear error at the call.
+BuiltinFn global_function_not_built_yet(std::string_view name) {
+  return [name](ArgumentResult arguments, Visitor&) -> Result<SassValue> {
+    std::string message = "The built-in function ";
+    message += name;
+    message += "() is not supported yet.";
+    return SassError::from_message(std::move(message), arguments.span);
+  };
+}
+
+}  // namespace
+
+struct GlobalFunctionTable::Entries {
+  std::unordered_map<Identifier, Builtin> by_name;
+};
+
+GlobalFunctionTable::GlobalFunctionTable() : entries_(new Entries) {
+  entries_->by_name.reserve(kGlobalFunctionNames.size());
+  for (std::string_view name : kGlobalFunctionNames) {
+    entries_->by_name.emplace(Identifier::from_text(name), Builtin::make(global_function_not_built_yet(name)));
+  }
+}
+
+GlobalFunctionTable::~GlobalFunctionTable() { delete entries_; }
+
+const GlobalFunctionTable& GlobalFunctionTable::get() {
+  // Built under the language's once-only guard for local statics.
+  static const GlobalFunctionTable table;
+  return table;
+}
+
+const Builtin* GlobalFunctionTable::find(Identifier name) const {
+  auto it = entries_->by_name.find(name);
+  return it == entries_->by_name.end() ? nullptr : &it->second;
+}
+
+size_t GlobalFunctionTable::size() const { return entries_->by_name.size(); }
+
+}  // namespace tovin

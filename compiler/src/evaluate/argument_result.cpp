@@ -1,0 +1,101 @@
+#include "evaluate/argument_result.h"
+
+#include <string>
+#include <utility>
+
+#include "error/sass_error.h"
+
+namespace tovin {
+
+Status ArgumentResult::max_args(size_t n) const {
+  const size_t count = positional.size() + named.size();
+  if (count <= n) return ok_status();
+  std::string message = "Only " + std::to_string(n) + " argument";
+  if (n != 1) message += 's';
+  message += " allowed, but " + std::to_string(count);
+  message += count == 1 ? " was passed." : " were passed.";
+  return SassError::from_message(std::move(message), span);
+}
+
+Result<SpannedValue> ArgumentResult::get_err(size_t position, std::string_view name) {
+  if (std::optional<SpannedValue> found = get(position, name)) return std::move(*found);
+  std::string message = "Missing argument $";
+  message += name;
+  message += '.';
+  return SassError::from_message(std::move(message), span);
+}
+
+std::optional<SpannedValue> ArgumentResult::get(size_t position, std::string_view name) {
+  if (std::optional<SpannedValue> found = get_named(name)) return found;
+  return get_positional(position);
+}
+
+SassValue ArgumentResult::default_arg(size_t position, std::string_view name, SassValue fallback) {
+  if (std::optional<SpannedValue> found = get(position, name)) return std::move(found->value);
+  return fallback;
+}
+
+std::optional<SpannedValue> ArgumentResult::get_named(std::string_view name) {
+  auto it = named.find(Identifier::from_text(name));
+  if (it == named.end()) return std::nullopt;
+  SpannedValue taken{std::move(it.value()), span};
+  named.erase(it);
+  return taken;
+}
+
+std::optional<SpannedValue> ArgumentResult::get_positional(size_t index) {
+  touched.insert(index);
+  if (index >= positional.size()) return std::nullopt;
+  return SpannedValue{std::exchange(positional[index], SassValue::null()), span};
+}
+
+Result<std::vector<SpannedValue>> ArgumentResult::get_variadic() && {
+  if (!named.empty()) {
+    std::string message = "No argument named $";
+    message += named.begin()->first.as_str();
+    message += '.';
+    return SassError::from_message(std::move(message), span);
+  }
+  std::vector<SpannedValue> rest;
+  rest.reserve(positional.size());
+  for (size_t i = 0; i < positional.size(); ++i) {
+    if (!touched.contains(i)) rest.push_back(SpannedValue{std::move(positional[i]), span});
+  }
+  return rest;
+}
+
+void ArgumentResult::write_debug(std::string& out) const {
+  out += "ArgumentResult { positional: [";
+  for (size_t i = 0; i < positional.size(); ++i) {
+    if (i) out += ", ";
+    positional[i].write_debug(out);
+  }
+  out += "], named: {";
+  bool first = true;
+  for (const auto& [name, value] : named) {
+    if (!first) out += ", ";
+    first = false;
+    name.write_debug(out);
+    out += ": ";
+    value.write_debug(out);
+  }
+  out += "}, separator: ";
+  out += list_separator_name(separator);
+  out += ", span: ";
+  span.write_debug(out);
+  out += ", touched: {";
+  first = true;
+  for (size_t index : touched) {
+    if (!first) out += ", ";
+    first = false;
+    out += std::to_string(index);
+  }
+  out += "} }";
+}
+
+Status require_some_argument(const ArgumentResult& arguments) {
+  if (!arguments.positional.empty() || !arguments.named.empty()) return ok_status();
+  return SassError::from_text("At least one argument must be passed.", arguments.span);
+}
+
+}  // namespace tovin

@@ -1,0 +1,99 @@
+// Running a callable declared in Sass (a function, a mixin or a content block): its arguments
+// bound to its parameters in a scope of its closure.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/arguments.h"
+#include "error/sass_error.h"
+#include "evaluate/argument_result.h"
+#include "evaluate/argument_verify.h"
+#include "evaluate/visitor.h"
+#include "evaluate/without_slash.h"
+#include "value/arg_list.h"
+
+namespace tovin {
+
+namespace {
+
+constexpr uint32_t kCallableBindingDepthWeight = 3;
+
+// Puts the caller's environment, the callable's scope and GLOBAL_ASSIGNMENT back however the
+// call ends.
+class CallableBindingFrame {
+ public:
+  CallableBindingFrame(Visitor& visitor, EnvironmentPtr closure)
+      : visitor_(visitor), saved_flags_(visitor.context), outer_(std::exchange(visitor.environment, std::move(closure))) {
+    visitor_.context.clear(ContextFlags::GLOBAL_ASSIGNMENT);
+    visitor_.environment->scopes().enter_new_scope();
+  }
+  CallableBindingFrame(const CallableBindingFrame&) = delete;
+  CallableBindingFrame& operator=(const CallableBindingFrame&) = delete;
+  ~CallableBindingFrame() {
+    visitor_.context.restore_bits(saved_flags_, ContextFlags::GLOBAL_ASSIGNMENT);
+    visitor_.environment->scopes().exit_scope();
+    visitor_.environment = std::move(outer_);
+  }
+
+ private:
+  Visitor& visitor_;
+  ContextFlags saved_flags_;
+  EnvironmentPtr outer_;
+};
+
+}  // namespace
+
+Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult arguments,
+                                                       const ArgumentDeclaration& declaration,
+                                                       const EnvironmentPtr& closure, SourceSpan span,
+                                                       FunctionRef<Result<StmtOutcome>()> body) {
+  // A call's native frames (binding, the body runner, the statements) weigh several levels of
+  // a plain expression, so that a sanitizer build's larger frames still end in this error.
+  auto level = TOVIN_TRY(depth_guard.enter_weighted(span, kCallableBindingDepthWeight));
+  CallableBindingFrame frame(*this, closure->new_closure());
+  TOVIN_TRY(verify_arguments(declaration, arguments.positional.size(), arguments.named, arguments.span));
+
+  Scopes& scopes = environment->scopes();
+  const size_t declared = declaration.args.size();
+  const size_t by_position = std::min(arguments.positional.size(), declared);
+  for (size_t i = 0; i < by_position; ++i) {
+    scopes.insert_var_at(declaration.args[i].name, std::move(arguments.positional[i]));
+  }
+  arguments.positional.erase(arguments.positional.begin(), arguments.positional.begin() + by_position);
+
+  for (size_t i = by_position; i < declared; ++i) {
+    const Argument& parameter = declaration.args[i];
+    SassValue value;
+    if (auto named = arguments.named.find(parameter.name); named != arguments.named.end()) {
+      value = std::move(named.value());
+      arguments.named.erase(named);
+    } else {
+      // verify_arguments made sure a parameter without a default was passed.
+      value = without_slash(TOVIN_TRY(visit_expr(*parameter.default_)));
+    }
+    environment->scopes().insert_var_at(parameter.name, std::move(value));
+  }
+
+  Rc<const ArgList> rest;
+  if (declaration.rest) {
+    const ListSeparator separator =
+        arguments.separator == ListSeparator::Undecided ? ListSeparator::Comma : ListSeparator::Space;
+    rest = Rc<const ArgList>::make(std::move(arguments.positional), arguments.named, separator);
+    environment->scopes().insert_var_at(*declaration.rest, SassValue::arg_list(rest));
+  }
+
+  StmtOutcome outcome = TOVIN_TRY(body());
+
+  if (rest && !arguments.named.empty() && !rest->were_keywords_accessed()) {
+    std::vector<Identifier> left;
+    left.reserve(arguments.named.size());
+    for (const auto& entry : arguments.named) left.push_back(entry.first);
+    std::string message = left.size() == 1 ? "No argument named " : "No arguments named ";
+    message += join_dollar_names(left);
+    message += '.';
+    return SassError::from_message(std::move(message), span);
+  }
+  return outcome;
+}
+
+}  // namespace tovin

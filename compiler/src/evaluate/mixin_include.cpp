@@ -1,0 +1,82 @@
+// Mixins: their declarations, @include with its content block, and @content.
+#include <utility>
+
+#include "ast/arguments.h"
+#include "ast/stmt_records.h"
+#include "error/sass_error.h"
+#include "evaluate/argument_result.h"
+#include "evaluate/content_closure.h"
+#include "evaluate/mixin_callable.h"
+#include "evaluate/visitor.h"
+
+namespace tovin {
+
+namespace {
+
+// Runs statements in order, dropping the values they yield; the first error ends the run.
+Status mixin_include_run_statements(Visitor& visitor, const AstBody& body) {
+  for (const AstStmt& stmt : body) TOVIN_TRY(visitor.visit_stmt(stmt));
+  return ok_status();
+}
+
+ErrorPtr mixin_include_no_content_error(SourceSpan span) {
+  return SassError::from_text("Mixin doesn't accept a content block.", span);
+}
+
+}  // namespace
+
+Result<StmtOutcome> Visitor::visit_mixin_decl(const AstMixin& decl) {
+  environment->insert_mixin(decl.name, Rc<const MixinCallable>::make(MixinCallable::UserDefined{
+                                           &decl, current_stylesheet, environment->new_closure()}));
+  return StmtOutcome();
+}
+
+Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
+  // Held while it runs: the body may replace the mixin in its scope.
+  const Rc<const MixinCallable> mixin =
+      TOVIN_TRY(environment->get_mixin(include.namespace_, include.name.node, include.name.span));
+  const CallArguments arguments{&include.args};
+
+  if (const BuiltinMixinFn* builtin = mixin->as_builtin()) {
+    if (include.content) return mixin_include_no_content_error(include.span);
+    ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(arguments, include.name.span));
+    TOVIN_TRY((*builtin)(std::move(evaluated), *this));
+    return StmtOutcome();
+  }
+
+  const MixinCallable::UserDefined& user = *mixin->as_user_defined();
+  const AstMixin& decl = *user.decl;
+  if (include.content && !decl.has_content) return mixin_include_no_content_error(include.span);
+  ContextFlagsScope in_mixin(context, ContextFlags::MIXIN_BODY, true);
+  Rc<const ContentClosure> content;
+  if (include.content) {
+    content = Rc<const ContentClosure>::make(include.content, current_stylesheet, environment->new_closure());
+  }
+  ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(arguments, include.name.span));
+  auto body = [&]() -> Result<StmtOutcome> {
+    // The mixin's own environment holds the block for the @content rules of its body.
+    Rc<const ContentClosure> outer = std::exchange(environment->content, content);
+    Status run = mixin_include_run_statements(*this, decl.body);
+    environment->content = std::move(outer);
+    TOVIN_TRY(std::move(run));
+    return StmtOutcome();
+  };
+  TOVIN_TRY(run_user_defined_callable(std::move(evaluated), decl.args, user.env, include.name.span, body));
+  return StmtOutcome();
+}
+
+Result<StmtOutcome> Visitor::visit_content_rule(const AstContentRule& rule) {
+  if (!environment->content) return StmtOutcome();
+  // Held while it runs: the block may run a mixin that replaces this environment's content.
+  const Rc<const ContentClosure> content = environment->content;
+  ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&rule.args}, rule.args.span));
+  auto body = [&]() -> Result<StmtOutcome> {
+    TOVIN_TRY(mixin_include_run_statements(*this, content->block->body));
+    return StmtOutcome();
+  };
+  TOVIN_TRY(
+      run_user_defined_callable(std::move(evaluated), content->block->args, content->env, rule.args.span, body));
+  return StmtOutcome();
+}
+
+}  // namespace tovin
