@@ -6,7 +6,7 @@
 #include "options/compile_options.h"
 #include "source/source_map.h"
 
-namespace tovin {
+namespace tovin::compile_source_test {
 namespace {
 
 TEST(CompileSource, ParseErrorIsResolvedThroughTheSourceMap) {
@@ -25,4 +25,4 @@ TEST(CompileSource, ParseErrorIsResolvedThroughTheSourceMap) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::compile_source_test

@@ -5,7 +5,7 @@
 
 #include "utils/segmented_array.h"
 
-namespace tovin {
+namespace tovin::segmented_array_test {
 namespace {
 
 TEST(SegmentedArray, ElementsKeepTheirPlaceAsTheArrayGrows) {
@@ -48,4 +48,4 @@ TEST(SegmentedArray, DestroysEachElementOnceInIndexOrder) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::segmented_array_test

@@ -7,7 +7,7 @@
 #include "protocol/outbound.h"
 #include "wire_builder.h"
 
-namespace corvane {
+namespace corvane::process_test {
 namespace {
 
 using process_test::run_corvane;
@@ -174,4 +174,4 @@ TEST(Process, CommandLine) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::process_test

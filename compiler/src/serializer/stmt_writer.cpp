@@ -15,7 +15,7 @@ namespace tovin {
 namespace {
 
 // Blank, though on its own it has no CSS form: a declaration of it is left out unwritten.
-bool is_empty_unbracketed_list(const SassValue& v) {
+bool stmt_is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None && v.list_elems().empty();
 }
 
@@ -113,7 +113,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
     }
     case CssStmt::Kind::Declaration: {
       const CssDeclaration& decl = stmt.as_declaration();
-      if (is_empty_unbracketed_list(decl.value)) {
+      if (stmt_is_empty_unbracketed_list(decl.value)) {
         written = false;
         return ok_status();
       }

@@ -75,7 +75,7 @@ bool is_written_at_once(const SassValue& v) {
   return false;
 }
 
-bool is_empty_unbracketed_list(const SassValue& v) {
+bool value_is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None &&
          v.list_elems().empty();
 }
@@ -265,7 +265,7 @@ Status Serializer::list_next(Task& task) {
     return ok_status();
   }
   const SassValue& elem = elems[task.index++];
-  if (!inspect && is_empty_unbracketed_list(elem)) {
+  if (!inspect && value_is_empty_unbracketed_list(elem)) {
     // Blank, and it has no CSS form of its own: skip it without writing.
     tasks_.push_back(task);
     return ok_status();
