@@ -1,16 +1,18 @@
 # Registers a GoogleTest binary with CTest as one test per test suite (run with
 # --gtest_filter=Suite.*), so that the process start-up is paid once per suite rather than
-# once per test. The suites are listed from the built binary after every build.
+# once per test. The suites are listed from the built binary after every build. PREFIX, when
+# given, goes before each suite's name in CTest ("corvane." gives corvane.Suite).
 set(TOVIN_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/list_gtest_suites.cmake)
 
 function(tovin_add_gtest_suites target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "")
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
             -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D SUITES_FILE=${suites_file}
-            -P ${TOVIN_GTEST_SUITES_SCRIPT}
+            -D TEST_PREFIX=${arg_PREFIX} -P ${TOVIN_GTEST_SUITES_SCRIPT}
     BYPRODUCTS ${suites_file}
     VERBATIM)
   file(WRITE ${include_file}

@@ -1,5 +1,5 @@
 # Run by tovin_add_gtest_suites after a build: writes one add_test() per test suite of
-# TEST_EXECUTABLE into SUITES_FILE.
+# TEST_EXECUTABLE into SUITES_FILE, each named TEST_PREFIX and the suite.
 execute_process(
   COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
   WORKING_DIRECTORY ${WORKING_DIRECTORY}
@@ -19,8 +19,8 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     string(APPEND content
-           "add_test([=[${suite}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.*]=])\n"
-           "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=])\n")
+           "add_test([=[${TEST_PREFIX}${suite}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.*]=])\n"
+           "set_tests_properties([=[${TEST_PREFIX}${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=])\n")
   endif()
 endforeach()
 file(WRITE ${SUITES_FILE} "${content}")

@@ -7,7 +7,7 @@
 
 #include "utils/arena.h"
 
-namespace tovin {
+namespace tovin::arena_test {
 namespace {
 
 bool aligned(const void* p, size_t align) { return reinterpret_cast<uintptr_t>(p) % align == 0; }
@@ -146,4 +146,4 @@ TEST(Arena, TextsLeaveNoPaddingBetweenRecords) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::arena_test

@@ -6,7 +6,7 @@
 #include "ast/ast.h"
 #include "value/color.h"
 
-namespace tovin {
+namespace tovin::ast_debug_test {
 namespace {
 
 template <class T>
@@ -350,4 +350,4 @@ TEST(AstDebug, StylesheetRecord) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::ast_debug_test

@@ -7,7 +7,7 @@
 #include "ast/ast.h"
 #include "value/color.h"
 
-namespace tovin {
+namespace tovin::ast_tree_test {
 namespace {
 
 static_assert(sizeof(AstExpr) <= 16, "an expression is a kind and a pointer");
@@ -284,4 +284,4 @@ TEST(AstDestruction, DeepTreesGoWithTheirArena) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::ast_tree_test

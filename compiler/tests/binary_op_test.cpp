@@ -2,7 +2,7 @@
 
 #include "value/binary_op.h"
 
-namespace tovin {
+namespace tovin::binary_op_test {
 namespace {
 
 TEST(BinaryOp, TextsAndPrecedences) {
@@ -38,4 +38,4 @@ TEST(BinaryOp, TextsAndPrecedences) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::binary_op_test

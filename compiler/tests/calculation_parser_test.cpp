@@ -7,7 +7,7 @@
 
 #include "expression_parser_support.h"
 
-namespace tovin {
+namespace tovin::calculation_parser_test {
 namespace {
 
 constexpr InputSyntax kScss = InputSyntax::Scss;
@@ -268,4 +268,4 @@ TEST(CalculationParser, DeepNestingFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::calculation_parser_test

@@ -2,7 +2,7 @@
 
 #include "value/color_names.h"
 
-namespace tovin {
+namespace tovin::color_names_test {
 namespace {
 
 TEST(ColorNames, NameToBytes) {
@@ -31,4 +31,4 @@ TEST(ColorNames, TripleToName) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::color_names_test

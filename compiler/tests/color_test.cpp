@@ -3,7 +3,7 @@
 #include "utils/chars.h"
 #include "value/color.h"
 
-namespace tovin {
+namespace tovin::color_test {
 namespace {
 
 TEST(Color, HueSaturationLightnessFromChannels) {
@@ -91,4 +91,4 @@ TEST(Chars, HexDigit) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::color_test

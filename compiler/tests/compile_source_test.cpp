@@ -6,7 +6,7 @@
 #include "options/compile_options.h"
 #include "source/source_map.h"
 
-namespace tovin {
+namespace tovin::compile_source_test {
 namespace {
 
 TEST(CompileSource, ParseErrorIsResolvedThroughTheSourceMap) {
@@ -47,4 +47,4 @@ TEST(CompileSource, ChainWithinTheLimitEvaluates) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::compile_source_test

@@ -13,7 +13,7 @@
 #include "parse/stylesheet_parser.h"
 #include "text_at_offset_support.h"
 
-namespace tovin {
+namespace tovin::conditions_test {
 namespace {
 
 using test::expect_failure;
@@ -457,4 +457,4 @@ TEST(ImportModifiers, Errors) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::conditions_test

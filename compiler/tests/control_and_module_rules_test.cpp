@@ -15,7 +15,7 @@
 #include "parse/stylesheet_parser.h"
 #include "utils/debug_text.h"
 
-namespace tovin {
+namespace tovin::control_and_module_rules_test {
 namespace {
 
 constexpr InputSyntax kScss = InputSyntax::Scss;
@@ -471,4 +471,4 @@ TEST(ImportRule, Errors) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::control_and_module_rules_test

@@ -12,7 +12,7 @@
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 
-namespace tovin {
+namespace tovin::css_output_test {
 namespace {
 
 using namespace css_test;
@@ -479,4 +479,4 @@ TEST(CssOutput, DeepTreesTakeConstantStack) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::css_output_test

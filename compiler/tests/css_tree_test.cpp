@@ -9,7 +9,7 @@
 #include "serializer/serialize_value.h"
 #include "value/sass_value.h"
 
-namespace tovin {
+namespace tovin::css_tree_test {
 namespace {
 
 using namespace css_test;
@@ -285,4 +285,4 @@ TEST(CssStmt, ParentSelectorInARuleIsAnInternalError) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::css_tree_test

@@ -4,7 +4,7 @@
 #include "error/sass_error.h"
 #include "source/source_map.h"
 
-namespace tovin {
+namespace tovin::error_text_test {
 namespace {
 
 struct ErrorTextCase {
@@ -181,4 +181,4 @@ TEST(ResultTest, PropagatesErrorsUnchanged) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::error_text_test

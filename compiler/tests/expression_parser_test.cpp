@@ -7,7 +7,7 @@
 
 #include "expression_parser_support.h"
 
-namespace tovin {
+namespace tovin::expression_parser_test {
 namespace {
 
 using test::ExprCase;
@@ -500,4 +500,4 @@ TEST(ExpressionParser, DeepNestingFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::expression_parser_test

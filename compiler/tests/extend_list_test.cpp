@@ -8,7 +8,7 @@
 #include "selector_builders.h"
 #include "selector_test_support.h"
 
-namespace tovin {
+namespace tovin::extend_list_test {
 namespace {
 
 using namespace selector_test;
@@ -207,4 +207,4 @@ TEST(ExtendList, LineBreaksFollowTheExtenders) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::extend_list_test

@@ -6,7 +6,7 @@
 #include "selector/list.h"
 #include "selector_builders.h"
 
-namespace tovin {
+namespace tovin::extended_selector_test {
 namespace {
 
 using namespace selector_test;
@@ -55,4 +55,4 @@ TEST(ExtendedSelector, IdentityNotContent) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::extended_selector_test

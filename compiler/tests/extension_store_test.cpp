@@ -7,7 +7,7 @@
 #include "selector_builders.h"
 #include "selector_test_support.h"
 
-namespace tovin {
+namespace tovin::extension_store_test {
 namespace {
 
 using namespace selector_test;
@@ -234,4 +234,4 @@ TEST(ExtensionStore, DeeplyNestedPseudosAreBounded) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::extension_store_test

@@ -4,7 +4,7 @@
 
 #include "interner/interner.h"
 
-namespace tovin {
+namespace tovin::interner_test {
 namespace {
 
 TEST(Interner, UnderscoresAndHyphensAreOneName) {
@@ -41,4 +41,4 @@ TEST(Interner, DebugText) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::interner_test

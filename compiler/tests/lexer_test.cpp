@@ -13,7 +13,7 @@
 #include "utils/debug_text.h"
 #include "utils/utf8.h"
 
-namespace tovin {
+namespace tovin::lexer_test {
 namespace {
 
 constexpr uint32_t kBase = 100;
@@ -332,4 +332,4 @@ TEST(Chars, Classes) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::lexer_test

@@ -7,7 +7,7 @@
 #include "ast/at_root_query.h"
 #include "ast/media_query.h"
 
-namespace tovin {
+namespace tovin::media_query_test {
 namespace {
 
 MediaQuery query(std::optional<std::string> modifier, std::optional<std::string> type,
@@ -121,4 +121,4 @@ TEST(AtRootQuery, Exclusions) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::media_query_test

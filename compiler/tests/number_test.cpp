@@ -10,7 +10,7 @@
 #include "value/fuzzy_float.h"
 #include "value/number.h"
 
-namespace tovin {
+namespace tovin::number_test {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -224,4 +224,4 @@ TEST(SassNumber, DebugText) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::number_test

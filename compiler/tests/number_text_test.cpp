@@ -9,7 +9,7 @@
 #include "serializer/serializer.h"
 #include "value/sass_value.h"
 
-namespace tovin {
+namespace tovin::number_text_test {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -134,4 +134,4 @@ TEST(NumberWriter, ComplexUnitErrorUsesTheSerializerSpan) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::number_text_test

@@ -17,7 +17,7 @@
 #include "utils/seeded_hash.h"
 #include "value/sass_value.h"
 
-namespace tovin {
+namespace tovin::options_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -150,4 +150,4 @@ TEST(SeededHash, StableWithinTheProcessAndSpread) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::options_test

@@ -5,7 +5,7 @@
 
 #include "serializer/output_buffer.h"
 
-namespace tovin {
+namespace tovin::output_buffer_test {
 namespace {
 
 TEST(OutputBuffer, AppendsLikeAStringAcrossGrowth) {
@@ -51,4 +51,4 @@ TEST(OutputBuffer, SwapsWithAString) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::output_buffer_test

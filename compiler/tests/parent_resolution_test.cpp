@@ -6,7 +6,7 @@
 #include "error/sass_error.h"
 #include "selector_test_support.h"
 
-namespace tovin {
+namespace tovin::parent_resolution_test {
 namespace {
 
 using namespace selector_test;
@@ -147,4 +147,4 @@ TEST(ParentResolution, NestingIsBounded) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::parent_resolution_test

@@ -7,7 +7,7 @@
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"
 
-namespace tovin {
+namespace tovin::parse_error_text_test {
 namespace {
 
 std::string error_text(std::string source, InputSyntax syntax = InputSyntax::Scss) {
@@ -73,4 +73,4 @@ TEST(ParseErrorText, HostileNestingIsAnError) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::parse_error_text_test

@@ -11,7 +11,7 @@
 #include "utils/debug_text.h"
 #include "utils/utf8.h"
 
-namespace tovin {
+namespace tovin::parser_base_test {
 namespace {
 
 constexpr uint32_t kBase = 100;
@@ -405,4 +405,4 @@ TEST(Names, StripVendorPrefix) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::parser_base_test

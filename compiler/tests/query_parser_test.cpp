@@ -7,7 +7,7 @@
 #include "parse/query_parser.h"
 #include "text_at_offset_support.h"
 
-namespace tovin {
+namespace tovin::query_parser_test {
 namespace {
 
 using test::expect_failure;
@@ -263,4 +263,4 @@ TEST(QueryParser, KeyframeSelectorErrors) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::query_parser_test

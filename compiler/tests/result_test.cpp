@@ -6,7 +6,7 @@
 #include "error/result.h"
 #include "error/sass_error.h"
 
-namespace tovin {
+namespace tovin::result_test {
 namespace {
 
 // Counts live instances, so that every construction is matched by one destruction.
@@ -70,4 +70,4 @@ TEST(Result, TryPassesTheErrorOn) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::result_test

@@ -7,7 +7,7 @@
 #include "utils/segment_pool.h"
 #include "utils/segmented_array.h"
 
-namespace tovin {
+namespace tovin::segmented_array_test {
 namespace {
 
 TEST(SegmentedArray, ElementsKeepTheirPlaceAsTheArrayGrows) {
@@ -92,4 +92,4 @@ TEST(SegmentPool, EachThreadKeepsItsOwnBlocksUntilItEnds) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::segmented_array_test

@@ -8,7 +8,7 @@
 #include "selector/selector_hash.h"
 #include "selector_builders.h"
 
-namespace tovin {
+namespace tovin::selector_model_test {
 namespace {
 
 using namespace selector_test;
@@ -242,4 +242,4 @@ TEST(SelectorModel, DebugText) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::selector_model_test

@@ -8,7 +8,7 @@
 #include "text_at_offset_support.h"
 #include "value/sass_value.h"
 
-namespace tovin {
+namespace tovin::selector_parser_test {
 namespace {
 
 using test::expect_failure;
@@ -293,4 +293,4 @@ TEST(SelectorParser, ToSassList) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::selector_parser_test

@@ -4,7 +4,7 @@
 #include "selector/list.h"
 #include "selector_builders.h"
 
-namespace tovin {
+namespace tovin::selector_text_test {
 namespace {
 
 using namespace selector_test;
@@ -211,4 +211,4 @@ TEST(SelectorText, Invisibility) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::selector_text_test

@@ -13,7 +13,7 @@
 #include "parse/stylesheet_parser.h"
 #include "utils/debug_text.h"
 
-namespace tovin {
+namespace tovin::stylesheet_parser_test {
 namespace {
 
 // ---- Parsing a source ----------------------------------------------------------------------
@@ -661,4 +661,4 @@ TEST(StylesheetParserTest, IndentedDocumentMayNotStartIndented) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::stylesheet_parser_test

@@ -3,7 +3,7 @@
 #include "selector/superselector.h"
 #include "selector_test_support.h"
 
-namespace tovin {
+namespace tovin::superselector_test {
 namespace {
 
 using namespace selector_test;
@@ -133,4 +133,4 @@ TEST(Superselector, DeepNestingIsBounded) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::superselector_test

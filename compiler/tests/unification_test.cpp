@@ -7,7 +7,7 @@
 #include "selector/extend/functions.h"
 #include "selector_test_support.h"
 
-namespace tovin {
+namespace tovin::unification_test {
 namespace {
 
 using namespace selector_test;
@@ -209,4 +209,4 @@ TEST(Weave, DeepMutualRecursionIsBounded) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::unification_test

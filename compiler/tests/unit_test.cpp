@@ -8,7 +8,7 @@
 #include "value/fuzzy_float.h"
 #include "value/number.h"
 
-namespace tovin {
+namespace tovin::unit_test {
 namespace {
 
 using Tag = Unit::Tag;
@@ -235,4 +235,4 @@ TEST(Unit, DebugText) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::unit_test

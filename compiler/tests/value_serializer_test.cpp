@@ -9,7 +9,7 @@
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 
-namespace tovin {
+namespace tovin::value_serializer_test {
 namespace {
 
 constexpr auto kExpanded = StyleMode::Expanded;
@@ -368,4 +368,4 @@ TEST(ValueSerializer, DeepNestingTakesNoNativeStack) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::value_serializer_test

@@ -6,7 +6,7 @@
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 
-namespace tovin {
+namespace tovin::value_test {
 namespace {
 
 using Kind = SassValue::Kind;
@@ -397,4 +397,4 @@ TEST(SassValue, HundredThousandDeepNesting) {
 }
 
 }  // namespace
-}  // namespace tovin
+}  // namespace tovin::value_test

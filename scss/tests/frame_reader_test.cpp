@@ -6,7 +6,7 @@
 #include "frame_reader.h"
 #include "wire_builder.h"
 
-namespace corvane {
+namespace corvane::frame_reader_test {
 namespace {
 
 using corvane::wire_test::bytes;
@@ -147,4 +147,4 @@ TEST(FrameReader, OperatingSystemErrors) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::frame_reader_test

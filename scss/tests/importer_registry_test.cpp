@@ -71,11 +71,14 @@ TEST(ImporterRegistry, WithoutImportersNothingIsFound) {
   ImporterFs fs(ImporterRegistry(7));
   EXPECT_TRUE(fs.is_file("/nowhere/at/all.scss"));
   EXPECT_TRUE(fs.is_dir("/nowhere/at/all.scss"));
-  for (auto result : {fs.read("a.scss"), fs.canonicalize("a.scss")}) {
+  // OsResult is move-only, so each result is checked where it is made.
+  auto expect_not_found = [](const auto& result) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().code, ENOENT);
     EXPECT_EQ(result.error().text, "File not found");
-  }
+  };
+  expect_not_found(fs.read("a.scss"));
+  expect_not_found(fs.canonicalize("a.scss"));
   debug.clear();
   fs.write_debug(debug);
   EXPECT_EQ(debug, "ImporterFs { registry: Mutex { data: ImporterRegistry { importers: [], communication_id: 7, "

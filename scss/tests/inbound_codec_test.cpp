@@ -7,7 +7,7 @@
 #include "protocol/wire_reader.h"
 #include "wire_builder.h"
 
-namespace corvane::protocol {
+namespace corvane::protocol::inbound_codec_test {
 namespace {
 
 using corvane::wire_test::bytes;
@@ -251,4 +251,4 @@ TEST(InboundEvent, KindsAndDebugText) {
 }
 
 }  // namespace
-}  // namespace corvane::protocol
+}  // namespace corvane::protocol::inbound_codec_test

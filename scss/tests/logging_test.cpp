@@ -2,7 +2,7 @@
 
 #include "logging/log.h"
 
-namespace corvane {
+namespace corvane::logging_test {
 namespace {
 
 TEST(Logging, LevelWords) {
@@ -39,4 +39,4 @@ TEST(Logging, LineFormat) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::logging_test

@@ -5,7 +5,7 @@
 #include "protocol/wire_writer.h"
 #include "wire_builder.h"
 
-namespace corvane::protocol {
+namespace corvane::protocol::outbound_codec_test {
 namespace {
 
 using corvane::wire_test::bytes;
@@ -142,4 +142,4 @@ TEST(FrameWriter, HeaderCountsTheIdAndPrecedesTheBody) {
 }
 
 }  // namespace
-}  // namespace corvane::protocol
+}  // namespace corvane::protocol::outbound_codec_test

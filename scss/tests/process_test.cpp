@@ -5,7 +5,7 @@
 #include "process_runner.h"
 #include "wire_builder.h"
 
-namespace corvane {
+namespace corvane::process_test {
 namespace {
 
 using process_test::run_corvane;
@@ -191,4 +191,4 @@ TEST(Process, CommandLine) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::process_test

@@ -12,7 +12,7 @@
 #include "protocol/outbound.h"
 #include "protocol/wire_writer.h"
 
-namespace corvane::protocol {
+namespace corvane::protocol::protoc_oracle_test {
 namespace {
 
 // protoc's raw decoder, as an independent reader of what our encoder writes. Empty when protoc
@@ -93,4 +93,4 @@ TEST(ProtocOracle, CompileFailureWithSpan) {
 }
 
 }  // namespace
-}  // namespace corvane::protocol
+}  // namespace corvane::protocol::protoc_oracle_test

@@ -10,7 +10,7 @@
 #include "protocol/wire_writer.h"
 #include "wire_builder.h"
 
-namespace corvane::protocol {
+namespace corvane::protocol::value_codec_test {
 namespace {
 
 using corvane::wire_test::bytes;
@@ -269,4 +269,4 @@ TEST(ValueCodec, DebugText) {
 }
 
 }  // namespace
-}  // namespace corvane::protocol
+}  // namespace corvane::protocol::value_codec_test

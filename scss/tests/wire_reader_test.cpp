@@ -6,7 +6,7 @@
 #include "protocol/wire_reader.h"
 #include "wire_builder.h"
 
-namespace corvane::protocol {
+namespace corvane::protocol::wire_reader_test {
 namespace {
 
 using corvane::wire_test::bytes;
@@ -159,4 +159,4 @@ TEST(WireReader, NestedGroupsStopAtTheDepthLimit) {
 }
 
 }  // namespace
-}  // namespace corvane::protocol
+}  // namespace corvane::protocol::wire_reader_test

@@ -1,7 +1,9 @@
 #pragma once
+#include <cassert>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "error/os_error.h"
 #include "utils/rc.h"
@@ -12,19 +14,68 @@ namespace tovin {
 template <class T>
 class [[nodiscard]] OsResult {
  public:
-  OsResult(T value) : data_(std::in_place_index<0>, std::move(value)) {}
-  OsResult(OsError error) : data_(std::in_place_index<1>, std::move(error)) {}
+  OsResult(T value) : ok_(true) { new (&value_) T(std::move(value)); }
+  OsResult(OsError error) : ok_(false) { new (&error_) OsError(std::move(error)); }
+  OsResult(OsResult&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&error_) OsError(std::move(other.error_));
+    }
+  }
+  OsResult& operator=(OsResult&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &other) {
+      destroy();
+      ok_ = other.ok_;
+      if (ok_) {
+        new (&value_) T(std::move(other.value_));
+      } else {
+        new (&error_) OsError(std::move(other.error_));
+      }
+    }
+    return *this;
+  }
+  OsResult(const OsResult&) = delete;
+  OsResult& operator=(const OsResult&) = delete;
+  ~OsResult() { destroy(); }
 
-  bool ok() const { return data_.index() == 0; }
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(data_); }
-  const T& value() const& { return std::get<0>(data_); }
-  T take_value() && { return std::get<0>(std::move(data_)); }
-  const OsError& error() const { return std::get<1>(data_); }
-  OsError take_error() && { return std::get<1>(std::move(data_)); }
+  T& value() & {
+    assert(ok_);
+    return value_;
+  }
+  const T& value() const& {
+    assert(ok_);
+    return value_;
+  }
+  T take_value() && {
+    assert(ok_);
+    return std::move(value_);
+  }
+  const OsError& error() const {
+    assert(!ok_);
+    return error_;
+  }
+  OsError take_error() && {
+    assert(!ok_);
+    return std::move(error_);
+  }
 
  private:
-  std::variant<T, OsError> data_;
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~OsError();
+    }
+  }
+
+  union {
+    T value_;
+    OsError error_;
+  };
+  bool ok_;
 };
 
 // The compiler's only way to files, so that an embedding program can serve imports from

@@ -39,7 +39,7 @@ void message_field(DebugWriter& d, const Box<M>& box) {
   d.end_tuple();
 }
 
-void special(DebugWriter& d, const SpecialFields& sf) {
+void value_special(DebugWriter& d, const SpecialFields& sf) {
   d.field("special_fields");
   write_debug(d, sf);
 }
@@ -50,7 +50,7 @@ void write_debug(DebugWriter& d, const String& m) {
   d.text(m.text);
   d.field("quoted");
   d.boolean(m.quoted);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -62,7 +62,7 @@ void write_debug(DebugWriter& d, const Number& m) {
   debug_texts(d, m.numerators);
   d.field("denominators");
   debug_texts(d, m.denominators);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -76,7 +76,7 @@ void write_debug(DebugWriter& d, const RgbColor& m) {
   d.uint(m.blue);
   d.field("alpha");
   d.floating(m.alpha);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -91,7 +91,7 @@ void four_doubles(DebugWriter& d, const char* name, const char* const (&names)[3
   d.floating(c);
   d.field("alpha");
   d.floating(alpha);
-  special(d, sf);
+  value_special(d, sf);
   d.end_struct();
 }
 
@@ -113,7 +113,7 @@ void write_debug(DebugWriter& d, const List& m) {
   d.boolean(m.has_brackets);
   d.field("contents");
   messages(d, m.contents);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -123,7 +123,7 @@ void write_debug(DebugWriter& d, const Entry& m) {
   message_field(d, m.key);
   d.field("value");
   message_field(d, m.value);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -131,7 +131,7 @@ void write_debug(DebugWriter& d, const Map& m) {
   d.begin_struct("Map");
   d.field("entries");
   messages(d, m.entries);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -139,7 +139,7 @@ void write_debug(DebugWriter& d, const CompilerFunction& m) {
   d.begin_struct("CompilerFunction");
   d.field("id");
   d.uint(m.id);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -149,7 +149,7 @@ void write_debug(DebugWriter& d, const HostFunction& m) {
   d.uint(m.id);
   d.field("signature");
   d.text(m.signature);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -170,7 +170,7 @@ void write_debug(DebugWriter& d, const ArgumentList& m) {
     protocol::write_debug(d, value);
   }
   d.end_map();
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -182,7 +182,7 @@ void write_debug(DebugWriter& d, const CalculationOperation& m) {
   message_field(d, m.left);
   d.field("right");
   message_field(d, m.right);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -205,7 +205,7 @@ void write_debug(DebugWriter& d, const CalculationValue& m) {
       debug_some_case(d, "Calculation", [&] { write_debug(d, *std::get<C::kCalculation>(c)); });
       break;
   }
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -215,7 +215,7 @@ void write_debug(DebugWriter& d, const Calculation& m) {
   d.text(m.name);
   d.field("arguments");
   messages(d, m.arguments);
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 
@@ -252,7 +252,7 @@ void write_debug(DebugWriter& d, const Value& m) {
       debug_some_case(d, "Calculation", [&] { write_debug(d, *std::get<V::kCalculation>(c)); });
       break;
   }
-  special(d, m.special_fields);
+  value_special(d, m.special_fields);
   d.end_struct();
 }
 

@@ -5,9 +5,9 @@ namespace corvane::protocol {
 
 namespace {
 
-constexpr uint32_t kVarint(uint32_t n) { return tag(n, WireType::Varint); }
-constexpr uint32_t kFixed64(uint32_t n) { return tag(n, WireType::Fixed64); }
-constexpr uint32_t kDelimited(uint32_t n) { return tag(n, WireType::LengthDelimited); }
+constexpr uint32_t kValueVarint(uint32_t n) { return tag(n, WireType::Varint); }
+constexpr uint32_t kValueFixed64(uint32_t n) { return tag(n, WireType::Fixed64); }
+constexpr uint32_t kValueDelimited(uint32_t n) { return tag(n, WireType::LengthDelimited); }
 
 WireError merge_from(WireReader& r, String& m);
 WireError merge_from(WireReader& r, Number& m);
@@ -26,7 +26,7 @@ WireError merge_from(WireReader& r, Calculation& m);
 
 // Reads a length-delimited message field into `m`, one nesting level deeper.
 template <class M>
-WireError read_nested(WireReader& r, M& m) {
+WireError read_value_nested(WireReader& r, M& m) {
   WireReader nested("");
   WIRE_TRY(r.enter_message(nested));
   return merge_from(nested, m);
@@ -34,12 +34,12 @@ WireError read_nested(WireReader& r, M& m) {
 
 template <class M>
 WireError read_nested_box(WireReader& r, Box<M>& box) {
-  return read_nested(r, box.emplace());
+  return read_value_nested(r, box.emplace());
 }
 
 template <class M>
 WireError append_nested(WireReader& r, std::vector<M>& list) {
-  return read_nested(r, list.emplace_back());
+  return read_value_nested(r, list.emplace_back());
 }
 
 WireError append_string(WireReader& r, std::vector<std::string>& list) {
@@ -51,8 +51,8 @@ WireError merge_from(WireReader& r, String& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kDelimited(1): WIRE_TRY(r.read_string(m.text)); break;
-      case kVarint(2): WIRE_TRY(r.read_bool(m.quoted)); break;
+      case kValueDelimited(1): WIRE_TRY(r.read_string(m.text)); break;
+      case kValueVarint(2): WIRE_TRY(r.read_bool(m.quoted)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -64,9 +64,9 @@ WireError merge_from(WireReader& r, Number& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kFixed64(1): WIRE_TRY(r.read_double(m.value)); break;
-      case kDelimited(2): WIRE_TRY(append_string(r, m.numerators)); break;
-      case kDelimited(3): WIRE_TRY(append_string(r, m.denominators)); break;
+      case kValueFixed64(1): WIRE_TRY(r.read_double(m.value)); break;
+      case kValueDelimited(2): WIRE_TRY(append_string(r, m.numerators)); break;
+      case kValueDelimited(3): WIRE_TRY(append_string(r, m.denominators)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -78,10 +78,10 @@ WireError merge_from(WireReader& r, RgbColor& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kVarint(1): WIRE_TRY(r.read_uint32(m.red)); break;
-      case kVarint(2): WIRE_TRY(r.read_uint32(m.green)); break;
-      case kVarint(3): WIRE_TRY(r.read_uint32(m.blue)); break;
-      case kFixed64(4): WIRE_TRY(r.read_double(m.alpha)); break;
+      case kValueVarint(1): WIRE_TRY(r.read_uint32(m.red)); break;
+      case kValueVarint(2): WIRE_TRY(r.read_uint32(m.green)); break;
+      case kValueVarint(3): WIRE_TRY(r.read_uint32(m.blue)); break;
+      case kValueFixed64(4): WIRE_TRY(r.read_double(m.alpha)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -95,10 +95,10 @@ WireError merge_four_doubles(WireReader& r, M& m, double M::*a, double M::*b, do
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kFixed64(1): WIRE_TRY(r.read_double(m.*a)); break;
-      case kFixed64(2): WIRE_TRY(r.read_double(m.*b)); break;
-      case kFixed64(3): WIRE_TRY(r.read_double(m.*c)); break;
-      case kFixed64(4): WIRE_TRY(r.read_double(m.alpha)); break;
+      case kValueFixed64(1): WIRE_TRY(r.read_double(m.*a)); break;
+      case kValueFixed64(2): WIRE_TRY(r.read_double(m.*b)); break;
+      case kValueFixed64(3): WIRE_TRY(r.read_double(m.*c)); break;
+      case kValueFixed64(4): WIRE_TRY(r.read_double(m.alpha)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -118,9 +118,9 @@ WireError merge_from(WireReader& r, List& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kVarint(1): WIRE_TRY(r.read_enum(m.separator)); break;
-      case kVarint(2): WIRE_TRY(r.read_bool(m.has_brackets)); break;
-      case kDelimited(3): WIRE_TRY(append_nested(r, m.contents)); break;
+      case kValueVarint(1): WIRE_TRY(r.read_enum(m.separator)); break;
+      case kValueVarint(2): WIRE_TRY(r.read_bool(m.has_brackets)); break;
+      case kValueDelimited(3): WIRE_TRY(append_nested(r, m.contents)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -132,8 +132,8 @@ WireError merge_from(WireReader& r, Entry& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kDelimited(1): WIRE_TRY(read_nested_box(r, m.key)); break;
-      case kDelimited(2): WIRE_TRY(read_nested_box(r, m.value)); break;
+      case kValueDelimited(1): WIRE_TRY(read_nested_box(r, m.key)); break;
+      case kValueDelimited(2): WIRE_TRY(read_nested_box(r, m.value)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -145,7 +145,7 @@ WireError merge_from(WireReader& r, Map& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kDelimited(1): WIRE_TRY(append_nested(r, m.entries)); break;
+      case kValueDelimited(1): WIRE_TRY(append_nested(r, m.entries)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -157,7 +157,7 @@ WireError merge_from(WireReader& r, CompilerFunction& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kVarint(1): WIRE_TRY(r.read_uint32(m.id)); break;
+      case kValueVarint(1): WIRE_TRY(r.read_uint32(m.id)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -169,8 +169,8 @@ WireError merge_from(WireReader& r, HostFunction& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kVarint(1): WIRE_TRY(r.read_uint32(m.id)); break;
-      case kDelimited(2): WIRE_TRY(r.read_string(m.signature)); break;
+      case kValueVarint(1): WIRE_TRY(r.read_uint32(m.id)); break;
+      case kValueDelimited(2): WIRE_TRY(r.read_string(m.signature)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -189,8 +189,8 @@ WireError read_keyword(WireReader& r, KeywordMap& keywords) {
     uint32_t t = 0;
     WIRE_TRY(pair.read_tag(t));
     switch (t) {
-      case kDelimited(1): WIRE_TRY(pair.read_string(key)); break;
-      case kDelimited(2): WIRE_TRY(read_value(pair, value)); break;
+      case kValueDelimited(1): WIRE_TRY(pair.read_string(key)); break;
+      case kValueDelimited(2): WIRE_TRY(read_value(pair, value)); break;
       default:
         WIRE_TRY(pair.read_unknown(t, skipped));
         skipped.unknown_fields.clear();
@@ -205,10 +205,10 @@ WireError merge_from(WireReader& r, ArgumentList& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kVarint(1): WIRE_TRY(r.read_uint32(m.id)); break;
-      case kVarint(2): WIRE_TRY(r.read_enum(m.separator)); break;
-      case kDelimited(3): WIRE_TRY(append_nested(r, m.contents)); break;
-      case kDelimited(4): WIRE_TRY(read_keyword(r, m.keywords)); break;
+      case kValueVarint(1): WIRE_TRY(r.read_uint32(m.id)); break;
+      case kValueVarint(2): WIRE_TRY(r.read_enum(m.separator)); break;
+      case kValueDelimited(3): WIRE_TRY(append_nested(r, m.contents)); break;
+      case kValueDelimited(4): WIRE_TRY(read_keyword(r, m.keywords)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -221,11 +221,11 @@ WireError merge_from(WireReader& r, CalculationValue& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kDelimited(1): WIRE_TRY(read_nested(r, m.value.emplace<C::kNumber>())); break;
-      case kDelimited(2): WIRE_TRY(r.read_string(m.value.emplace<C::kString>())); break;
-      case kDelimited(3): WIRE_TRY(r.read_string(m.value.emplace<C::kInterpolation>())); break;
-      case kDelimited(4): WIRE_TRY(read_nested_box(r, m.value.emplace<C::kOperation>())); break;
-      case kDelimited(5): WIRE_TRY(read_nested_box(r, m.value.emplace<C::kCalculation>())); break;
+      case kValueDelimited(1): WIRE_TRY(read_value_nested(r, m.value.emplace<C::kNumber>())); break;
+      case kValueDelimited(2): WIRE_TRY(r.read_string(m.value.emplace<C::kString>())); break;
+      case kValueDelimited(3): WIRE_TRY(r.read_string(m.value.emplace<C::kInterpolation>())); break;
+      case kValueDelimited(4): WIRE_TRY(read_nested_box(r, m.value.emplace<C::kOperation>())); break;
+      case kValueDelimited(5): WIRE_TRY(read_nested_box(r, m.value.emplace<C::kCalculation>())); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -237,9 +237,9 @@ WireError merge_from(WireReader& r, CalculationOperation& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kVarint(1): WIRE_TRY(r.read_enum(m.op)); break;
-      case kDelimited(2): WIRE_TRY(read_nested_box(r, m.left)); break;
-      case kDelimited(3): WIRE_TRY(read_nested_box(r, m.right)); break;
+      case kValueVarint(1): WIRE_TRY(r.read_enum(m.op)); break;
+      case kValueDelimited(2): WIRE_TRY(read_nested_box(r, m.left)); break;
+      case kValueDelimited(3): WIRE_TRY(read_nested_box(r, m.right)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -251,8 +251,8 @@ WireError merge_from(WireReader& r, Calculation& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     switch (t) {
-      case kDelimited(1): WIRE_TRY(r.read_string(m.name)); break;
-      case kDelimited(2): WIRE_TRY(append_nested(r, m.arguments)); break;
+      case kValueDelimited(1): WIRE_TRY(r.read_string(m.name)); break;
+      case kValueDelimited(2): WIRE_TRY(append_nested(r, m.arguments)); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -268,23 +268,23 @@ WireError merge_from(WireReader& r, Value& m) {
     WIRE_TRY(r.read_tag(t));
     // A later case replaces an earlier one, also one of the same kind.
     switch (t) {
-      case kDelimited(1): WIRE_TRY(read_nested(r, m.value.emplace<V::kString>())); break;
-      case kDelimited(2): WIRE_TRY(read_nested(r, m.value.emplace<V::kNumber>())); break;
-      case kDelimited(3): WIRE_TRY(read_nested(r, m.value.emplace<V::kRgbColor>())); break;
-      case kDelimited(4): WIRE_TRY(read_nested(r, m.value.emplace<V::kHslColor>())); break;
-      case kDelimited(5): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kList>())); break;
-      case kDelimited(6): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kMap>())); break;
-      case kVarint(7): {
+      case kValueDelimited(1): WIRE_TRY(read_value_nested(r, m.value.emplace<V::kString>())); break;
+      case kValueDelimited(2): WIRE_TRY(read_value_nested(r, m.value.emplace<V::kNumber>())); break;
+      case kValueDelimited(3): WIRE_TRY(read_value_nested(r, m.value.emplace<V::kRgbColor>())); break;
+      case kValueDelimited(4): WIRE_TRY(read_value_nested(r, m.value.emplace<V::kHslColor>())); break;
+      case kValueDelimited(5): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kList>())); break;
+      case kValueDelimited(6): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kMap>())); break;
+      case kValueVarint(7): {
         int32_t singleton = 0;
         WIRE_TRY(r.read_enum(singleton));
         m.value.emplace<V::kSingleton>(singleton);
         break;
       }
-      case kDelimited(8): WIRE_TRY(read_nested(r, m.value.emplace<V::kCompilerFunction>())); break;
-      case kDelimited(9): WIRE_TRY(read_nested(r, m.value.emplace<V::kHostFunction>())); break;
-      case kDelimited(10): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kArgumentList>())); break;
-      case kDelimited(11): WIRE_TRY(read_nested(r, m.value.emplace<V::kHwbColor>())); break;
-      case kDelimited(12): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kCalculation>())); break;
+      case kValueDelimited(8): WIRE_TRY(read_value_nested(r, m.value.emplace<V::kCompilerFunction>())); break;
+      case kValueDelimited(9): WIRE_TRY(read_value_nested(r, m.value.emplace<V::kHostFunction>())); break;
+      case kValueDelimited(10): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kArgumentList>())); break;
+      case kValueDelimited(11): WIRE_TRY(read_value_nested(r, m.value.emplace<V::kHwbColor>())); break;
+      case kValueDelimited(12): WIRE_TRY(read_nested_box(r, m.value.emplace<V::kCalculation>())); break;
       default: WIRE_TRY(r.read_unknown(t, m.special_fields));
     }
   }
@@ -293,7 +293,7 @@ WireError merge_from(WireReader& r, Value& m) {
 
 WireError read_value(WireReader& r, Value& v) {
   v = Value();
-  return read_nested(r, v);
+  return read_value_nested(r, v);
 }
 
 }  // namespace corvane::protocol
