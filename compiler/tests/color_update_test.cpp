@@ -27,6 +27,12 @@ ColorChannelUpdate channel_update_of(std::initializer_list<std::pair<ColorChanne
   return update;
 }
 
+// The colour after the update made of these fields.
+ColorPtr update_with(const ColorPtr& color, ColorUpdateMode mode,
+                     std::initializer_list<std::pair<ColorChannelField, double>> fields) {
+  return update_color_channels(color, mode, channel_update_of(fields));
+}
+
 void expect_updated_rgba(const Color& c, double r, double g, double b, double a) {
   EXPECT_EQ(c.red(), r);
   EXPECT_EQ(c.green(), g);
@@ -74,12 +80,10 @@ TEST(ColorUpdate, ModelConflicts) {
 
 TEST(ColorUpdate, RgbChannelsComeOutWhole) {
   ColorPtr source = ColorPtr::make(Rgb{250, 10.4, 99.5}, 1, ColorFormat::rgb());
-  expect_updated_rgba(*update_color_channels(source, ColorUpdateMode::Adjust, channel_update_of({{kUpdRed, 20}})), 255,
-                      10, 100, 1);
-  expect_updated_rgba(
-      *update_color_channels(source, ColorUpdateMode::Change, channel_update_of({{kUpdRed, 10.5}, {kUpdAlpha, 0.25}})),
-      11, 10, 100, 0.25);
-  ColorPtr scaled = update_color_channels(source, ColorUpdateMode::Scale, channel_update_of({{kUpdBlue, -0.5}}));
+  expect_updated_rgba(*update_with(source, ColorUpdateMode::Adjust, {{kUpdRed, 20}}), 255, 10, 100, 1);
+  expect_updated_rgba(*update_with(source, ColorUpdateMode::Change, {{kUpdRed, 10.5}, {kUpdAlpha, 0.25}}), 11, 10, 100,
+                      0.25);
+  ColorPtr scaled = update_with(source, ColorUpdateMode::Scale, {{kUpdBlue, -0.5}});
   expect_updated_rgba(*scaled, 250, 10, 50, 1);
   EXPECT_FALSE(scaled->hsla);
   EXPECT_EQ(scaled->format.kind(), ColorFormat::Kind::Infer);
@@ -87,39 +91,32 @@ TEST(ColorUpdate, RgbChannelsComeOutWhole) {
 
 TEST(ColorUpdate, HslChannels) {
   ColorPtr red = ColorPtr::make(Rgb{255, 0, 0}, 1);
-  ColorPtr green = update_color_channels(red, ColorUpdateMode::Change, channel_update_of({{kUpdHue, 120}}));
+  ColorPtr green = update_with(red, ColorUpdateMode::Change, {{kUpdHue, 120}});
   expect_updated_rgba(*green, 0, 255, 0, 1);
   EXPECT_EQ(green->hsla->hue, 120);
 
   // Lightness half-way to 1.
-  ColorPtr light = update_color_channels(red, ColorUpdateMode::Scale, channel_update_of({{kUpdLightness, 0.5}}));
+  ColorPtr light = update_with(red, ColorUpdateMode::Scale, {{kUpdLightness, 0.5}});
   expect_updated_rgba(*light, 255, 128, 128, 1);
   EXPECT_EQ(light->hsla->luminance, 0.75);
 
-  expect_updated_rgba(*update_color_channels(red, ColorUpdateMode::Adjust, channel_update_of({{kUpdSaturation, -0.5}})),
-                      191, 64, 64, 1);
-  expect_updated_rgba(
-      *update_color_channels(red, ColorUpdateMode::Adjust, channel_update_of({{kUpdAlpha, -0.5}, {kUpdHue, -120}})), 0,
-      0, 255, 0.5);
+  expect_updated_rgba(*update_with(red, ColorUpdateMode::Adjust, {{kUpdSaturation, -0.5}}), 191, 64, 64, 1);
+  expect_updated_rgba(*update_with(red, ColorUpdateMode::Adjust, {{kUpdAlpha, -0.5}, {kUpdHue, -120}}), 0, 0, 255, 0.5);
 }
 
 TEST(ColorUpdate, HwbChannels) {
   ColorPtr blue = ColorPtr::make(Rgb{0, 0, 255}, 1);
   // Hue from the colour itself, blackness from its channels.
-  ColorPtr whiter = update_color_channels(blue, ColorUpdateMode::Change, channel_update_of({{kUpdWhiteness, 0.2}}));
+  ColorPtr whiter = update_with(blue, ColorUpdateMode::Change, {{kUpdWhiteness, 0.2}});
   expect_updated_rgba(*whiter, 51, 51, 255, 1);
   EXPECT_FALSE(whiter->hsla);
-  expect_updated_rgba(
-      *update_color_channels(blue, ColorUpdateMode::Change, channel_update_of({{kUpdHue, 120}, {kUpdWhiteness, 0}})), 0,
-      255, 0, 1);
-  expect_updated_rgba(
-      *update_color_channels(blue, ColorUpdateMode::Adjust, channel_update_of({{kUpdHue, 120}, {kUpdBlackness, 1}})), 0,
-      0, 0, 1);
+  expect_updated_rgba(*update_with(blue, ColorUpdateMode::Change, {{kUpdHue, 120}, {kUpdWhiteness, 0}}), 0, 255, 0, 1);
+  expect_updated_rgba(*update_with(blue, ColorUpdateMode::Adjust, {{kUpdHue, 120}, {kUpdBlackness, 1}}), 0, 0, 0, 1);
 }
 
 TEST(ColorUpdate, AlphaOnlyAndNothing) {
   ColorPtr source = ColorPtr::make(Rgb{127.5, 0.2, 3}, Hsl{1, 1, 0.25}, 1, ColorFormat::hsl());
-  ColorPtr faded = update_color_channels(source, ColorUpdateMode::Adjust, channel_update_of({{kUpdAlpha, -0.5}}));
+  ColorPtr faded = update_with(source, ColorUpdateMode::Adjust, {{kUpdAlpha, -0.5}});
   expect_updated_rgba(*faded, 128, 0, 3, 0.5);
   EXPECT_FALSE(faded->hsla);
   EXPECT_EQ(update_color_channels(source, ColorUpdateMode::Scale, ColorChannelUpdate{}).get(), source.get());
