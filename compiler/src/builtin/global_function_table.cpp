@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "builtin/module_functions.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
 #include "value/sass_value.h"
@@ -39,6 +40,15 @@ BuiltinFn global_function_not_built_yet(std::string_view name) {
   };
 }
 
+// The implementation behind a global name, from whichever module owns it.
+BuiltinFn global_function_implementation(std::string_view name) {
+  for (auto module : {color_global_function, list_global_function, map_global_function, math_global_function,
+                      meta_global_function, selector_global_function, string_global_function}) {
+    if (BuiltinFn fn = module(name)) return fn;
+  }
+  return {};
+}
+
 }  // namespace
 
 struct GlobalFunctionTable::Entries {
@@ -48,7 +58,9 @@ struct GlobalFunctionTable::Entries {
 GlobalFunctionTable::GlobalFunctionTable() : entries_(new Entries) {
   entries_->by_name.reserve(kGlobalFunctionNames.size());
   for (std::string_view name : kGlobalFunctionNames) {
-    entries_->by_name.emplace(Identifier::from_text(name), Builtin::make(global_function_not_built_yet(name)));
+    BuiltinFn fn = global_function_implementation(name);
+    if (!fn) fn = global_function_not_built_yet(name);
+    entries_->by_name.emplace(Identifier::from_text(name), Builtin::make(std::move(fn)));
   }
 }
 
