@@ -26,6 +26,7 @@ struct ScriptedHost {
   std::deque<std::pair<InboundEvent, uint64_t>> inbox;
   std::vector<protocol::OutboundMessage> sent;
   uint32_t next_id = 100;
+  bool script_may_end = false;
 
   HostChannel channel() {
     return HostChannel{
@@ -36,7 +37,7 @@ struct ScriptedHost {
         },
         [this]() -> HostResult<std::pair<InboundEvent, uint64_t>> {
           if (inbox.empty()) {
-            ADD_FAILURE() << "the importer waits for more than the script holds";
+            if (!script_may_end) ADD_FAILURE() << "the importer waits for more than the script holds";
             return HostError::io(IoKind::UnexpectedEof, "script ended");
           }
           auto next = std::move(inbox.front());
@@ -247,6 +248,18 @@ TEST(RemoteImporter, LoadSendsTheUrlAsGivenAndReadsTheAnswer) {
       EXPECT_EQ(loaded.error().text(), c.expected);
     }
   }
+}
+
+// Without an answer the compile cannot go on: the process ends, saying why.
+TEST(RemoteImporterDeathTest, EndOfInputWhileWaitingEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScriptedHost host;  // an empty script: the first read fails
+  host.script_may_end = true;
+  RemoteImporter canonicalizing(kImporter, kCompilation, "", host.channel());
+  EXPECT_EXIT((void)canonicalizing.canonicalize("/a.scss"), testing::ExitedWithCode(1),
+              "Could not send canonicalize request: Custom \\{ kind: UnexpectedEof");
+  RemoteImporter loading(kImporter, kCompilation, "", host.channel());
+  EXPECT_EXIT((void)loading.load("/a.scss"), testing::ExitedWithCode(1), "Could not send load request: ");
 }
 
 }  // namespace
