@@ -122,7 +122,7 @@ TEST(CompileRequest, EachRequestOfOneProcessIsAnsweredUnderItsIdAndOthersAreDrop
 
 TEST(CompileRequest, ImportersOfTheRequestAreAskedInOrder) {
   // The string input's own importer comes first, then the listed ones; "stdin" is
-  // canonicalized through all of them, and an entry without a case is skipped.
+  // canonicalized through them until one answers, and an entry without a case is skipped.
   ClientCompileRequest request = string_request("a {");
   request.url = "/styles/main.scss";
   request.importer = ClientImporter::at_path("/styles");
@@ -136,7 +136,10 @@ TEST(CompileRequest, ImportersOfTheRequestAreAskedInOrder) {
       "] Starting tovin\n",
       "] Canonicalizing path: \"stdin\"\n",
       "] Importer[0] result: Err(Custom { kind: InvalidInput, error: \"Invalid URI\" })\n",
-      "] Importer[1] result: Err(Custom { kind: Other, error: \"not implemented\" })\n",
+      // The remote importer answers "stdin" with the parent path, without asking the host.
+      "[corvane::import::remote] canonicalize: \"stdin\"\n",
+      "[corvane::import::remote] \"stdin\" encountered returning: \"/styles\"\n",
+      "] Importer[1] result: Ok(\"/styles\")\n",
       "] tovin failed\n",
   };
   size_t at = 0;

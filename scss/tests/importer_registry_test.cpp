@@ -132,7 +132,7 @@ TEST(ImporterRegistry, EntriesBecomeImporters) {
   registry.write_debug(debug);
   EXPECT_EQ(debug,
             "ImporterRegistry { importers: [HostImporter { path: \"/site/lib\" }, RemoteImporter { id: 5, "
-            "communication_id: 12, parent_path: \"/site/styles\" }], communication_id: 12, parent_path: \"elsewhere\" }");
+            "cache: {}, communication_id: 12, parent_path: \"/site/styles\" }], communication_id: 12, parent_path: \"elsewhere\" }");
 }
 
 }  // namespace

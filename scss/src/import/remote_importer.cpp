@@ -1,25 +1,139 @@
 #include "import/remote_importer.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <variant>
+
+#include "byte_stream.h"
+#include "compiler.h"
+#include "import/await_host_answer.h"
+#include "import/remote_url_text.h"
+#include "logging/log.h"
+#include "protocol/outbound.h"
 #include "utils/debug_text.h"
 
 namespace corvane {
 
+namespace {
+
+constexpr std::string_view kRemoteTarget = log_target::kRemoteImporter;
+
+std::string remote_quoted(std::string_view text) {
+  std::string out;
+  tovin::debug_quoted(out, text);
+  return out;
+}
+
+// Without the host's answer the compile cannot go on, nor can any later one.
+[[noreturn]] void remote_fail_process(std::string_view what, const HostError& error) {
+  std::string text(what);
+  text += ": ";
+  error.write_debug(text);
+  text += '\n';
+  (void)write_all(STDERR_FILENO, text);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 void RemoteImporter::write_debug(std::string& out) const {
   out += "RemoteImporter { id: ";
   out += std::to_string(id_);
-  out += ", communication_id: ";
+  out += ", cache: {";
+  bool first = true;
+  for (const auto& [url, parent] : cache_) {
+    if (!first) out += ", ";
+    first = false;
+    tovin::debug_quoted(out, url);
+    out += ": ";
+    tovin::debug_quoted(out, parent);
+  }
+  out += "}, communication_id: ";
   out += std::to_string(communication_id_);
   out += ", parent_path: ";
   tovin::debug_quoted(out, parent_path_);
   out += " }";
 }
 
-HostResult<std::string> RemoteImporter::canonicalize(const std::string&) {
-  return HostError::io(IoKind::Other, "not implemented");
+HostResult<std::string> RemoteImporter::canonicalize(const std::string& path) {
+  CORVANE_LOG(Info, kRemoteTarget, "canonicalize: " + remote_quoted(path));
+  if (path == "stdin") {
+    CORVANE_LOG(Info, kRemoteTarget, "\"stdin\" encountered returning: " + remote_quoted(parent_path_));
+    return parent_path_;
+  }
+  std::string url = CORVANE_TRY(remote_url_text(path));
+  if (auto cached = cache_.find(url); cached != cache_.end()) {
+    CORVANE_LOG(Info, kRemoteTarget, "Using cache: " + remote_quoted(url) + ", " + remote_quoted(cached->second));
+    return cached->second;
+  }
+
+  const uint32_t request_id = channel_.next_id();
+  CORVANE_LOG(Info, kRemoteTarget, "id: " + std::to_string(request_id));
+  protocol::OutboundMessage out;
+  protocol::CanonicalizeRequest& request = out.message.emplace<protocol::OutboundMessage::kCanonicalizeRequest>();
+  request.id = request_id;
+  request.importer_id = id_;
+  request.url = std::move(url);
+  request.from_import = true;
+  if (HostStatus sent = channel_.write(std::move(out), communication_id_); !sent.ok()) {
+    remote_fail_process("Could not send canonicalize request", sent.error());
+  }
+  HostResult<InboundEvent> answer =
+      await_host_answer(channel_, {communication_id_, request_id, InboundEvent::kCanonicalizeResponse,
+                                   LogLevel::Info, true, "got event with canonicalize response"});
+  if (!answer.ok()) remote_fail_process("Could not send canonicalize request", answer.error());
+
+  auto& response = std::get<InboundEvent::kCanonicalizeResponse>(answer.value().message);
+  using protocol::CanonicalizeResponse;
+  if (response.result.index() == CanonicalizeResponse::kError) {
+    std::string& message = std::get<CanonicalizeResponse::kError>(response.result);
+    // The host's reason is worth more than a made-up one.
+    if (!message.empty()) return HostError::io(IoKind::Other, std::move(message));
+  }
+  if (response.result.index() != CanonicalizeResponse::kUrl ||
+      std::get<CanonicalizeResponse::kUrl>(response.result).empty()) {
+    return HostError::io(IoKind::InvalidData, "No url returned");
+  }
+  std::string canonical = std::get<CanonicalizeResponse::kUrl>(std::move(response.result));
+  if (canonical.rfind("file://", 0) == 0) {
+    CORVANE_LOG(Info, kRemoteTarget, "\"file\" encountered caching: " + remote_quoted(canonical));
+    cache_.insert_or_assign(canonical, input_parent_path(canonical).value_or(std::string()));
+  }
+  return canonical;
 }
 
-HostResult<std::string> RemoteImporter::load(const std::string&) {
-  return HostError::io(IoKind::Other, "not implemented");
+HostResult<std::string> RemoteImporter::load(const std::string& path) {
+  CORVANE_LOG(Info, kRemoteTarget, "read: " + remote_quoted(path));
+  const uint32_t request_id = channel_.next_id();
+  CORVANE_LOG(Trace, kRemoteTarget, "id: " + std::to_string(request_id));
+  protocol::OutboundMessage out;
+  protocol::ImportRequest& request = out.message.emplace<protocol::OutboundMessage::kImportRequest>();
+  request.id = request_id;
+  request.importer_id = id_;
+  request.url = path;
+  if (HostStatus sent = channel_.write(std::move(out), communication_id_); !sent.ok()) {
+    remote_fail_process("Could not send load request", sent.error());
+  }
+  HostResult<InboundEvent> answer = await_host_answer(
+      channel_, {communication_id_, request_id, InboundEvent::kImportResponse, LogLevel::Trace, false,
+                 "got event with import response"});
+  if (!answer.ok()) remote_fail_process("Could not send load request", answer.error());
+
+  auto& response = std::get<InboundEvent::kImportResponse>(answer.value().message);
+  using protocol::ImportResponse;
+  switch (response.result.index()) {
+    case ImportResponse::kSuccess: return std::get<ImportResponse::kSuccess>(std::move(response.result)).contents;
+    case ImportResponse::kError: {
+      std::string& message = std::get<ImportResponse::kError>(response.result);
+      if (!message.empty()) return HostError::io(IoKind::Other, std::move(message));
+      break;
+    }
+    default: break;
+  }
+  // Not an empty stylesheet: the host has nothing under this URL.
+  return HostError::io(IoKind::NotFound, "File not found");
 }
 
 }  // namespace corvane

@@ -1,27 +1,37 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
+#include "import/host_channel.h"
 #include "importer_backend.h"
 
 namespace corvane {
 
-// The importer that asks the host, made for an importer given by id. Asking needs the
-// call-backs into the host, which are not built yet: until then every lookup fails with
-// "not implemented", so the registry goes on to its next importer.
+// The importer that asks the host, made for an importer given by id. It lives for one compile
+// request; each lookup blocks until the host answers under the request's compilation id.
 class RemoteImporter final : public ImporterBackend {
  public:
-  RemoteImporter(uint32_t id, uint64_t communication_id, std::string parent_path)
-      : id_(id), communication_id_(communication_id), parent_path_(std::move(parent_path)) {}
+  RemoteImporter(uint32_t id, uint64_t communication_id, std::string parent_path,
+                 HostChannel channel = HostChannel::standard_streams())
+      : id_(id),
+        communication_id_(communication_id),
+        parent_path_(std::move(parent_path)),
+        channel_(std::move(channel)) {}
 
   void write_debug(std::string& out) const override;
+  // "stdin" is the parent path; a `file:` URL the host answered with is its directory.
   HostResult<std::string> canonicalize(const std::string& path) override;
+  // No answer, or an error without a message, is NotFound: the next importer is asked.
   HostResult<std::string> load(const std::string& path) override;
 
  private:
   uint32_t id_;
+  // Canonical `file:` URLs from the host, each to its parent.
+  std::unordered_map<std::string, std::string> cache_;
   uint64_t communication_id_;
   std::string parent_path_;
+  HostChannel channel_;
 };
 
 }  // namespace corvane
