@@ -77,6 +77,33 @@ void write_combinator_text(Serializer& out, Combinator combinator) {
   out.buffer.commit(OutputBuffer::copy_text(p + 1, name));
 }
 
+// Writes a type, class, id or universal selector, which cannot fail and never hides its
+// complex selector; false, with nothing written, for the other kinds.
+[[gnu::always_inline]] inline bool write_plain_simple(Serializer& out, const SimpleSelector& simple) {
+  switch (simple.kind()) {
+    case SimpleSelector::Kind::Class:
+      write_marked_name(out, '.', simple.as_class().name.as_str());
+      return true;
+    case SimpleSelector::Kind::Id:
+      write_marked_name(out, '#', simple.as_id().name.as_str());
+      return true;
+    case SimpleSelector::Kind::Type:
+      write_namespace(out, simple.as_type().name.ns);
+      out.write_text(simple.as_type().name.ident.as_str());
+      return true;
+    case SimpleSelector::Kind::Universal:
+      write_namespace(out, simple.as_universal().ns);
+      out.write_byte('*');
+      return true;
+    case SimpleSelector::Kind::Pseudo:
+    case SimpleSelector::Kind::Placeholder:
+    case SimpleSelector::Kind::Parent:
+    case SimpleSelector::Kind::Attribute:
+      return false;
+  }
+  return false;
+}
+
 // What writing one complex selector met: it was written, or it holds a placeholder (or a pseudo
 // whose selector is invisible) and is invisible, or it holds a parent selector.
 enum class ComplexWritten : uint8_t { Written, Invisible, ParentFound };
@@ -87,20 +114,12 @@ enum class ComplexWritten : uint8_t { Written, Invisible, ParentFound };
 Result<ComplexWritten> write_compound(Serializer& out, const CompoundSelector& compound, SourceSpan error_span) {
   size_t start = out.buffer.size();
   for (const SimpleSelector& simple : compound.components()) {
+    if (write_plain_simple(out, simple)) continue;
     switch (simple.kind()) {
       case SimpleSelector::Kind::Class:
-        write_marked_name(out, '.', simple.as_class().name.as_str());
-        break;
       case SimpleSelector::Kind::Id:
-        write_marked_name(out, '#', simple.as_id().name.as_str());
-        break;
       case SimpleSelector::Kind::Type:
-        write_namespace(out, simple.as_type().name.ns);
-        out.write_text(simple.as_type().name.ident.as_str());
-        break;
       case SimpleSelector::Kind::Universal:
-        write_namespace(out, simple.as_universal().ns);
-        out.write_byte('*');
         break;
       case SimpleSelector::Kind::Pseudo: {
         const Pseudo& pseudo = simple.as_pseudo();
@@ -172,27 +191,7 @@ bool write_plain_complex(Serializer& out, const ComplexSelector& complex) {
       continue;
     }
     for (const SimpleSelector& simple : simples) {
-      switch (simple.kind()) {
-        case SimpleSelector::Kind::Class:
-          write_marked_name(out, '.', simple.as_class().name.as_str());
-          break;
-        case SimpleSelector::Kind::Id:
-          write_marked_name(out, '#', simple.as_id().name.as_str());
-          break;
-        case SimpleSelector::Kind::Type:
-          write_namespace(out, simple.as_type().name.ns);
-          out.write_text(simple.as_type().name.ident.as_str());
-          break;
-        case SimpleSelector::Kind::Universal:
-          write_namespace(out, simple.as_universal().ns);
-          out.write_byte('*');
-          break;
-        case SimpleSelector::Kind::Pseudo:
-        case SimpleSelector::Kind::Placeholder:
-        case SimpleSelector::Kind::Parent:
-        case SimpleSelector::Kind::Attribute:
-          return false;
-      }
+      if (!write_plain_simple(out, simple)) return false;
     }
   }
   return true;
