@@ -1,8 +1,22 @@
+#include "builtin/list/list_functions.h"
+
+#include <string_view>
+
 #include "builtin/module_functions.h"
 
 namespace tovin {
 
-// None of this module's functions is built yet.
-BuiltinFn list_global_function(std::string_view) { return {}; }
+BuiltinFn list_global_function(std::string_view name) {
+  if (name == "length") return list_length;
+  if (name == "nth") return list_nth;
+  if (name == "list-separator") return list_separator;
+  if (name == "set-nth") return list_set_nth;
+  if (name == "append") return list_append;
+  if (name == "join") return list_join;
+  if (name == "is-bracketed") return list_is_bracketed;
+  if (name == "index") return list_index;
+  if (name == "zip") return list_zip;
+  return {};
+}
 
 }  // namespace tovin

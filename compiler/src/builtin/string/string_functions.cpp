@@ -1,8 +1,22 @@
+#include "builtin/string/string_functions.h"
+
+#include <string_view>
+
 #include "builtin/module_functions.h"
 
 namespace tovin {
 
-// None of this module's functions is built yet.
-BuiltinFn string_global_function(std::string_view) { return {}; }
+BuiltinFn string_global_function(std::string_view name) {
+  if (name == "to-upper-case") return string_to_upper_case;
+  if (name == "to-lower-case") return string_to_lower_case;
+  if (name == "str-length") return string_length;
+  if (name == "quote") return string_quote;
+  if (name == "unquote") return string_unquote;
+  if (name == "str-slice") return string_slice;
+  if (name == "str-index") return string_index;
+  if (name == "str-insert") return string_insert;
+  if (name == "unique-id") return string_unique_id;
+  return {};
+}
 
 }  // namespace tovin

@@ -1,0 +1,33 @@
+#pragma once
+// The ways the list functions read an argument as a list, and their separator argument.
+#include <optional>
+#include <vector>
+
+#include "error/result.h"
+#include "source/source_span.h"
+#include "value/sass_value.h"
+#include "value/value_enums.h"
+
+namespace tovin {
+
+struct ListReading {
+  std::vector<SassValue> elems;
+  ListSeparator separator = ListSeparator::Undecided;
+  Brackets brackets = Brackets::None;
+};
+
+// A list as itself; anything else, a map and an argument list too, as one element.
+ListReading list_append_reading(SassValue value);
+// As append, but a map gives its pairs, comma-separated.
+ListReading list_join_reading(SassValue value);
+// As join, but an argument list gives its positional elements, comma-separated.
+ListReading list_set_nth_reading(SassValue value);
+
+// The number of elements of the as-list reading, without building it.
+size_t list_reading_length(const SassValue& value);
+
+// The $separator argument: none for "auto", else the named separator; its type and text
+// errors.
+Result<std::optional<ListSeparator>> list_separator_argument(const SassValue& value, SourceSpan span);
+
+}  // namespace tovin
