@@ -1,0 +1,14 @@
+#pragma once
+// rgb(), rgba(), hsl() and hsla(): colours from channels, a colour and an alpha, or a
+// space-separated channel list; calls with CSS-only arguments (var(), calc()) come back as text.
+#include "builtin/builtin.h"
+#include "value/sass_value.h"
+
+namespace tovin {
+
+Result<SassValue> color_rgb(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_rgba(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_hsl(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_hsla(ArgumentResult args, Visitor& visitor);
+
+}  // namespace tovin
