@@ -22,6 +22,7 @@ namespace {
 using ColorChannelNames = std::array<std::string_view, 3>;
 constexpr ColorChannelNames kRgbChannelNames = {"red", "green", "blue"};
 constexpr ColorChannelNames kHslChannelNames = {"hue", "saturation", "lightness"};
+constexpr ColorChannelNames kHwbChannelNames = {"hue", "whiteness", "blackness"};
 
 // A channel list read from a single $channels argument: CSS text to return, or the channels
 // (with the alpha as a fourth value when one was given).
@@ -238,6 +239,27 @@ Result<SassValue> hsl_inner(std::string_view name, ArgumentResult args, Visitor&
   return hsl_from_channels(name, std::move(args), visitor);
 }
 
+// A whiteness or blackness: a percentage from 0% to 100%.
+Result<double> hwb_percent_channel(ArgumentResult& args, size_t position, std::string_view name) {
+  SassValue value = TOVIN_TRY(args.get_err(position, name)).value;
+  SassNumber number = TOVIN_TRY(assert_number_argument(value, name, args.span));
+  TOVIN_TRY(assert_percentage_unit(number, name, args.span));
+  TOVIN_TRY(assert_in_own_range(number, name, 0, 100, args.span));
+  return number.value();
+}
+
+Result<SassValue> hwb_inner(ArgumentResult args) {
+  SourceSpan span = args.span;
+  SassValue hue_value = TOVIN_TRY(args.get_err(0, "hue")).value;
+  double hue = TOVIN_TRY(angle_value_degrees(hue_value, "hue", span));
+  double whiteness = TOVIN_TRY(hwb_percent_channel(args, 1, "whiteness"));
+  double blackness = TOVIN_TRY(hwb_percent_channel(args, 2, "blackness"));
+  SassValue alpha = args.default_arg(3, "alpha", SassValue::number(1));
+  SassNumber alpha_number = TOVIN_TRY(assert_number_argument(alpha, "alpha", span));
+  double a = TOVIN_TRY(percentage_or_unitless(alpha_number, "alpha", 1, span));
+  return SassValue::color(hwb_to_rgb(hue, whiteness, blackness, a));
+}
+
 }  // namespace
 
 Result<SassValue> color_rgb(ArgumentResult args, Visitor& visitor) { return rgb_inner("rgb", std::move(args), visitor); }
@@ -247,6 +269,29 @@ Result<SassValue> color_rgba(ArgumentResult args, Visitor& visitor) {
 Result<SassValue> color_hsl(ArgumentResult args, Visitor& visitor) { return hsl_inner("hsl", std::move(args), visitor); }
 Result<SassValue> color_hsla(ArgumentResult args, Visitor& visitor) {
   return hsl_inner("hsla", std::move(args), visitor);
+}
+
+Result<SassValue> color_hwb(ArgumentResult args, Visitor& visitor) {
+  TOVIN_TRY(args.max_args(4));
+  SourceSpan span = args.span;
+  size_t count = color_constructor_arg_count(args);
+  if (count <= 1) {
+    SassValue channels = TOVIN_TRY(args.get_err(0, "channels")).value;
+    ColorChannelList list =
+        TOVIN_TRY(parse_channel_list("hwb", kHwbChannelNames, channels, span, color_constructor_style(visitor)));
+    // Unlike rgb() and hsl(), hwb() has no CSS form to pass through.
+    if (list.css) {
+      return SassError::from_message("Expected numeric channels, got \"" + list.css->string_text() + "\".", span);
+    }
+    return hwb_inner(color_channel_arguments(std::move(list.channels), span));
+  }
+  if (count == 2) {
+    ArgumentResult counted;
+    counted.positional.resize(2);
+    counted.span = span;
+    return std::move(counted.max_args(1)).take_error();
+  }
+  return hwb_inner(std::move(args));
 }
 
 }  // namespace tovin
