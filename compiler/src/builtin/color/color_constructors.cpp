@@ -286,10 +286,8 @@ Result<SassValue> color_hwb(ArgumentResult args, Visitor& visitor) {
     return hwb_inner(color_channel_arguments(std::move(list.channels), span));
   }
   if (count == 2) {
-    ArgumentResult counted;
-    counted.positional.resize(2);
-    counted.span = span;
-    return std::move(counted.max_args(1)).take_error();
+    // Two arguments read as neither shape: the arity message of the one-argument form.
+    return args.max_args(1).take_error();
   }
   return hwb_inner(std::move(args));
 }
