@@ -1,0 +1,89 @@
+#include "builtin/color/color_derive_functions.h"
+
+#include <string>
+#include <utility>
+
+#include "builtin/argument_assert.h"
+#include "builtin/color/color_adjust.h"
+#include "builtin/color/color_arguments.h"
+#include "builtin/color/color_css_text.h"
+#include "builtin/color/color_mix.h"
+#include "error/sass_error.h"
+#include "evaluate/argument_result.h"
+#include "evaluate/visitor.h"
+#include "serializer/serialize_value.h"
+#include "value/fuzzy_float.h"
+
+namespace tovin {
+namespace {
+
+Result<ColorPtr> color_derive_color_arg(ArgumentResult& args, size_t position, std::string_view name) {
+  SassValue value = TOVIN_TRY(args.get_err(position, name)).value;
+  return assert_color_argument(value, name, args.span);
+}
+
+
+Result<ColorPtr> color_derive_single_color(ArgumentResult& args) {
+  TOVIN_TRY(args.max_args(1));
+  SassValue value = TOVIN_TRY(args.get_err(0, "color")).value;
+  return assert_color_argument(value, "color", args.span);
+}
+
+}  // namespace
+
+Result<SassValue> color_mix(ArgumentResult args, Visitor& visitor) {
+  TOVIN_TRY(args.max_args(3));
+  SourceSpan span = args.span;
+  ColorPtr color1 = TOVIN_TRY(color_derive_color_arg(args, 0, "color1"));
+  ColorPtr color2 = TOVIN_TRY(color_derive_color_arg(args, 1, "color2"));
+  SassValue weight = args.default_arg(2, "weight", SassValue::number(50));
+  if (!weight.is_number()) {
+    std::string message = "$weight: ";
+    message += TOVIN_TRY(serialize_value(weight, span, visitor.options.output_style));
+    message += " is not a number.";
+    return SassError::from_message(std::move(message), span);
+  }
+  TOVIN_TRY(assert_in_own_range(weight.as_number(), "weight", 0, 100, span));
+  return SassValue::color(mix_colors(*color1, *color2, weight.as_number().value() / 100));
+}
+
+Result<SassValue> color_invert(ArgumentResult args, Visitor&) {
+  TOVIN_TRY(args.max_args(2));
+  SourceSpan span = args.span;
+  std::optional<SpannedValue> weight_arg = args.get(1, "weight");
+  double weight = 1;
+  if (weight_arg) {
+    SassNumber number = TOVIN_TRY(assert_number_argument(weight_arg->value, "weight", span));
+    TOVIN_TRY(assert_in_own_range(number, "weight", 0, 100, span));
+    weight = number.value() / 100;
+  }
+  SassValue value = TOVIN_TRY(args.get_err(0, "color")).value;
+  if (value.is_number()) {
+    if (weight_arg) {
+      return SassError::from_message("Only one argument may be passed to the plain-CSS invert() function.", span);
+    }
+    return SassValue::unquoted(css_filter_call_text("invert", value.as_number()));
+  }
+  ColorPtr color = TOVIN_TRY(assert_color_argument(value, "color", span));
+  return SassValue::color(invert_color(color, weight));
+}
+
+Result<SassValue> color_grayscale(ArgumentResult args, Visitor&) {
+  TOVIN_TRY(args.max_args(1));
+  SassValue value = TOVIN_TRY(args.get_err(0, "color")).value;
+  if (value.is_number()) return SassValue::unquoted(css_filter_call_text("grayscale", value.as_number()));
+  ColorPtr color = TOVIN_TRY(assert_color_argument(value, "color", args.span));
+  return SassValue::color(grayscale_of(*color));
+}
+
+Result<SassValue> color_complement(ArgumentResult args, Visitor&) {
+  ColorPtr color = TOVIN_TRY(color_derive_single_color(args));
+  return SassValue::color(complement_of(*color));
+}
+
+Result<SassValue> color_ie_hex_str(ArgumentResult args, Visitor&) {
+  ColorPtr color = TOVIN_TRY(color_derive_single_color(args));
+  return SassValue::unquoted(ie_hex_text(*color));
+}
+
+}  // namespace tovin

@@ -1,0 +1,15 @@
+#pragma once
+// mix(), invert(), grayscale(), complement() and ie-hex-str(); invert() and grayscale() given
+// a number are the CSS filter functions and come back as text.
+#include "builtin/builtin.h"
+#include "value/sass_value.h"
+
+namespace tovin {
+
+Result<SassValue> color_mix(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_invert(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_grayscale(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_complement(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_ie_hex_str(ArgumentResult args, Visitor& visitor);
+
+}  // namespace tovin

@@ -1,0 +1,20 @@
+#pragma once
+// The channel getters (red() to lightness(), whiteness and blackness for the module), alpha()
+// with its filter form and opacity().
+#include "builtin/builtin.h"
+#include "value/sass_value.h"
+
+namespace tovin {
+
+Result<SassValue> color_red(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_green(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_blue(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_hue(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_saturation(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_lightness(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_whiteness(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_blackness(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_alpha(ArgumentResult args, Visitor& visitor);
+Result<SassValue> color_opacity(ArgumentResult args, Visitor& visitor);
+
+}  // namespace tovin

@@ -1,0 +1,11 @@
+#pragma once
+// The global if() as a function value (get-function("if")); a written if() is a ternary
+// expression that evaluates only its chosen branch.
+#include "builtin/builtin.h"
+#include "value/sass_value.h"
+
+namespace tovin {
+
+Result<SassValue> global_if(ArgumentResult args, Visitor& visitor);
+
+}  // namespace tovin
