@@ -28,13 +28,6 @@ ClientCompileRequest string_request(std::string source) {
   return request;
 }
 
-// The evaluator is being connected behind the compile surface; until it is, a stylesheet that
-// parses fails with this message and the tests that need CSS wait for it.
-bool evaluation_unsupported(const client::CompileOutcome& outcome) {
-  return outcome.response.result == ClientCompileResponse::kFailure &&
-         outcome.response.message.rfind("Error: Evaluation is not supported yet.", 0) == 0;
-}
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -192,7 +185,6 @@ TEST(CompileRequest, Fixtures) {
     request.syntax = 2;  // CSS
     auto outcome = compile_through_process(CORVANE_BINARY, {}, request);
     ASSERT_TRUE(outcome.answered) << name;
-    if (evaluation_unsupported(outcome)) GTEST_SKIP() << "the evaluator is not connected yet";
     ASSERT_EQ(outcome.response.result, ClientCompileResponse::kSuccess) << name << "\n" << outcome.response.message;
     EXPECT_EQ(outcome.response.css, read_file(path + ".css")) << name;
   }
@@ -206,7 +198,6 @@ TEST(CompileRequest, ClientProgramPrintsTheCssOrTheError) {
   EXPECT_EQ(failed.out, "");
   EXPECT_NE(failed.err.find("Error: expected \"}\".\n"), std::string::npos) << failed.err;
   EXPECT_EQ(failed.err.find("UnexpectedEof"), std::string::npos) << failed.err;
-  if (ok.err.find("Evaluation is not supported yet.") != std::string::npos) GTEST_SKIP() << "no evaluator yet";
   EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_EQ(ok.out, read_file(std::string(CORVANE_FIXTURE_DIR) + "/sample.css"));
 }
