@@ -19,17 +19,17 @@ Status verify_argument_list(size_t parameter_count, ParameterAt parameter, bool 
                             size_t named_count, NamedHas named_has, NamedEach named_each, SourceSpan span) {
   size_t names_used = 0;
   for (size_t i = 0; i < parameter_count; ++i) {
-    const ParameterSpec spec = parameter(i);
-    const bool by_name = named_has(spec.name);
+    const CheckedParameter declared = parameter(i);
+    const bool by_name = named_has(declared.name);
     if (i < positional) {
       if (by_name) {
         return SassError::from_message(
-            "Argument $" + std::string(spec.name.as_str()) + " was passed both by position and by name.", span);
+            "Argument $" + std::string(declared.name.as_str()) + " was passed both by position and by name.", span);
       }
     } else if (by_name) {
       ++names_used;
-    } else if (!spec.has_default) {
-      return SassError::from_message("Missing argument $" + std::string(spec.name.as_str()) + ".", span);
+    } else if (!declared.has_default) {
+      return SassError::from_message("Missing argument $" + std::string(declared.name.as_str()) + ".", span);
     }
   }
   if (has_rest) return ok_status();
@@ -72,7 +72,7 @@ std::string join_dollar_names(std::span<const Identifier> names) {
   return out;
 }
 
-Status verify_arguments(std::span<const ParameterSpec> parameters, bool has_rest, size_t positional,
+Status verify_arguments(std::span<const CheckedParameter> parameters, bool has_rest, size_t positional,
                         std::span<const std::pair<Identifier, AstExpr>> named, SourceSpan span) {
   return verify_argument_list(
       parameters.size(), [&](size_t i) { return parameters[i]; }, has_rest, positional, named.size(),
@@ -94,7 +94,7 @@ Status verify_arguments(const ArgumentDeclaration& declaration, size_t positiona
       declaration.args.size(),
       [&](size_t i) {
         const Argument& argument = declaration.args[i];
-        return ParameterSpec{argument.name, argument.default_.has_value()};
+        return CheckedParameter{argument.name, argument.default_.has_value()};
       },
       declaration.rest.has_value(), positional, named.size(),
       [&](Identifier name) { return named.find(name) != named.end(); },

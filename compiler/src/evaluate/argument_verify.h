@@ -15,7 +15,7 @@ namespace tovin {
 struct ArgumentDeclaration;
 
 // One declared parameter as the check sees it.
-struct ParameterSpec {
+struct CheckedParameter {
   Identifier name;
   bool has_default = false;
 };
@@ -24,7 +24,7 @@ struct ParameterSpec {
 // parameter list: an argument passed both ways, a missing argument, too many positional
 // arguments, or unknown names, each with its message at `span`. Unknown names are listed in
 // the order they were written.
-Status verify_arguments(std::span<const ParameterSpec> parameters, bool has_rest, size_t positional,
+Status verify_arguments(std::span<const CheckedParameter> parameters, bool has_rest, size_t positional,
                         std::span<const std::pair<Identifier, AstExpr>> named, SourceSpan span);
 // The same against a declared parameter list and evaluated named arguments.
 Status verify_arguments(const ArgumentDeclaration& declaration, size_t positional, const KeywordMap& named,

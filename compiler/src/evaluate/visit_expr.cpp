@@ -185,10 +185,10 @@ Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
 }
 
 Result<SassValue> Visitor::visit_ternary(const Ternary& ternary) {
-  static const std::array<ParameterSpec, 3> kParameters = {
-      ParameterSpec{Identifier::from_text("condition")},
-      ParameterSpec{Identifier::from_text("if-true")},
-      ParameterSpec{Identifier::from_text("if-false")},
+  static const std::array<CheckedParameter, 3> kParameters = {
+      CheckedParameter{Identifier::from_text("condition")},
+      CheckedParameter{Identifier::from_text("if-true")},
+      CheckedParameter{Identifier::from_text("if-false")},
   };
   const ArgumentInvocation& args = ternary.args;
   TOVIN_TRY(verify_arguments(kParameters, /*has_rest=*/false, args.positional.size(),

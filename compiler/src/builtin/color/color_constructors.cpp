@@ -165,17 +165,24 @@ Result<SassValue> rgb_with_css_alpha(std::string_view name, const Color& color, 
   return SassValue::unquoted(std::move(out));
 }
 
+// The one-argument form of rgb() and hsl(): a `$channels` list, passed through as plain CSS
+// when it holds special values, else built by `build` from its three channels.
+Result<SassValue> color_from_channel_list(std::string_view name, const ColorChannelNames& names,
+                                          ArgumentResult& args, Visitor& visitor,
+                                          Result<SassValue> (*build)(std::string_view, ArgumentResult, Visitor&)) {
+  SassValue channels = TOVIN_TRY(args.get_err(0, "channels")).value;
+  ColorChannelList list =
+      TOVIN_TRY(parse_channel_list(name, names, channels, args.span, color_constructor_style(visitor)));
+  if (list.css) return std::move(*list.css);
+  return build(name, color_channel_arguments(std::move(list.channels), args.span), visitor);
+}
+
 Result<SassValue> rgb_inner(std::string_view name, ArgumentResult args, Visitor& visitor) {
   TOVIN_TRY(args.max_args(4));
   SourceSpan span = args.span;
   StyleMode style = color_constructor_style(visitor);
   size_t count = color_constructor_arg_count(args);
-  if (count <= 1) {
-    SassValue channels = TOVIN_TRY(args.get_err(0, "channels")).value;
-    ColorChannelList list = TOVIN_TRY(parse_channel_list(name, kRgbChannelNames, channels, span, style));
-    if (list.css) return std::move(*list.css);
-    return rgb_from_channels(name, color_channel_arguments(std::move(list.channels), span), visitor);
-  }
+  if (count <= 1) return color_from_channel_list(name, kRgbChannelNames, args, visitor, rgb_from_channels);
   if (count == 2) {
     SassValue color = TOVIN_TRY(args.get_err(0, "color")).value;
     SassValue alpha = TOVIN_TRY(args.get_err(1, "alpha")).value;
@@ -222,12 +229,7 @@ Result<SassValue> hsl_inner(std::string_view name, ArgumentResult args, Visitor&
   SourceSpan span = args.span;
   StyleMode style = color_constructor_style(visitor);
   size_t count = color_constructor_arg_count(args);
-  if (count <= 1) {
-    SassValue channels = TOVIN_TRY(args.get_err(0, "channels")).value;
-    ColorChannelList list = TOVIN_TRY(parse_channel_list(name, kHslChannelNames, channels, span, style));
-    if (list.css) return std::move(*list.css);
-    return hsl_from_channels(name, color_channel_arguments(std::move(list.channels), span), visitor);
-  }
+  if (count <= 1) return color_from_channel_list(name, kHslChannelNames, args, visitor, hsl_from_channels);
   if (count == 2) {
     SassValue hue = TOVIN_TRY(args.get_err(0, "hue")).value;
     SassValue saturation = TOVIN_TRY(args.get_err(1, "saturation")).value;
