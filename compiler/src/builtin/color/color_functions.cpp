@@ -51,4 +51,28 @@ BuiltinFn color_global_function(std::string_view name) {
   return found->second;
 }
 
+std::span<const BuiltinMember> color_module_members() {
+  static constexpr BuiltinMember kColorMembers[] = {
+      {"adjust", color_adjust},
+      {"alpha", color_alpha},
+      {"blue", color_blue},
+      {"change", color_change},
+      {"complement", color_complement},
+      {"grayscale", color_grayscale},
+      {"green", color_green},
+      {"hue", color_hue},
+      {"ie-hex-str", color_ie_hex_str},
+      {"invert", color_invert},
+      {"lightness", color_lightness},
+      {"mix", color_mix},
+      {"red", color_red},
+      {"saturation", color_saturation},
+      {"scale", color_scale},
+      {"blackness", color_blackness},
+      {"whiteness", color_whiteness},
+      {"hwb", color_hwb},
+  };
+  return kColorMembers;
+}
+
 }  // namespace tovin

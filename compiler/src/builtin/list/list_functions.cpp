@@ -19,4 +19,20 @@ BuiltinFn list_global_function(std::string_view name) {
   return {};
 }
 
+std::span<const BuiltinMember> list_module_members() {
+  static constexpr BuiltinMember kListMembers[] = {
+      {"append", list_append},
+      {"index", list_index},
+      {"is-bracketed", list_is_bracketed},
+      {"join", list_join},
+      {"length", list_length},
+      {"separator", list_separator},
+      {"nth", list_nth},
+      {"set-nth", list_set_nth},
+      {"zip", list_zip},
+      {"slash", list_slash},
+  };
+  return kListMembers;
+}
+
 }  // namespace tovin

@@ -5,4 +5,6 @@ namespace tovin {
 // None of this module's functions is built yet.
 BuiltinFn map_global_function(std::string_view) { return {}; }
 
+std::span<const BuiltinMember> map_module_members() { return {}; }
+
 }  // namespace tovin

@@ -21,4 +21,34 @@ BuiltinFn math_global_function(std::string_view name) {
   return {};
 }
 
+std::span<const BuiltinMember> math_module_members() {
+  static constexpr BuiltinMember kMathMembers[] = {
+      {"ceil", math_ceil},
+      {"floor", math_floor},
+      {"max", math_max},
+      {"min", math_min},
+      {"round", math_round},
+      {"abs", math_abs},
+      {"compatible", math_compatible},
+      {"is-unitless", math_is_unitless},
+      {"unit", math_unit},
+      {"percentage", math_percentage},
+      {"clamp", math_clamp},
+      {"sqrt", math_sqrt},
+      {"cos", math_cos},
+      {"sin", math_sin},
+      {"tan", math_tan},
+      {"acos", math_acos},
+      {"asin", math_asin},
+      {"atan", math_atan},
+      {"log", math_log},
+      {"pow", math_pow},
+      {"hypot", math_hypot},
+      {"div", math_div},
+      {"atan2", math_atan2},
+      {"random", math_random},
+  };
+  return kMathMembers;
+}
+
 }  // namespace tovin

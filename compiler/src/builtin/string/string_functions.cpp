@@ -19,4 +19,19 @@ BuiltinFn string_global_function(std::string_view name) {
   return {};
 }
 
+std::span<const BuiltinMember> string_module_members() {
+  static constexpr BuiltinMember kStringMembers[] = {
+      {"quote", string_quote},
+      {"index", string_index},
+      {"insert", string_insert},
+      {"length", string_length},
+      {"slice", string_slice},
+      {"to-lower-case", string_to_lower_case},
+      {"to-upper-case", string_to_upper_case},
+      {"unique-id", string_unique_id},
+      {"unquote", string_unquote},
+  };
+  return kStringMembers;
+}
+
 }  // namespace tovin
