@@ -55,6 +55,10 @@ std::optional<std::string> selector_text_from_value(const SassValue& value) {
 
 Result<SelectorList> parse_selector_argument(const SassValue& value, std::string_view name, bool allows_parent,
                                              SourceSpan span) {
+  // The common case, a string, is parsed where it lies.
+  if (value.is_string()) {
+    return parse_selector_from_string(value.string_text(), allows_parent, /*allows_placeholder=*/true, span);
+  }
   std::optional<std::string> text = selector_text_from_value(value);
   if (!text) {
     std::string message = "$";
