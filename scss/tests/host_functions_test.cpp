@@ -8,7 +8,7 @@
 #include "client_protocol.h"
 #include "host_functions.h"
 
-namespace corvane {
+namespace corvane::host_functions_test {
 namespace {
 
 using client::ClientCompileRequest;
@@ -230,13 +230,20 @@ TEST(HostFunctions, OnlyTheAnswerToTheCallEndsTheWait) {
   EXPECT_EQ(run.call_compilation_ids, (std::vector<uint64_t>{5, 8}));
 }
 
-TEST(HostFunctions, TheProcessEndsWhenItsInputEndsDuringACall) {
+TEST(HostFunctions, ALostRequestOrAnswerEndsTheProcess) {
+  // The input ends while the call waits.
   HostRun run = run_with_host(compile_frame(1, "a { b: asset-url(); }"),
                               [](const ClientFunctionCall&, uint64_t) { return std::string(); }, 0);
   EXPECT_EQ(run.calls.size(), 1u);
   EXPECT_TRUE(run.responses.empty());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.log, "Failed to read message: WireError(UnexpectedEof)\n");
+
+  // Nobody reads the request.
+  client::ProcessResult broken =
+      client::run_process(CORVANE_BINARY, {}, {}, compile_frame(1, "a { b: asset-url(); }"), /*broken_stdout=*/true);
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.err, "Failed to write message: Os { code: 32, kind: BrokenPipe, message: \"Broken pipe\" }\n");
 }
 
 TEST(HostFunctions, LogRecords) {
@@ -268,4 +275,4 @@ TEST(HostFunctions, LogRecords) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::host_functions_test
