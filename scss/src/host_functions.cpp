@@ -1,8 +1,10 @@
 #include "host_functions.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "builtin/builtin.h"
 #include "end_process.h"
