@@ -1,12 +1,9 @@
 #include "import/next_request_id.h"
 
-#include <random>
+#include "utils/random_generator.h"
 
 namespace corvane {
 
-uint32_t next_request_id() {
-  static std::mt19937 generator{std::random_device{}()};
-  return static_cast<uint32_t>(generator());
-}
+uint32_t next_request_id() { return tovin::random_next_u32(); }
 
 }  // namespace corvane
