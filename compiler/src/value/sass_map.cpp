@@ -1,5 +1,8 @@
 #include "value/sass_map.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace tovin {
 namespace {
 
@@ -48,10 +51,35 @@ void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
     string_keys_.emplace(std::string_view(entries_.back().key.string_text()),
                          static_cast<uint32_t>(entries_.size() - 1));
   } else if (entries_.size() >= kIndexFrom) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      const SassValue& k = entries_[i].key;
-      if (k.is_string()) string_keys_.emplace(std::string_view(k.string_text()), static_cast<uint32_t>(i));
+    rebuild_string_index();
+  }
+}
+
+void SassMap::rebuild_string_index() {
+  string_keys_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const SassValue& k = entries_[i].key;
+    if (k.is_string()) string_keys_.emplace(std::string_view(k.string_text()), static_cast<uint32_t>(i));
+  }
+}
+
+void SassMap::erase_marked(const std::vector<bool>& marked) {
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i < marked.size() && marked[i]) {
+      if (!entries_[i].key.is_string()) --non_string_keys_;
+      continue;
     }
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  if (kept == entries_.size()) return;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  // Positions moved: the index is rebuilt once, or dropped when a scan is cheaper again.
+  if (entries_.size() >= kIndexFrom) {
+    rebuild_string_index();
+  } else {
+    string_keys_.clear();
   }
 }
 

@@ -34,6 +34,8 @@ class SassMap : public RcObject {
   std::optional<size_t> find(const SassValue& key) const;
   // Replaces the value of an equal key in place (its key and span stay), else appends.
   void insert(SassValue key, SourceSpan key_span, SassValue value);
+  // Drops the entries whose flag is set (one flag per entry); the others keep their order.
+  void erase_marked(const std::vector<bool>& marked);
   // One two-element space list (key, value) per entry.
   std::vector<SassValue> as_list() const;
 
@@ -41,6 +43,8 @@ class SassMap : public RcObject {
   void write_debug(std::string& out) const;
 
  private:
+  void rebuild_string_index();
+
   std::vector<MapEntry> entries_;
   // A string key equals only a string with the same text, so large maps find string keys by
   // text; the views point into the keys' shared, immutable texts, which copies of the map share.
