@@ -28,12 +28,12 @@ bool map_argument_reads_as_empty(const SassValue& value) {
 
 const SassMap& MapArgument::map() const { return map_ ? *map_ : map_argument_empty(); }
 
-SassMap MapArgument::take() && {
+SassMap MapArgument::take(size_t extra) && {
   Rc<const SassMap> held = std::move(map_);
   if (!held) return SassMap();
   // Records are made mutable and shared as const, so the only holder may take the entries.
   if (held.unique()) return std::move(const_cast<SassMap&>(*held));
-  return *held;
+  return SassMap(*held, extra);
 }
 
 SassValue MapArgument::into_value() && {

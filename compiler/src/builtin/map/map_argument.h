@@ -1,6 +1,7 @@
 #pragma once
 // How the map functions read a value as a map: a map is itself, and an empty list or an
 // argument list without positional elements is an empty map.
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -21,8 +22,9 @@ class MapArgument {
 
   // The map (the empty map for an empty list).
   const SassMap& map() const;
-  // The entries to change: the record itself when this is its only holder, else a copy.
-  SassMap take() &&;
+  // The entries to change: the record itself when this is its only holder, else a copy with
+  // room for `extra` more entries.
+  SassMap take(size_t extra) &&;
   // A Map value of the same record, or a new empty map.
   SassValue into_value() &&;
 

@@ -41,7 +41,7 @@ Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassVa
   const SassMap& new_map = *as_map_like(new_value);
   if (old_map.empty()) return map_like_into_value(new_value);
   if (new_map.empty()) return map_like_into_value(old_value);
-  SassMap merged = TOVIN_TRY(map_deep_merge_into(old_map, new_map, visitor, span));
+  SassMap merged = TOVIN_TRY(map_deep_merge_into(SassMap(old_map, new_map.size()), new_map, visitor, span));
   return SassValue::map(std::move(merged));
 }
 
@@ -65,7 +65,7 @@ Result<SassValue> map_deep_merge(ArgumentResult arguments, Visitor& visitor) {
   MapArgument map2 = TOVIN_TRY(assert_map_argument(std::move(map2_value.value), "map2", span));
   if (map1.map().empty()) return std::move(map2).into_value();
   if (map2.map().empty()) return std::move(map1).into_value();
-  SassMap merged = TOVIN_TRY(map_deep_merge_into(std::move(map1).take(), map2.map(), visitor, span));
+  SassMap merged = TOVIN_TRY(map_deep_merge_into(std::move(map1).take(map2.map().size()), map2.map(), visitor, span));
   return SassValue::map(std::move(merged));
 }
 
@@ -83,7 +83,7 @@ Result<SassValue> map_deep_remove(ArgumentResult arguments, Visitor&) {
 
   if (path.empty()) {
     if (!map.map().find(removed.value)) return std::move(map).into_value();
-    SassMap rest = std::move(map).take();
+    SassMap rest = std::move(map).take(0);
     map_deep_remove_key(rest, removed.value);
     return SassValue::map(std::move(rest));
   }
@@ -91,7 +91,7 @@ Result<SassValue> map_deep_remove(ArgumentResult arguments, Visitor&) {
   // levels[i] is the map reached after i steps of the path, copied to be rebuilt.
   std::vector<SassMap> levels;
   levels.reserve(path.size());
-  levels.push_back(std::move(map).take());
+  levels.push_back(std::move(map).take(1));
   bool reached_end = true;
   for (size_t i = 0; i + 1 < path.size(); ++i) {
     const SassValue* inner = levels.back().get(path[i].value);
@@ -101,7 +101,7 @@ Result<SassValue> map_deep_remove(ArgumentResult arguments, Visitor&) {
       reached_end = false;
       break;
     }
-    SassMap copy = *inner_map;
+    SassMap copy(*inner_map, 1);
     levels.push_back(std::move(copy));
   }
   if (reached_end) {

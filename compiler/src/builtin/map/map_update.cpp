@@ -27,15 +27,19 @@ void map_update_insert_all(SassMap& into, const SassMap& from) {
 // the path. A step whose value is not a map (absent, or any other value, even an empty list)
 // starts from an empty map. Each map on the path is copied once; the walk keeps its own stack,
 // so a path of any length takes constant native stack.
+// `change_size` is the number of entries that `change` may add.
 template <class Change>
-SassMap map_update_at_path(SassMap root, const std::vector<SpannedValue>& path, const Change& change) {
+SassMap map_update_at_path(SassMap root, const std::vector<SpannedValue>& path, size_t change_size,
+                           const Change& change) {
   std::vector<SassMap> levels;
   levels.reserve(path.size() + 1);
   levels.push_back(std::move(root));
   for (const SpannedValue& step : path) {
     const SassValue* inner = levels.back().get(step.value);
+    bool last = levels.size() == path.size();
+    size_t extra = last ? change_size : 1;
     if (inner && inner->kind() == SassValue::Kind::Map) {
-      SassMap copy = inner->as_map();
+      SassMap copy(inner->as_map(), extra);
       levels.push_back(std::move(copy));
     } else {
       levels.emplace_back();
@@ -64,12 +68,12 @@ Result<SassValue> map_merge(ArgumentResult arguments, Visitor&) {
     // Merging with nothing keeps the record; merging into nothing shares the other one.
     if (map2.map().empty()) return std::move(map1).into_value();
     if (map1.map().empty()) return std::move(map2).into_value();
-    SassMap merged = std::move(map1).take();
+    SassMap merged = std::move(map1).take(map2.map().size());
     map_update_insert_all(merged, map2.map());
     return SassValue::map(std::move(merged));
   }
   const SassMap& additions = map2.map();
-  return SassValue::map(map_update_at_path(std::move(map1).take(), path,
+  return SassValue::map(map_update_at_path(std::move(map1).take(1), path, additions.size(),
                                            [&](SassMap& target) { map_update_insert_all(target, additions); }));
 }
 
@@ -86,7 +90,8 @@ Result<SassValue> map_set(ArgumentResult arguments, Visitor&) {
   SpannedValue value = TOVIN_TRY(arguments.get_err(count - 1, "value"));
   std::vector<SpannedValue> path = TOVIN_TRY(std::move(arguments).get_variadic());
   auto set_entry = [&](SassMap& target) { target.insert(std::move(key.value), key.span, std::move(value.value)); };
-  return SassValue::map(map_update_at_path(std::move(map).take(), path, set_entry));
+  // Every level, the top one too, gains at most one entry.
+  return SassValue::map(map_update_at_path(std::move(map).take(1), path, 1, set_entry));
 }
 
 Result<SassValue> map_remove(ArgumentResult arguments, Visitor&) {
@@ -103,7 +108,7 @@ Result<SassValue> map_remove(ArgumentResult arguments, Visitor&) {
     marked[*position] = true;
   }
   if (marked.empty()) return std::move(map).into_value();
-  SassMap rest = std::move(map).take();
+  SassMap rest = std::move(map).take(0);
   rest.erase_marked(marked);
   return SassValue::map(std::move(rest));
 }
