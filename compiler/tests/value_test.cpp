@@ -286,7 +286,9 @@ TEST(SassMap, ErasingKeepsOrderAndEveryLookup) {
   for (int i = 0; i < kKeys; ++i) {
     const SassValue* v = m.get(uq("k" + std::to_string(i)));
     EXPECT_EQ(v != nullptr, i % 3 == 0) << i;
-    if (v) EXPECT_TRUE(v->equals(n(i)));
+    if (v) {
+      EXPECT_TRUE(v->equals(n(i)));
+    }
   }
   EXPECT_FALSE(m.get(n(1)));
   EXPECT_TRUE(m.get(n(2))->equals(n(-2)));
