@@ -60,6 +60,21 @@ std::string dense_extend(size_t count) {
   return source;
 }
 
+// A map literal of `count` entries and one rule per entry that reads the map by key; the
+// lookups share the map, so the time grows with `count`, not with its square.
+std::string map_lookups(size_t count) {
+  std::string source = "$theme: (";
+  for (size_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    if (i) source += ", ";
+    source += "k" + n + ": " + n + "px";
+  }
+  source += ");\n@each $key, $value in $theme {\n"
+            "  .#{$key} { width: map-get($theme, $key); found: map-has-key($theme, $key); }\n"
+            "}\n";
+  return source;
+}
+
 void run_compile(benchmark::State& state, const std::string& source) {
   const tovin::CompileOptions options = tovin::CompileOptions::defaults();
   for (auto _ : state) {
@@ -95,5 +110,10 @@ void BM_CompileDenseExtends(benchmark::State& state) {
 BENCHMARK(BM_CompileExtendBeforeRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileExtendAfterRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileDenseExtends)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+
+void BM_CompileMapLookups(benchmark::State& state) {
+  run_compile(state, map_lookups(static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_CompileMapLookups)->RangeMultiplier(2)->Range(1 << 13, 1 << 15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

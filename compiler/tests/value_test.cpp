@@ -269,6 +269,47 @@ TEST(SassMap, LargeMapsFindStringKeysByText) {
   EXPECT_TRUE(copy.as_map().get(q("k5"))->equals(n(5)));
 }
 
+TEST(SassMap, ErasingKeepsOrderAndEveryLookup) {
+  SassMap m;
+  constexpr int kKeys = 40;
+  for (int i = 0; i < kKeys; ++i) m.insert(q("k" + std::to_string(i)), SourceSpan(), n(i));
+  m.insert(n(1), SourceSpan(), n(-1));
+  m.insert(n(2), SourceSpan(), n(-2));
+  // A copy made with room to grow is a full copy, index included.
+  SassMap roomy(m, 5);
+  std::vector<bool> marked(m.size());
+  for (int i = 0; i < kKeys; ++i) marked[i] = i % 3 != 0;  // keeps k0, k3, ... k39
+  marked[kKeys] = true;  // the number 1
+  m.erase_marked(marked);
+  ASSERT_EQ(m.size(), 15u);
+  EXPECT_TRUE(m.entries()[1].key.equals(q("k3")));
+  for (int i = 0; i < kKeys; ++i) {
+    const SassValue* v = m.get(uq("k" + std::to_string(i)));
+    EXPECT_EQ(v != nullptr, i % 3 == 0) << i;
+    if (v) {
+      EXPECT_TRUE(v->equals(n(i)));
+    }
+  }
+  EXPECT_FALSE(m.get(n(1)));
+  EXPECT_TRUE(m.get(n(2))->equals(n(-2)));
+  m.insert(q("k1"), SourceSpan(), n(100));  // a removed key comes back at the end
+  EXPECT_TRUE(m.entries().back().key.equals(q("k1")));
+  EXPECT_TRUE(m.get(q("k1"))->equals(n(100)));
+  EXPECT_EQ(roomy.size(), kKeys + 2u);
+  EXPECT_TRUE(roomy.get(q("k1"))->equals(n(1)));
+  EXPECT_TRUE(roomy.get(n(1))->equals(n(-1)));
+
+  // Shrunk below the size where lookups scan.
+  std::vector<bool> all_but_two(m.size(), true);
+  all_but_two[0] = all_but_two[m.size() - 1] = false;
+  m.erase_marked(all_but_two);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_TRUE(m.get(q("k0"))->equals(n(0)));
+  EXPECT_TRUE(m.get(q("k1"))->equals(n(100)));
+  EXPECT_FALSE(m.get(q("k3")));
+  EXPECT_FALSE(m.get(n(2)));
+}
+
 TEST(ArgList, CopiesShareTheAccessedFlag) {
   ArgList a = args({n(1)}, {{id("x"), n(2)}});
   ArgList copy = a;

@@ -3,12 +3,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "source/source_span.h"
 #include "utils/rc.h"
-#include "utils/seeded_hash.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -23,6 +21,12 @@ struct MapEntry {
 class SassMap : public RcObject {
  public:
   SassMap() = default;
+  SassMap(const SassMap&) = default;
+  SassMap(SassMap&&) = default;
+  SassMap& operator=(const SassMap&) = default;
+  SassMap& operator=(SassMap&&) = default;
+  // A copy with room for `extra` more entries, so that growing it does not copy it again.
+  SassMap(const SassMap& other, size_t extra);
 
   const std::vector<MapEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
@@ -34,6 +38,8 @@ class SassMap : public RcObject {
   std::optional<size_t> find(const SassValue& key) const;
   // Replaces the value of an equal key in place (its key and span stay), else appends.
   void insert(SassValue key, SourceSpan key_span, SassValue value);
+  // Drops the entries whose flag is set (one flag per entry); the others keep their order.
+  void erase_marked(const std::vector<bool>& marked);
   // One two-element space list (key, value) per entry.
   std::vector<SassValue> as_list() const;
 
@@ -41,10 +47,24 @@ class SassMap : public RcObject {
   void write_debug(std::string& out) const;
 
  private:
+  // A slot of the text index: the entry's position plus one (0: empty) and the high half of
+  // its key's hash, which rules out most unequal texts without reading them.
+  struct IndexSlot {
+    uint32_t position_plus_one = 0;
+    uint32_t hash_high = 0;
+  };
+
+  std::optional<size_t> find_string(const std::string& text) const;
+  void index_string_key(size_t position, uint64_t hash);
+  // Builds the index for the current entries, or drops it when the map is small.
+  void rebuild_string_index();
+
   std::vector<MapEntry> entries_;
   // A string key equals only a string with the same text, so large maps find string keys by
-  // text; the views point into the keys' shared, immutable texts, which copies of the map share.
-  std::unordered_map<std::string_view, uint32_t, SeededStringHash, std::equal_to<>> string_keys_;
+  // text in an open-addressing table (power-of-two size, at most half full, linear probing).
+  // It holds plain numbers, so copying a map copies it in one block.
+  std::vector<IndexSlot> string_index_;
+  size_t string_keys_ = 0;
   size_t non_string_keys_ = 0;
 };
 

@@ -1,0 +1,59 @@
+// The functions that read a map without changing it: get, has-key, keys and values.
+#include <utility>
+#include <vector>
+
+#include "builtin/map/map_argument.h"
+#include "builtin/map/map_functions.h"
+#include "evaluate/argument_result.h"
+#include "value/sass_map.h"
+
+namespace tovin {
+
+Result<SassValue> map_get(ArgumentResult arguments, Visitor&) {
+  SourceSpan span = arguments.span;
+  // The key first, so that a missing key is reported before a wrong map.
+  SpannedValue key = TOVIN_TRY(arguments.get_err(1, "key"));
+  SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
+  MapArgument map = TOVIN_TRY(assert_map_argument(std::move(map_value.value), "map", span));
+  std::vector<SpannedValue> path = TOVIN_TRY(std::move(arguments).get_variadic());
+  const SassValue* current = map.map().get(key.value);
+  for (const SpannedValue& step : path) {
+    if (!current) break;
+    const SassMap* inner = as_map_like(*current);
+    current = inner ? inner->get(step.value) : nullptr;
+  }
+  return current ? *current : SassValue::null();
+}
+
+Result<SassValue> map_has_key(ArgumentResult arguments, Visitor&) {
+  TOVIN_TRY(arguments.max_args(2));
+  SourceSpan span = arguments.span;
+  SpannedValue key = TOVIN_TRY(arguments.get_err(1, "key"));
+  SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
+  MapArgument map = TOVIN_TRY(assert_map_argument(std::move(map_value.value), "map", span));
+  return SassValue::boolean(map.map().find(key.value).has_value());
+}
+
+Result<SassValue> map_keys(ArgumentResult arguments, Visitor&) {
+  TOVIN_TRY(arguments.max_args(1));
+  SourceSpan span = arguments.span;
+  SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
+  MapArgument map = TOVIN_TRY(assert_map_argument(std::move(map_value.value), "map", span));
+  std::vector<SassValue> keys;
+  keys.reserve(map.map().size());
+  for (const MapEntry& entry : map.map().entries()) keys.push_back(entry.key);
+  return SassValue::list(std::move(keys), ListSeparator::Comma);
+}
+
+Result<SassValue> map_values(ArgumentResult arguments, Visitor&) {
+  TOVIN_TRY(arguments.max_args(1));
+  SourceSpan span = arguments.span;
+  SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
+  MapArgument map = TOVIN_TRY(assert_map_argument(std::move(map_value.value), "map", span));
+  std::vector<SassValue> values;
+  values.reserve(map.map().size());
+  for (const MapEntry& entry : map.map().entries()) values.push_back(entry.value);
+  return SassValue::list(std::move(values), ListSeparator::Comma);
+}
+
+}  // namespace tovin
