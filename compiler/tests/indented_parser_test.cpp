@@ -137,6 +137,9 @@ TEST(IndentedParser, LoudCommentsAreRebuiltWithStars) {
       {"/* a\n  b */  ", "/* a\n * b */  ", "/* a\n  b */  "},
       {"/* #{1}", "/* #{...} */", "/* #{1}"},
       {"/* #{1} */", "/* #{...} */", "/* #{1} */"},
+      // The star of the opening does not close it.
+      {"/*/", "/*/ */", "/*/"},
+      {"/**/", "/**/", "/**/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(trace_name(c.source));
@@ -194,6 +197,7 @@ TEST(IndentedParser, ErrorPositions) {
       {"a\n  @extend .b\n    c", "Nothing may be indented here", "\n    c"},
       {"a\n  b: c /* d\n  e: f", "expected */.", "\n  e: f"},
       {"a /* b", "expected */.", "b"},
+      {"a\n  b: c /* d *\n  e: f", "expected */.", "\n  e: f"},
       {"a !b\n  c: d", "Expected newline.", "!b\n  c: d"},
   };
   for (const Case& c : cases) {

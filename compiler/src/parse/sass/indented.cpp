@@ -167,12 +167,14 @@ Result<AstLoudComment> StylesheetParser::parse_indented_loud_comment() {
   }
 
   // The comment's lines: the first, then every deeper one, each behind " * ".
+  bool has_expression = false;
   while (true) {
     const uint32_t current = indented_.current_indentation();
     if (current > indentation + 3) text.text().append(current - indentation - 3, ' ');
     while (!lexer_.at_end() && lexer_.peek() != '\n') {
       if (lexer_.peek() == '#' && lexer_.peek_n(1) == '{') {
         text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
+        has_expression = true;
       } else {
         text.add_char(lexer_.next());
       }
@@ -187,7 +189,9 @@ Result<AstLoudComment> StylesheetParser::parse_indented_loud_comment() {
   std::string_view trailing = text.trailing_plain_text();
   const size_t last = trailing.find_last_not_of(" \t\n");
   trailing = last == std::string_view::npos ? std::string_view() : trailing.substr(0, last + 1);
-  if (!trailing.ends_with("*/")) text.add_string(" */");
+  // The closing "*/" may not be the star of the opening "/*": "/*/" is not closed.
+  const bool closed = trailing.ends_with("*/") && (has_expression || trailing.size() >= 4);
+  if (!closed) text.add_string(" */");
 
   indented_.end_block(indentation);
   return AstLoudComment{text.finish(), lexer_.span_from(start)};
