@@ -170,6 +170,9 @@ TEST(IndentedParser, LinesBecomeStatements) {
       // An @else chain takes lines at the @if's indentation only, in any letter case.
       {"@if a\n@ELSE IF b\n@else\n@foo", "if(2 else) @foo"},
       {"@if a\n@elseif b", "if(1) @elseif"},
+      {"@if a\n  @if b\n    x: 1\n  @else\n    x: 2\n@else\n  x: 3", "if(1 else)"},
+      // Module rules may follow one another across comments.
+      {"@use \"a\"\n// c\n@forward \"b\"", "other silent other"},
       // Blank lines and lines of blanks between statements are skipped.
       {"a\n\n  \n\t\n  b: c\n\n  d: e\n", "rule(a\n){style(b) style(d)}"},
       {"a\r\n  b: c\r\n", "rule(a\n){style(b)}"},
