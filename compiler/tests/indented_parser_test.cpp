@@ -185,6 +185,21 @@ TEST(IndentedParser, LinesBecomeStatements) {
   }
 }
 
+TEST(IndentedParser, BlanksAndCommentsMayEndAnyStatementLine) {
+  const char* const sources[] = {
+      "a\n  @extend .b !optional \n  c: d",
+      "=m\n  @content(1)\t// c\n  a: b",
+      "@use \"a\" with ($b: 1) /* c */ ",
+      "@charset \"utf-8\"  // c\na\n  b: c",
+      "$a: 1 !default ",
+  };
+  for (const char* source : sources) {
+    SCOPED_TRACE(trace_name(source));
+    auto p = parse_sass(source);
+    EXPECT_TRUE(p->result.ok()) << p->result.error().message();
+  }
+}
+
 TEST(IndentedParser, ErrorPositions) {
   struct Case {
     const char* source;

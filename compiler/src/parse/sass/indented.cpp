@@ -33,6 +33,7 @@ Result<AstBody> StylesheetParser::parse_indented_top_level() {
       TOVIN_TRY(expect_identifier("charset"));
       TOVIN_TRY(whitespace());
       TOVIN_TRY(parse_plain_string());
+      TOVIN_TRY(whitespace());
       if (TOVIN_TRY(indented_.read_indentation(lexer_)) > 0) return error_here("Nothing may be indented here");
     } else {
       body.push_back(TOVIN_TRY(parse_statement()));
@@ -73,6 +74,8 @@ Result<AstBody> StylesheetParser::parse_indented_children(ChildParser child) {
 }
 
 Status StylesheetParser::expect_indented_statement_separator() {
+  // Blanks and comments after a statement are part of its line, as in SCSS before a ";".
+  TOVIN_TRY(whitespace());
   if (!lexer_.at_end() && lexer_.peek() != '\n') return IndentedParser::expect_newline(lexer_);
   if (TOVIN_TRY(indented_.read_indentation(lexer_)) > indented_.current_indentation()) {
     return error_here("Nothing may be indented here");
