@@ -7,7 +7,6 @@
 
 #include "error/sass_error.h"
 #include "parse/stylesheet_parser.h"
-#include "utils/utf8.h"
 
 namespace tovin {
 
@@ -104,9 +103,22 @@ Result<bool> StylesheetParser::scan_indented_else() {
 
 namespace {
 
+// The end of the run of bytes at `at` that holds none of `stops` and no line break. Line
+// breaks are ASCII, so such a run is the text of its characters as they are.
+uint32_t indented_run_end(std::string_view text, uint32_t at, std::string_view stops) {
+  for (; at < text.size(); ++at) {
+    const char b = text[at];
+    if (b == '\n' || b == '\r' || b == '\f' || stops.find(b) != std::string_view::npos) break;
+  }
+  return at;
+}
+
 // Appends the characters up to the newline or the end of input.
 void indented_append_rest_of_line(Lexer& lexer, std::string& out) {
-  while (!lexer.at_end() && lexer.peek() != '\n') append_utf8(out, lexer.next());
+  const uint32_t start = lexer.cursor();
+  const uint32_t end = indented_run_end(lexer.text(), start, {});
+  out.append(lexer.text().substr(start, end - start));
+  lexer.set_cursor(end);
 }
 
 }  // namespace
@@ -178,8 +190,13 @@ Result<AstLoudComment> StylesheetParser::parse_indented_loud_comment() {
       if (lexer_.peek() == '#' && lexer_.peek_n(1) == '{') {
         text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
         has_expression = true;
-      } else {
+      } else if (lexer_.peek() == '#') {
         text.add_char(lexer_.next());
+      } else {
+        const uint32_t run = lexer_.cursor();
+        const uint32_t end = indented_run_end(lexer_.text(), run, "#");
+        text.add_string(lexer_.text().substr(run, end - run));
+        lexer_.set_cursor(end);
       }
     }
     const uint32_t next = TOVIN_TRY(indented_.read_indentation(lexer_));

@@ -1,5 +1,7 @@
 #include "parse/sass/indented_parser.h"
 
+#include <string_view>
+
 #include "error/sass_error.h"
 #include "lexer/lexer.h"
 
@@ -23,19 +25,28 @@ Result<uint32_t> IndentedParser::read_indentation(Lexer& lexer) {
   if (lexer.peek() != '\n') return SassError::from_text("Expected newline.", lexer.current_span());
   lexer.next();
 
+  // Tabs and spaces are one byte each: the run is counted in the bytes.
+  const std::string_view text = lexer.text();
   uint32_t blank_lines = 0;
   uint32_t count;
   bool has_tab;
   bool has_space;
   while (true) {
-    count = 0;
+    const uint32_t run_start = lexer.cursor();
+    uint32_t at = run_start;
     has_tab = false;
     has_space = false;
-    for (uint32_t c = lexer.peek(); c == ' ' || c == '\t'; c = lexer.peek()) {
-      (c == '\t' ? has_tab : has_space) = true;
-      ++count;
-      lexer.next();
+    for (; at < text.size(); ++at) {
+      if (text[at] == ' ') {
+        has_space = true;
+      } else if (text[at] == '\t') {
+        has_tab = true;
+      } else {
+        break;
+      }
     }
+    count = at - run_start;
+    lexer.set_cursor(at);
     if (lexer.at_end()) return keep(0, lexer.cursor(), blank_lines);
     if (lexer.peek() != '\n') break;
     // A blank line, or one of only tabs and spaces: the next line decides.
