@@ -23,7 +23,9 @@ struct Parsed {
   SourceFilePtr file;
   Result<StylesheetPtr> result = ErrorPtr(SassError::from_text("not parsed", {}));
 
-  std::string span_text(SourceSpan span) const { return file->text().substr(span.begin - file->begin(), span.length()); }
+  std::string span_text(SourceSpan span) const {
+    return file->text().substr(span.begin - file->begin(), span.length());
+  }
 };
 
 std::unique_ptr<Parsed> parse_sass(std::string_view source) {

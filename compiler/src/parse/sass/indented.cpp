@@ -17,7 +17,9 @@ Result<AstBody> StylesheetParser::parse_indented_top_level() {
     if (c == '\n') {
       // Blank lines at the start of the document.
       TOVIN_TRY(indented_.commit_indentation(lexer_));
-      if (indented_.current_indentation() != 0) return error_here("Indenting at the beginning of the document is illegal.");
+      if (indented_.current_indentation() != 0) {
+        return error_here("Indenting at the beginning of the document is illegal.");
+      }
       continue;
     }
     if (c == '$') {
