@@ -12,8 +12,8 @@
 
 namespace {
 
-// The indented syntax joins this list once it is parsed.
-constexpr tovin::InputSyntax kSyntaxes[] = {tovin::InputSyntax::Scss, tovin::InputSyntax::Css};
+constexpr tovin::InputSyntax kSyntaxes[] = {tovin::InputSyntax::Scss, tovin::InputSyntax::Css,
+                                             tovin::InputSyntax::Indented};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Runs the stylesheet fixtures of tests/fixtures/ through the compile surface. Each file holds
 // the cases of one topic:
 //
-//   === name of the case
+//   === name of the case         (ending in " [sass]": the source is in the indented syntax)
 //   source lines
 //   --- css            (or: --- error)
 //   the expected CSS, or the full text of the expected error
@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compile/compile_source.h"
@@ -37,7 +38,10 @@ struct FixtureCase {
   bool expects_error = false;
   std::string expected;
   std::optional<std::string> expected_stderr;
+  InputSyntax syntax = InputSyntax::Scss;
 };
+
+constexpr std::string_view kIndentedMarker = " [sass]";
 
 // Reads the cases of one file; a malformed case is kept with a note as its expectation, so
 // that it fails visibly.
@@ -52,6 +56,10 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
     if (line.rfind("=== ", 0) == 0) {
       out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", false, "", std::nullopt});
       current = &out.back();
+      if (current->name.ends_with(kIndentedMarker)) {
+        current->name.resize(current->name.size() - kIndentedMarker.size());
+        current->syntax = InputSyntax::Indented;
+      }
       section = Section::Source;
       continue;
     }
@@ -95,6 +103,7 @@ std::vector<FixtureCase> all_fixture_cases() {
 
 std::string fixture_test_name(const testing::TestParamInfo<FixtureCase>& info) {
   std::string name = info.param.file + "_" + info.param.name;
+  if (info.param.syntax == InputSyntax::Indented) name += "_sass";
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
@@ -108,7 +117,9 @@ TEST_P(StylesheetFixture, CompilesAsExpected) {
   SCOPED_TRACE(c.file + ".txt:" + std::to_string(c.line) + ": " + c.name);
   SourceMap map;
   if (c.expected_stderr) testing::internal::CaptureStderr();
-  Result<std::string> css = compile_source(c.source, CompileOptions::defaults(), map);
+  CompileOptions options = CompileOptions::defaults();
+  options.syntax = c.syntax;
+  Result<std::string> css = compile_source(c.source, options, map);
   if (c.expected_stderr) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), *c.expected_stderr);
   }

@@ -153,6 +153,7 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Locat
 }
 
 Result<AstStmt> StylesheetParser::parse_silent_comment() {
+  if (is_indented()) return parse_indented_silent_comment();
   uint32_t start = lexer_.cursor();
   lexer_.next();
   lexer_.next();
@@ -175,6 +176,7 @@ Result<AstStmt> StylesheetParser::parse_silent_comment() {
 }
 
 Result<AstLoudComment> StylesheetParser::parse_loud_comment() {
+  if (is_indented()) return parse_indented_loud_comment();
   uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('/'));
   TOVIN_TRY(expect_char('*'));

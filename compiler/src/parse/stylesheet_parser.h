@@ -17,6 +17,7 @@
 #include "lexer/lexer.h"
 #include "parse/parser_flags.h"
 #include "parse/expr/value_parser.h"
+#include "parse/sass/indented_parser.h"
 
 namespace tovin {
 
@@ -181,6 +182,8 @@ class StylesheetParser : public ValueParser {
   Result<AstBody> parse_indented_children(ChildParser child);
   Status expect_indented_statement_separator();
   Result<bool> looking_at_indented_children();
+  Result<AstStmt> parse_indented_silent_comment();
+  Result<AstLoudComment> parse_indented_loud_comment();
 
   // ==== Control flow, callables and module rules ========================================
   // The helpers of @if, @each, @for, @while, @function, @mixin, @include, @content, @use,
@@ -220,6 +223,8 @@ class StylesheetParser : public ValueParser {
   std::string path_;
   const CompileOptions* options_ = nullptr;
   SourceSpan start_span_;
+  // The indentation state; used only in the indented syntax.
+  IndentedParser indented_;
 };
 
 // The syntax a file is parsed in, by its extension (ASCII case ignored): "css" plain CSS,

@@ -59,11 +59,6 @@ Result<bool> StylesheetParser::scan_else() {
   return false;
 }
 
-Result<bool> StylesheetParser::scan_indented_else() {
-  // The indented chain follows the indentation of the @if line; that layer is not built yet.
-  return not_supported_yet("The indented syntax", lexer_.cursor());
-}
-
 Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
   const bool was_in_control = flags_.in_control_directive();
   flags_.set(ParserFlags::kInControlDirective);
