@@ -9,6 +9,7 @@
 #include "selector/forward.h"
 #include "selector/simple.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 
 namespace tovin {
 
@@ -49,7 +50,7 @@ class CompoundSelector {
   const void* identity() const { return data_.identity(); }
 
  private:
-  struct Data : RcObject {
+  struct Data : PooledRcObject {
     explicit Data(std::vector<SimpleSelector> c) : components(std::move(c)) {}
     std::vector<SimpleSelector> components;
   };

@@ -7,6 +7,7 @@
 
 #include "error/result.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 #include "value/calculation.h"
 #include "value/color.h"
 #include "value/number.h"
@@ -129,7 +130,7 @@ struct ListData : RcObject {
   std::vector<SassValue> elems;
 };
 
-struct StringData : RcObject {
+struct StringData : PooledRcObject {
   explicit StringData(std::string t) : text(std::move(t)) {}
   std::string text;
 };
