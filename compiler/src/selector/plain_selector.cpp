@@ -1,6 +1,10 @@
 #include "selector/plain_selector.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,31 @@ namespace {
 
 // The text is read twice: once to check that every byte fits the plain form, building nothing,
 // and once to build. A text that turns out not to be plain thus draws no selector id.
+// The simple selectors of the compound being read, kept in place until they are moved into it.
+// The checking pass refuses compounds of more.
+class SimpleBuffer {
+ public:
+  static constexpr uint32_t kCapacity = 8;
+
+  SimpleBuffer() = default;
+  SimpleBuffer(const SimpleBuffer&) = delete;
+  SimpleBuffer& operator=(const SimpleBuffer&) = delete;
+  ~SimpleBuffer() { std::destroy_n(data(), count_); }
+
+  template <class T>
+  void emplace_back(T simple) {
+    ::new (data() + count_) SimpleSelector(std::move(simple));
+    ++count_;
+  }
+  std::span<SimpleSelector> view() { return {data(), count_}; }
+
+ private:
+  SimpleSelector* data() { return reinterpret_cast<SimpleSelector*>(storage_); }
+
+  alignas(SimpleSelector) std::byte storage_[kCapacity * sizeof(SimpleSelector)];
+  uint32_t count_ = 0;
+};
+
 template <bool kBuild>
 class PlainSelectorReader {
  public:
@@ -105,8 +134,9 @@ class PlainSelectorReader {
   }
 
   bool read_compound(std::vector<ComplexSelectorComponent>& components) {
-    std::vector<SimpleSelector> simples;
+    SimpleBuffer simples;
     bool first = true;
+    uint32_t simple_count = 0;
     while (at_ < size_) {
       const unsigned char b = bytes_[at_];
       InternedString name;
@@ -147,6 +177,9 @@ class PlainSelectorReader {
         break;
       }
       first = false;
+      if constexpr (!kBuild) {
+        if (++simple_count > SimpleBuffer::kCapacity) return false;
+      }
     }
     if (first) return false;
     // What may follow a compound: its end, a blank, a combinator or a comma ("&" is refused by
@@ -160,7 +193,7 @@ class PlainSelectorReader {
       }
     }
     if constexpr (kBuild) {
-      components.emplace_back(CompoundSelector(std::move(simples)));
+      components.emplace_back(CompoundSelector::moved_from(simples.view()));
     } else {
       ++component_count_;
     }
