@@ -125,7 +125,7 @@ class SassValue {
   Data data_{std::in_place_index<2>};
 };
 
-struct ListData : RcObject {
+struct ListData : PooledRcObject {
   explicit ListData(std::vector<SassValue> e) : elems(std::move(e)) {}
   std::vector<SassValue> elems;
 };
