@@ -7,6 +7,7 @@
 #include "source/source_span.h"
 #include "selector/qualified_name.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 
 namespace tovin {
 
@@ -23,7 +24,7 @@ enum class AttributeOp : uint8_t {
 };
 
 // An attribute selector. Shared immutable through `Rc` by the simple selector that holds it.
-struct Attribute : RcObject {
+struct Attribute : PooledRcObject {
   QualifiedName attr;
   // Without quotes and with escapes resolved; empty when `op` is `Any`.
   std::string value;

@@ -1,19 +1,49 @@
 #include "selector/compound.h"
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+
 #include "selector/selector_hash.h"
+#include "utils/small_block_pool.h"
 
 namespace tovin {
 
-CompoundSelector::CompoundSelector(std::vector<SimpleSelector> components)
-    : data_(Rc<const Data>::make(std::move(components))) {}
+namespace {
 
-const std::vector<SimpleSelector>& CompoundSelector::no_components() {
-  static const std::vector<SimpleSelector> none;
-  return none;
+// The block holds its own size before the record, for the unsized delete.
+constexpr size_t kCompoundSizePrefix = alignof(std::max_align_t);
+
+}  // namespace
+
+Rc<const CompoundSelector::Data> CompoundSelector::Data::make(std::span<SimpleSelector> moved) {
+  static_assert(sizeof(Data) % alignof(SimpleSelector) == 0);
+  const size_t bytes = kCompoundSizePrefix + sizeof(Data) + moved.size() * sizeof(SimpleSelector);
+  auto* block = static_cast<std::byte*>(SmallBlockPool::allocate(bytes));
+  std::memcpy(block, &bytes, sizeof bytes);
+  Data* data = ::new (block + kCompoundSizePrefix) Data(static_cast<uint32_t>(moved.size()));
+  std::uninitialized_move(moved.begin(), moved.end(), data->items());
+  return Rc<const Data>(data);
+}
+
+CompoundSelector::Data::~Data() { std::destroy_n(items(), count_); }
+
+void CompoundSelector::Data::operator delete(void* record) noexcept {
+  std::byte* block = static_cast<std::byte*>(record) - kCompoundSizePrefix;
+  size_t bytes = 0;
+  std::memcpy(&bytes, block, sizeof bytes);
+  SmallBlockPool::release(block, bytes);
+}
+
+CompoundSelector::CompoundSelector(std::vector<SimpleSelector> components) : data_(Data::make(components)) {}
+
+CompoundSelector CompoundSelector::moved_from(std::span<SimpleSelector> simples) {
+  return CompoundSelector(Data::make(simples));
 }
 
 void CompoundSelector::hash(SelectorHasher& hasher) const {
-  const std::vector<SimpleSelector>& simples = components();
+  const SimpleSelectorSpan simples = components();
   hasher.add(simples.size());
   for (const SimpleSelector& simple : simples) simple.hash(hasher);
 }

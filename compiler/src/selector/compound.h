@@ -12,16 +12,28 @@
 
 namespace tovin {
 
+// The simple selectors of a compound: a view of its shared list, valid while the compound is.
+class SimpleSelectorSpan : public std::span<const SimpleSelector> {
+ public:
+  SimpleSelectorSpan() = default;
+  SimpleSelectorSpan(const SimpleSelector* data, size_t size) : std::span<const SimpleSelector>(data, size) {}
+  // A copy of the list, to build a changed compound from.
+  operator std::vector<SimpleSelector>() const { return std::vector<SimpleSelector>(begin(), end()); }
+};
+
 // Simple selectors written without whitespace between them, such as "a.b:hover".
 //
 // The list is immutable and shared: copying a compound (which the extension and weave steps do
-// a great deal) costs one increment. Build a new compound to change it.
+// a great deal) costs one increment. Build a new compound to change it. The list lives in one
+// block with its count and reference count.
 class CompoundSelector {
  public:
   CompoundSelector() = default;
   explicit CompoundSelector(std::vector<SimpleSelector> components);
+  // A compound of `simples`, which are moved out.
+  static CompoundSelector moved_from(std::span<SimpleSelector> simples);
 
-  const std::vector<SimpleSelector>& components() const { return data_ ? data_->components : no_components(); }
+  SimpleSelectorSpan components() const { return data_ ? data_->simples() : SimpleSelectorSpan(); }
   size_t size() const { return components().size(); }
   bool empty() const { return components().empty(); }
 
@@ -49,11 +61,25 @@ class CompoundSelector {
   const void* identity() const { return data_.identity(); }
 
  private:
-  struct Data : RcObject {
-    explicit Data(std::vector<SimpleSelector> c) : components(std::move(c)) {}
-    std::vector<SimpleSelector> components;
+  // The count, then the simple selectors, in one block.
+  class Data final : public RcObject {
+   public:
+    static Rc<const Data> make(std::span<SimpleSelector> moved);
+    ~Data() override;
+    static void* operator new(std::size_t) = delete;
+    static void operator delete(void* block) noexcept;
+
+    SimpleSelectorSpan simples() const { return {items(), count_}; }
+
+   private:
+    explicit Data(uint32_t count) : count_(count) {}
+    const SimpleSelector* items() const { return reinterpret_cast<const SimpleSelector*>(this + 1); }
+    SimpleSelector* items() { return reinterpret_cast<SimpleSelector*>(this + 1); }
+
+    uint32_t count_;
   };
-  static const std::vector<SimpleSelector>& no_components();
+
+  explicit CompoundSelector(Rc<const Data> data) : data_(std::move(data)) {}
 
   Rc<const Data> data_;
 };

@@ -35,8 +35,8 @@ class SelectorComparer {
 
   bool compounds(const CompoundSelector& a, const CompoundSelector& b) {
     if (a.identity() == b.identity()) return true;
-    const std::vector<SimpleSelector>& as = a.components();
-    const std::vector<SimpleSelector>& bs = b.components();
+    const SimpleSelectorSpan as = a.components();
+    const SimpleSelectorSpan bs = b.components();
     if (as.size() != bs.size()) return false;
     for (size_t i = 0; i < as.size(); ++i) {
       if (!simples(as[i], bs[i])) return false;

@@ -103,16 +103,16 @@ class ParentResolver {
  private:
   // The complex selectors that replace compound K, or none when K needs no resolution.
   Result<std::optional<std::vector<ComplexSelector>>> resolve_compound(const CompoundSelector& k) {
-    const std::vector<SimpleSelector>* members = &k.components();
+    std::span<const SimpleSelector> members = k.components();
     std::vector<SimpleSelector> rewritten;
     bool rewrites = false;
-    for (const SimpleSelector& simple : *members) {
+    for (const SimpleSelector& simple : members) {
       const Pseudo* pseudo = simple.if_pseudo();
       if (pseudo && pseudo->selector_contains_parent()) rewrites = true;
     }
     if (rewrites) {
-      rewritten.reserve(members->size());
-      for (const SimpleSelector& simple : *members) {
+      rewritten.reserve(members.size());
+      for (const SimpleSelector& simple : members) {
         const Pseudo* pseudo = simple.if_pseudo();
         if (!pseudo || !pseudo->selector_contains_parent()) {
           rewritten.push_back(simple);
@@ -124,18 +124,18 @@ class ParentResolver {
         if (inner.nesting_depth() >= kMaxSelectorNesting) return SassError::from_text("Nesting too deep.", list_span_);
         rewritten.push_back(Pseudo(*pseudo).with_selector(std::move(inner)));
       }
-      members = &rewritten;
+      members = rewritten;
     }
 
-    if (members->empty() || members->front().kind() != SimpleSelector::Kind::Parent) {
+    if (members.empty() || members.front().kind() != SimpleSelector::Kind::Parent) {
       if (!rewrites) return std::optional<std::vector<ComplexSelector>>();
       std::vector<ComplexSelector> one;
       one.emplace_back(Components{CompoundSelector(std::move(rewritten))}, false);
       return std::optional(std::move(one));
     }
 
-    const std::optional<InternedString>& suffix = members->front().as_parent().suffix;
-    if (members->size() == 1 && !suffix) return std::optional(parent_.components);
+    const std::optional<InternedString>& suffix = members.front().as_parent().suffix;
+    if (members.size() == 1 && !suffix) return std::optional(parent_.components);
 
     std::vector<ComplexSelector> resolved;
     resolved.reserve(parent_.components.size());
@@ -145,9 +145,9 @@ class ParentResolver {
         TOVIN_TRY(p.write(text, list_span_));
         return quoted_error("Parent ", text, " is incompatible with this selector.", list_span_);
       }
-      const std::vector<SimpleSelector>& last = p.components.back().compound().components();
+      const SimpleSelectorSpan last = p.components.back().compound().components();
       std::vector<SimpleSelector> simples;
-      simples.reserve(last.size() + members->size() - 1);
+      simples.reserve(last.size() + members.size() - 1);
       simples.insert(simples.end(), last.begin(), last.end());
       if (suffix) {
         if (simples.empty()) {
@@ -157,7 +157,7 @@ class ParentResolver {
         }
         simples.back() = TOVIN_TRY(with_suffix(simples.back(), *suffix, parent_.span));
       }
-      simples.insert(simples.end(), members->begin() + 1, members->end());
+      simples.insert(simples.end(), members.begin() + 1, members.end());
 
       Components components;
       components.reserve(p.components.size());

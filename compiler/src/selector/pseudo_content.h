@@ -6,13 +6,14 @@
 #include "selector/list.h"
 #include "selector/pseudo.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 
 namespace tovin {
 
 // What a pseudo holds in its parentheses, with facts about its selector list worked out once
 // when the record is made. Each fact needs only the cached facts of the pseudos one level down,
 // so nothing here walks deeper than one level.
-struct PseudoContent : RcObject {
+struct PseudoContent : PooledRcObject {
   PseudoContent(std::optional<std::string> argument, std::optional<SelectorList> selector);
 
   std::optional<std::string> argument;

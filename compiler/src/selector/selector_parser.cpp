@@ -9,6 +9,7 @@
 #include "error/sass_error.h"
 #include "parse/lean_scan.h"
 #include "parse/names.h"
+#include "selector/plain_selector.h"
 #include "selector/pseudo.h"
 #include "utils/chars.h"
 #include "utils/utf8.h"
@@ -79,6 +80,14 @@ ErrorPtr SelectorParser::error_at_span(std::string_view message) const {
 
 Result<SelectorList> parse_selector_from_string(std::string_view text, bool allows_parent, bool allows_placeholder,
                                                 SourceSpan span) {
+  if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allows_parent, allows_placeholder, span)) {
+    return std::move(*plain);
+  }
+  return parse_selector_in_full(text, allows_parent, allows_placeholder, span);
+}
+
+Result<SelectorList> parse_selector_in_full(std::string_view text, bool allows_parent, bool allows_placeholder,
+                                            SourceSpan span) {
   Lexer lexer = TOVIN_TRY(Lexer::new_from_string(text, span));
   SelectorParser parser(std::move(lexer), span, allows_parent, allows_placeholder);
   SelectorList list = TOVIN_TRY(parser.parse_selector_list());

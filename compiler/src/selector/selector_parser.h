@@ -95,5 +95,8 @@ class SelectorParser : public ParserBase {
 // plain CSS), allows_parent false for `@extend` targets.
 Result<SelectorList> parse_selector_from_string(std::string_view text, bool allows_parent, bool allows_placeholder,
                                                 SourceSpan span);
+// The same without the lean reading of plain texts: the parser proper, on every text.
+Result<SelectorList> parse_selector_in_full(std::string_view text, bool allows_parent, bool allows_placeholder,
+                                            SourceSpan span);
 
 }  // namespace tovin

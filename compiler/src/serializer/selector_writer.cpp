@@ -185,7 +185,7 @@ bool write_plain_complex(Serializer& out, const ComplexSelector& complex) {
       write_combinator_text(out, component.combinator());
       continue;
     }
-    const std::vector<SimpleSelector>& simples = component.compound().components();
+    const SimpleSelectorSpan simples = component.compound().components();
     if (simples.empty()) {
       out.write_byte('*');
       continue;

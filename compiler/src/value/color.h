@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 
 namespace tovin {
 
@@ -53,7 +54,7 @@ struct Hsl {
 // A colour: channels on 0..255 (neither rounded nor clamped), the hue/saturation/lightness it
 // was made from if any, alpha (a fraction, or on 0..255 for named colours: read it through
 // `alpha()`), and its print form. Shared through `Rc<const Color>` and never changed.
-struct Color : RcObject {
+struct Color : PooledRcObject {
   Rgb rgba;
   std::optional<Hsl> hsla;
   double stored_alpha = 1;

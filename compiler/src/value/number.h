@@ -3,6 +3,7 @@
 
 #include "unit/unit.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -39,7 +40,7 @@ struct SassNumber {
   void write_debug(std::string& out) const;
 };
 
-struct SlashPair : RcObject {
+struct SlashPair : PooledRcObject {
   SlashPair(SassNumber n, SassNumber d) : numer(std::move(n)), denom(std::move(d)) {}
   SassNumber numer;
   SassNumber denom;

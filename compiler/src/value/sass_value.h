@@ -7,6 +7,7 @@
 
 #include "error/result.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 #include "value/calculation.h"
 #include "value/color.h"
 #include "value/number.h"
@@ -124,12 +125,12 @@ class SassValue {
   Data data_{std::in_place_index<2>};
 };
 
-struct ListData : RcObject {
+struct ListData : PooledRcObject {
   explicit ListData(std::vector<SassValue> e) : elems(std::move(e)) {}
   std::vector<SassValue> elems;
 };
 
-struct StringData : RcObject {
+struct StringData : PooledRcObject {
   explicit StringData(std::string t) : text(std::move(t)) {}
   std::string text;
 };

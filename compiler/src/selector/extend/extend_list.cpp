@@ -42,16 +42,15 @@ ComplexSelector complex_of(ComplexSelectorComponent component, bool line_break) 
 }
 
 // The simple selectors of the extender's last compound (none when it ends in a combinator).
-const std::vector<SimpleSelector>& last_simples(const Extension& extension) {
+SimpleSelectorSpan last_simples(const Extension& extension) {
   const std::vector<ComplexSelectorComponent>& components = extension.extender.components;
-  static const CompoundSelector none;
-  return components.empty() ? none.components() : components.back().compound().components();
+  return components.empty() ? SimpleSelectorSpan() : components.back().compound().components();
 }
 
 // The pseudo of a complex selector that consists of a lone selector pseudo, or null.
 const Pseudo* lone_selector_pseudo(const ComplexSelector& complex) {
   if (complex.components.size() != 1 || !complex.components[0].is_compound()) return nullptr;
-  const std::vector<SimpleSelector>& simples = complex.components[0].compound().components();
+  const SimpleSelectorSpan simples = complex.components[0].compound().components();
   if (simples.size() != 1) return nullptr;
   const Pseudo* pseudo = simples[0].if_pseudo();
   return pseudo && pseudo->has_selector() ? pseudo : nullptr;
@@ -168,7 +167,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
                                                                                 const ExtensionMap& map,
                                                                                 bool in_original) {
   UsedTargets used(mode_ != ExtendMode::Normal);
-  const std::vector<SimpleSelector>& simples = compound.components();
+  const SimpleSelectorSpan simples = compound.components();
   const Pseudo* only_pseudo = simples.size() == 1 ? simples[0].if_pseudo() : nullptr;
   if (simples.size() == 1 && !(only_pseudo && only_pseudo->has_selector())) {
     // The one option of the one simple selector: its extenders as they are.
@@ -218,7 +217,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
       // The compound itself, with its pseudos as extended.
       std::vector<SimpleSelector> rebuilt;
       for (const Extension* extension : path) {
-        const std::vector<SimpleSelector>& last = last_simples(*extension);
+        const SimpleSelectorSpan last = last_simples(*extension);
         rebuilt.insert(rebuilt.end(), last.begin(), last.end());
       }
       results.emplace_back(ComponentList{CompoundSelector(std::move(rebuilt))}, line_break);
@@ -229,7 +228,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
     std::vector<ComponentList> lists(1);
     for (const Extension* extension : path) {
       if (extension->is_original) {
-        const std::vector<SimpleSelector>& last = last_simples(*extension);
+        const SimpleSelectorSpan last = last_simples(*extension);
         gathered.insert(gathered.end(), last.begin(), last.end());
       } else {
         lists.push_back(extension->extender.components);

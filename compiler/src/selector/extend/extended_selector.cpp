@@ -2,10 +2,11 @@
 
 #include "selector/list.h"
 #include "selector/selector_hash.h"
+#include "utils/small_block_pool.h"
 
 namespace tovin {
 
-struct ExtendedSelector::Record : RcObject {
+struct ExtendedSelector::Record : PooledRcObject {
   explicit Record(SelectorList l) : list(std::move(l)) {}
   SelectorList list;
   uint64_t visit_mark = 0;

@@ -57,10 +57,20 @@ ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vect
   if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
-  if (!extensions_.empty()) list = extend_list(std::move(list), extensions_);
-  ExtendedSelector handle = ExtendedSelector::make(std::move(list));
+  if (extensions_.empty()) {
+    ExtendedSelector handle = ExtendedSelector::make(std::move(list));
+    unfiled_.push_back(handle);
+    return handle;
+  }
+  ExtendedSelector handle = ExtendedSelector::make(extend_list(std::move(list), extensions_));
   register_selector(handle.selector_list(), handle);
   return handle;
+}
+
+void ExtensionStore::file_unfiled_selectors() {
+  for (const ExtendedSelector& handle : unfiled_) register_selector(handle.selector_list(), handle);
+  unfiled_.clear();
+  unfiled_.shrink_to_fit();
 }
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle) {
@@ -87,6 +97,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
   // The caller's target may live in a list that the rewriting below replaces.
   const SimpleSelector target = target_in;
+  file_unfiled_selectors();
 
   std::optional<std::vector<ExtendedSelector>> registered;
   if (auto found = selectors_.find(target); found != selectors_.end()) {

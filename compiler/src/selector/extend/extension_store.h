@@ -126,8 +126,15 @@ class ExtensionStore {
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   void extend_registered_selectors(const std::vector<ExtendedSelector>& registered, const ExtensionMap& new_by_target);
 
+  // Files the handles registered while the store held no extension, in registration order.
+  void file_unfiled_selectors();
+
   // Every registered selector holding the key, also inside a pseudo argument.
   SimpleMap<HandleList> selectors_;
+  // Handles registered while the store held no extension. Nothing can rewrite them before the
+  // first one comes, so they are filed under their simple selectors only then: a stylesheet
+  // without `@extend` never files any.
+  std::vector<ExtendedSelector> unfiled_;
   ExtensionMap extensions_;
   // The recorded extensions whose extender holds the key, in recording order.
   SimpleMap<std::vector<Extension>> extensions_by_extender_;
