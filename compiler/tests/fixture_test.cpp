@@ -3,13 +3,15 @@
 //
 //   === name of the case
 //   source lines
+//   --- file NAME      (optional, repeated: a further file the source can load, and its lines)
 //   --- css            (or: --- error)
 //   the expected CSS, or the full text of the expected error
 //   --- stderr         (optional)
 //   what the compilation writes on standard error (@warn, @debug)
 //
 // Text before the first "===" describes the file; blank lines after an expectation are
-// dropped. Every case is a test of its own, named
+// dropped. A case with files compiles with an in-memory file system that holds them (the
+// main source is "stdin" and loads relative to the top directory). Every case is a test of its own, named
 // after the file and the case.
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "compile/compile_source.h"
+#include "memory_fs.h"
 #include "error/sass_error.h"
 #include "options/compile_options.h"
 #include "source/source_map.h"
@@ -34,6 +37,8 @@ struct FixtureCase {
   int line = 0;
   std::string name;
   std::string source;
+  // Name and contents of each further file.
+  std::vector<std::pair<std::string, std::string>> files;
   bool expects_error = false;
   std::string expected;
   std::optional<std::string> expected_stderr;
@@ -46,17 +51,22 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
   std::string line;
   int number = 0;
   FixtureCase* current = nullptr;
-  enum class Section { None, Source, Expected, Stderr } section = Section::None;
+  enum class Section { None, Source, File, Expected, Stderr } section = Section::None;
   while (std::getline(in, line)) {
     ++number;
     if (line.rfind("=== ", 0) == 0) {
-      out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", false, "", std::nullopt});
+      out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", {}, false, "", std::nullopt});
       current = &out.back();
       section = Section::Source;
       continue;
     }
     if (!current) continue;
-    if (section == Section::Source && (line == "--- css" || line == "--- error")) {
+    if ((section == Section::Source || section == Section::File) && line.rfind("--- file ", 0) == 0) {
+      current->files.emplace_back(line.substr(9), "");
+      section = Section::File;
+      continue;
+    }
+    if ((section == Section::Source || section == Section::File) && (line == "--- css" || line == "--- error")) {
       current->expects_error = line == "--- error";
       section = Section::Expected;
       continue;
@@ -67,6 +77,7 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
       continue;
     }
     std::string& text = section == Section::Source     ? current->source
+                        : section == Section::File     ? current->files.back().second
                         : section == Section::Expected ? current->expected
                                                        : *current->expected_stderr;
     text += line + "\n";
@@ -108,7 +119,13 @@ TEST_P(StylesheetFixture, CompilesAsExpected) {
   SCOPED_TRACE(c.file + ".txt:" + std::to_string(c.line) + ": " + c.name);
   SourceMap map;
   if (c.expected_stderr) testing::internal::CaptureStderr();
-  Result<std::string> css = compile_source(c.source, CompileOptions::defaults(), map);
+  CompileOptions options = CompileOptions::defaults();
+  if (!c.files.empty()) {
+    Rc<testing_fs::MemoryFs> fs = Rc<testing_fs::MemoryFs>::make();
+    for (const auto& [name, contents] : c.files) fs->add(name, contents);
+    options.fs = fs;
+  }
+  Result<std::string> css = compile_source(c.source, options, map);
   if (c.expected_stderr) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), *c.expected_stderr);
   }
