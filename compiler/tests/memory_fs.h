@@ -12,6 +12,8 @@ namespace tovin::testing_fs {
 class MemoryFs final : public Fs {
  public:
   void add(std::string path, std::string contents) { files_[std::move(path)] = std::move(contents); }
+  // Every canonicalize fails, as with an importer that canonicalizes nothing.
+  void refuse_canonicalize() { refuse_canonicalize_ = true; }
   // "read PATH" and "canonicalize PATH", in call order.
   const std::vector<std::string>& calls() const { return calls_; }
   size_t count(const std::string& call) const {
@@ -34,6 +36,7 @@ class MemoryFs final : public Fs {
   // ".." are applied, and the result must be a file.
   OsResult<std::string> canonicalize(const std::string& path) override {
     calls_.push_back("canonicalize " + path);
+    if (refuse_canonicalize_) return OsError::from_errno(EINVAL);
     std::vector<std::string> parts;
     size_t begin = 0;
     while (begin <= path.size()) {
@@ -75,6 +78,7 @@ class MemoryFs final : public Fs {
 
   std::map<std::string, std::string> files_;
   std::vector<std::string> calls_;
+  bool refuse_canonicalize_ = false;
 };
 
 }  // namespace tovin::testing_fs
