@@ -31,14 +31,14 @@ std::vector<std::string> view_test_keys(const MapViewPtr<SassValue>& view) {
   return out;
 }
 
-using Names = std::vector<std::string>;
+using ViewTestNames = std::vector<std::string>;
 
 TEST(MapView, PublicMembersHidePrivateNamesButCountThem) {
   MapViewPtr<SassValue> view =
       PublicMemberMapView<SassValue>::make(BaseMapView<SassValue>::make(view_test_map({{"a-b", 1}, {"-c", 2}})));
   EXPECT_FALSE(view->get(view_test_id("-c")));
   EXPECT_EQ(view_test_value(view, "a-b"), 1);
-  EXPECT_EQ(view_test_keys(view), Names{"a-b"});
+  EXPECT_EQ(view_test_keys(view), ViewTestNames{"a-b"});
   EXPECT_EQ(view->len(), 2u);
   EXPECT_FALSE(view->insert(view_test_id("-c"), SassValue::number(9)));
   EXPECT_FALSE(view->insert(view_test_id("_d"), SassValue::number(9)));
@@ -50,7 +50,7 @@ TEST(MapView, PrefixedAndUnprefixedRename) {
   MapViewPtr<SassValue> prefixed = PrefixedMapView<SassValue>::make(BaseMapView<SassValue>::make(map), "p-");
   EXPECT_EQ(view_test_value(prefixed, "p-x"), 1);
   EXPECT_FALSE(prefixed->get(view_test_id("x")));
-  EXPECT_EQ(view_test_keys(prefixed), (Names{"p-x", "p-y"}));
+  EXPECT_EQ(view_test_keys(prefixed), (ViewTestNames{"p-x", "p-y"}));
   // Writes reach the map under the inner name.
   prefixed->insert(view_test_id("p-y"), SassValue::number(5));
   EXPECT_EQ(map->find(view_test_id("y"))->as_number().num.value, 5);
@@ -60,7 +60,7 @@ TEST(MapView, PrefixedAndUnprefixedRename) {
       UnprefixedMapView<SassValue>::make(BaseMapView<SassValue>::make(view_test_map({{"p-x", 3}, {"z", 4}})), "p-");
   EXPECT_EQ(view_test_value(unprefixed, "x"), 3);
   EXPECT_FALSE(unprefixed->get(view_test_id("z")));
-  EXPECT_EQ(view_test_keys(unprefixed), Names{"x"});
+  EXPECT_EQ(view_test_keys(unprefixed), ViewTestNames{"x"});
   EXPECT_EQ(unprefixed->len(), 2u);
   ASSERT_EQ(unprefixed->iter().size(), 1u);
   EXPECT_EQ(unprefixed->iter()[0].first, view_test_id("x"));
@@ -87,7 +87,7 @@ TEST(MapView, MergedReadsAndWritesTheLastViewHoldingTheName) {
   // The name set is fixed: a later entry is readable but not listed.
   a->insert(view_test_id("later"), SassValue::number(4));
   EXPECT_EQ(view_test_value(merged, "later"), 4);
-  EXPECT_EQ(view_test_keys(merged), (Names{"n", "only-a"}));
+  EXPECT_EQ(view_test_keys(merged), (ViewTestNames{"n", "only-a"}));
 }
 
 TEST(MapView, LimitedShowsOnlyTheAllowedNames) {
@@ -95,13 +95,13 @@ TEST(MapView, LimitedShowsOnlyTheAllowedNames) {
   MapViewPtr<SassValue> limited =
       LimitedMapView<SassValue>::make(BaseMapView<SassValue>::make(map), NameSet({view_test_id("a")}));
   EXPECT_FALSE(limited->get(view_test_id("b")));
-  EXPECT_EQ(view_test_keys(limited), Names{"a"});
+  EXPECT_EQ(view_test_keys(limited), ViewTestNames{"a"});
   EXPECT_EQ(limited->len(), 1u);
   EXPECT_FALSE(limited->insert(view_test_id("b"), SassValue::number(5)));
   EXPECT_EQ(map->find(view_test_id("b"))->as_number().num.value, 2);
   // An allowed name whose entry went stays listed; iteration leaves it out.
   map->remove(view_test_id("a"));
-  EXPECT_EQ(view_test_keys(limited), Names{"a"});
+  EXPECT_EQ(view_test_keys(limited), ViewTestNames{"a"});
   EXPECT_TRUE(limited->iter().empty());
 }
 

@@ -1,55 +1,26 @@
-// @use and @forward: loading modules with their configurations, binding them to namespaces
-// and forwarding their members.
+// @forward: a module's members added to those of the module being run, under a prefix and
+// narrowed by show and hide, with the configuration in force passed on.
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
-#include "builtin/modules/builtin_modules.h"
-#include "error/sass_error.h"
 #include "evaluate/visitor.h"
 #include "evaluate/without_slash.h"
 #include "module/configuration.h"
 #include "module/map_views.h"
 #include "module/module.h"
-#include "options/compile_options.h"
+#include "value/function.h"
 
 namespace tovin {
 namespace {
 
-bool use_names_contain(const IdentifierSet& names, Identifier name) {
+bool forward_names_contain(const IdentifierSet& names, Identifier name) {
   for (Identifier n : names) {
     if (n == name) return true;
   }
   return false;
-}
-
-// `@use` binds the module to its namespace, or (`as *`) makes its members global unless one of
-// its variables is already a global variable here.
-Status use_add_module(Environment& env, const std::optional<Identifier>& ns, SourceSpan span,
-                      const Rc<Module>& module) {
-  if (ns) {
-    if (env.modules()->contains(*ns)) {
-      std::string message = "There's already a module with namespace \"";
-      message += ns->as_str();
-      message += "\".";
-      return SassError::from_message(std::move(message), span);
-    }
-    env.modules()->insert(*ns, module);
-    return ok_status();
-  }
-  for (const auto& entry : env.scopes().global_variables()->entries()) {
-    if (module->var_exists(entry.name)) {
-      std::string message = "This module and the new module both define a variable named \"$";
-      message += entry.name.as_str();
-      message += "\".";
-      return SassError::from_message(std::move(message), span);
-    }
-  }
-  env.global_modules().push_back(module);
-  return ok_status();
 }
 
 // The view restricted to the names of a show list, or without those of a hide list.
@@ -59,7 +30,7 @@ MapViewPtr<V> forward_limited_view(const MapViewPtr<V>& view, const std::optiona
   if (shown) return LimitedMapView<V>::make(view, NameSet(std::vector<Identifier>(shown->begin(), shown->end())));
   if (hidden && !hidden->empty()) {
     std::vector<Identifier> kept = view->keys();
-    std::erase_if(kept, [&hidden](Identifier n) { return use_names_contain(*hidden, n); });
+    std::erase_if(kept, [&hidden](Identifier n) { return forward_names_contain(*hidden, n); });
     return LimitedMapView<V>::make(view, NameSet(std::move(kept)));
   }
   return view;
@@ -105,79 +76,13 @@ Rc<Configuration> forward_adapted_configuration(const Configuration& outer, cons
     view = LimitedMapView<ConfiguredValue>::make(view, NameSet(std::move(allowed)));
   } else if (rule.hidden_variables) {
     std::vector<Identifier> allowed = view->keys();
-    std::erase_if(allowed, [&rule](Identifier n) { return use_names_contain(*rule.hidden_variables, n); });
+    std::erase_if(allowed, [&rule](Identifier n) { return forward_names_contain(*rule.hidden_variables, n); });
     view = LimitedMapView<ConfiguredValue>::make(view, NameSet(std::move(allowed)));
   }
   return Configuration::from_values(std::move(view));
 }
 
 }  // namespace
-
-Status Visitor::load_module(std::string_view url, const Rc<Configuration>& module_configuration, SourceSpan span,
-                            FunctionRef<Status(const Rc<Module>&)> use) {
-  if (Rc<Module> builtin = build_builtin_module(url)) {
-    if (module_configuration && module_configuration->is_explicit()) {
-      return SassError::from_text("Built-in modules can't be configured.", *module_configuration->span());
-    }
-    return use(builtin);
-  }
-
-  // Each nested load runs a stylesheet, many native frames deep.
-  auto level = TOVIN_TRY(depth_guard.enter_weighted(span, 8));
-  StylesheetPtr stylesheet = TOVIN_TRY(load_stylesheet(url, span));
-  std::string key = stylesheet->url;
-  if (OsResult<std::string> canonical = options.fs->canonicalize(key); canonical.ok()) {
-    key = std::move(canonical).take_value();
-  }
-  if (active_modules.contains(key)) {
-    return SassError::from_text("Module loop: this module is already being loaded.", span);
-  }
-  active_modules.insert(key);
-  Rc<Module> module = TOVIN_TRY(execute_module(std::move(stylesheet), module_configuration));
-  active_modules.erase(key);
-  return use(module);
-}
-
-Status Visitor::check_unused_configuration(const Configuration& config) {
-  if (!config.is_explicit() || config.values()->is_empty()) return ok_status();
-  // Names a limited view still lists after their entries went are not unused values.
-  for (Identifier name : config.values()->keys()) {
-    std::optional<ConfiguredValue> value = config.values()->get(name);
-    if (!value) continue;
-    return SassError::from_text("This variable was not declared with !default in the @used module.",
-                                value->configuration_span.value_or(*config.span()));
-  }
-  return ok_status();
-}
-
-Result<StmtOutcome> Visitor::visit_use(const AstUseRule& rule) {
-  Rc<Configuration> use_configuration;
-  if (rule.configuration.empty()) {
-    use_configuration = Configuration::empty();
-  } else {
-    Rc<ConfiguredValues> values = Rc<ConfiguredValues>::make();
-    for (const ConfiguredVariable& entry : rule.configuration) {
-      SassValue value = without_slash(TOVIN_TRY(visit_expr(entry.expr.node)));
-      const SourceSpan name_span = entry.name.span;
-      const SourceSpan expr_span = entry.expr.span;
-      const SourceSpan covered{std::min(name_span.begin, expr_span.begin), std::max(name_span.end, expr_span.end)};
-      values->insert(entry.name.node, ConfiguredValue{std::move(value), covered});
-    }
-    use_configuration = Configuration::from_map(std::move(values), rule.span);
-  }
-
-  std::optional<Identifier> ns;
-  if (rule.namespace_) {
-    std::string_view text = *rule.namespace_;
-    while (text.starts_with("sass:")) text.remove_prefix(5);
-    ns = Identifier::from_text(text);
-  }
-  const EnvironmentPtr env = environment;
-  TOVIN_TRY(load_module(rule.url, use_configuration, rule.span,
-                        [&](const Rc<Module>& module) { return use_add_module(*env, ns, rule.span, module); }));
-  TOVIN_TRY(check_unused_configuration(*use_configuration));
-  return StmtOutcome();
-}
 
 Result<StmtOutcome> Visitor::visit_forward(const AstForwardRule& rule) {
   Rc<Configuration> adapted = forward_adapted_configuration(*configuration, rule);
