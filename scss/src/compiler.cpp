@@ -48,7 +48,7 @@ void compile_string_input(protocol::CompileRequest& request, protocol::StringInp
   options.unicode_errors = true;
   options.quiet = false;
   options.syntax = tovin::InputSyntax::Scss;
-  register_host_functions(options);
+  register_host_functions(options, compilation_id);
   options.fs = tovin::Rc<tovin::Fs>(new ImporterFs(std::move(registry)));
 
   CORVANE_LOG(Info, kDriverTarget, "Starting tovin");

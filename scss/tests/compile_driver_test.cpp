@@ -63,14 +63,14 @@ TEST(CompileDriver, RequestsThatArriveDuringACallBackAreAnsweredBeforeTheNextFra
 
 TEST(CompileDriver, EveryRequestRegistersTheHostFunctionsUnderFreshIds) {
   tovin::CompileOptions first, second;
-  register_host_functions(first);
-  register_host_functions(second);
+  register_host_functions(first, 1);
+  register_host_functions(second, 2);
   ASSERT_EQ(first.custom_functions.size(), 14u);
   std::set<uint64_t> first_ids;
   uint64_t previous = 0;
   for (std::string_view name : kHostFunctionNames) {
-    const tovin::Builtin* a = first.find_custom_function(name);
-    const tovin::Builtin* b = second.find_custom_function(name);
+    const tovin::Builtin* a = first.find_custom_function(host_function_lookup_name(name));
+    const tovin::Builtin* b = second.find_custom_function(host_function_lookup_name(name));
     ASSERT_TRUE(a && b) << name;
     // In the order of the table.
     if (name != kHostFunctionNames.front()) {
@@ -79,7 +79,9 @@ TEST(CompileDriver, EveryRequestRegistersTheHostFunctionsUnderFreshIds) {
     previous = a->id;
     first_ids.insert(a->id);
   }
-  for (std::string_view name : kHostFunctionNames) EXPECT_GT(second.find_custom_function(name)->id, *first_ids.rbegin());
+  for (std::string_view name : kHostFunctionNames) {
+    EXPECT_GT(second.find_custom_function(host_function_lookup_name(name))->id, *first_ids.rbegin());
+  }
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include "import/remote_importer.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string_view>
 #include <variant>
 
-#include "byte_stream.h"
 #include "compiler.h"
+#include "end_process.h"
 #include "import/await_host_answer.h"
 #include "import/remote_url_text.h"
 #include "logging/log.h"
@@ -24,16 +21,6 @@ std::string remote_quoted(std::string_view text) {
   std::string out;
   tovin::debug_quoted(out, text);
   return out;
-}
-
-// Without the host's answer the compile cannot go on, nor can any later one.
-[[noreturn]] void remote_fail_process(std::string_view what, const HostError& error) {
-  std::string text(what);
-  text += ": ";
-  error.write_debug(text);
-  text += '\n';
-  (void)write_all(STDERR_FILENO, text);
-  std::_Exit(1);
 }
 
 }  // namespace
@@ -78,12 +65,11 @@ HostResult<std::string> RemoteImporter::canonicalize(const std::string& path) {
   request.url = std::move(url);
   request.from_import = true;
   if (HostStatus sent = channel_.write(std::move(out), communication_id_); !sent.ok()) {
-    remote_fail_process("Could not send canonicalize request", sent.error());
+    end_process_on_host_error("Could not send canonicalize request", sent.error());
   }
   HostResult<InboundEvent> answer =
-      await_host_answer(channel_, {communication_id_, request_id, InboundEvent::kCanonicalizeResponse,
-                                   LogLevel::Info, true, "got event with canonicalize response"});
-  if (!answer.ok()) remote_fail_process("Could not send canonicalize request", answer.error());
+      await_host_answer(channel_, {communication_id_, request_id, AwaitingCall::kCanonicalize});
+  if (!answer.ok()) end_process_on_host_error("Could not send canonicalize request", answer.error());
 
   auto& response = std::get<InboundEvent::kCanonicalizeResponse>(answer.value().message);
   using protocol::CanonicalizeResponse;
@@ -114,12 +100,11 @@ HostResult<std::string> RemoteImporter::load(const std::string& path) {
   request.importer_id = id_;
   request.url = path;
   if (HostStatus sent = channel_.write(std::move(out), communication_id_); !sent.ok()) {
-    remote_fail_process("Could not send load request", sent.error());
+    end_process_on_host_error("Could not send load request", sent.error());
   }
-  HostResult<InboundEvent> answer = await_host_answer(
-      channel_, {communication_id_, request_id, InboundEvent::kImportResponse, LogLevel::Trace, false,
-                 "got event with import response"});
-  if (!answer.ok()) remote_fail_process("Could not send load request", answer.error());
+  HostResult<InboundEvent> answer =
+      await_host_answer(channel_, {communication_id_, request_id, AwaitingCall::kImport});
+  if (!answer.ok()) end_process_on_host_error("Could not send load request", answer.error());
 
   auto& response = std::get<InboundEvent::kImportResponse>(answer.value().message);
   using protocol::ImportResponse;

@@ -14,8 +14,11 @@ extern char** environ;
 
 namespace corvane::client {
 
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
-                          const std::vector<std::string>& env, std::string_view input, bool broken_stdout) {
+namespace {
+
+ProcessResult run_child_process(const std::string& program, const std::vector<std::string>& args,
+                                const std::vector<std::string>& env, std::string input, bool broken_stdout,
+                                const ProcessResponder* responder) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) return {};
   std::vector<std::string> envs;
@@ -53,38 +56,45 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   // Feed and drain at once so that neither side blocks on a full pipe.
   ProcessResult result;
   size_t written = 0;
+  bool responding = responder != nullptr;
   int in_fd = in[1];
   fcntl(in_fd, F_SETFL, O_NONBLOCK);
   signal(SIGPIPE, SIG_IGN);
-  if (input.empty()) {
-    close(in_fd);
-    in_fd = -1;
-  }
+  auto close_input_when_written = [&] {
+    if (in_fd >= 0 && !responding && written == input.size()) {
+      close(in_fd);
+      in_fd = -1;
+    }
+  };
+  close_input_when_written();
   int open_outputs = 2;
   while (open_outputs > 0) {
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
-    if (poll(fds, in_fd >= 0 ? 3 : 2, 30000) <= 0) break;
+    const bool feeding = in_fd >= 0 && written < input.size();
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {feeding ? in_fd : -1, POLLOUT, 0}};
+    if (poll(fds, 3, 30000) <= 0) break;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buf[65536];
       ssize_t n = read(fds[i].fd, buf, sizeof buf);
       if (n > 0) {
         (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
+        if (i == 0 && responding) responding = (*responder)(result.out, input);
       } else {
         close(fds[i].fd);
         (i == 0 ? out[0] : err[0]) = -1;
         --open_outputs;
+        if (i == 0) responding = false;  // nothing more to answer
       }
     }
-    if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+    if (feeding && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t n = write(in_fd, input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
-      if (n < 0 && errno != EAGAIN) written = input.size();
-      if (written == input.size()) {
-        close(in_fd);
-        in_fd = -1;
+      if (n < 0 && errno != EAGAIN) {
+        written = input.size();
+        responding = false;
       }
     }
+    close_input_when_written();
   }
   if (in_fd >= 0) close(in_fd);
   for (int fd : {out[0], err[0]}) {
@@ -94,6 +104,19 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+}  // namespace
+
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env, std::string_view input, bool broken_stdout) {
+  return run_child_process(program, args, env, std::string(input), broken_stdout, nullptr);
+}
+
+ProcessResult run_process_with_responder(const std::string& program, const std::vector<std::string>& args,
+                                         const std::vector<std::string>& env, std::string input,
+                                         const ProcessResponder& responder) {
+  return run_child_process(program, args, env, std::move(input), false, &responder);
 }
 
 }  // namespace corvane::client

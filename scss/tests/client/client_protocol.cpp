@@ -77,7 +77,91 @@ bool decode_client_compile_response(WireReader& r, ClientCompileResponse& respon
   });
 }
 
+bool decode_client_string_value(WireReader& r, ClientFunctionCall::Argument& argument) {
+  return client_read_fields(r, [&](uint32_t number, WireType type, bool& ok) {
+    if (number != 1 || type != WireType::LengthDelimited) return false;
+    argument.is_string = true;
+    WireReader nested(std::string_view{}, 0);
+    if (r.enter_message(nested) != WireError::None) {
+      ok = false;
+      return true;
+    }
+    ok = client_read_fields(nested, [&](uint32_t inner, WireType inner_type, bool& inner_ok) {
+      if (inner == 1 && inner_type == WireType::LengthDelimited) {
+        inner_ok = nested.read_string(argument.text) == WireError::None;
+        return true;
+      }
+      if (inner == 2 && inner_type == WireType::Varint) {
+        inner_ok = nested.read_bool(argument.quoted) == WireError::None;
+        return true;
+      }
+      return false;
+    });
+    return true;
+  });
+}
+
+bool decode_client_function_call(WireReader& r, ClientFunctionCall& call) {
+  return client_read_fields(r, [&](uint32_t number, WireType type, bool& ok) {
+    if (number == 1 && type == WireType::Varint) {
+      ok = r.read_uint32(call.id) == WireError::None;
+      return true;
+    }
+    if (number == 3 && type == WireType::LengthDelimited) {
+      ok = r.read_string(call.name) == WireError::None;
+      return true;
+    }
+    if (number != 5 || type != WireType::LengthDelimited) return false;
+    WireReader nested(std::string_view{}, 0);
+    ok = r.enter_message(nested) == WireError::None && decode_client_string_value(nested, call.arguments.emplace_back());
+    return true;
+  });
+}
+
+std::string client_function_call_response(std::string_view fields) {
+  std::string message;
+  client_bytes_field(message, 6, fields);
+  return message;
+}
+
 }  // namespace
+
+std::string encode_string_value(std::string_view text, bool quoted) {
+  std::string string;
+  client_text_field(string, 1, text);
+  if (quoted) WireWriter(string).write_bool_field(2, true);
+  std::string value;
+  client_bytes_field(value, 1, string);
+  return value;
+}
+
+std::string encode_number_value(double number) {
+  std::string fields;
+  WireWriter(fields).write_double_field(1, number);
+  std::string value;
+  client_bytes_field(value, 2, fields);
+  return value;
+}
+
+std::string encode_function_call_success(uint32_t id, std::string_view value) {
+  std::string fields;
+  WireWriter(fields).write_uint32_field(1, id);
+  client_bytes_field(fields, 2, value);
+  return client_function_call_response(fields);
+}
+
+std::string encode_function_call_error(uint32_t id, std::string_view message) {
+  std::string fields;
+  WireWriter(fields).write_uint32_field(1, id);
+  client_bytes_field(fields, 3, message);
+  return client_function_call_response(fields);
+}
+
+std::string encode_function_call_without_result(uint32_t id) {
+  std::string fields;
+  WireWriter(fields).write_uint32_field(1, id);
+  return client_function_call_response(fields);
+}
 
 std::string encode_compile_request(const ClientCompileRequest& request) {
   std::string body;
@@ -151,6 +235,12 @@ std::optional<ClientOutbound> decode_outbound(std::string_view body) {
     if (number < 1 || number > 8 || type != WireType::LengthDelimited) return false;
     out.case_number = number;
     out.compile_response = ClientCompileResponse();
+    out.function_call = ClientFunctionCall();
+    if (number == 7) {
+      WireReader nested(std::string_view{}, 0);
+      field_ok = r.enter_message(nested) == WireError::None && decode_client_function_call(nested, out.function_call);
+      return true;
+    }
     if (number != 2) {
       std::string_view skipped;
       field_ok = r.read_bytes(skipped) == WireError::None;

@@ -59,11 +59,36 @@ struct ClientCompileResponse {
   std::vector<std::string> loaded_urls;
 };
 
-// An OutboundMessage body: the case's field number, and the compile response when it is one.
+// A function-call request as the host reads it.
+struct ClientFunctionCall {
+  struct Argument {
+    bool is_string = false;  // a `Value` of the String case
+    std::string text;
+    bool quoted = false;
+    bool operator==(const Argument&) const = default;
+  };
+  uint32_t id = 0;
+  std::string name;          // empty when the request names no function
+  std::vector<Argument> arguments;
+};
+
+// An OutboundMessage body: the case's field number, and the compile response or the
+// function-call request when it is one.
 struct ClientOutbound {
   uint32_t case_number = 0;
   ClientCompileResponse compile_response;
+  ClientFunctionCall function_call;
 };
+
+// `Value` bodies for function-call answers.
+std::string encode_string_value(std::string_view text, bool quoted);
+std::string encode_number_value(double number);
+
+// InboundMessage bodies holding a function-call response: its result a `Value` (a body from
+// the encoders above), an error message, or none.
+std::string encode_function_call_success(uint32_t id, std::string_view value);
+std::string encode_function_call_error(uint32_t id, std::string_view message);
+std::string encode_function_call_without_result(uint32_t id);
 
 // Nothing for a body that is not a valid OutboundMessage.
 std::optional<ClientOutbound> decode_outbound(std::string_view body);

@@ -1,0 +1,97 @@
+// get-function and call: function references by name, and calls of a reference or a name with
+// arguments already evaluated.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "builtin/argument_assert.h"
+#include "builtin/global_function_table.h"
+#include "builtin/meta/meta_functions.h"
+#include "builtin/meta/meta_namespace_argument.h"
+#include "error/sass_error.h"
+#include "evaluate/argument_result.h"
+#include "evaluate/visitor.h"
+#include "serializer/serialize_value.h"
+#include "value/function.h"
+
+namespace tovin {
+
+namespace {
+
+// A function of the scopes (or a module made global), else a global built-in; none when
+// neither has the name.
+Result<std::optional<Rc<const SassFunction>>> meta_find_function(const Environment& environment, Identifier name) {
+  std::optional<Rc<const SassFunction>> found = TOVIN_TRY(environment.get_fn(name, VarNamespace()));
+  if (found) return found;
+  if (const Builtin* builtin = GlobalFunctionTable::get().find(name)) {
+    return std::optional<Rc<const SassFunction>>(Rc<const SassFunction>::make(SassFunction::builtin(name, *builtin)));
+  }
+  return std::optional<Rc<const SassFunction>>();
+}
+
+ErrorPtr meta_function_not_found(std::string_view name, SourceSpan span) {
+  std::string message = "Function not found: ";
+  message += name;
+  return SassError::from_message(std::move(message), span);
+}
+
+}  // namespace
+
+Result<SassValue> meta_get_function(ArgumentResult arguments, Visitor& visitor) {
+  TOVIN_TRY(arguments.max_args(3));
+  SpannedValue name_arg = TOVIN_TRY(arguments.get_err(0, "name"));
+  StringArgument name_text = TOVIN_TRY(assert_string_argument(name_arg.value, "name", arguments.span));
+  const SassValue css = arguments.default_arg(1, "css", SassValue::false_value());
+  const bool css_set = css.kind() != SassValue::Kind::False && !css.is_null();
+  const SassValue module = arguments.default_arg(2, "module", SassValue::null());
+  const VarNamespace ns = TOVIN_TRY(meta_namespace_argument(module, arguments.span));
+  const Identifier name = Identifier::from_text(name_text.text);
+
+  if (css_set) {
+    if (ns) return SassError::from_text("$css and $module may not both be passed at once.", arguments.span);
+    return SassValue::function(SassFunction::plain(name));
+  }
+  std::optional<Rc<const SassFunction>> found;
+  if (ns) {
+    found = TOVIN_TRY(visitor.environment->get_fn(name, ns));
+  } else {
+    found = TOVIN_TRY(meta_find_function(*visitor.environment, name));
+  }
+  if (!found) return meta_function_not_found(name_text.text, arguments.span);
+  // Function records never change once made, so the reference shares the scope's.
+  return SassValue::function(std::move(*found));
+}
+
+Result<SassValue> meta_call(ArgumentResult arguments, Visitor& visitor) {
+  // Only a function passed by position holds a slot that the call must not pass on.
+  static const Identifier kFunctionParameter = Identifier::from_text("function");
+  const bool by_position = !arguments.named.contains(kFunctionParameter);
+  SpannedValue function = TOVIN_TRY(arguments.get_err(0, "function"));
+
+  Rc<const SassFunction> callee;
+  switch (function.value.kind()) {
+    case SassValue::Kind::FunctionRef:
+      callee = function.value.function_ptr();
+      break;
+    case SassValue::Kind::String: {
+      const Identifier name = Identifier::from_text(function.value.string_text());
+      std::optional<Rc<const SassFunction>> found = TOVIN_TRY(meta_find_function(*visitor.environment, name));
+      // A name no function has is called as plain CSS.
+      callee = found ? std::move(*found) : Rc<const SassFunction>::make(SassFunction::plain(name));
+      break;
+    }
+    default: {
+      std::string message = "$function: ";
+      message += TOVIN_TRY(inspect_value(function.value, arguments.span));
+      message += " is not a function reference.";
+      return SassError::from_message(std::move(message), arguments.span);
+    }
+  }
+
+  if (by_position && !arguments.positional.empty()) arguments.positional.erase(arguments.positional.begin());
+  arguments.touched.clear();
+  const SourceSpan span = arguments.span;
+  return visitor.run_function_callable(*callee, CallArguments{std::move(arguments)}, span);
+}
+
+}  // namespace tovin
