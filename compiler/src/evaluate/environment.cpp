@@ -36,11 +36,11 @@ Rc<Environment> Environment::new_closure() {
   return closure;
 }
 
-Rc<Environment> Environment::new_import_environment() {
+Rc<Environment> Environment::new_import_environment(bool share_forwards) {
   Rc<Environment> env(new Environment(registry_, scopes_.share_snapshot()));
   env->content = content;
   env->modules_ = Rc<ModuleTable>::make();
-  env->forwarded_modules_ = forwarded_modules_;
+  env->forwarded_modules_ = share_forwards ? forwarded_modules_ : Rc<ModuleList>::make();
   env->imported_modules_ = imported_modules_;
   env->nested_forwarded_modules_ = nested_forwarded_modules_;
   return env;

@@ -35,8 +35,9 @@ class Environment final : public RcObject {
   // namespace table and module lists, except for a list of its own of the `as *` modules.
   Rc<Environment> new_closure();
   // The environment an imported stylesheet with module rules runs in: the same scope maps and
-  // module lists, but namespaces and `as *` modules of its own.
-  Rc<Environment> new_import_environment();
+  // module lists, but namespaces and `as *` modules of its own. With `share_forwards` false
+  // its forwards go to a list of its own too (a stylesheet that load-css runs).
+  Rc<Environment> new_import_environment(bool share_forwards = true);
 
   Scopes& scopes() { return scopes_; }
   const Scopes& scopes() const { return scopes_; }

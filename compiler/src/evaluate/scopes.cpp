@@ -112,16 +112,16 @@ void Scopes::insert_mixin(Identifier name, Rc<const MixinCallable> mixin) {
 }
 
 void Scopes::remove_innermost_var(Identifier name) {
-  if (variables_.back()) variables_.back()->remove(name);
+  if (variables_.back()) variables_.back()->erase(name);
   last_variable_.reset();
 }
 
 void Scopes::remove_innermost_fn(Identifier name) {
-  if (functions_.back()) functions_.back()->remove(name);
+  if (functions_.back()) functions_.back()->erase(name);
 }
 
 void Scopes::remove_innermost_mixin(Identifier name) {
-  if (mixins_.back()) mixins_.back()->remove(name);
+  if (mixins_.back()) mixins_.back()->erase(name);
 }
 
 }  // namespace tovin

@@ -1,5 +1,6 @@
 // Visitor::load_module: a built-in or stylesheet module for @use and @forward, and the check
 // for configured values that nothing took.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,14 +41,17 @@ Status Visitor::load_module(std::string_view url, const Rc<Configuration>& modul
 
 Status Visitor::check_unused_configuration(const Configuration& config) {
   if (!config.is_explicit() || config.values()->is_empty()) return ok_status();
-  // Names a limited view still lists after their entries went are not unused values.
-  for (Identifier name : config.values()->keys()) {
-    std::optional<ConfiguredValue> value = config.values()->get(name);
-    if (!value) continue;
-    return SassError::from_text("This variable was not declared with !default in the @used module.",
-                                value->configuration_span.value_or(*config.span()));
+  // The value written first is reported: the view lists names in the process-wide interning
+  // order, which earlier compilations decide. Names a limited view lists after their entries
+  // went are not unused values.
+  std::optional<ConfiguredValue> first;
+  for (auto& [name, value] : config.values()->iter()) {
+    const SourceSpan at = value.configuration_span.value_or(*config.span());
+    if (!first || at.begin < first->configuration_span.value_or(*config.span()).begin) first = std::move(value);
   }
-  return ok_status();
+  if (!first) return ok_status();
+  return SassError::from_text("This variable was not declared with !default in the @used module.",
+                              first->configuration_span.value_or(*config.span()));
 }
 
 }  // namespace tovin

@@ -29,13 +29,17 @@ Status use_add_module(Environment& env, const std::optional<Identifier>& ns, Sou
     env.modules()->insert(*ns, module);
     return ok_status();
   }
+  // Of several clashes the name first in text order is reported: the scope lists names in the
+  // process-wide interning order, which earlier compilations decide.
+  std::optional<std::string_view> clash;
   for (const auto& entry : env.scopes().global_variables()->entries()) {
-    if (module->var_exists(entry.name)) {
-      std::string message = "This module and the new module both define a variable named \"$";
-      message += entry.name.as_str();
-      message += "\".";
-      return SassError::from_message(std::move(message), span);
-    }
+    if (module->var_exists(entry.name) && (!clash || entry.name.as_str() < *clash)) clash = entry.name.as_str();
+  }
+  if (clash) {
+    std::string message = "This module and the new module both define a variable named \"$";
+    message += *clash;
+    message += "\".";
+    return SassError::from_message(std::move(message), span);
   }
   env.global_modules().push_back(module);
   return ok_status();

@@ -4,8 +4,8 @@
 #include <limits>
 #include <span>
 
+#include "builtin/meta/meta_functions.h"
 #include "builtin/module_functions.h"
-#include "error/sass_error.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/visitor.h"
 #include "module/module.h"
@@ -17,11 +17,6 @@ Rc<Module> builtin_module_with(std::span<const BuiltinMember> members) {
   Rc<Module> module = Module::new_builtin();
   for (const BuiltinMember& member : members) module->insert_builtin_fn(member.name, member.fn);
   return module;
-}
-
-// The slot of meta.load-css until the mixin is built.
-Status builtin_modules_load_css_placeholder(ArgumentResult arguments, Visitor&) {
-  return not_supported_yet_error("meta.load-css", arguments.span);
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ Rc<Module> build_math_module() {
 
 Rc<Module> build_meta_module() {
   Rc<Module> module = builtin_module_with(meta_module_members());
-  module->insert_builtin_mixin("load-css", builtin_modules_load_css_placeholder);
+  module->insert_builtin_mixin("load-css", meta_load_css);
   return module;
 }
 
