@@ -48,17 +48,18 @@ void forward_add_module(ModuleList& forwarded, const Rc<Module>& module, const A
     return;
   }
   ModuleScope scope = module->scope();
+  // Show and hide name members as the forwarded module has them, before the prefix, as the
+  // configuration passed on names them.
+  scope.variables = forward_limited_view(scope.variables, rule.shown_variables, rule.hidden_variables);
+  scope.mixins = forward_limited_view(scope.mixins, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
+  scope.functions =
+      forward_limited_view(scope.functions, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
   if (rule.prefix) {
     const std::string prefix(*rule.prefix);
     scope.variables = PrefixedMapView<SassValue>::make(scope.variables, prefix);
     scope.mixins = PrefixedMapView<Rc<const MixinCallable>>::make(scope.mixins, prefix);
     scope.functions = PrefixedMapView<Rc<const SassFunction>>::make(scope.functions, prefix);
   }
-  // Show and hide name members as they are forwarded, prefix included.
-  scope.variables = forward_limited_view(scope.variables, rule.shown_variables, rule.hidden_variables);
-  scope.mixins = forward_limited_view(scope.mixins, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
-  scope.functions =
-      forward_limited_view(scope.functions, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
   forwarded.modules.push_back(Module::new_forwarded(module, std::move(scope), &rule, std::move(tree)));
 }
 
