@@ -53,8 +53,10 @@ Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configur
 
   Status run = visit_stylesheet(*stylesheet);
   if (!run.ok()) {
-    // The error ends the compilation; only the environment goes back.
+    // The error ends the compilation; the environment and the store that the compilation's
+    // selectors were registered in go back.
     environment = std::move(outer_env);
+    extension_store = std::move(outer_store);
     return std::move(run).take_error();
   }
 
