@@ -3,13 +3,15 @@
 //
 //   === name of the case         (ending in " [sass]": the source is in the indented syntax)
 //   source lines
+//   --- file NAME      (optional, repeated: a further file the source can load, and its lines)
 //   --- css            (or: --- error)
 //   the expected CSS, or the full text of the expected error
 //   --- stderr         (optional)
 //   what the compilation writes on standard error (@warn, @debug)
 //
 // Text before the first "===" describes the file; blank lines after an expectation are
-// dropped. Every case is a test of its own, named
+// dropped. A case with files compiles with an in-memory file system that holds them (the
+// main source is "stdin" and loads relative to the top directory). Every case is a test of its own, named
 // after the file and the case.
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "compile/compile_source.h"
+#include "memory_fs.h"
 #include "error/sass_error.h"
 #include "options/compile_options.h"
 #include "source/source_map.h"
@@ -35,6 +38,8 @@ struct FixtureCase {
   int line = 0;
   std::string name;
   std::string source;
+  // Name and contents of each further file.
+  std::vector<std::pair<std::string, std::string>> files;
   bool expects_error = false;
   std::string expected;
   std::optional<std::string> expected_stderr;
@@ -50,11 +55,11 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
   std::string line;
   int number = 0;
   FixtureCase* current = nullptr;
-  enum class Section { None, Source, Expected, Stderr } section = Section::None;
+  enum class Section { None, Source, File, Expected, Stderr } section = Section::None;
   while (std::getline(in, line)) {
     ++number;
     if (line.rfind("=== ", 0) == 0) {
-      out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", false, "", std::nullopt});
+      out.push_back(FixtureCase{path.stem().string(), number, line.substr(4), "", {}, false, "", std::nullopt});
       current = &out.back();
       if (current->name.ends_with(kIndentedMarker)) {
         current->name.resize(current->name.size() - kIndentedMarker.size());
@@ -64,7 +69,12 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
       continue;
     }
     if (!current) continue;
-    if (section == Section::Source && (line == "--- css" || line == "--- error")) {
+    if ((section == Section::Source || section == Section::File) && line.rfind("--- file ", 0) == 0) {
+      current->files.emplace_back(line.substr(9), "");
+      section = Section::File;
+      continue;
+    }
+    if ((section == Section::Source || section == Section::File) && (line == "--- css" || line == "--- error")) {
       current->expects_error = line == "--- error";
       section = Section::Expected;
       continue;
@@ -75,6 +85,7 @@ void read_fixture_file(const std::filesystem::path& path, std::vector<FixtureCas
       continue;
     }
     std::string& text = section == Section::Source     ? current->source
+                        : section == Section::File     ? current->files.back().second
                         : section == Section::Expected ? current->expected
                                                        : *current->expected_stderr;
     text += line + "\n";
@@ -119,6 +130,11 @@ TEST_P(StylesheetFixture, CompilesAsExpected) {
   if (c.expected_stderr) testing::internal::CaptureStderr();
   CompileOptions options = CompileOptions::defaults();
   options.syntax = c.syntax;
+  if (!c.files.empty()) {
+    Rc<testing_fs::MemoryFs> fs = Rc<testing_fs::MemoryFs>::make();
+    for (const auto& [name, contents] : c.files) fs->add(name, contents);
+    options.fs = fs;
+  }
   Result<std::string> css = compile_source(c.source, options, map);
   if (c.expected_stderr) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), *c.expected_stderr);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "error/sass_error.h"
+#include "module/module.h"
 
 namespace tovin {
 
@@ -17,29 +18,85 @@ ErrorPtr unbound_namespace_error(const Located<Identifier>& ns) {
 Rc<Environment> Environment::make(Rc<ScopeMapRegistry> registry) {
   if (!registry) registry = Rc<ScopeMapRegistry>::make();
   Scopes scopes(registry);
-  return Rc<Environment>(new Environment(std::move(registry), std::move(scopes)));
+  Rc<Environment> env(new Environment(std::move(registry), std::move(scopes)));
+  env->modules_ = Rc<ModuleTable>::make();
+  env->forwarded_modules_ = Rc<ModuleList>::make();
+  env->imported_modules_ = Rc<ModuleList>::make();
+  return env;
 }
 
 Rc<Environment> Environment::new_closure() {
   Rc<Environment> closure(new Environment(registry_, scopes_.share_snapshot()));
   closure->content = content;
+  closure->modules_ = modules_;
+  closure->global_modules_ = global_modules_;
+  closure->forwarded_modules_ = forwarded_modules_;
+  closure->imported_modules_ = imported_modules_;
+  closure->nested_forwarded_modules_ = nested_forwarded_modules_;
   return closure;
 }
 
+Rc<Environment> Environment::new_import_environment(bool share_forwards) {
+  Rc<Environment> env(new Environment(registry_, scopes_.share_snapshot()));
+  env->content = content;
+  env->modules_ = Rc<ModuleTable>::make();
+  env->forwarded_modules_ = share_forwards ? forwarded_modules_ : Rc<ModuleList>::make();
+  env->imported_modules_ = imported_modules_;
+  env->nested_forwarded_modules_ = nested_forwarded_modules_;
+  return env;
+}
+
+Result<Rc<Module>> Environment::module_for(const Located<Identifier>& ns) const {
+  if (const Rc<Module>* module = modules_->find(ns.node)) return *module;
+  return unbound_namespace_error(ns);
+}
+
+template <class Has>
+Rc<Module> Environment::module_with(Has&& has) const {
+  if (nested_forwarded_modules_) {
+    const auto& lists = nested_forwarded_modules_->lists;
+    for (size_t i = lists.size(); i-- > 0;) {
+      for (size_t j = lists[i].size(); j-- > 0;) {
+        if (has(*lists[i][j])) return lists[i][j];
+      }
+    }
+  }
+  for (const Rc<Module>& module : imported_modules_->modules) {
+    if (has(*module)) return module;
+  }
+  for (size_t i = global_modules_.size(); i-- > 0;) {
+    if (has(*global_modules_[i])) return global_modules_[i];
+  }
+  return nullptr;
+}
+
 Result<SassValue> Environment::get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span) {
-  if (ns) return unbound_namespace_error(*ns);
+  if (ns) {
+    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    if (std::optional<SassValue> value = module->get_var(name)) return std::move(*value);
+    return SassError::from_text("Undefined variable.", name_span);
+  }
   if (const SassValue* value = scopes_.find_var(name)) return *value;
+  if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
+    if (std::optional<SassValue> value = module->get_var(name)) return std::move(*value);
+  }
   return SassError::from_text("Undefined variable.", name_span);
 }
 
 Result<bool> Environment::var_exists(const VarNamespace& ns, Identifier name) const {
-  if (ns) return unbound_namespace_error(*ns);
+  if (ns) {
+    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    return module->var_exists(name);
+  }
   return scopes_.var_exists(name);
 }
 
 Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValue value, bool is_global,
-                               bool global_assignment) {
-  if (ns) return unbound_namespace_error(*ns);
+                               bool global_assignment, SourceSpan name_span) {
+  if (ns) {
+    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    return module->set_var(name, name_span, std::move(value));
+  }
   const size_t depth = scopes_.depth();
   if (!is_global && depth != 1) {
     std::optional<size_t> index = scopes_.remembered_index(name);
@@ -51,21 +108,39 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
     scopes_.insert_var_in(target, name, std::move(value));
     return ok_status();
   }
-  // Replaces a global, or makes one; no module can hold the variable yet.
+  if (!scopes_.global_has_var(name)) {
+    // A variable that a module in view defines is assigned there.
+    if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
+      return module->set_var(name, name_span, std::move(value));
+    }
+  }
   scopes_.insert_var_in(0, name, std::move(value));
   return ok_status();
 }
 
 Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier name, const VarNamespace& ns) const {
-  if (ns) return unbound_namespace_error(*ns);
+  if (ns) {
+    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    return module->get_fn(name);
+  }
   if (const auto* fn = scopes_.find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
+  if (Rc<Module> module = module_with([name](const Module& m) { return m.scope().functions->contains_key(name); })) {
+    return module->get_fn(name);
+  }
   return std::optional<Rc<const SassFunction>>();
 }
 
 Result<Rc<const MixinCallable>> Environment::get_mixin(const VarNamespace& ns, Identifier name,
                                                        SourceSpan name_span) const {
-  if (ns) return unbound_namespace_error(*ns);
+  if (ns) {
+    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    if (std::optional<Rc<const MixinCallable>> mixin = module->get_mixin(name)) return std::move(*mixin);
+    return SassError::from_text("Undefined mixin.", name_span);
+  }
   if (const auto* mixin = scopes_.find_mixin(name)) return *mixin;
+  if (Rc<Module> module = module_with([name](const Module& m) { return m.scope().mixins->contains_key(name); })) {
+    if (std::optional<Rc<const MixinCallable>> mixin = module->get_mixin(name)) return std::move(*mixin);
+  }
   return SassError::from_text("Undefined mixin.", name_span);
 }
 

@@ -7,6 +7,7 @@
 #include "evaluate/forward.h"
 #include "evaluate/scopes.h"
 #include "interner/interner.h"
+#include "module/module_lists.h"
 #include "source/source_span.h"
 #include "utils/rc.h"
 #include "value/sass_value.h"
@@ -20,8 +21,9 @@ using VarNamespace = std::optional<Located<Identifier>>;
 // Held through Rc: the visitor's current environment, and each closure's own (made by
 // `new_closure`), share the scope maps that existed when the closure was taken.
 //
-// Modules come with the module system; until then no namespace is bound, so a namespaced
-// name fails with the unbound-namespace error.
+// Beside the scopes it holds the modules in view: those @use bound to a namespace, those used
+// `as *`, and those that @forward and @import made visible. A name that no scope holds is
+// looked for in them.
 class Environment final : public RcObject {
  public:
   // One empty global scope, its maps filed in `registry`. The environments of one compilation
@@ -29,8 +31,13 @@ class Environment final : public RcObject {
   // every cycle; without one, a registry of its own is made.
   static Rc<Environment> make(Rc<ScopeMapRegistry> registry = nullptr);
 
-  // The environment a function, mixin or content block closes over.
+  // The environment a function, mixin or content block closes over: the same scope maps,
+  // namespace table and module lists, except for a list of its own of the `as *` modules.
   Rc<Environment> new_closure();
+  // The environment an imported stylesheet with module rules runs in: the same scope maps and
+  // module lists, but namespaces and `as *` modules of its own. With `share_forwards` false
+  // its forwards go to a list of its own too (a stylesheet that load-css runs).
+  Rc<Environment> new_import_environment(bool share_forwards = true);
 
   Scopes& scopes() { return scopes_; }
   const Scopes& scopes() const { return scopes_; }
@@ -42,8 +49,10 @@ class Environment final : public RcObject {
   // Assigns by the placement rules: a local assignment goes to the innermost scope holding
   // the name (a global one only with `global_assignment`), else to a new local; a global one
   // (`is_global`, or at the top level) to the global scope.
+  // A variable of a module in view (through the namespace, or found by a global assignment)
+  // is assigned there; `name_span` locates the module's refusal.
   Status insert_var(const VarNamespace& ns, Identifier name, SassValue value, bool is_global,
-                    bool global_assignment);
+                    bool global_assignment, SourceSpan name_span = SourceSpan());
 
   // Absent when no scope has the function; only an unbound namespace is an error.
   Result<std::optional<Rc<const SassFunction>>> get_fn(Identifier name, const VarNamespace& ns) const;
@@ -60,12 +69,34 @@ class Environment final : public RcObject {
   // The content block passed to the mixin that is running here, if any; closures copy it.
   Rc<const ContentClosure> content;
 
+  // --- Modules in view --------------------------------------------------------------------
+  // The module bound to the namespace; the unbound-namespace error otherwise.
+  Result<Rc<Module>> module_for(const Located<Identifier>& ns) const;
+  const Rc<ModuleTable>& modules() const { return modules_; }
+  std::vector<Rc<Module>>& global_modules() { return global_modules_; }
+  const std::vector<Rc<Module>>& global_modules() const { return global_modules_; }
+  const Rc<ModuleList>& forwarded_modules() const { return forwarded_modules_; }
+  const Rc<ModuleList>& imported_modules() const { return imported_modules_; }
+  // Null until an import below the top level makes it.
+  Rc<NestedModuleLists>& nested_forwarded_modules() { return nested_forwarded_modules_; }
+
  private:
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)
       : registry_(std::move(registry)), scopes_(std::move(scopes)) {}
 
+  // The module in view that has the member, searched in lookup order: the nested forwarded
+  // lists (last first), the imported modules (first first), then the `as *` modules (the
+  // last one that has it).
+  template <class Has>
+  Rc<Module> module_with(Has&& has) const;
+
   Rc<ScopeMapRegistry> registry_;
   Scopes scopes_;
+  Rc<ModuleTable> modules_;
+  std::vector<Rc<Module>> global_modules_;
+  Rc<ModuleList> forwarded_modules_;
+  Rc<ModuleList> imported_modules_;
+  Rc<NestedModuleLists> nested_forwarded_modules_;
 };
 
 using EnvironmentPtr = Rc<Environment>;

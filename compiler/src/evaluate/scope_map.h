@@ -87,6 +87,14 @@ class ScopeMap final : public ScopeMapBase {
     return old;
   }
 
+  // Drops the entry of `name`, if any, without handing its value out.
+  bool erase(Identifier name) {
+    auto it = lower(name);
+    if (it == entries_.end() || it->name != name) return false;
+    entries_.erase(it);
+    return true;
+  }
+
   // The entries in interned order of their names.
   const std::vector<Entry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }

@@ -111,4 +111,17 @@ void Scopes::insert_mixin(Identifier name, Rc<const MixinCallable> mixin) {
   materialize(mixins_.back()).insert(name, std::move(mixin));
 }
 
+void Scopes::remove_innermost_var(Identifier name) {
+  if (variables_.back()) variables_.back()->erase(name);
+  last_variable_.reset();
+}
+
+void Scopes::remove_innermost_fn(Identifier name) {
+  if (functions_.back()) functions_.back()->erase(name);
+}
+
+void Scopes::remove_innermost_mixin(Identifier name) {
+  if (mixins_.back()) mixins_.back()->erase(name);
+}
+
 }  // namespace tovin

@@ -60,6 +60,15 @@ class Scopes {
   void insert_fn(Identifier name, Rc<const SassFunction> fn);
   void insert_mixin(Identifier name, Rc<const MixinCallable> mixin);
 
+  // The variable scopes from the global one to the innermost; a scope that never held a
+  // variable may be null.
+  const std::vector<Rc<VariableScope>>& variable_scopes() const { return variables_; }
+  // Take names out of the innermost scope (an @import's forwarded members hide them);
+  // removing a variable forgets `last_variable`.
+  void remove_innermost_var(Identifier name);
+  void remove_innermost_fn(Identifier name);
+  void remove_innermost_mixin(Identifier name);
+
   // The global maps, which a module exposes as its members.
   const Rc<VariableScope>& global_variables() const { return variables_.front(); }
   const Rc<FunctionScope>& global_functions() const { return functions_.front(); }

@@ -10,6 +10,7 @@
 #include "error/sass_error.h"
 #include "evaluate/visitor.h"
 #include "evaluate/without_slash.h"
+#include "module/configuration.h"
 
 namespace tovin {
 
@@ -135,9 +136,9 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
     case AstStmt::Kind::ImportRule:
       return visit_import_rule(stmt.get<AstImportRule>());
     case AstStmt::Kind::Use:
-      return not_supported_yet_error("@use", span_of(stmt));
+      return visit_use(stmt.get<AstUseRule>());
     case AstStmt::Kind::Forward:
-      return not_supported_yet_error("@forward", span_of(stmt));
+      return visit_forward(stmt.get<AstForwardRule>());
     case AstStmt::Kind::Supports:
       return visit_supports_rule(stmt.get<AstSupportsRule>());
   }
@@ -146,7 +147,16 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
 
 Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
   if (decl.is_guarded) {
-    // A configured value (from a module's `with`) would come first; modules are not built yet.
+    // At a module's top level a configured value wins, and the expression is not evaluated.
+    if (!decl.namespace_ && environment->at_global_scope()) {
+      if (std::optional<ConfiguredValue> configured = configuration->values()->remove(decl.name)) {
+        if (!configured->value.is_null()) {
+          TOVIN_TRY(environment->insert_var(std::nullopt, decl.name, std::move(configured->value), true,
+                                            context.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
+          return StmtOutcome();
+        }
+      }
+    }
     if (TOVIN_TRY(environment->var_exists(decl.namespace_, decl.name))) {
       SassValue current = TOVIN_TRY(environment->get_var(decl.namespace_, decl.name, decl.span));
       if (!current.is_null()) return StmtOutcome();
@@ -154,7 +164,7 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
   }
   SassValue value = without_slash(TOVIN_TRY(visit_expr(decl.value)));
   TOVIN_TRY(environment->insert_var(decl.namespace_, decl.name, std::move(value), decl.is_global,
-                                    context.has(ContextFlags::GLOBAL_ASSIGNMENT)));
+                                    context.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
   return StmtOutcome();
 }
 
@@ -169,7 +179,8 @@ Result<StmtOutcome> Visitor::visit_loud_comment(const AstLoudComment& comment) {
 Result<StmtOutcome> Visitor::visit_import_rule(const AstImportRule& rule) {
   for (const AstImport& import : rule.imports) {
     if (const AstSassImport* sass = import.as_sass()) {
-      return not_supported_yet_error("@import of a Sass stylesheet", sass->span);
+      TOVIN_TRY(import_sass_stylesheet(*sass));
+      continue;
     }
     const AstPlainCssImport& plain = *import.as_plain();
     CssImport css{TOVIN_TRY(interpolation_to_text(plain.url, false)), std::nullopt};

@@ -6,6 +6,8 @@
 #include "ast/interpolation.h"
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
+#include "module/configuration.h"
+#include "module/module.h"
 #include "selector/extend/extension_store.h"
 
 namespace tovin {
@@ -23,7 +25,8 @@ Visitor::Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpa
       options(options),
       source_map(source_map),
       start_span(start_span),
-      scope_maps(this->environment->registry()) {}
+      scope_maps(this->environment->registry()),
+      configuration(Configuration::empty()) {}
 
 Visitor::~Visitor() { scope_maps->release_all(); }
 

@@ -29,7 +29,9 @@
 namespace tovin {
 
 class CalculationArg;
+class Configuration;
 class ExtensionStore;
+class Module;
 class MediaQuerySources;
 struct CallArguments;
 class SourceMap;
@@ -83,6 +85,31 @@ class Visitor {
   Rc<ScopeMapRegistry> scope_maps;
   // Calls: the stylesheet being run, which closures and content blocks keep alive.
   StylesheetPtr current_stylesheet;
+
+  // --- Modules: loading, @use, @forward and Sass @import (module/) ---------------------------
+  // Every module executed in this compilation, by the canonical url of its stylesheet.
+  std::map<std::string, Rc<Module>> module_cache;
+  // The configuration in force for the module being run; empty for the main stylesheet.
+  Rc<Configuration> configuration;
+
+  // Finds (through the options' file system), reads, checks and parses the stylesheet that
+  // `url` names relative to `current_url`; a path's third and later loads come from
+  // `import_cache`.
+  Result<StylesheetPtr> load_stylesheet(std::string_view url, SourceSpan span);
+  // Runs the stylesheet as a module, once per compilation: a second request for the same
+  // url gets the module built the first time. Without a configuration the one in force stays.
+  Result<Rc<Module>> execute_module(StylesheetPtr stylesheet, Rc<Configuration> configuration);
+  // Loads a built-in or stylesheet module with the configuration (or the one in force, when
+  // null) and hands it to `use`. "Module loop: ..." when the module is being loaded already.
+  Status load_module(std::string_view url, const Rc<Configuration>& configuration, SourceSpan span,
+                     FunctionRef<Status(const Rc<Module>&)> use);
+  // "This variable was not declared with !default in the @used module." for the first value
+  // of an explicit configuration that nothing took.
+  Status check_unused_configuration(const Configuration& configuration);
+  Result<StmtOutcome> visit_use(const AstUseRule& rule);
+  Result<StmtOutcome> visit_forward(const AstForwardRule& rule);
+  // Runs an imported stylesheet as if it stood at the rule.
+  Status import_sass_stylesheet(const AstSassImport& import);
 
   // --- Statements ----------------------------------------------------------------------------
   // Runs the stylesheet's statements in order; values of @return are dropped. The stylesheet

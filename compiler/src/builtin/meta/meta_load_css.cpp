@@ -1,13 +1,86 @@
-// load-css loads a stylesheet as a module would be loaded; until modules exist it fails cleanly.
-#include "builtin/meta/meta_functions.h"
+// load-css: another stylesheet's statements run where the mixin is included, in the scope there,
+// as @import runs a stylesheet without module rules; module rules of the loaded stylesheet bind
+// namespaces of its own. A $with map is checked but configures nothing.
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "ast/stylesheet.h"
+#include "builtin/argument_assert.h"
+#include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/visitor.h"
+#include "evaluate/warning.h"
+#include "serializer/serialize_value.h"
+#include "value/arg_list.h"
+#include "value/sass_map.h"
 
 namespace tovin {
 
-Status meta_load_css(ArgumentResult arguments, Visitor&) {
-  return SassError::from_text("meta.load-css() is not supported yet.", arguments.span);
+namespace {
+
+// $with must be a map; an empty list and an argument list without positional values count as
+// an empty one.
+Status meta_load_css_check_with_kind(const SassValue& with, SourceSpan span) {
+  if (with.is_null() || with.kind() == SassValue::Kind::Map) return ok_status();
+  if (with.kind() == SassValue::Kind::List && with.list_elems().empty()) return ok_status();
+  if (with.kind() == SassValue::Kind::ArgList && with.as_arg_list().elems.empty()) return ok_status();
+  std::string message = "$with: ";
+  message += TOVIN_TRY(inspect_value(with, span));
+  message += " is not a map.";
+  return SassError::from_message(std::move(message), span);
+}
+
+// The keys of $with must be strings, each variable named once.
+Status meta_load_css_check_with_keys(const SassMap& with, SourceSpan span) {
+  std::vector<Identifier> seen;
+  for (const MapEntry& entry : with.entries()) {
+    StringArgument key = TOVIN_TRY(assert_string_argument(entry.key, "with key", span));
+    const Identifier name = Identifier::from_string(std::move(key.text));
+    for (Identifier earlier : seen) {
+      if (earlier != name) continue;
+      std::string message = "The variable ";
+      message += name.as_str();
+      message += " was configured twice.";
+      return SassError::from_message(std::move(message), entry.key_span);
+    }
+    seen.push_back(name);
+  }
+  return ok_status();
+}
+
+}  // namespace
+
+Status meta_load_css(ArgumentResult arguments, Visitor& visitor) {
+  TOVIN_TRY(arguments.max_args(2));
+  SpannedValue module = TOVIN_TRY(arguments.get_err(0, "module"));
+  StringArgument url = TOVIN_TRY(assert_string_argument(module.value, "module", arguments.span));
+  const SassValue with = arguments.default_arg(1, "with", SassValue::null());
+  TOVIN_TRY(meta_load_css_check_with_kind(with, arguments.span));
+  if (!with.is_null()) {
+    print_warning(visitor.options, visitor.source_map,
+                  "`tovin` does not currently support the $with parameter of load-css. This file will be imported "
+                  "the same way it would using `@import`.",
+                  arguments.span);
+    if (with.kind() == SassValue::Kind::Map) TOVIN_TRY(meta_load_css_check_with_keys(with.as_map(), arguments.span));
+  }
+
+  // Each nested load runs a stylesheet, many native frames deep.
+  auto level = TOVIN_TRY(visitor.depth_guard.enter_weighted(arguments.span, 8));
+  StylesheetPtr stylesheet = TOVIN_TRY(visitor.load_stylesheet(url.text, arguments.span));
+  // A stylesheet that is running already would load itself without end.
+  if (visitor.active_modules.contains(stylesheet->url)) {
+    return SassError::from_text("Module loop: this module is already being loaded.", arguments.span);
+  }
+  if (stylesheet->uses.empty() && stylesheet->forwards.empty()) return visitor.visit_stylesheet(*stylesheet);
+  // Its namespaces and forwards stay its own: a module that the includer uses as well is no
+  // clash, and nothing it forwards becomes a member of the includer.
+  const EnvironmentPtr includer = visitor.environment;
+  visitor.environment = includer->new_import_environment(/*share_forwards=*/false);
+  Status run = visitor.visit_stylesheet(*stylesheet);
+  visitor.environment = includer;
+  return run;
 }
 
 }  // namespace tovin
