@@ -129,6 +129,8 @@ class Lexer {
 
   SourceSpan span() const { return span_; }
   bool whole_span() const { return whole_span_; }
+  // The registered file whose text this lexer reads, or null for derived text.
+  const Rc<const SourceFile>& file() const { return file_; }
   // The source bytes, as given (newlines not normalised).
   std::string_view text() const { return {reinterpret_cast<const char*>(data_), size_}; }
 

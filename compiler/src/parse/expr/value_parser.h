@@ -143,6 +143,13 @@ class ValueParser : public ParserBase {
   }
   // A copy of the text in the tree.
   std::string_view store_text(std::string_view text) { return arena().copy_text(text); }
+  // Text of the source (a part of lexer().text()) for the tree: a view of the file's bytes
+  // when the tree keeps that file, else a copy.
+  std::string_view source_text(std::string_view text) { return sheet_->source_or_copy(text); }
+  // An interpolation of one text part, that text.
+  Interpolation plain_source_text(std::string_view text) {
+    return Interpolation{InterpolationParts::single(InterpolationPart::text(source_text(text)))};
+  }
 
   // ---- Speculative reads -----------------------------------------------------------------
 
