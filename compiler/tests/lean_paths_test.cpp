@@ -74,6 +74,17 @@ TEST(LeanPaths, SingleOperandValuesMatchTheFullReaders) {
       "$a: b;", "$a: 1px;", "$a: b !default;",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
+  // Calls inside calls: the inner arguments are read lean too, up to the nesting limit.
+  const char* const nested_calls[] = {"a{b: f(g(c))}", "a{b: f(g(c, $d), 1px)}", "a{b: f(g(c d), e)}",
+                                      "a{b: f(g(c) h)}", "a{b: f(g(c, d e))}", "a{b: f(g($c: d))}"};
+  for (const char* input : nested_calls) expect_same_with_lean_paths(input);
+  for (int calls = 80; calls < 300; calls += 7) {
+    std::string source = "a{b: ";
+    for (int i = 0; i < calls; ++i) source += "f(";
+    source += "c";
+    for (int i = 0; i < calls; ++i) source += ", 1)";
+    expect_same_with_lean_paths(source);
+  }
   // At the nesting limit the shortcut gives way as the full reader does.
   for (int depth : {254, 255, 256}) {
     for (const char* value : {"c", "1px", "$c", "f(c)"}) {

@@ -97,14 +97,17 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
 }
 
 std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
-  // A lean reading that gives up is read again in full; one inside another would double the
-  // work at every level of nesting, so the operands of a lean reading are read in full.
-  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || lean_value_active_) return std::nullopt;
-  lean_value_active_ = true;
+  // A lean reading that gives up is read again in full; a full lean reading inside another
+  // would double the work at every level of nesting, so inside one only a value that is a
+  // single operand nesting nothing is read lean (giving up on it costs that operand alone).
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses()) return std::nullopt;
+  const bool single_operand_only = lean_value_active_;
   struct LeanValueScope {
     bool& active;
-    ~LeanValueScope() { active = false; }
-  } lean_value_scope{lean_value_active_};
+    bool outer;
+    ~LeanValueScope() { active = outer; }
+  } lean_value_scope{lean_value_active_, lean_value_active_};
+  lean_value_active_ = true;
   const uint32_t list_start = lexer_.cursor();
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
@@ -144,6 +147,7 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
     whitespace_without_comments();
     if (at_end(lexer_.peek())) return first;
   }
+  if (single_operand_only) return give_up();
 
   // As parse_expression: one level of nesting, and the expression's scope.
   Result<NestingGuard> guard = enter_nesting();
