@@ -28,12 +28,7 @@ Lexer ValueParser::exchange_lexer(Lexer other) {
   return ParserBase::exchange_lexer(std::move(other));
 }
 
-Result<ValueParser::NestingGuard> ValueParser::enter_nesting() {
-  if (depth_ >= kMaxNestingDepth) return error_here("Nesting too deep.");
-  ++depth_;
-  peak_depth_ = std::max(peak_depth_, depth_);
-  return NestingGuard(&depth_);
-}
+ErrorPtr ValueParser::nesting_too_deep() const { return error_here("Nesting too deep."); }
 
 ValueParser::MemoScope::~MemoScope() {
   if (--parser_.memo_scopes_ == 0) parser_.clear_memo();

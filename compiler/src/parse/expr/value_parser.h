@@ -79,7 +79,12 @@ class ValueParser : public ParserBase {
 
   // Enters one level: `auto guard = TOVIN_TRY(enter_nesting());`. Past kMaxNestingDepth it
   // fails with "Nesting too deep." at the current character.
-  Result<NestingGuard> enter_nesting();
+  Result<NestingGuard> enter_nesting() {
+    if (depth_ >= kMaxNestingDepth) return nesting_too_deep();
+    ++depth_;
+    if (depth_ > peak_depth_) peak_depth_ = depth_;
+    return NestingGuard(&depth_);
+  }
   uint32_t nesting_depth() const { return depth_; }
 
   // ---- Expressions -----------------------------------------------------------------------
@@ -213,6 +218,9 @@ class ValueParser : public ParserBase {
     ValueParser& p_;
     uint32_t saved_start_;
   };
+
+  // "Nesting too deep." at the current character.
+  ErrorPtr nesting_too_deep() const;
 
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
