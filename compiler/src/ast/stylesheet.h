@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "ast/stmt.h"
-#include "source/source_map.h"
 #include "utils/arena.h"
 #include "utils/rc.h"
 
 namespace tovin {
+
+class SourceFile;
 
 // The result of one parse. It owns the arena that holds its whole tree (records, lists and
 // texts), so freeing the stylesheet frees the tree in one step. Held as `StylesheetPtr`;
@@ -29,16 +30,14 @@ class Stylesheet : public RcObject {
 
   // Keeps the parsed file alive with the tree, so that the tree's texts may be views of its
   // bytes instead of copies.
-  void keep_source(Rc<const SourceFile> file) { source_ = std::move(file); }
+  void keep_source(Rc<const SourceFile> file);
   // The text when it lies within the kept file's text (a view of it), else a copy in the
   // arena.
   std::string_view source_or_copy(std::string_view text) {
-    if (source_) {
-      const auto begin = reinterpret_cast<uintptr_t>(source_->text().data());
-      const auto at = reinterpret_cast<uintptr_t>(text.data());
-      if (at >= begin && at - begin <= source_->text().size() - text.size() && text.size() <= source_->text().size()) {
-        return text;
-      }
+    const auto begin = reinterpret_cast<uintptr_t>(source_data_);
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    if (source_data_ && at >= begin && text.size() <= source_size_ && at - begin <= source_size_ - text.size()) {
+      return text;
     }
     return arena_.copy_text(text);
   }
@@ -60,6 +59,9 @@ class Stylesheet : public RcObject {
  private:
   Arena arena_;
   Rc<const SourceFile> source_;
+  // The kept file's text.
+  const char* source_data_ = nullptr;
+  size_t source_size_ = 0;
 };
 
 }  // namespace tovin
