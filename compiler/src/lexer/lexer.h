@@ -140,7 +140,7 @@ class Lexer {
     if (start < cursor_ && !whole_span_ && data_[start] < 0x80 && data_[cursor_ - 1] < 0x80 && data_[cursor_ - 1] != '\n') {
       return {span_.begin + start, span_.begin + cursor_};
     }
-    return span_at(start).merge(prev_span());
+    return span_from_slow(start);
   }
 
   SourceSpan span() const { return span_; }
@@ -155,6 +155,7 @@ class Lexer {
   static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
 
   SourceSpan span_at_slow(uint32_t c) const;
+  SourceSpan span_from_slow(uint32_t start) const;
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);
 
   // The character that starts at `at` (< size) and its length in bytes.
