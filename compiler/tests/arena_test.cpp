@@ -65,6 +65,19 @@ TEST(Arena, ChunksGrowGeometrically) {
   EXPECT_LT(big.bytes_reserved(), huge + Arena::kMaxChunk);
 }
 
+TEST(Arena, ChunksStopGrowingAtTheGivenCap) {
+  // With a cap of 4 KiB, what is reserved beyond what is used stays below one chunk (and the
+  // chunk headers), however much is stored.
+  constexpr size_t kCap = 4096;
+  Arena arena(kCap, kCap);
+  constexpr size_t kCount = 100000;
+  for (size_t i = 0; i < kCount; ++i) arena.make<uint64_t>(i);
+  const size_t used = kCount * sizeof(uint64_t);
+  const size_t chunks = used / kCap + 1;
+  EXPECT_GE(arena.bytes_reserved(), used);
+  EXPECT_LT(arena.bytes_reserved(), used + kCap + chunks * 64);
+}
+
 TEST(Arena, ListsAndTexts) {
   Arena arena;
   ArenaList<int> empty = arena.copy_list<int>(nullptr, 0);

@@ -61,6 +61,43 @@ TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, SingleOperandValuesMatchTheFullReaders) {
+  // A value of one identifier, number or variable is read before the list machinery starts.
+  const char* const inputs[] = {
+      "a{b: c;}", "a{b: c }", "a{b: c\n}", "a{b: c ,d}", "a{b: c d}", "a{b: c;d: e}", "a{b: Red}", "a{b: _c}",
+      "a{b: x-y_z}", "a{b: c-}", "a{b: c(}", "a{b: c.d}", "a{b: c$d}", "a{b: c#{d}}", "a{b: c!important}",
+      "a{b: and}", "a{b: aNd}", "a{b: AND}", "a{b: or}", "a{b: Or}", "a{b: oreo}", "a{b: u}", "a{b: u+1}",
+      "a{b: U+1}", "a{b: null}", "a{b: nulls}", "a{b: if}", "a{b: not}", "a{b: 12}", "a{b: 12px;}",
+      "a{b: 12px }", "a{b: 1e+x}", "a{b: 1e3}", "a{b: 1.5.5}", "a{b: 1px/2}", "a{b: 1px, 2px}", "a{b: $c;}",
+      "a{b: $c }", "a{b: $c,$d}", "a{b: $c.d}", "a{b: $c-}", "a{b: $c/2}", "a{b: f(c)}", "a{b: f(12px)}",
+      "a{b: f($c)}", "a{b: f(c, d)}", "a{b: f(c )}", "a{b: f(and)}", "a{b: f($c...)}", "a{b: f($c: d)}",
+      "$a: b;", "$a: 1px;", "$a: b !default;",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+  // Calls inside calls: the inner arguments are read lean too, up to the nesting limit.
+  const char* const nested_calls[] = {"a{b: f(g(c))}", "a{b: f(g(c, $d), 1px)}", "a{b: f(g(c d), e)}",
+                                      "a{b: f(g(c) h)}", "a{b: f(g(c, d e))}", "a{b: f(g($c: d))}"};
+  for (const char* input : nested_calls) expect_same_with_lean_paths(input);
+  for (int calls = 80; calls < 300; calls += 7) {
+    std::string source = "a{b: ";
+    for (int i = 0; i < calls; ++i) source += "f(";
+    source += "c";
+    for (int i = 0; i < calls; ++i) source += ", 1)";
+    expect_same_with_lean_paths(source);
+  }
+  // At the nesting limit the shortcut gives way as the full reader does.
+  for (int depth : {254, 255, 256}) {
+    for (const char* value : {"c", "1px", "$c", "f(c)"}) {
+      std::string source;
+      for (int i = 0; i < depth; ++i) source += ".a{";
+      source += "b: ";
+      source += value;
+      for (int i = 0; i < depth; ++i) source += "}";
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
 TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
   const char* const inputs[] = {
       "a{b: f(1, 2)}", "a{b: rgba(0, 0, 0, .1)}", "a{b: f($x: 1)}", "a{b: f($x, $y: 1)}", "a{b: f(a b, c)}",
@@ -101,6 +138,24 @@ TEST(LeanPaths, OtherSyntaxesMatchTheFullReaders) {
   const char* const indented_inputs[] = {".foo\n  a: b\n", "a:hover\n  b: c d\n", "div\n  a: b, c\n",
                                          "a\n  b: c\n  d: e\n"};
   for (const char* input : indented_inputs) expect_same_with_lean_paths(input, InputSyntax::Indented);
+}
+
+TEST(LeanPaths, TreeTextsOutliveTheSourceMap) {
+  // Plain texts of the tree are views of the source file, which the stylesheet keeps alive.
+  StylesheetPtr sheet;
+  std::string expected;
+  {
+    SourceMap map;
+    SourceFilePtr file = map.add_file("lean.scss", std::string(".foo {a: b; c: #abc red 1px}\n// note\nd e {f: g}"));
+    StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "lean.scss", nullptr,
+                            SourceSpan::empty_at(file->begin()));
+    sheet = parser.parse_stylesheet().take_value();
+    sheet->write_debug(expected);
+  }
+  std::string after;
+  sheet->write_debug(after);
+  EXPECT_EQ(after, expected);
+  EXPECT_NE(after.find("note"), std::string::npos);
 }
 
 TEST(LeanPaths, DeepNestingMatchesTheFullReaders) {

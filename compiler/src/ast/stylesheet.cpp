@@ -1,6 +1,14 @@
 #include "ast/stylesheet.h"
 
+#include "source/source_map.h"
+
 namespace tovin {
+
+void Stylesheet::keep_source(Rc<const SourceFile> file) {
+  source_ = std::move(file);
+  source_data_ = source_ ? source_->text().data() : nullptr;
+  source_size_ = source_ ? source_->text().size() : 0;
+}
 
 void Stylesheet::set_body(AstBody body_in, std::string url_in, bool plain_css) {
   body = body_in;

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ast/stmt.h"
@@ -9,17 +12,35 @@
 
 namespace tovin {
 
+class SourceFile;
+
 // The result of one parse. It owns the arena that holds its whole tree (records, lists and
 // texts), so freeing the stylesheet frees the tree in one step. Held as `StylesheetPtr`;
 // whatever keeps a node of the tree keeps that handle too.
 class Stylesheet : public RcObject {
  public:
-  // first_chunk: the size of the arena's first chunk, which a parser may size from its input.
-  explicit Stylesheet(size_t first_chunk = Arena::kDefaultFirstChunk) : arena_(first_chunk) {}
+  // The sizes of the arena's first chunk and of its largest, which a parser may choose from
+  // its input.
+  explicit Stylesheet(size_t first_chunk = Arena::kDefaultFirstChunk, size_t max_chunk = Arena::kMaxChunk)
+      : arena_(first_chunk, max_chunk) {}
 
   // Where the tree is built; only the parser, before the stylesheet is shared.
   Arena& arena() { return arena_; }
   const Arena& arena() const { return arena_; }
+
+  // Keeps the parsed file alive with the tree, so that the tree's texts may be views of its
+  // bytes instead of copies.
+  void keep_source(Rc<const SourceFile> file);
+  // The text when it lies within the kept file's text (a view of it), else a copy in the
+  // arena.
+  std::string_view source_or_copy(std::string_view text) {
+    const auto begin = reinterpret_cast<uintptr_t>(source_data_);
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    if (source_data_ && at >= begin && text.size() <= source_size_ && at - begin <= source_size_ - text.size()) {
+      return text;
+    }
+    return arena_.copy_text(text);
+  }
 
   // Takes the parsed body and finds its leading @use and @forward rules.
   void set_body(AstBody body, std::string url, bool is_plain_css);
@@ -37,6 +58,10 @@ class Stylesheet : public RcObject {
 
  private:
   Arena arena_;
+  Rc<const SourceFile> source_;
+  // The kept file's text.
+  const char* source_data_ = nullptr;
+  size_t source_size_ = 0;
 };
 
 }  // namespace tovin

@@ -128,6 +128,8 @@ std::string Lexer::raw_text(uint32_t start) const {
   return out;
 }
 
+SourceSpan Lexer::span_from_slow(uint32_t start) const { return span_at(start).merge(prev_span()); }
+
 SourceSpan Lexer::span_at_slow(uint32_t c) const {
   if (whole_span_) return span_;
   if (size_ == 0) return SourceSpan::empty_at(span_.begin);

@@ -15,6 +15,21 @@ namespace tovin {
 // so it never equals a real character.
 inline constexpr uint32_t kEndOfInput = 0x110000;
 
+namespace lexer_bytes {
+// The whitespace bytes by kind, for Lexer::skip_whitespace.
+inline constexpr uint8_t kSpaceOrTab = 1;
+inline constexpr uint8_t kLineBreak = 2;
+struct WhitespaceBytes {
+  uint8_t kind[256] = {};
+  constexpr WhitespaceBytes() {
+    kind[static_cast<unsigned char>(' ')] = kind[static_cast<unsigned char>('\t')] = kSpaceOrTab;
+    kind[static_cast<unsigned char>('\n')] = kind[static_cast<unsigned char>('\r')] =
+        kind[static_cast<unsigned char>('\f')] = kLineBreak;
+  }
+};
+inline constexpr WhitespaceBytes kWhitespaceBytes{};
+}  // namespace lexer_bytes
+
 // The character stream of every parser: the source bytes read in place through a byte-offset
 // cursor, and the span of the text in the source map. Nothing is stored per character: ASCII
 // is read as it is, other characters are decoded where they are read. CR, CR LF and FF each
@@ -80,15 +95,9 @@ class Lexer {
   // Skips spaces, tabs and newlines (CR and FF included), and with newlines off only spaces
   // and tabs, reading the bytes directly.
   void skip_whitespace(bool newlines) {
+    const uint8_t mask = newlines ? lexer_bytes::kSpaceOrTab | lexer_bytes::kLineBreak : lexer_bytes::kSpaceOrTab;
     uint32_t at = cursor_;
-    while (at < size_) {
-      const uint32_t b = data_[at];
-      if (b == ' ' || b == '\t' || (newlines && (b == '\n' || b == '\r' || b == '\f'))) {
-        ++at;
-      } else {
-        break;
-      }
-    }
+    while (at < size_ && (lexer_bytes::kWhitespaceBytes.kind[data_[at]] & mask) != 0) ++at;
     if (at != cursor_) move_to(at);
   }
   // Skips ASCII digits.
@@ -125,10 +134,19 @@ class Lexer {
   SourceSpan prev_span() const { return span_at(start_before(cursor_)); }
   // From the character at start through the character before the cursor. Never empty: with
   // nothing consumed since start it covers the characters before and at start.
-  SourceSpan span_from(uint32_t start) const { return span_at(start).merge(prev_span()); }
+  SourceSpan span_from(uint32_t start) const {
+    // Mostly both ends are ASCII and the last character is not the LF of a CR LF: the span
+    // is then the bytes from start to the cursor.
+    if (start < cursor_ && !whole_span_ && data_[start] < 0x80 && data_[cursor_ - 1] < 0x80 && data_[cursor_ - 1] != '\n') {
+      return {span_.begin + start, span_.begin + cursor_};
+    }
+    return span_from_slow(start);
+  }
 
   SourceSpan span() const { return span_; }
   bool whole_span() const { return whole_span_; }
+  // The registered file whose text this lexer reads, or null for derived text.
+  const Rc<const SourceFile>& file() const { return file_; }
   // The source bytes, as given (newlines not normalised).
   std::string_view text() const { return {reinterpret_cast<const char*>(data_), size_}; }
 
@@ -137,6 +155,7 @@ class Lexer {
   static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
 
   SourceSpan span_at_slow(uint32_t c) const;
+  SourceSpan span_from_slow(uint32_t start) const;
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);
 
   // The character that starts at `at` (< size) and its length in bytes.

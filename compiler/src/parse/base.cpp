@@ -32,8 +32,7 @@ bool for_each_code_point(std::string_view text, F&& f) {
 
 }  // namespace
 
-Status ParserBase::expect_char(uint32_t ch) {
-  if (scan_char(ch)) return ok_status();
+ErrorPtr ParserBase::expected_char_error(uint32_t ch) const {
   std::string message = "expected \"";
   append_utf8(message, ch);
   message += "\".";

@@ -43,7 +43,10 @@ class ParserBase {
     return true;
   }
   // 'expected "x".' at the current character.
-  Status expect_char(uint32_t ch);
+  Status expect_char(uint32_t ch) {
+    if (scan_char(ch)) return ok_status();
+    return expected_char_error(ch);
+  }
 
   // Whitespace and comments, by syntax.
   void whitespace_without_comments() { lexer_.skip_whitespace(syntax_ != InputSyntax::Indented); }
@@ -96,6 +99,8 @@ class ParserBase {
   bool next_is_hex_digit() const { return is_hex_digit(lexer_.peek()); }
 
  protected:
+  // 'expected "x".' at the current character.
+  ErrorPtr expected_char_error(uint32_t ch) const;
   // The message at the current character.
   ErrorPtr error_here(std::string_view message) const;
   // "Expected " and the quote at the cursor: a quoted string cut short by a newline or the end.

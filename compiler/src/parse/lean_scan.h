@@ -8,16 +8,49 @@
 
 namespace tovin {
 
+namespace lean_scan_bytes {
+constexpr bool is_letter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+// ASCII letters, digits, "-" and "_".
+struct NameBytes {
+  bool is_name[256] = {};
+  constexpr NameBytes() {
+    for (int b = 0; b < 256; ++b) {
+      const auto c = static_cast<unsigned char>(b);
+      is_name[b] = is_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    }
+  }
+};
+inline constexpr NameBytes kNameBytes{};
+}  // namespace lean_scan_bytes
+
 // The end of the identifier at `at` when it is a run of ASCII name characters ("-" and "--"
 // starts included), or `at` when there is none or it holds an escape, "#{" or a non-ASCII
 // character.
-uint32_t plain_identifier_end(std::string_view text, uint32_t at);
+inline uint32_t plain_identifier_end(std::string_view text, uint32_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  uint32_t i = at;
+  if (i < size && p[i] == '-') ++i;
+  if (i < size && p[i] == '-') {
+    ++i;
+  } else {
+    if (i >= size || !(lean_scan_bytes::is_letter(p[i]) || p[i] == '_')) return at;
+    ++i;
+  }
+  while (i < size && lean_scan_bytes::kNameBytes.is_name[p[i]]) ++i;
+  if (i < size && (p[i] == '\\' || p[i] >= 0x80 || (p[i] == '#' && i + 1 < size && p[i + 1] == '{'))) return at;
+  return i;
+}
 
 // The position of the "{" that ends the raw selector text at `at`, or `at` when the text up
 // to the next "!", ";", "{" or "}" is not plain (it may be a url() too) or there is no "{".
 uint32_t plain_selector_end(std::string_view text, uint32_t at);
 
 // The end of the spaces, tabs and LFs at `at`.
-uint32_t plain_whitespace_end(std::string_view text, uint32_t at);
+inline uint32_t plain_whitespace_end(std::string_view text, uint32_t at) {
+  const auto size = static_cast<uint32_t>(text.size());
+  while (at < size && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) ++at;
+  return at;
+}
 
 }  // namespace tovin

@@ -19,8 +19,10 @@ std::optional<RgbaBytes> lookup_color_name_folded(std::string_view name) {
   if (name.size() < kShortest || name.size() > kLongest) return std::nullopt;
   char lower[kLongest];
   for (size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    // Every colour name is letters alone, so "inline-block" needs no look-up.
+    const char c = static_cast<char>(name[i] | 0x20);
+    if (c < 'a' || c > 'z') return std::nullopt;
+    lower[i] = c;
   }
   return lookup_named_color(std::string_view(lower, name.size()));
 }

@@ -58,6 +58,7 @@ Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
     sheet_->set_body(body, std::move(url), plain_css);
     StylesheetPtr sheet = std::move(sheet_);
     sheet_ = Rc<Stylesheet>::make();
+    sheet_->keep_source(lexer_.file());
     return sheet;
   };
 
@@ -157,22 +158,22 @@ Result<AstStmt> StylesheetParser::parse_silent_comment() {
   uint32_t start = lexer_.cursor();
   lexer_.next();
   lexer_.next();
-  std::string& text = scratch_.text;
-  text.clear();
   // Consecutive "//" lines, separated only by whitespace, form one comment that keeps the
-  // text of its last line.
+  // text of its last line: the bytes up to the line break, which are the text as read.
+  std::string_view text;
   while (true) {
-    while (!lexer_.at_end() && lexer_.peek() != '\n') append_utf8(text, lexer_.next());
+    const uint32_t line_start = lexer_.cursor();
+    while (!lexer_.at_end() && lexer_.peek() != '\n') lexer_.next();
+    text = lexer_.text().substr(line_start, lexer_.cursor() - line_start);
     if (lexer_.at_end()) break;
     whitespace_without_comments();
     if (!next_matches("//")) break;
     lexer_.next();
     lexer_.next();
-    text.clear();
   }
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Silent comments aren't allowed in plain CSS.", span);
-  return stmt(AstSilentComment{store_text(text), span});
+  return stmt(AstSilentComment{source_text(text), span});
 }
 
 Result<AstLoudComment> StylesheetParser::parse_loud_comment() {

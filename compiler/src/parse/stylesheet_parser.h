@@ -160,9 +160,10 @@ class StylesheetParser : public ValueParser {
   // a declaration with a lean value or a style rule with a plain selector, as the full
   // readers build it; none, with nothing consumed, for anything else.
   Result<std::optional<AstStmt>> try_lean_statement();
-  // An interpolation of the non-empty texts, each copied into the tree (at most three).
+  // An interpolation of the non-empty texts (at most three), each a part of the source or
+  // text already in the tree.
   Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);
-  // The text and one space after it, in the tree.
+  // The text (a part of the source) and one space after it, in the tree.
   std::string_view lean_text_with_space(std::string_view text);
   // The block of a style rule whose selector has been read; start is where the rule began.
   Result<AstStmt> finish_style_rule(Interpolation selector, uint32_t start);

@@ -46,7 +46,7 @@ void Arena::move_to_new_chunk(size_t needed) {
     // A record larger than the regular size gets a chunk of its own size; the regular size
     // doubles with every chunk made, up to the cap.
     const size_t capacity = std::max(next_chunk_size_, needed);
-    if (next_chunk_size_ < kMaxChunk) next_chunk_size_ = std::min(next_chunk_size_ * 2, kMaxChunk);
+    if (next_chunk_size_ < max_chunk_) next_chunk_size_ = std::min(next_chunk_size_ * 2, max_chunk_);
     chunk = ::new (::operator new(kChunkHeader + capacity)) ArenaChunk{spare, capacity};
     poison(chunk->data(), capacity);
     reserved_ += kChunkHeader + capacity;

@@ -65,8 +65,11 @@ class Arena {
   static constexpr size_t kDefaultFirstChunk = 4096;
   static constexpr size_t kMaxChunk = size_t{1} << 20;
 
-  // The first chunk is allocated with the first record.
-  explicit Arena(size_t first_chunk = kDefaultFirstChunk) : next_chunk_size_(first_chunk) {}
+  // The first chunk is allocated with the first record. Regular chunks double from the first
+  // up to max_chunk: the unused end of the last chunk is what an arena holds beyond what it
+  // stores, so a small cap suits a tree whose size is known roughly in advance.
+  explicit Arena(size_t first_chunk = kDefaultFirstChunk, size_t max_chunk = kMaxChunk)
+      : next_chunk_size_(first_chunk), max_chunk_(max_chunk) {}
   ~Arena();
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
@@ -146,6 +149,7 @@ class Arena {
   char* next_ = nullptr;
   char* end_ = nullptr;
   size_t next_chunk_size_;
+  size_t max_chunk_;
   size_t reserved_ = 0;
 };
 

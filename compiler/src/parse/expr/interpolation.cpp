@@ -26,7 +26,7 @@ Result<Interpolation> ValueParser::parse_interpolated_identifier() {
     const uint32_t end = plain_identifier_end(lexer_.text(), start);
     if (end != start) {
       lexer_.set_cursor(end);
-      return Interpolation::new_plain(arena(), lexer_.text().substr(start, end - start));
+      return plain_source_text(lexer_.text().substr(start, end - start));
     }
   }
   // Literal text goes straight into the buffer's open text part.

@@ -30,7 +30,7 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
   if (name == "null") return Located<AstExpr>{AstExpr(NullExpr{}), span};
   if (name == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), span};
   if (name == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), span};
-  const Interpolation identifier = Interpolation::new_plain(arena(), name);
+  const Interpolation identifier = plain_source_text(name);
   if (std::optional<RgbaBytes> named = lookup_color_name_folded(name)) {
     const std::string_view stored = *identifier.as_plain();
     return Located<AstExpr>{expr(ColorLiteral{named->r, named->g, named->b, named->a, /*is_name=*/true, stored}), span};
@@ -97,14 +97,17 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
 }
 
 std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
-  // A lean reading that gives up is read again in full; one inside another would double the
-  // work at every level of nesting, so the operands of a lean reading are read in full.
-  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || lean_value_active_) return std::nullopt;
-  lean_value_active_ = true;
+  // A lean reading that gives up is read again in full; a full lean reading inside another
+  // would double the work at every level of nesting, so inside one only a value that is a
+  // single operand nesting nothing is read lean (giving up on it costs that operand alone).
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses()) return std::nullopt;
+  const bool single_operand_only = lean_value_active_;
   struct LeanValueScope {
     bool& active;
-    ~LeanValueScope() { active = false; }
-  } lean_value_scope{lean_value_active_};
+    bool outer;
+    ~LeanValueScope() { active = outer; }
+  } lean_value_scope{lean_value_active_, lean_value_active_};
+  lean_value_active_ = true;
   const uint32_t list_start = lexer_.cursor();
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
@@ -115,6 +118,37 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
     return std::nullopt;
   };
 
+  auto at_end = [argument](uint32_t c) {
+    return argument ? c == ',' || c == ')' : c == ';' || c == '}' || c == kEndOfInput;
+  };
+  auto is_separator = [&](uint32_t c) { return is_whitespace(c) || c == ',' || at_end(c); };
+
+  // Where parse_expression would fail for the depth, so does the lean reading.
+  if (depth_ >= kMaxNestingDepth) return give_up();
+  // The first operand, when it is one that nests nothing (a plain identifier, a number or a
+  // variable), is read before the list machinery is set up: most values are that one operand.
+  std::optional<Located<AstExpr>> first;
+  whitespace_without_comments();
+  const uint32_t c = lexer_.peek();
+  if (is_ascii_digit(c)) {
+    Result<Located<AstExpr>> number = parse_number();
+    if (!number.ok()) return give_up();
+    first = number.value();
+  } else if (c == '$') {
+    Result<Located<AstExpr>> variable = parse_variable();
+    if (!variable.ok()) return give_up();
+    first = variable.value();
+  } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
+    // Words that may be operators or unicode ranges are left to read_lean_operand().
+    first = read_lean_identifier();
+  }
+  if (first) {
+    if (!is_separator(lexer_.peek())) return give_up();
+    whitespace_without_comments();
+    if (at_end(lexer_.peek())) return first;
+  }
+  if (single_operand_only) return give_up();
+
   // As parse_expression: one level of nesting, and the expression's scope.
   Result<NestingGuard> guard = enter_nesting();
   if (!guard.ok()) return give_up();
@@ -124,7 +158,7 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
     expression_start_ = list_start;
     ScratchList<Located<AstExpr>> commas(scratch_.comma_expressions);
     ScratchList<Located<AstExpr>> spaces(scratch_.space_expressions);
-    std::optional<Located<AstExpr>> single;
+    std::optional<Located<AstExpr>> single = first;
     // Turns the space-separated elements read so far into one list, as the full reader does
     // at a comma and at the end.
     auto close_space_list = [&] {
@@ -137,7 +171,7 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
     while (true) {
       whitespace_without_comments();
       const uint32_t c = lexer_.peek();
-      if (argument ? c == ',' || c == ')' : c == ';' || c == '}' || c == kEndOfInput) break;
+      if (at_end(c)) break;
       if (c == ',') {
         if (!single) return give_up();
         close_space_list();
@@ -150,10 +184,7 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
       std::optional<Result<Located<AstExpr>>> operand = read_lean_operand(c);
       if (!operand || !operand->ok()) return give_up();
       // Only a separator may follow: anything else is an operator or an adjacent operand.
-      const uint32_t next = lexer_.peek();
-      const bool separator = is_whitespace(next) || next == ',' ||
-                             (argument ? next == ')' : next == ';' || next == '}' || next == kEndOfInput);
-      if (!separator) return give_up();
+      if (!is_separator(lexer_.peek())) return give_up();
       if (single) spaces.push_back(*single);
       single = operand->value();
     }

@@ -227,11 +227,10 @@ Result<Located<AstExpr>> ValueParser::parse_hex_color(uint32_t start) {
       }
     }
   }
-  std::string& text = scratch_.text;
-  text.clear();
-  lexer_.append_raw_text(text, start);
+  // "#" and hex digits: the source bytes are the text.
+  const std::string_view text = lexer_.text().substr(start, lexer_.cursor() - start);
   ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
-                     static_cast<uint8_t>(alpha), /*is_name=*/false, store_text(text)};
+                     static_cast<uint8_t>(alpha), /*is_name=*/false, source_text(text)};
   return Located<AstExpr>{expr(color), lexer_.span_from(start)};
 }
 

@@ -5,11 +5,11 @@
 namespace tovin {
 namespace {
 
-// The first chunk of a tree's arena, from the size of the source: a tree takes several times
-// the bytes of its text, and a first chunk of about that size saves the doubling steps.
-size_t first_chunk_for(size_t source_bytes) {
-  constexpr size_t kBytesPerSourceByte = 8;
-  return std::clamp(source_bytes * kBytesPerSourceByte, Arena::kDefaultFirstChunk, Arena::kMaxChunk);
+// The chunk size of a tree's arena, from the size of the source. A tree takes several times
+// the bytes of its text; chunks of about an eighth of the text make a large tree in a few
+// dozen steps and leave at most that much unused at its end.
+size_t chunk_size_for(size_t source_bytes) {
+  return std::clamp(source_bytes / 8, Arena::kDefaultFirstChunk, Arena::kMaxChunk);
 }
 
 }  // namespace
@@ -17,7 +17,9 @@ size_t first_chunk_for(size_t source_bytes) {
 ValueParser::ValueParser(Lexer lexer, InputSyntax syntax)
     : ParserBase(std::move(lexer), syntax),
       flags_(ParserFlags::start_for(syntax)),
-      sheet_(Rc<Stylesheet>::make(first_chunk_for(lexer_.span().length()))) {}
+      sheet_(Rc<Stylesheet>::make(chunk_size_for(lexer_.span().length()), chunk_size_for(lexer_.span().length()))) {
+  sheet_->keep_source(lexer_.file());
+}
 
 Lexer ValueParser::exchange_lexer(Lexer other) {
   clear_memo();
@@ -26,12 +28,7 @@ Lexer ValueParser::exchange_lexer(Lexer other) {
   return ParserBase::exchange_lexer(std::move(other));
 }
 
-Result<ValueParser::NestingGuard> ValueParser::enter_nesting() {
-  if (depth_ >= kMaxNestingDepth) return error_here("Nesting too deep.");
-  ++depth_;
-  peak_depth_ = std::max(peak_depth_, depth_);
-  return NestingGuard(&depth_);
-}
+ErrorPtr ValueParser::nesting_too_deep() const { return error_here("Nesting too deep."); }
 
 ValueParser::MemoScope::~MemoScope() {
   if (--parser_.memo_scopes_ == 0) parser_.clear_memo();

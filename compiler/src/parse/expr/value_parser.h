@@ -79,7 +79,12 @@ class ValueParser : public ParserBase {
 
   // Enters one level: `auto guard = TOVIN_TRY(enter_nesting());`. Past kMaxNestingDepth it
   // fails with "Nesting too deep." at the current character.
-  Result<NestingGuard> enter_nesting();
+  Result<NestingGuard> enter_nesting() {
+    if (depth_ >= kMaxNestingDepth) return nesting_too_deep();
+    ++depth_;
+    if (depth_ > peak_depth_) peak_depth_ = depth_;
+    return NestingGuard(&depth_);
+  }
   uint32_t nesting_depth() const { return depth_; }
 
   // ---- Expressions -----------------------------------------------------------------------
@@ -143,6 +148,13 @@ class ValueParser : public ParserBase {
   }
   // A copy of the text in the tree.
   std::string_view store_text(std::string_view text) { return arena().copy_text(text); }
+  // Text of the source (a part of lexer().text()) for the tree: a view of the file's bytes
+  // when the tree keeps that file, else a copy.
+  std::string_view source_text(std::string_view text) { return sheet_->source_or_copy(text); }
+  // An interpolation of one text part, that text.
+  Interpolation plain_source_text(std::string_view text) {
+    return Interpolation{InterpolationParts::single(InterpolationPart::text(source_text(text)))};
+  }
 
   // ---- Speculative reads -----------------------------------------------------------------
 
@@ -206,6 +218,9 @@ class ValueParser : public ParserBase {
     ValueParser& p_;
     uint32_t saved_start_;
   };
+
+  // "Nesting too deep." at the current character.
+  ErrorPtr nesting_too_deep() const;
 
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);

@@ -30,14 +30,24 @@ bool lean_may_start_identifier(char c) {
 
 Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::string_view> texts) {
   InterpolationPart parts[3] = {InterpolationPart::text({}), InterpolationPart::text({}), InterpolationPart::text({})};
+  const std::string_view source = lexer_.text();
   size_t n = 0;
   for (std::string_view text : texts) {
-    if (!text.empty()) parts[n++] = InterpolationPart::text(store_text(text));
+    if (text.empty()) continue;
+    // A part of the source goes into the tree; anything else is tree text already.
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    const auto begin = reinterpret_cast<uintptr_t>(source.data());
+    const bool from_source = at >= begin && at - begin < source.size();
+    parts[n++] = InterpolationPart::text(from_source ? source_text(text) : text);
   }
   return Interpolation{InterpolationParts::copy(arena(), parts, n)};
 }
 
 std::string_view StylesheetParser::lean_text_with_space(std::string_view text) {
+  // Mostly the source has that one space after the name already.
+  const std::string_view source = lexer_.text();
+  const size_t end = static_cast<size_t>(text.data() - source.data()) + text.size();
+  if (end < source.size() && source[end] == ' ') return source_text(source.substr(end - text.size(), text.size() + 1));
   char* out = arena().allocate_text(text.size() + 1);
   text.copy(out, text.size());
   out[text.size()] = ' ';
@@ -119,7 +129,7 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
-  Interpolation name_text = Interpolation::new_plain(arena(), name);
+  Interpolation name_text = plain_source_text(name);
   lexer_.set_cursor(value_start);
   std::optional<Located<AstExpr>> value = try_lean_value();
   if (!value) {

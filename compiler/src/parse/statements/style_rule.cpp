@@ -63,7 +63,7 @@ Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> 
     const uint32_t at = lexer_.cursor();
     const uint32_t end = plain_selector_end(lexer_.text(), at);
     if (end != at) {
-      selector = Interpolation::new_plain(arena(), lexer_.text().substr(at, end - at));
+      selector = plain_source_text(lexer_.text().substr(at, end - at));
       lexer_.set_cursor(end);
       return finish_style_rule(selector, start);
     }
