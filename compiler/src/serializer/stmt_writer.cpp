@@ -249,8 +249,13 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
   write_text(name);
   write_text(spaced ? std::string_view(": ") : std::string_view(":"));
   if (write_direct_value(value)) return true;
-  // A blank value writes nothing and says so; then so does the declaration.
-  TOVIN_TRY(write_value(value, decl.value_span));
+  // A blank value writes nothing and says so; then so does the declaration. Errors of the
+  // value's parts (a number without a CSS form) point at the value, not at the stylesheet.
+  const SourceSpan stylesheet_span = span;
+  span = decl.value_span;
+  Status written = write_value(value, decl.value_span);
+  span = stylesheet_span;
+  TOVIN_TRY(std::move(written));
   if (last_blank_) {
     buffer.resize(mark);
     return false;
