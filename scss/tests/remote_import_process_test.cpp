@@ -53,11 +53,9 @@ struct SeenCall {
   uint64_t compilation_id = 0;
   ClientImportCall call;
 
-  // "canonicalize <url>" or "import <url>", with " (import)" for a canonicalize request
-  // made for @import.
+  // "canonicalize <url>" or "import <url>".
   std::string text() const {
-    if (case_number == ClientOutbound::kImportRequest) return "import " + call.url;
-    return "canonicalize " + call.url + (call.from_import ? " (import)" : "");
+    return (case_number == ClientOutbound::kImportRequest ? "import " : "canonicalize ") + call.url;
   }
 };
 
@@ -175,11 +173,9 @@ TEST(RemoteImport, UseAsksForEachUrlAndReadsTheCanonicalOne) {
   // it is answered from the cache. The URL as written is asked again for the second @use,
   // and the directory lookups come from the module loader keying its cache.
   const Lines expected = {
-      "canonicalize file:///proj/lib/a (import)",  "import file:///proj/lib/_a.scss",
-      "canonicalize file:///proj/lib (import)",    "canonicalize file:///proj/util/b (import)",
-      "import file:///proj/util/b.scss",           "canonicalize file:///proj/util (import)",
-      "canonicalize file:///proj/util/b (import)", "import file:///proj/util/b.scss",
-      "canonicalize file:///proj/util (import)",
+      "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss", "canonicalize file:///proj/lib",
+      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util",
+      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util",
   };
   EXPECT_EQ(run.exchange(), expected);
   for (const SeenCall& seen : run.calls) {
@@ -202,27 +198,33 @@ TEST(RemoteImport, CanonicalizeClassifiesThePath) {
   };
   const Case cases[] = {
       // An absolute path is a file: URL, percent-encoded.
-      {"absolute path", "file:///proj/main.scss", "@use '/proj/my dir/c';\n",
-       {"canonicalize file:///proj/my%20dir/c (import)", "import file:///proj/my%20dir/c.scss",
-        "canonicalize file:///proj/my%20dir (import)"},
+      {"absolute path",
+       "file:///proj/main.scss",
+       "@use '/proj/my dir/c';\n",
+       {"canonicalize file:///proj/my%20dir/c", "import file:///proj/my%20dir/c.scss",
+        "canonicalize file:///proj/my%20dir"},
        "c {\n  d: e;\n}\n"},
       // A relative path is no URL: nothing is asked, and the URL as written is read.
       {"relative path", "main.scss", "@use 'util/b';\n", {"import util/b"}, "failure: Error: File not found"},
       // A file: URL loses its host, empty segments, dot segments (encoded ones too) and a
       // trailing '/'.
-      {"file: URL", "file://host/proj/x/%2e%2E//util/./main.scss", "@use 'b';\n",
-       {"canonicalize file:///proj/util/b (import)", "import file:///proj/util/b.scss",
-        "canonicalize file:///proj/util (import)"},
+      {"file: URL",
+       "file://host/proj/x/%2e%2E//util/./main.scss",
+       "@use 'b';\n",
+       {"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util"},
        ""},
-      {"file: URL with a trailing slash", "file:///proj//main.scss", "@use 'util/b/' as b;\na { v: b.$v; }\n",
-       {"canonicalize file:///proj/util/b (import)", "import file:///proj/util/b.scss",
-        "canonicalize file:///proj/util (import)"},
+      {"file: URL with a trailing slash",
+       "file:///proj//main.scss",
+       "@use 'util/b/' as b;\na { v: b.$v; }\n",
+       {"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util"},
        "a {\n  v: 1;\n}\n"},
       // Another scheme goes as written, and its answers are not cached: the parser's and the
       // module loader's lookups of the canonical URL go to the host too.
-      {"other scheme", "custom:lib/main.scss", "@use 'm';\na { v: m.$v; }\n",
-       {"canonicalize custom:lib/m (import)", "import custom:lib/m.scss", "canonicalize custom:lib/m.scss (import)",
-        "canonicalize custom:lib/m.scss (import)"},
+      {"other scheme",
+       "custom:lib/main.scss",
+       "@use 'm';\na { v: m.$v; }\n",
+       {"canonicalize custom:lib/m", "import custom:lib/m.scss", "canonicalize custom:lib/m.scss",
+        "canonicalize custom:lib/m.scss"},
        "a {\n  v: 2;\n}\n"},
   };
   const HostTree tree = library_tree();
@@ -232,6 +234,13 @@ TEST(RemoteImport, CanonicalizeClassifiesThePath) {
     EXPECT_EQ(run.exchange(), c.exchange);
     EXPECT_EQ(run.outcome().rfind(c.css, 0), 0u) << run.outcome();
   }
+}
+
+TEST(RemoteImport, ImportAsksWithFromImport) {
+  HostRun run = compile_with_tree(library_tree(), "@import 'imp/i';\n");
+  ASSERT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/imp/i", "import file:///proj/imp/_i.scss"}));
+  EXPECT_TRUE(run.calls[0].call.from_import);
+  EXPECT_EQ(run.outcome(), "i {\n  j: k;\n}\n");
 }
 
 TEST(RemoteImport, ImportedContentsAreParsedByTheCanonicalUrlsExtension) {
@@ -262,13 +271,12 @@ TEST(RemoteImport, WaitsForItsOwnAnswerAndAnswersQueuedRequestsAfterwards) {
                                           : client::encode_import_success(other_id, "w { x: y; }");
     std::string other_kind = canonicalize ? client::encode_import_success(seen.call.id, "w { x: y; }")
                                           : client::encode_canonicalize_url(seen.call.id, "file:///wrong/w.scss");
-    std::string frames = encode_client_frame(seen.compilation_id + 1, wrong) +
-                         encode_client_frame(seen.compilation_id, wrong_late) +
-                         encode_client_frame(seen.compilation_id, other_kind) +
-                         encode_client_frame(seen.compilation_id, client::encode_version_request(3)) +
-                         encode_client_frame(seen.compilation_id,
-                                             client::encode_function_call_success(seen.call.id, "")) +
-                         encode_client_frame(seen.compilation_id, client::encode_canonicalize_without_result(other_id));
+    std::string frames =
+        encode_client_frame(seen.compilation_id + 1, wrong) + encode_client_frame(seen.compilation_id, wrong_late) +
+        encode_client_frame(seen.compilation_id, other_kind) +
+        encode_client_frame(seen.compilation_id, client::encode_version_request(3)) +
+        encode_client_frame(seen.compilation_id, client::encode_function_call_success(seen.call.id, "")) +
+        encode_client_frame(seen.compilation_id, client::encode_canonicalize_without_result(other_id));
     if (!queued_sent) {
       queued_sent = true;
       frames += compile_frame(5, queued);
@@ -277,10 +285,9 @@ TEST(RemoteImport, WaitsForItsOwnAnswerAndAnswersQueuedRequestsAfterwards) {
   };
   HostRun run = run_with_host(compile_frame(4, remote_request("@use 'lib/a';\n@import 'imp/i';\n")), noisy, 2);
   const Lines expected = {
-      "canonicalize file:///proj/lib/a (import)",  "import file:///proj/lib/_a.scss",
-      "canonicalize file:///proj/lib (import)",    "canonicalize file:///proj/util/b (import)",
-      "import file:///proj/util/b.scss",           "canonicalize file:///proj/util (import)",
-      "canonicalize file:///proj/imp/i (import)",  "import file:///proj/imp/_i.scss",
+      "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss", "canonicalize file:///proj/lib",
+      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util",
+      "canonicalize file:///proj/imp/i",  "import file:///proj/imp/_i.scss",
   };
   EXPECT_EQ(run.exchange(), expected);
   ASSERT_EQ(run.responses.size(), 2u) << run.log;
@@ -373,7 +380,7 @@ TEST(RemoteImport, HostAnswersWithoutAUrlAreNotFound) {
     };
     HostRun run = run_with_host(compile_frame(1, remote_request("@use 'x';\n")), answer);
     // Nothing canonical: the URL is read as written.
-    EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/x (import)", "import x"}));
+    EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/x", "import x"}));
     EXPECT_EQ(run.outcome(), "failure: Error: File not found\n");
   }
 }
@@ -387,7 +394,7 @@ TEST(RemoteImport, ImportErrorOfTheHostIsTheFailure) {
     return encode_client_frame(seen.compilation_id, client::encode_import_error(seen.call.id, "util is off limits"));
   };
   HostRun run = run_with_host(compile_frame(1, remote_request("@use 'util/b';\n")), answer);
-  EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/util/b (import)", "import file:///proj/util/b.scss"}));
+  EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss"}));
   EXPECT_EQ(run.outcome(), "failure: Error: util is off limits\n");
 }
 
@@ -427,16 +434,27 @@ TEST(RemoteImport, LoopsThroughTheHostFail) {
 // is meant. So every stylesheet in the input's directory is "already being loaded", and two
 // modules of one directory are one module.
 // DISABLED until the module loader keys modules by the canonical URL it read.
-TEST(RemoteImport, DISABLED_StylesheetsBesideTheInputAndEachOtherAreModulesOfTheirOwn) {
+TEST(RemoteImport, DISABLED_StylesheetsBesideTheInputLoad) {
   const HostTree tree = {
       {"file:///proj/_near.scss", {"$v: near;\n"}},
       {"file:///proj/_plain.scss", {"p { q: r; }\n"}},
+  };
+  // Now: "Module loop: this module is already being loaded." at the first rule.
+  for (const char* source : {"@use 'near';\nx { n: near.$v; }\n", "@import 'plain';\n"}) {
+    SCOPED_TRACE(source);
+    HostRun run = compile_with_tree(tree, source);
+    EXPECT_EQ(run.outcome().rfind("failure", 0), std::string::npos) << run.outcome();
+  }
+}
+
+// Now the second module is the first one again: "c: a".
+TEST(RemoteImport, DISABLED_TwoModulesOfOneDirectoryAreTwoModules) {
+  const HostTree tree = {
       {"file:///proj/lib/_a.scss", {"$v: a;\n"}},
       {"file:///proj/lib/_c.scss", {"$v: c;\n"}},
   };
-  HostRun run = compile_with_tree(
-      tree, "@use 'near';\n@use 'lib/a';\n@use 'lib/c';\n@import 'plain';\nx { n: near.$v; a: a.$v; c: c.$v; }\n");
-  EXPECT_EQ(run.outcome(), "p {\n  q: r;\n}\n\nx {\n  n: near;\n  a: a;\n  c: c;\n}\n");
+  HostRun run = compile_with_tree(tree, "@use 'lib/a';\n@use 'lib/c';\nx { a: a.$v; c: c.$v; }\n");
+  EXPECT_EQ(run.outcome(), "x {\n  a: a;\n  c: c;\n}\n");
 }
 
 // A fault of the module loader: it joins every URL that does not start with '/' to the base,
@@ -445,19 +463,20 @@ TEST(RemoteImport, DISABLED_StylesheetsBesideTheInputAndEachOtherAreModulesOfThe
 TEST(RemoteImport, DISABLED_AFileUrlWrittenInTheStylesheetIsNormalisedNotJoined) {
   HostRun run = compile_with_tree(library_tree(), "@use 'file:///proj//util/./b/' as b;\na { v: b.$v; }\n");
   ASSERT_FALSE(run.calls.empty());
-  EXPECT_EQ(run.calls[0].text(), "canonicalize file:///proj/util/b (import)");
+  EXPECT_EQ(run.calls[0].text(), "canonicalize file:///proj/util/b");
   EXPECT_EQ(run.outcome(), "a {\n  v: 1;\n}\n");
 }
 
 // The file system the compiler asks has no way to say whether a lookup is for @import, so the
-// importer sets `from_import` on every canonicalize request.
+// importer sets `from_import` on every canonicalize request, @use ones included.
 // DISABLED until the loader tells the file system which rule asks.
 TEST(RemoteImport, DISABLED_FromImportIsSetForImportOnly) {
   HostRun run = compile_with_tree(library_tree(), "@use 'util/b';\n@import 'imp/i';\n");
-  ASSERT_GE(run.calls.size(), 4u);
-  EXPECT_EQ(run.calls[0].text(), "canonicalize file:///proj/util/b");
-  EXPECT_EQ(run.exchange().back(), "import file:///proj/imp/_i.scss");
-  EXPECT_EQ(run.calls[run.calls.size() - 2].text(), "canonicalize file:///proj/imp/i (import)");
+  ASSERT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss",
+                                   "canonicalize file:///proj/util", "canonicalize file:///proj/imp/i",
+                                   "import file:///proj/imp/_i.scss"}));
+  EXPECT_FALSE(run.calls[0].call.from_import);
+  EXPECT_TRUE(run.calls[3].call.from_import);
 }
 
 // A fault of the module loader: when canonicalizing fails it reads the URL as written and
@@ -472,7 +491,7 @@ TEST(RemoteImport, DISABLED_CanonicalizeErrorOfTheHostIsTheFailure) {
                                                         : client::encode_canonicalize_error(id, "x is ambiguous"));
   };
   HostRun run = run_with_host(compile_frame(1, remote_request("@use 'x';\n")), answer);
-  EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/x (import)"}));
+  EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/x"}));
   EXPECT_EQ(run.outcome().rfind("failure: Error: x is ambiguous\n", 0), 0u) << run.outcome();
 }
 
