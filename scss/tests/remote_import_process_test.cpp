@@ -258,9 +258,13 @@ TEST(RemoteImport, ImportedContentsAreParsedByTheCanonicalUrlsExtension) {
 TEST(RemoteImport, WaitsForItsOwnAnswerAndAnswersQueuedRequestsAfterwards) {
   const HostTree tree = library_tree();
   const AnswerFn from_tree = answer_from(tree);
-  ClientCompileRequest queued;
-  queued.source = "q { r: s; }";
-  bool queued_sent = false;
+  // Two compile requests arrive during the first call-back, one during the second.
+  auto queued = [](const char* source) {
+    ClientCompileRequest request;
+    request.source = source;
+    return request;
+  };
+  size_t answered = 0;
   AnswerFn noisy = [&](const SeenCall& seen) {
     const uint32_t other_id = seen.call.id + 1;
     const bool canonicalize = seen.case_number == ClientOutbound::kCanonicalizeRequest;
@@ -277,24 +281,27 @@ TEST(RemoteImport, WaitsForItsOwnAnswerAndAnswersQueuedRequestsAfterwards) {
         encode_client_frame(seen.compilation_id, client::encode_version_request(3)) +
         encode_client_frame(seen.compilation_id, client::encode_function_call_success(seen.call.id, "")) +
         encode_client_frame(seen.compilation_id, client::encode_canonicalize_without_result(other_id));
-    if (!queued_sent) {
-      queued_sent = true;
-      frames += compile_frame(5, queued);
-    }
+    if (answered == 0) frames += compile_frame(5, queued("q { r: s; }")) + compile_frame(6, queued("t { u: v; }"));
+    if (answered == 1) frames += compile_frame(2, queued("w {"));
+    ++answered;
     return frames + from_tree(seen);
   };
-  HostRun run = run_with_host(compile_frame(4, remote_request("@use 'lib/a';\n@import 'imp/i';\n")), noisy, 2);
+  HostRun run = run_with_host(compile_frame(4, remote_request("@use 'lib/a';\n@import 'imp/i';\n")), noisy, 4);
   const Lines expected = {
       "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss", "canonicalize file:///proj/lib",
       "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util",
       "canonicalize file:///proj/imp/i",  "import file:///proj/imp/_i.scss",
   };
   EXPECT_EQ(run.exchange(), expected);
-  ASSERT_EQ(run.responses.size(), 2u) << run.log;
-  EXPECT_EQ(run.responses[0].first, 4u);
-  EXPECT_EQ(run.responses[0].second.css, "a {\n  x: 1;\n}\n\ni {\n  j: k;\n}\n") << run.responses[0].second.message;
-  EXPECT_EQ(run.responses[1].first, 5u);
-  EXPECT_EQ(run.responses[1].second.css, "q {\n  r: s;\n}\n");
+  ASSERT_EQ(run.responses.size(), 4u) << run.log;
+  const uint64_t ids[] = {4, 5, 6, 2};
+  const char* outcomes[] = {"a {\n  x: 1;\n}\n\ni {\n  j: k;\n}\n", "q {\n  r: s;\n}\n", "t {\n  u: v;\n}\n",
+                            "Error: expected \"}\"."};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(run.responses[i].first, ids[i]);
+    const ClientCompileResponse& response = run.responses[i].second;
+    EXPECT_EQ((response.css + response.message).rfind(outcomes[i], 0), 0u) << response.css << response.message;
+  }
 }
 
 // A fresh directory holding the stylesheets a path importer serves, removed afterwards.
