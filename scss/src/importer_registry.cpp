@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -22,6 +23,18 @@ namespace {
 constexpr std::string_view kRegistryTarget = log_target::kImporterRegistry;
 
 HostError registry_file_not_found() { return HostError::io(IoKind::NotFound, "File not found"); }
+
+// A refusal that carries the host's own reason (a remote importer's error answer), as opposed
+// to "not here" or an operating-system error.
+bool registry_is_host_reason(const HostError& error) {
+  return !error.is_wire() && error.io_kind() == IoKind::Other && error.os_code() == 0 && !error.text().empty();
+}
+
+// What the registry answers when no importer succeeded: the first host's reason, which says
+// more than "File not found", or else "File not found".
+HostError registry_nothing_found(std::optional<HostError>& reason) {
+  return reason ? std::move(*reason) : registry_file_not_found();
+}
 
 std::string registry_quoted(std::string_view text) {
   std::string out;
@@ -75,20 +88,25 @@ HostStatus ImporterRegistry::add(protocol::Importer entry) {
 
 HostResult<std::string> ImporterRegistry::read(const std::string& path) {
   CORVANE_LOG(Debug, kRegistryTarget, "Loading path: " + registry_quoted(path));
+  std::optional<HostError> reason;
   for (size_t i = 0; i < importers_.size(); ++i) {
     HostResult<std::string> loaded = importers_[i]->load(path);
     CORVANE_LOG(Debug, kRegistryTarget,
                 "Importer[" + std::to_string(i) + "] result ok: " + (loaded.ok() ? "true" : "false"));
-    if (!loaded.ok()) continue;
+    if (!loaded.ok()) {
+      if (!reason && registry_is_host_reason(loaded.error())) reason = std::move(loaded).take_error();
+      continue;
+    }
     CORVANE_LOG(Debug, kRegistryTarget, "Loaded path: " + registry_quoted(path));
     CORVANE_LOG(Debug, kRegistryTarget, "Loaded path data length: " + std::to_string(loaded.value().size()));
     return loaded;
   }
-  return registry_file_not_found();
+  return registry_nothing_found(reason);
 }
 
 HostResult<std::string> ImporterRegistry::canonicalize(const std::string& path) {
   CORVANE_LOG(Debug, kRegistryTarget, "Canonicalizing path: " + registry_quoted(path));
+  std::optional<HostError> reason;
   for (size_t i = 0; i < importers_.size(); ++i) {
     HostResult<std::string> canonical = importers_[i]->canonicalize(path);
     CORVANE_LOG(Debug, kRegistryTarget, [&] {
@@ -103,11 +121,14 @@ HostResult<std::string> ImporterRegistry::canonicalize(const std::string& path) 
       line += ')';
       return line;
     }());
-    if (!canonical.ok()) continue;
+    if (!canonical.ok()) {
+      if (!reason && registry_is_host_reason(canonical.error())) reason = std::move(canonical).take_error();
+      continue;
+    }
     CORVANE_LOG(Debug, kRegistryTarget, "Canonicalized path: " + registry_quoted(canonical.value()));
     return canonical;
   }
-  return registry_file_not_found();
+  return registry_nothing_found(reason);
 }
 
 void ImporterRegistry::write_debug(std::string& out) const {

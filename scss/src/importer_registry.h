@@ -15,7 +15,8 @@ struct Importer;
 }
 
 // The importers of one compile request, asked in order: the first success wins and the
-// errors of those asked before it are dropped.
+// errors of those asked before it are dropped. When none succeeds, the first reason a host
+// gave is the error, else "File not found".
 class ImporterRegistry {
  public:
   // The parent path a request without a usable input URL keeps.
@@ -34,7 +35,8 @@ class ImporterRegistry {
   void add_backend(std::unique_ptr<ImporterBackend> importer) { importers_.push_back(std::move(importer)); }
   size_t size() const { return importers_.size(); }
 
-  // Both answer "File not found" (NotFound) when no importer succeeds.
+  // Both answer the first host's reason, or "File not found" (NotFound), when no importer
+  // succeeds.
   HostResult<std::string> read(const std::string& path);
   HostResult<std::string> canonicalize(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 #include "importer_registry.h"
 #include "logging/log.h"
@@ -111,6 +112,37 @@ TEST(ImporterRegistry, FirstSuccessWinsAndTheLogShowsEachAnswer) {
 
   // Above the debug level the registry writes nothing.
   EXPECT_EQ(capture_log(LogLevel::Info, [&] { (void)registry.read("x"); }), "");
+}
+
+// When nothing is found, a host's reason for refusing says more than "File not found"; "not
+// here" and operating-system errors do not count as reasons, and a later success still wins.
+TEST(ImporterRegistry, NothingFoundGivesTheFirstHostsReason) {
+  struct Case {
+    const char* name;
+    std::vector<HostError> errors;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no reason", {HostError::io(IoKind::NotFound, "File not found"), HostError::os(ENOENT)}, "File not found"},
+      {"the first reason",
+       {HostError::io(IoKind::InvalidData, "No url returned"), HostError::io(IoKind::Other, "denied"),
+        HostError::io(IoKind::Other, "later")},
+       "denied"},
+      {"operating-system errors are no reason", {HostError::os(EISDIR)}, "File not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    ImporterRegistry registry(1);
+    for (const HostError& error : c.errors) registry.add_backend(std::make_unique<ScriptedImporter>(error, asked));
+    for (auto result : {registry.read("a"), registry.canonicalize("a")}) {
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error().text(), c.text);
+    }
+    EXPECT_EQ(asked, static_cast<int>(2 * c.errors.size()));
+    registry.add_backend(std::make_unique<ScriptedImporter>(std::string("found"), asked));
+    EXPECT_TRUE(registry.read("a").ok());
+  }
 }
 
 TEST(ImporterRegistry, EntriesBecomeImporters) {

@@ -124,7 +124,70 @@ std::string client_function_call_response(std::string_view fields) {
   return message;
 }
 
+bool decode_client_import_call(WireReader& r, ClientImportCall& call) {
+  return client_read_fields(r, [&](uint32_t number, WireType type, bool& ok) {
+    if (type == WireType::Varint && (number == 1 || number == 3)) {
+      ok = r.read_uint32(number == 1 ? call.id : call.importer_id) == WireError::None;
+      return true;
+    }
+    if (number == 4 && type == WireType::LengthDelimited) {
+      ok = r.read_string(call.url) == WireError::None;
+      return true;
+    }
+    if (number == 5 && type == WireType::Varint) {
+      ok = r.read_bool(call.from_import) == WireError::None;
+      return true;
+    }
+    return false;
+  });
+}
+
+// An InboundMessage of the case `number` whose body is the id and then `fields`.
+std::string client_response_with_id(uint32_t number, uint32_t id, std::string_view fields) {
+  std::string body;
+  WireWriter(body).write_uint32_field(1, id);
+  body += fields;
+  std::string message;
+  client_bytes_field(message, number, body);
+  return message;
+}
+
+constexpr uint32_t kClientCanonicalizeResponse = 3, kClientImportResponse = 4;
+
 }  // namespace
+
+std::string encode_canonicalize_url(uint32_t id, std::string_view url) {
+  std::string fields;
+  client_bytes_field(fields, 2, url);
+  return client_response_with_id(kClientCanonicalizeResponse, id, fields);
+}
+
+std::string encode_canonicalize_error(uint32_t id, std::string_view message) {
+  std::string fields;
+  client_bytes_field(fields, 3, message);
+  return client_response_with_id(kClientCanonicalizeResponse, id, fields);
+}
+
+std::string encode_canonicalize_without_result(uint32_t id) {
+  return client_response_with_id(kClientCanonicalizeResponse, id, {});
+}
+
+std::string encode_import_success(uint32_t id, std::string_view contents, int32_t syntax) {
+  std::string success;
+  client_bytes_field(success, 1, contents);
+  if (syntax != 0) WireWriter(success).write_enum_field(2, syntax);
+  std::string fields;
+  client_bytes_field(fields, 2, success);
+  return client_response_with_id(kClientImportResponse, id, fields);
+}
+
+std::string encode_import_error(uint32_t id, std::string_view message) {
+  std::string fields;
+  client_bytes_field(fields, 3, message);
+  return client_response_with_id(kClientImportResponse, id, fields);
+}
+
+std::string encode_import_without_result(uint32_t id) { return client_response_with_id(kClientImportResponse, id, {}); }
 
 std::string encode_string_value(std::string_view text, bool quoted) {
   std::string string;
@@ -236,6 +299,12 @@ std::optional<ClientOutbound> decode_outbound(std::string_view body) {
     out.case_number = number;
     out.compile_response = ClientCompileResponse();
     out.function_call = ClientFunctionCall();
+    out.import_call = ClientImportCall();
+    if (number == ClientOutbound::kCanonicalizeRequest || number == ClientOutbound::kImportRequest) {
+      WireReader nested(std::string_view{}, 0);
+      field_ok = r.enter_message(nested) == WireError::None && decode_client_import_call(nested, out.import_call);
+      return true;
+    }
     if (number == 7) {
       WireReader nested(std::string_view{}, 0);
       field_ok = r.enter_message(nested) == WireError::None && decode_client_function_call(nested, out.function_call);

@@ -72,12 +72,24 @@ struct ClientFunctionCall {
   std::vector<Argument> arguments;
 };
 
-// An OutboundMessage body: the case's field number, and the compile response or the
-// function-call request when it is one.
+// A canonicalize or import request as the host reads it (an import request has no
+// `from_import`).
+struct ClientImportCall {
+  uint32_t id = 0;
+  uint32_t importer_id = 0;
+  std::string url;
+  bool from_import = false;
+};
+
+// An OutboundMessage body: the case's field number, and the compile response, the
+// function-call request or the canonicalize or import request when it is one.
 struct ClientOutbound {
+  static constexpr uint32_t kCompileResponse = 2, kCanonicalizeRequest = 4, kImportRequest = 5,
+                            kFunctionCallRequest = 7;
   uint32_t case_number = 0;
   ClientCompileResponse compile_response;
   ClientFunctionCall function_call;
+  ClientImportCall import_call;  // kCanonicalizeRequest, kImportRequest
 };
 
 // `Value` bodies for function-call answers.
@@ -89,6 +101,17 @@ std::string encode_number_value(double number);
 std::string encode_function_call_success(uint32_t id, std::string_view value);
 std::string encode_function_call_error(uint32_t id, std::string_view message);
 std::string encode_function_call_without_result(uint32_t id);
+
+// InboundMessage bodies holding a canonicalize response: a URL, an error message, or none.
+std::string encode_canonicalize_url(uint32_t id, std::string_view url);
+std::string encode_canonicalize_error(uint32_t id, std::string_view message);
+std::string encode_canonicalize_without_result(uint32_t id);
+
+// InboundMessage bodies holding an import response: contents with their Syntax, an error
+// message, or none.
+std::string encode_import_success(uint32_t id, std::string_view contents, int32_t syntax = 0);
+std::string encode_import_error(uint32_t id, std::string_view message);
+std::string encode_import_without_result(uint32_t id);
 
 // Nothing for a body that is not a valid OutboundMessage.
 std::optional<ClientOutbound> decode_outbound(std::string_view body);
