@@ -170,12 +170,12 @@ TEST(RemoteImport, UseAsksForEachUrlAndReadsTheCanonicalOne) {
   HostRun run = compile_with_tree(tree, "@use 'lib/a';\n@use 'util/b';\nc { y: b.$v; }\n", 42);
   EXPECT_EQ(run.outcome(), "a {\n  x: 1;\n}\n\nc {\n  y: 1;\n}\n");
   // Each canonical file: URL the host gave is never asked about again: the parser's lookup of
-  // it is answered from the cache. The URL as written is asked again for the second @use,
-  // and the directory lookups come from the module loader keying its cache.
+  // it is answered from the cache. The URL as written is asked again for the second @use;
+  // the module is the canonical URL that was read, so nothing more is asked.
   const Lines expected = {
-      "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss", "canonicalize file:///proj/lib",
-      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util",
-      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util",
+      "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss",
+      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss",
+      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss",
   };
   EXPECT_EQ(run.exchange(), expected);
   for (const SeenCall& seen : run.calls) {
@@ -201,8 +201,7 @@ TEST(RemoteImport, CanonicalizeClassifiesThePath) {
       {"absolute path",
        "file:///proj/main.scss",
        "@use '/proj/my dir/c';\n",
-       {"canonicalize file:///proj/my%20dir/c", "import file:///proj/my%20dir/c.scss",
-        "canonicalize file:///proj/my%20dir"},
+       {"canonicalize file:///proj/my%20dir/c", "import file:///proj/my%20dir/c.scss"},
        "c {\n  d: e;\n}\n"},
       // A relative path is no URL: nothing is asked, and the URL as written is read.
       {"relative path", "main.scss", "@use 'util/b';\n", {"import util/b"}, "failure: Error: File not found"},
@@ -211,20 +210,19 @@ TEST(RemoteImport, CanonicalizeClassifiesThePath) {
       {"file: URL",
        "file://host/proj/x/%2e%2E//util/./main.scss",
        "@use 'b';\n",
-       {"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util"},
+       {"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss"},
        ""},
       {"file: URL with a trailing slash",
        "file:///proj//main.scss",
        "@use 'util/b/' as b;\na { v: b.$v; }\n",
-       {"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util"},
+       {"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss"},
        "a {\n  v: 1;\n}\n"},
-      // Another scheme goes as written, and its answers are not cached: the parser's and the
-      // module loader's lookups of the canonical URL go to the host too.
+      // Another scheme goes as written, and its answers are not cached: the parser's lookup of
+      // the canonical URL goes to the host too.
       {"other scheme",
        "custom:lib/main.scss",
        "@use 'm';\na { v: m.$v; }\n",
-       {"canonicalize custom:lib/m", "import custom:lib/m.scss", "canonicalize custom:lib/m.scss",
-        "canonicalize custom:lib/m.scss"},
+       {"canonicalize custom:lib/m", "import custom:lib/m.scss", "canonicalize custom:lib/m.scss"},
        "a {\n  v: 2;\n}\n"},
   };
   const HostTree tree = library_tree();
@@ -288,8 +286,8 @@ TEST(RemoteImport, WaitsForItsOwnAnswerAndAnswersQueuedRequestsAfterwards) {
   };
   HostRun run = run_with_host(compile_frame(4, remote_request("@use 'lib/a';\n@import 'imp/i';\n")), noisy, 4);
   const Lines expected = {
-      "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss", "canonicalize file:///proj/lib",
-      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss", "canonicalize file:///proj/util",
+      "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss",
+      "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss",
       "canonicalize file:///proj/imp/i",  "import file:///proj/imp/_i.scss",
   };
   EXPECT_EQ(run.exchange(), expected);
@@ -434,19 +432,14 @@ TEST(RemoteImport, LoopsThroughTheHostFail) {
   }
 }
 
-// Faults of the compiler's module loader, which these tests find through the host. A remote
-// importer answers the canonical URL of a loaded stylesheet with its directory (the base of its
-// relative loads), and the loader takes that answer, the stylesheet's url, as the module's
-// identity for its cache and for loop detection, where the canonical URL that the read used
-// is meant. So every stylesheet in the input's directory is "already being loaded", and two
-// modules of one directory are one module.
-// DISABLED until the module loader keys modules by the canonical URL it read.
-TEST(RemoteImport, DISABLED_StylesheetsBesideTheInputLoad) {
+// A remote importer answers the canonical URL of a loaded stylesheet with its directory (the
+// base of its relative loads); the module is the canonical URL that was read, so stylesheets
+// beside the input are not "already being loaded" and two modules of one directory are two.
+TEST(RemoteImport, StylesheetsBesideTheInputLoad) {
   const HostTree tree = {
       {"file:///proj/_near.scss", {"$v: near;\n"}},
       {"file:///proj/_plain.scss", {"p { q: r; }\n"}},
   };
-  // Now: "Module loop: this module is already being loaded." at the first rule.
   for (const char* source : {"@use 'near';\nx { n: near.$v; }\n", "@import 'plain';\n"}) {
     SCOPED_TRACE(source);
     HostRun run = compile_with_tree(tree, source);
@@ -454,8 +447,7 @@ TEST(RemoteImport, DISABLED_StylesheetsBesideTheInputLoad) {
   }
 }
 
-// Now the second module is the first one again: "c: a".
-TEST(RemoteImport, DISABLED_TwoModulesOfOneDirectoryAreTwoModules) {
+TEST(RemoteImport, TwoModulesOfOneDirectoryAreTwoModules) {
   const HostTree tree = {
       {"file:///proj/lib/_a.scss", {"$v: a;\n"}},
       {"file:///proj/lib/_c.scss", {"$v: c;\n"}},
@@ -464,10 +456,8 @@ TEST(RemoteImport, DISABLED_TwoModulesOfOneDirectoryAreTwoModules) {
   EXPECT_EQ(run.outcome(), "x {\n  a: a;\n  c: c;\n}\n");
 }
 
-// A fault of the module loader: it joins every URL that does not start with '/' to the base,
-// a URL with a scheme included, so the host is asked about "file:///proj/file:/proj/util/b".
-// DISABLED until the loader leaves absolute URLs unjoined.
-TEST(RemoteImport, DISABLED_AFileUrlWrittenInTheStylesheetIsNormalisedNotJoined) {
+// A URL with a scheme is not joined to the base.
+TEST(RemoteImport, AFileUrlWrittenInTheStylesheetIsNormalisedNotJoined) {
   HostRun run = compile_with_tree(library_tree(), "@use 'file:///proj//util/./b/' as b;\na { v: b.$v; }\n");
   ASSERT_FALSE(run.calls.empty());
   EXPECT_EQ(run.calls[0].text(), "canonicalize file:///proj/util/b");
@@ -480,7 +470,7 @@ TEST(RemoteImport, DISABLED_AFileUrlWrittenInTheStylesheetIsNormalisedNotJoined)
 TEST(RemoteImport, DISABLED_FromImportIsSetForImportOnly) {
   HostRun run = compile_with_tree(library_tree(), "@use 'util/b';\n@import 'imp/i';\n");
   ASSERT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss",
-                                   "canonicalize file:///proj/util", "canonicalize file:///proj/imp/i",
+                                   "canonicalize file:///proj/imp/i",
                                    "import file:///proj/imp/_i.scss"}));
   EXPECT_FALSE(run.calls[0].call.from_import);
   EXPECT_TRUE(run.calls[3].call.from_import);

@@ -95,10 +95,14 @@ class Visitor {
   // Finds (through the options' file system), reads, checks and parses the stylesheet that
   // `url` names relative to `current_url`; a path's third and later loads come from
   // `import_cache`.
-  Result<StylesheetPtr> load_stylesheet(std::string_view url, SourceSpan span);
-  // Runs the stylesheet as a module, once per compilation: a second request for the same
-  // url gets the module built the first time. Without a configuration the one in force stays.
-  Result<Rc<Module>> execute_module(StylesheetPtr stylesheet, Rc<Configuration> configuration);
+  // `canonical` receives the name the file system gave the joined path: the stylesheet's
+  // identity (module cache, loops), whereas its `url` is only the base for relative URLs.
+  Result<StylesheetPtr> load_stylesheet(std::string_view url, SourceSpan span, std::string* canonical = nullptr);
+  // Runs the stylesheet as the module `key` names, once per compilation: a second request
+  // for the same key gets the module built the first time. Without a configuration the one
+  // in force stays.
+  Result<Rc<Module>> execute_module(StylesheetPtr stylesheet, Rc<Configuration> configuration,
+                                    const std::string& key);
   // Loads a built-in or stylesheet module with the configuration (or the one in force, when
   // null) and hands it to `use`. "Module loop: ..." when the module is being loaded already.
   Status load_module(std::string_view url, const Rc<Configuration>& configuration, SourceSpan span,

@@ -32,8 +32,9 @@ MapViewPtr<V> execute_member_view(Rc<ScopeMap<V>> global_map, const ModuleList& 
 
 }  // namespace
 
-Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configuration> module_configuration) {
-  if (auto cached = module_cache.find(stylesheet->url); cached != module_cache.end()) return cached->second;
+Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configuration> module_configuration,
+                                           const std::string& key) {
+  if (auto cached = module_cache.find(key); cached != module_cache.end()) return cached->second;
 
   Rc<Environment> module_env = Environment::make(scope_maps);
   EnvironmentPtr outer_env = std::exchange(environment, module_env->new_closure());
@@ -78,7 +79,7 @@ Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configur
       execute_member_view(scopes.global_functions(), forwarded, &ModuleScope::functions),
   };
   Rc<Module> module = Module::new_environment(std::move(module_env), std::move(module_store), std::move(scope));
-  module_cache.emplace(stylesheet->url, module);
+  module_cache.emplace(key, module);
   return module;
 }
 

@@ -52,17 +52,18 @@ Rc<Configuration> import_visible_variables(const Scopes& scopes) {
 Status Visitor::import_sass_stylesheet(const AstSassImport& import) {
   // Each nested import runs a stylesheet, many native frames deep.
   auto level = TOVIN_TRY(depth_guard.enter_weighted(import.span, 8));
-  StylesheetPtr stylesheet = TOVIN_TRY(load_stylesheet(import.url, import.span));
+  std::string key;
+  StylesheetPtr stylesheet = TOVIN_TRY(load_stylesheet(import.url, import.span, &key));
   // A stylesheet that is running already would import itself without end.
-  if (active_modules.contains(stylesheet->url)) {
+  if (active_modules.contains(key)) {
     return SassError::from_text("Module loop: this module is already being loaded.", import.span);
   }
-  // Running it adds and removes the url as well, so the url is removed by value afterwards.
-  active_modules.insert(stylesheet->url);
+  // Running it adds and removes its url as well; the key is removed by value afterwards.
+  active_modules.insert(key);
 
   if (stylesheet->uses.empty() && stylesheet->forwards.empty()) {
     TOVIN_TRY(visit_stylesheet(*stylesheet));
-    active_modules.erase(stylesheet->url);
+    active_modules.erase(key);
     return ok_status();
   }
 
@@ -132,7 +133,7 @@ Status Visitor::import_sass_stylesheet(const AstSassImport& import) {
     for (Identifier name : mixins.names()) scopes.remove_innermost_mixin(name);
   }
 
-  active_modules.erase(stylesheet->url);
+  active_modules.erase(key);
   return ok_status();
 }
 

@@ -25,16 +25,15 @@ Status Visitor::load_module(std::string_view url, const Rc<Configuration>& modul
 
   // Each nested load runs a stylesheet, many native frames deep.
   auto level = TOVIN_TRY(depth_guard.enter_weighted(span, 8));
-  StylesheetPtr stylesheet = TOVIN_TRY(load_stylesheet(url, span));
-  std::string key = stylesheet->url;
-  if (OsResult<std::string> canonical = options.fs->canonicalize(key); canonical.ok()) {
-    key = std::move(canonical).take_value();
-  }
+  // The module is the file the URL canonicalized to; siblings share a url (their directory)
+  // but are two modules.
+  std::string key;
+  StylesheetPtr stylesheet = TOVIN_TRY(load_stylesheet(url, span, &key));
   if (active_modules.contains(key)) {
     return SassError::from_text("Module loop: this module is already being loaded.", span);
   }
   active_modules.insert(key);
-  Rc<Module> module = TOVIN_TRY(execute_module(std::move(stylesheet), module_configuration));
+  Rc<Module> module = TOVIN_TRY(execute_module(std::move(stylesheet), module_configuration, key));
   active_modules.erase(key);
   return use(module);
 }

@@ -14,10 +14,22 @@
 namespace tovin {
 namespace {
 
+// "file:...", "https:...": a URL of its own, not a path below the base.
+bool load_has_scheme(std::string_view url) {
+  auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (url.empty() || !is_alpha(url[0])) return false;
+  for (size_t i = 1; i < url.size(); ++i) {
+    const char c = url[i];
+    if (c == ':') return true;
+    if (!is_alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
 // The URL against the url of the stylesheet being run (not its directory: the file system
 // decides what the joined path names).
 std::string load_joined_path(const std::string& current_url, std::string_view url) {
-  if (url.starts_with('/')) return std::string(url);
+  if (url.starts_with('/') || load_has_scheme(url)) return std::string(url);
   std::string joined = current_url;
   if (!joined.empty() && !joined.ends_with('/')) joined += '/';
   joined += url;
@@ -43,7 +55,7 @@ std::string load_lossy_utf8(std::string text) {
 
 }  // namespace
 
-Result<StylesheetPtr> Visitor::load_stylesheet(std::string_view url, SourceSpan span) {
+Result<StylesheetPtr> Visitor::load_stylesheet(std::string_view url, SourceSpan span, std::string* canonical_out) {
   Fs& fs = *options.fs;
   std::string name;
   if (OsResult<std::string> canonical = fs.canonicalize(load_joined_path(current_url, url)); canonical.ok()) {
@@ -51,6 +63,7 @@ Result<StylesheetPtr> Visitor::load_stylesheet(std::string_view url, SourceSpan 
   } else {
     name = std::string(url);
   }
+  if (canonical_out) *canonical_out = name;
 
   if (auto cached = import_cache.find(name); cached != import_cache.end()) return cached->second;
 

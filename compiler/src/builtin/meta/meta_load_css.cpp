@@ -68,18 +68,25 @@ Status meta_load_css(ArgumentResult arguments, Visitor& visitor) {
 
   // Each nested load runs a stylesheet, many native frames deep.
   auto level = TOVIN_TRY(visitor.depth_guard.enter_weighted(arguments.span, 8));
-  StylesheetPtr stylesheet = TOVIN_TRY(visitor.load_stylesheet(url.text, arguments.span));
+  std::string key;
+  StylesheetPtr stylesheet = TOVIN_TRY(visitor.load_stylesheet(url.text, arguments.span, &key));
   // A stylesheet that is running already would load itself without end.
-  if (visitor.active_modules.contains(stylesheet->url)) {
+  if (visitor.active_modules.contains(key)) {
     return SassError::from_text("Module loop: this module is already being loaded.", arguments.span);
   }
-  if (stylesheet->uses.empty() && stylesheet->forwards.empty()) return visitor.visit_stylesheet(*stylesheet);
-  // Its namespaces and forwards stay its own: a module that the includer uses as well is no
-  // clash, and nothing it forwards becomes a member of the includer.
-  const EnvironmentPtr includer = visitor.environment;
-  visitor.environment = includer->new_import_environment(/*share_forwards=*/false);
-  Status run = visitor.visit_stylesheet(*stylesheet);
-  visitor.environment = includer;
+  visitor.active_modules.insert(key);
+  Status run = ok_status();
+  if (stylesheet->uses.empty() && stylesheet->forwards.empty()) {
+    run = visitor.visit_stylesheet(*stylesheet);
+  } else {
+    // Its namespaces and forwards stay its own: a module that the includer uses as well is no
+    // clash, and nothing it forwards becomes a member of the includer.
+    const EnvironmentPtr includer = visitor.environment;
+    visitor.environment = includer->new_import_environment(/*share_forwards=*/false);
+    run = visitor.visit_stylesheet(*stylesheet);
+    visitor.environment = includer;
+  }
+  visitor.active_modules.erase(key);
   return run;
 }
 
