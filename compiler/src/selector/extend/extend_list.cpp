@@ -89,6 +89,11 @@ SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& 
 }
 
 std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const ExtensionMap& map) {
+  if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
+    if (std::optional<std::vector<ComplexSelector>> pair = extend_lone_simple(list.components[0], map)) {
+      return SelectorList{std::move(*pair), span_};
+    }
+  }
   std::optional<std::vector<ComplexSelector>> extended;
   for (size_t i = 0; i < list.components.size(); ++i) {
     const ComplexSelector& complex = list.components[i];
@@ -107,6 +112,31 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
   if (!extended) return std::nullopt;
   IsOriginal is_original = [this](const ComplexSelector& c) { return originals_.contains(c.unique_id()); };
   return SelectorList{trim(std::move(*extended), is_original), span_};
+}
+
+// The most common rewrite: a rule written as one simple selector, whose one extender takes its
+// place beside it. What extend_complex and trim give for it is the rule and the extender
+// unless the rule covers the extender; that one test is all that is left to make.
+std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_lone_simple(const ComplexSelector& complex,
+                                                                               const ExtensionMap& map) {
+  const std::vector<ComplexSelectorComponent>& components = complex.components;
+  if (components.size() != 1 || !components[0].is_compound()) return std::nullopt;
+  const CompoundSelector& compound = components[0].compound();
+  const SimpleSelectorSpan simples = compound.components();
+  if (simples.size() != 1) return std::nullopt;
+  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return std::nullopt;
+  auto found = map.find(simples[0]);
+  if (found == map.end() || found->second.size() != 1) return std::nullopt;
+  if (!originals_.contains(complex.unique_id())) return std::nullopt;
+  const ComplexSelector& extender = found->second.begin()->second.extender;
+  if (ComplexSelector::is_superselector(components, extender.components)) return std::nullopt;
+
+  std::vector<ComplexSelector> pair;
+  pair.reserve(2);
+  pair.emplace_back(std::vector<ComplexSelectorComponent>{compound}, complex.line_break);
+  originals_.insert(pair.back().unique_id());
+  pair.emplace_back(extender.components, complex.line_break || extender.line_break);
+  return pair;
 }
 
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex) {

@@ -113,6 +113,9 @@ class ExtensionStore {
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
+  // extend_complex then trim for the one shape that needs neither in full, or nothing.
+  std::optional<std::vector<ComplexSelector>> extend_lone_simple(const ComplexSelector& complex,
+                                                                 const ExtensionMap& map);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const ExtensionMap& map, bool in_original);
   std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const ExtensionMap& map,
