@@ -84,14 +84,22 @@ struct ExtensionStore::UsedTargets {
 SelectorList ExtensionStore::extend_list(SelectorList list) { return extend_list(std::move(list), extensions_); }
 
 SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& map) {
+  if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
+    // The list is ours: the rule's components move into its rewritten form.
+    ComplexSelector& complex = list.components[0];
+    if (const ComplexSelector* extender = lone_simple_extender(complex, map)) {
+      return rule_and_extender(ComplexSelector(std::move(complex.components), complex.line_break), *extender);
+    }
+  }
   std::optional<SelectorList> extended = extended_list(list, map);
   return extended ? std::move(*extended) : std::move(list);
 }
 
 std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const ExtensionMap& map) {
   if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
-    if (std::optional<std::vector<ComplexSelector>> pair = extend_lone_simple(list.components[0], map)) {
-      return SelectorList{std::move(*pair), span_};
+    const ComplexSelector& complex = list.components[0];
+    if (const ComplexSelector* extender = lone_simple_extender(complex, map)) {
+      return rule_and_extender(ComplexSelector(complex.components, complex.line_break), *extender);
     }
   }
   std::optional<std::vector<ComplexSelector>> extended;
@@ -117,26 +125,30 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
 // The most common rewrite: a rule written as one simple selector, whose one extender takes its
 // place beside it. What extend_complex and trim give for it is the rule and the extender
 // unless the rule covers the extender; that one test is all that is left to make.
-std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_lone_simple(const ComplexSelector& complex,
-                                                                               const ExtensionMap& map) {
+const ComplexSelector* ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
+                                                            const ExtensionMap& map) const {
   const std::vector<ComplexSelectorComponent>& components = complex.components;
-  if (components.size() != 1 || !components[0].is_compound()) return std::nullopt;
-  const CompoundSelector& compound = components[0].compound();
-  const SimpleSelectorSpan simples = compound.components();
-  if (simples.size() != 1) return std::nullopt;
-  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return std::nullopt;
+  if (components.size() != 1 || !components[0].is_compound()) return nullptr;
+  const SimpleSelectorSpan simples = components[0].compound().components();
+  if (simples.size() != 1) return nullptr;
+  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
   auto found = map.find(simples[0]);
-  if (found == map.end() || found->second.size() != 1) return std::nullopt;
-  if (!originals_.contains(complex.unique_id())) return std::nullopt;
+  if (found == map.end() || found->second.size() != 1) return nullptr;
+  if (!originals_.contains(complex.unique_id())) return nullptr;
   const ComplexSelector& extender = found->second.begin()->second.extender;
-  if (ComplexSelector::is_superselector(components, extender.components)) return std::nullopt;
+  if (ComplexSelector::is_superselector(components, extender.components)) return nullptr;
+  return &extender;
+}
 
+// `rule` (already with its new id) and the extender in its place beside it.
+SelectorList ExtensionStore::rule_and_extender(ComplexSelector rule, const ComplexSelector& extender) {
   std::vector<ComplexSelector> pair;
   pair.reserve(2);
-  pair.emplace_back(std::vector<ComplexSelectorComponent>{compound}, complex.line_break);
-  originals_.insert(pair.back().unique_id());
-  pair.emplace_back(extender.components, complex.line_break || extender.line_break);
-  return pair;
+  const bool line_break = rule.line_break;
+  originals_.insert(rule.unique_id());
+  pair.push_back(std::move(rule));
+  pair.emplace_back(extender.components, line_break || extender.line_break);
+  return SelectorList{std::move(pair), span_};
 }
 
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex) {

@@ -113,9 +113,10 @@ class ExtensionStore {
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
-  // extend_complex then trim for the one shape that needs neither in full, or nothing.
-  std::optional<std::vector<ComplexSelector>> extend_lone_simple(const ComplexSelector& complex,
-                                                                 const ExtensionMap& map);
+  // For a rule of one simple selector that one extender of `map` extends and trimming leaves
+  // beside it, that extender; else null. Then the extended list is rule_and_extender.
+  const ComplexSelector* lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
+  SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const ExtensionMap& map, bool in_original);
   std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const ExtensionMap& map,
