@@ -188,6 +188,12 @@ TEST(ExtendList, NothingToExtendGivesTheListItself) {
   EXPECT_EQ(same.components[1].unique_id(), id);
   EXPECT_EQ(same.span, list.span);
   EXPECT_FALSE(store.extend_complex(list.components[0]));
+  SelectorList lone = parse_list(".c");
+  store.originals().insert(lone.components[0].unique_id());
+  const uint32_t lone_id = lone.components[0].unique_id();
+  const SelectorList lone_same = store.extend_list(lone);
+  EXPECT_EQ(lone_same.components[0].unique_id(), lone_id);
+  EXPECT_EQ(lone_same.span, lone.span);
 
   // Unextended neighbours keep their ids; the extended list takes the store's span.
   SelectorList mixed = parse_list(".c, .a");

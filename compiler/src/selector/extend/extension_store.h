@@ -113,9 +113,14 @@ class ExtensionStore {
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
-  // For a rule of one simple selector that one extender of `map` extends and trimming leaves
-  // beside it, that extender; else null. Then the extended list is rule_and_extender.
-  const ComplexSelector* lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
+  // A rule of one simple selector: settled when `map` has no extension of it (nothing changes),
+  // or when its one extender is left beside it by trimming (then the extended list is
+  // rule_and_extender). Anything else takes the general steps.
+  struct LoneSimple {
+    bool settled = false;
+    const ComplexSelector* extender = nullptr;
+  };
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const ExtensionMap& map, bool in_original);
