@@ -188,6 +188,12 @@ TEST(ExtendList, NothingToExtendGivesTheListItself) {
   EXPECT_EQ(same.components[1].unique_id(), id);
   EXPECT_EQ(same.span, list.span);
   EXPECT_FALSE(store.extend_complex(list.components[0]));
+  SelectorList lone = parse_list(".c");
+  store.originals().insert(lone.components[0].unique_id());
+  const uint32_t lone_id = lone.components[0].unique_id();
+  const SelectorList lone_same = store.extend_list(lone);
+  EXPECT_EQ(lone_same.components[0].unique_id(), lone_id);
+  EXPECT_EQ(lone_same.span, lone.span);
 
   // Unextended neighbours keep their ids; the extended list takes the store's span.
   SelectorList mixed = parse_list(".c, .a");
@@ -204,6 +210,64 @@ TEST(ExtendList, LineBreaksFollowTheExtenders) {
   ASSERT_TRUE(extender.components[1].line_break);
   ASSERT_TRUE(store.add_extension(extender, ClassSelector{nm("a")}, false, nullptr, {}).ok());
   EXPECT_EQ(text_of(store.extend_list(parse_list(".p .a"))), ".p .a, .p .x,\n.p .b");
+}
+
+
+// A rule of one simple selector with one extender is rewritten without the general steps; the
+// result must be what extend_complex and trim give, down to line breaks and which alternative
+// counts as written by the author.
+TEST(ExtendList, LoneSimpleRuleAgreesWithTheGeneralSteps) {
+  struct Case {
+    const char* rule;
+    const char* extenders;
+    bool original;
+    bool line_break;
+  };
+  const Case cases[] = {
+      {".a", ".b", true, false},
+      {".a", ".b", true, true},
+      {".a", ".b", false, false},
+      {".a", ".x,\n.b", true, false},
+      {".a", ".a.b", true, false},
+      {".a", ".x .a", true, false},
+      {".a", ".x > .y", true, false},
+      {".a", ":is(.a, .c)", true, false},
+      {".a", ":not(.a)", true, false},
+      {"a", "b", true, false},
+      {"a", "*", true, false},
+      {"%p", ".b", true, false},
+      {"#i", ".b.c", true, false},
+      {":hover", ".b:hover", true, false},
+      {":is(.a)", ".b", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " by " + c.extenders);
+    const ComplexSelector written = parse_complex(c.rule);
+    const ComplexSelector rule(written.components, c.line_break);
+    const SimpleSelector target = written.components[0].compound().components()[0];
+    ExtensionStore by_path{SourceSpan{4, 9}};
+    ExtensionStore by_steps{SourceSpan{4, 9}};
+    for (ExtensionStore* store : {&by_path, &by_steps}) {
+      ASSERT_TRUE(store->add_extension(parse_list(c.extenders), target, false, nullptr, {}).ok());
+      if (c.original) store->originals().insert(rule.unique_id());
+    }
+
+    const SelectorList extended = by_path.extend_list(SelectorList{{rule}, {}});
+    std::optional<std::vector<ComplexSelector>> alternatives = by_steps.extend_complex(rule);
+    ASSERT_TRUE(alternatives);
+    const std::vector<ComplexSelector> trimmed = by_steps.trim(
+        std::move(*alternatives), [&](const ComplexSelector& x) { return by_steps.originals().contains(x.unique_id()); });
+
+    EXPECT_EQ(texts_of(extended.components), texts_of(trimmed));
+    EXPECT_EQ(extended.span, (SourceSpan{4, 9}));
+    ASSERT_EQ(extended.components.size(), trimmed.size());
+    for (size_t i = 0; i < trimmed.size(); ++i) {
+      EXPECT_EQ(extended.components[i].line_break, trimmed[i].line_break) << i;
+      EXPECT_EQ(by_path.originals().contains(extended.components[i].unique_id()),
+                by_steps.originals().contains(trimmed[i].unique_id()))
+          << i;
+    }
+  }
 }
 
 }  // namespace

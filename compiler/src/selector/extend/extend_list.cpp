@@ -84,11 +84,26 @@ struct ExtensionStore::UsedTargets {
 SelectorList ExtensionStore::extend_list(SelectorList list) { return extend_list(std::move(list), extensions_); }
 
 SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& map) {
+  if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
+    // The list is ours: the rule's components move into its rewritten form.
+    ComplexSelector& complex = list.components[0];
+    const LoneSimple lone = lone_simple_extender(complex, map);
+    if (lone.settled && !lone.extender) return list;
+    if (lone.extender) {
+      return rule_and_extender(ComplexSelector(std::move(complex.components), complex.line_break), *lone.extender);
+    }
+  }
   std::optional<SelectorList> extended = extended_list(list, map);
   return extended ? std::move(*extended) : std::move(list);
 }
 
 std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const ExtensionMap& map) {
+  if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
+    const ComplexSelector& complex = list.components[0];
+    const LoneSimple lone = lone_simple_extender(complex, map);
+    if (lone.settled && !lone.extender) return std::nullopt;
+    if (lone.extender) return rule_and_extender(ComplexSelector(complex.components, complex.line_break), *lone.extender);
+  }
   std::optional<std::vector<ComplexSelector>> extended;
   for (size_t i = 0; i < list.components.size(); ++i) {
     const ComplexSelector& complex = list.components[i];
@@ -107,6 +122,36 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
   if (!extended) return std::nullopt;
   IsOriginal is_original = [this](const ComplexSelector& c) { return originals_.contains(c.unique_id()); };
   return SelectorList{trim(std::move(*extended), is_original), span_};
+}
+
+// The most common rewrite: a rule written as one simple selector, whose one extender takes its
+// place beside it. What extend_complex and trim give for it is the rule and the extender
+// unless the rule covers the extender; that one test is all that is left to make.
+ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
+                                                                const ExtensionMap& map) const {
+  LoneSimple general;
+  const std::vector<ComplexSelectorComponent>& components = complex.components;
+  if (components.size() != 1 || !components[0].is_compound()) return general;
+  const SimpleSelectorSpan simples = components[0].compound().components();
+  if (simples.size() != 1) return general;
+  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return general;
+  auto found = map.find(simples[0]);
+  if (found == map.end()) return LoneSimple{true, nullptr};
+  if (found->second.size() != 1 || !originals_.contains(complex.unique_id())) return general;
+  const ComplexSelector& extender = found->second.begin()->second.extender;
+  if (ComplexSelector::is_superselector(components, extender.components)) return general;
+  return LoneSimple{true, &extender};
+}
+
+// `rule` (already with its new id) and the extender in its place beside it.
+SelectorList ExtensionStore::rule_and_extender(ComplexSelector rule, const ComplexSelector& extender) {
+  std::vector<ComplexSelector> pair;
+  pair.reserve(2);
+  const bool line_break = rule.line_break;
+  originals_.insert(rule.unique_id());
+  pair.push_back(std::move(rule));
+  pair.emplace_back(extender.components, line_break || extender.line_break);
+  return SelectorList{std::move(pair), span_};
 }
 
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex) {

@@ -111,23 +111,50 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
-  ExtensionsByExtender& sources = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_}).first->second;
+  auto [slot, target_is_new] = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_});
+  ExtensionsByExtender& sources = slot->second;
+  const bool rewrites = registered || recorded;
+  // Whether every extension of the target is new, so that the target's own entry can stand for
+  // the new extensions (no copy of them is made).
+  bool all_new = target_is_new;
   std::optional<ExtensionsByExtender> fresh;
   for (const ComplexSelector& complex : extender.components) {
     Extension state{complex, context, target, span, complex.specificity().max, is_optional, false};
     if (auto existing = sources.find(complex); existing != sources.end()) {
+      if (rewrites && all_new) {
+        // Everything recorded so far by this call is new: it is the new part.
+        fresh.emplace(0, ComplexSelectorHash{seed_});
+        for (const auto& [key, value] : sources) fresh->insert({key, value});
+      }
+      all_new = false;
       existing.value() = TOVIN_TRY(Extension::merge(existing->second, state));
       continue;
     }
-    sources.insert({complex, state});
     for_each_simple(complex, [&](const SimpleSelector& simple) {
       extensions_by_extender_[simple].push_back(state);
       source_specificity_.try_emplace(simple, state.specificity);
     });
-    if (registered || recorded) {
+    if (rewrites && !all_new) {
       if (!fresh) fresh.emplace(0, ComplexSelectorHash{seed_});
-      fresh->insert({complex, std::move(state)});
+      fresh->insert({complex, state});
     }
+    sources.insert({complex, std::move(state)});
+  }
+  if (!rewrites) return ok_status();
+
+  if (all_new && !recorded) {
+    // Rewriting the registered rules reads neither the store's map nor this entry's place in
+    // it, so the entry is lent to the one-target map and put back.
+    if (sources.empty()) return ok_status();
+    ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
+    new_by_target.insert(extensions_.extract(slot));
+    extend_registered_selectors(*registered, new_by_target);
+    extensions_.insert(new_by_target.extract(new_by_target.begin()));
+    return ok_status();
+  }
+  if (all_new && !sources.empty()) {
+    fresh.emplace(0, ComplexSelectorHash{seed_});
+    for (const auto& [complex, state] : sources) fresh->insert({complex, state});
   }
   if (!fresh) return ok_status();
 

@@ -113,6 +113,15 @@ class ExtensionStore {
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
+  // A rule of one simple selector: settled when `map` has no extension of it (nothing changes),
+  // or when its one extender is left beside it by trimming (then the extended list is
+  // rule_and_extender). Anything else takes the general steps.
+  struct LoneSimple {
+    bool settled = false;
+    const ComplexSelector* extender = nullptr;
+  };
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
+  SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const ExtensionMap& map, bool in_original);
   std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const ExtensionMap& map,
