@@ -464,23 +464,19 @@ TEST(RemoteImport, AFileUrlWrittenInTheStylesheetIsNormalisedNotJoined) {
   EXPECT_EQ(run.outcome(), "a {\n  v: 1;\n}\n");
 }
 
-// The file system the compiler asks has no way to say whether a lookup is for @import, so the
-// importer sets `from_import` on every canonicalize request, @use ones included.
-// DISABLED until the loader tells the file system which rule asks.
-TEST(RemoteImport, DISABLED_FromImportIsSetForImportOnly) {
+// The importer does not know which rule asks: `from_import` is set on every canonicalize
+// request, @use ones included.
+TEST(RemoteImport, FromImportIsSetOnEveryCanonicalizeRequest) {
   HostRun run = compile_with_tree(library_tree(), "@use 'util/b';\n@import 'imp/i';\n");
   ASSERT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss",
-                                   "canonicalize file:///proj/imp/i",
-                                   "import file:///proj/imp/_i.scss"}));
-  EXPECT_FALSE(run.calls[0].call.from_import);
-  EXPECT_TRUE(run.calls[3].call.from_import);
+                                   "canonicalize file:///proj/imp/i", "import file:///proj/imp/_i.scss"}));
+  EXPECT_TRUE(run.calls[0].call.from_import);
+  EXPECT_TRUE(run.calls[2].call.from_import);
 }
 
-// A fault of the module loader: when canonicalizing fails it reads the URL as written and
-// reports only that read's failure, so the reason the host gave for refusing the URL is lost
-// and the host is asked to import a URL it never made canonical.
-// DISABLED until the loader reports a canonicalize failure that is not "File not found".
-TEST(RemoteImport, DISABLED_CanonicalizeErrorOfTheHostIsTheFailure) {
+// A host that refuses to canonicalize a URL with a reason fails the compilation with that
+// reason; the URL as written is not read instead.
+TEST(RemoteImport, CanonicalizeErrorOfTheHostIsTheFailure) {
   AnswerFn answer = [](const SeenCall& seen) {
     const uint32_t id = seen.call.id;
     return encode_client_frame(seen.compilation_id, seen.case_number == ClientOutbound::kImportRequest

@@ -60,6 +60,10 @@ Result<StylesheetPtr> Visitor::load_stylesheet(std::string_view url, SourceSpan 
   std::string name;
   if (OsResult<std::string> canonical = fs.canonicalize(load_joined_path(current_url, url)); canonical.ok()) {
     name = std::move(canonical).take_value();
+  } else if (const OsError& refused = canonical.error(); refused.code == 0 && !refused.text.empty()) {
+    // Not "not found" but a refusal with a reason (an importer's host answered with an error):
+    // reading the URL as written would hide that reason behind "File not found".
+    return SassError::from_io_error(std::move(canonical).take_error());
   } else {
     name = std::string(url);
   }
