@@ -7,6 +7,7 @@
 #include "child_process.h"
 #include "client_protocol.h"
 #include "host_functions.h"
+#include "scripted_host.h"
 
 namespace corvane::host_functions_test {
 namespace {
@@ -45,30 +46,18 @@ std::string echo_answer(const ClientFunctionCall& call, uint64_t compilation_id)
 HostRun run_with_host(const std::string& frames, const AnswerFn& answer, size_t responses = 1,
                       std::vector<std::string> args = {}) {
   HostRun run;
-  size_t handled = 0;
-  client::ProcessResponder responder = [&](std::string_view out, std::string& input) {
-    std::vector<client::ClientFrame> split;
-    (void)client::split_client_frames(out, split);
-    for (; handled < split.size(); ++handled) {
-      std::optional<client::ClientOutbound> message = client::decode_outbound(split[handled].body);
-      if (!message) {
-        ADD_FAILURE() << "undecodable frame";
-        return false;
-      }
-      const uint64_t compilation_id = split[handled].compilation_id;
-      if (message->case_number == 7) {
-        run.calls.push_back(message->function_call);
+  scripted_host::ScriptedRun scripted = scripted_host::run_scripted_host(
+      frames,
+      [&](client::ClientOutbound& message, uint64_t compilation_id) -> std::string {
+        if (message.case_number != client::ClientOutbound::kFunctionCallRequest) return "";
+        run.calls.push_back(message.function_call);
         run.call_compilation_ids.push_back(compilation_id);
-        input += answer(message->function_call, compilation_id);
-      } else if (message->case_number == 2) {
-        run.responses.emplace_back(compilation_id, std::move(message->compile_response));
-      }
-    }
-    return run.responses.size() < responses;
-  };
-  client::ProcessResult result = client::run_process_with_responder(CORVANE_BINARY, args, {}, frames, responder);
-  run.log = std::move(result.err);
-  run.status = result.status;
+        return answer(message.function_call, compilation_id);
+      },
+      responses, std::move(args));
+  run.responses = std::move(scripted.responses);
+  run.log = std::move(scripted.log);
+  run.status = scripted.status;
   return run;
 }
 

@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "client_protocol.h"
+#include "scripted_host.h"
 
 namespace corvane::remote_import_test {
 namespace {
@@ -103,34 +104,21 @@ struct HostRun {
 HostRun run_with_host(const std::string& frames, const AnswerFn& answer, size_t responses = 1,
                       std::vector<std::string> args = {}) {
   HostRun run;
-  size_t handled = 0;
-  client::ProcessResponder responder = [&](std::string_view out, std::string& input) {
-    std::vector<client::ClientFrame> split;
-    (void)client::split_client_frames(out, split);
-    for (; handled < split.size(); ++handled) {
-      std::optional<ClientOutbound> message = client::decode_outbound(split[handled].body);
-      if (!message) {
-        ADD_FAILURE() << "undecodable frame";
-        return false;
-      }
-      const uint64_t compilation_id = split[handled].compilation_id;
-      switch (message->case_number) {
-        case ClientOutbound::kCanonicalizeRequest:
-        case ClientOutbound::kImportRequest:
-          run.calls.push_back(SeenCall{message->case_number, compilation_id, message->import_call});
-          input += answer(run.calls.back());
-          break;
-        case ClientOutbound::kCompileResponse:
-          run.responses.emplace_back(compilation_id, std::move(message->compile_response));
-          break;
-        default: ADD_FAILURE() << "unexpected message case " << message->case_number;
-      }
-    }
-    return run.responses.size() < responses;
-  };
-  client::ProcessResult result = client::run_process_with_responder(CORVANE_BINARY, args, {}, frames, responder);
-  run.log = std::move(result.err);
-  run.status = result.status;
+  scripted_host::ScriptedRun scripted = scripted_host::run_scripted_host(
+      frames,
+      [&](ClientOutbound& message, uint64_t compilation_id) -> std::string {
+        if (message.case_number != ClientOutbound::kCanonicalizeRequest &&
+            message.case_number != ClientOutbound::kImportRequest) {
+          ADD_FAILURE() << "unexpected message case " << message.case_number;
+          return "";
+        }
+        run.calls.push_back(SeenCall{message.case_number, compilation_id, message.import_call});
+        return answer(run.calls.back());
+      },
+      responses, std::move(args));
+  run.responses = std::move(scripted.responses);
+  run.log = std::move(scripted.log);
+  run.status = scripted.status;
   return run;
 }
 

@@ -43,6 +43,13 @@ class NameSet {
   std::vector<Identifier> names_;
 };
 
+// The name `prefix` + `name`, as a prefixed @forward exposes it.
+inline Identifier identifier_with_prefix(std::string_view prefix, Identifier name) {
+  std::string text(prefix);
+  text += name.as_str();
+  return Identifier::from_string(std::move(text));
+}
+
 // The entries of a shared scope map, as they are now.
 template <class V>
 class BaseMapView final : public MapView<V> {
@@ -237,11 +244,7 @@ class PrefixedMapView final : public MapView<V> {
     if (!text.starts_with(prefix_)) return std::nullopt;
     return Identifier::from_text(text.substr(prefix_.size()));
   }
-  Identifier prefixed(Identifier name) const {
-    std::string text = prefix_;
-    text += name.as_str();
-    return Identifier::from_string(std::move(text));
-  }
+  Identifier prefixed(Identifier name) const { return identifier_with_prefix(prefix_, name); }
 
   MapViewPtr<V> inner_;
   std::string prefix_;
@@ -282,11 +285,7 @@ class UnprefixedMapView final : public MapView<V> {
   }
 
  private:
-  Identifier prefixed(Identifier name) const {
-    std::string text = prefix_;
-    text += name.as_str();
-    return Identifier::from_string(std::move(text));
-  }
+  Identifier prefixed(Identifier name) const { return identifier_with_prefix(prefix_, name); }
 
   MapViewPtr<V> inner_;
   std::string prefix_;
