@@ -133,7 +133,7 @@ std::vector<DebugCase> expression_cases() {
             "), keyword_rest: Some(" + var_text("k", 9, 11) + "), span: " + sp(4, 16) + " }, span: " + sp(0, 16) +
             " })");
   }
-  add("Clamp", ex(CalculationExpr{CalculationName::Clamp, list({num(1), num(2), num(3)})}),
+  add("Clamp", ex(CalculationExpr{CalculationName::Clamp, list({num(1), num(2), num(3)}), SourceSpan()}),
       "Calculation { name: Clamp, args: [Number { n: Number( 1 ), unit: None }, Number { n: Number( 2 ), unit: "
       "None }, Number { n: Number( 3 ), unit: None }] }");
   {
