@@ -36,12 +36,6 @@ HostError registry_nothing_found(std::optional<HostError>& reason) {
   return reason ? std::move(*reason) : registry_file_not_found();
 }
 
-std::string registry_quoted(std::string_view text) {
-  std::string out;
-  tovin::debug_quoted(out, text);
-  return out;
-}
-
 // The library knows errors by errno and text; ours of our own making get the errno of their kind.
 tovin::OsError registry_to_os_error(const HostError& error) {
   int code = error.os_code();
@@ -87,7 +81,7 @@ HostStatus ImporterRegistry::add(protocol::Importer entry) {
 }
 
 HostResult<std::string> ImporterRegistry::read(const std::string& path) {
-  CORVANE_LOG(Debug, kRegistryTarget, "Loading path: " + registry_quoted(path));
+  CORVANE_LOG(Debug, kRegistryTarget, "Loading path: " + tovin::debug_quoted_text(path));
   std::optional<HostError> reason;
   for (size_t i = 0; i < importers_.size(); ++i) {
     HostResult<std::string> loaded = importers_[i]->load(path);
@@ -97,7 +91,7 @@ HostResult<std::string> ImporterRegistry::read(const std::string& path) {
       if (!reason && registry_is_host_reason(loaded.error())) reason = std::move(loaded).take_error();
       continue;
     }
-    CORVANE_LOG(Debug, kRegistryTarget, "Loaded path: " + registry_quoted(path));
+    CORVANE_LOG(Debug, kRegistryTarget, "Loaded path: " + tovin::debug_quoted_text(path));
     CORVANE_LOG(Debug, kRegistryTarget, "Loaded path data length: " + std::to_string(loaded.value().size()));
     return loaded;
   }
@@ -105,7 +99,7 @@ HostResult<std::string> ImporterRegistry::read(const std::string& path) {
 }
 
 HostResult<std::string> ImporterRegistry::canonicalize(const std::string& path) {
-  CORVANE_LOG(Debug, kRegistryTarget, "Canonicalizing path: " + registry_quoted(path));
+  CORVANE_LOG(Debug, kRegistryTarget, "Canonicalizing path: " + tovin::debug_quoted_text(path));
   std::optional<HostError> reason;
   for (size_t i = 0; i < importers_.size(); ++i) {
     HostResult<std::string> canonical = importers_[i]->canonicalize(path);
@@ -125,7 +119,7 @@ HostResult<std::string> ImporterRegistry::canonicalize(const std::string& path) 
       if (!reason && registry_is_host_reason(canonical.error())) reason = std::move(canonical).take_error();
       continue;
     }
-    CORVANE_LOG(Debug, kRegistryTarget, "Canonicalized path: " + registry_quoted(canonical.value()));
+    CORVANE_LOG(Debug, kRegistryTarget, "Canonicalized path: " + tovin::debug_quoted_text(canonical.value()));
     return canonical;
   }
   return registry_nothing_found(reason);

@@ -5,95 +5,29 @@
 #include <utility>
 
 #include "error/error_ptr.h"
+#include "utils/value_or_error.h"
 
 namespace tovin {
 
 // Either a value or the error that stopped its computation. Errors pass upward unchanged;
 // TOVIN_TRY does the passing. Move-only, as the error is owned.
 template <class T>
-class [[nodiscard]] Result {
+class [[nodiscard]] Result : public ValueOrError<T, ErrorPtr> {
+  using Base = ValueOrError<T, ErrorPtr>;
+
  public:
-  Result(T&& value) : ok_(true) { new (&value_) T(std::move(value)); }
-  Result(const T& value) : ok_(true) { new (&value_) T(value); }
+  Result(T&& value) : Base(typename Base::ValueTag{}, std::move(value)) {}
+  Result(const T& value) : Base(typename Base::ValueTag{}, value) {}
   // Anything else a T can be made from (a string literal for a string, a record for its
   // handle).
   template <class U>
     requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
              !std::is_same_v<std::remove_cvref_t<U>, ErrorPtr> && !std::is_same_v<std::remove_cvref_t<U>, Result>)
-  Result(U&& value) : ok_(true) {
-    new (&value_) T(std::forward<U>(value));
-  }
-  Result(ErrorPtr error) : ok_(false) {
-    assert(error);
-    new (&error_) ErrorPtr(std::move(error));
-  }
+  Result(U&& value) : Base(typename Base::ValueTag{}, std::forward<U>(value)) {}
+  Result(ErrorPtr error) : Base(typename Base::ErrorTag{}, std::move(error)) { assert(!this->ok() && this->error_slot()); }
 
-  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
-    if (ok_) {
-      new (&value_) T(std::move(other.value_));
-    } else {
-      new (&error_) ErrorPtr(std::move(other.error_));
-    }
-  }
-  Result& operator=(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
-    if (this != &other) {
-      destroy();
-      ok_ = other.ok_;
-      if (ok_) {
-        new (&value_) T(std::move(other.value_));
-      } else {
-        new (&error_) ErrorPtr(std::move(other.error_));
-      }
-    }
-    return *this;
-  }
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
-  ~Result() { destroy(); }
-
-  bool ok() const { return ok_; }
-  explicit operator bool() const { return ok(); }
-
-  T& value() & {
-    assert(ok_);
-    return value_;
-  }
-  const T& value() const& {
-    assert(ok_);
-    return value_;
-  }
-  T&& value() && {
-    assert(ok_);
-    return std::move(value_);
-  }
-  T take_value() && {
-    assert(ok_);
-    return std::move(value_);
-  }
-
-  const SassError& error() const {
-    assert(!ok_);
-    return *error_;
-  }
-  ErrorPtr take_error() && {
-    assert(!ok_);
-    return std::move(error_);
-  }
-
- private:
-  void destroy() {
-    if (ok_) {
-      value_.~T();
-    } else {
-      error_.~ErrorPtr();
-    }
-  }
-
-  union {
-    T value_;
-    ErrorPtr error_;
-  };
-  bool ok_;
+  const SassError& error() const { return *this->error_slot(); }
+  ErrorPtr take_error() && { return this->take_error_slot(); }
 };
 
 // The result of an operation that yields nothing but may fail.

@@ -7,75 +7,21 @@
 
 #include "error/os_error.h"
 #include "utils/rc.h"
+#include "utils/value_or_error.h"
 
 namespace tovin {
 
 // A value or the operating-system style error that prevented it.
 template <class T>
-class [[nodiscard]] OsResult {
+class [[nodiscard]] OsResult : public ValueOrError<T, OsError> {
+  using Base = ValueOrError<T, OsError>;
+
  public:
-  OsResult(T value) : ok_(true) { new (&value_) T(std::move(value)); }
-  OsResult(OsError error) : ok_(false) { new (&error_) OsError(std::move(error)); }
-  OsResult(OsResult&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
-    if (ok_) {
-      new (&value_) T(std::move(other.value_));
-    } else {
-      new (&error_) OsError(std::move(other.error_));
-    }
-  }
-  OsResult& operator=(OsResult&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
-    if (this != &other) {
-      destroy();
-      ok_ = other.ok_;
-      if (ok_) {
-        new (&value_) T(std::move(other.value_));
-      } else {
-        new (&error_) OsError(std::move(other.error_));
-      }
-    }
-    return *this;
-  }
-  OsResult(const OsResult&) = delete;
-  OsResult& operator=(const OsResult&) = delete;
-  ~OsResult() { destroy(); }
+  OsResult(T value) : Base(typename Base::ValueTag{}, std::move(value)) {}
+  OsResult(OsError error) : Base(typename Base::ErrorTag{}, std::move(error)) {}
 
-  bool ok() const { return ok_; }
-  explicit operator bool() const { return ok(); }
-  T& value() & {
-    assert(ok_);
-    return value_;
-  }
-  const T& value() const& {
-    assert(ok_);
-    return value_;
-  }
-  T take_value() && {
-    assert(ok_);
-    return std::move(value_);
-  }
-  const OsError& error() const {
-    assert(!ok_);
-    return error_;
-  }
-  OsError take_error() && {
-    assert(!ok_);
-    return std::move(error_);
-  }
-
- private:
-  void destroy() {
-    if (ok_) {
-      value_.~T();
-    } else {
-      error_.~OsError();
-    }
-  }
-
-  union {
-    T value_;
-    OsError error_;
-  };
-  bool ok_;
+  const OsError& error() const { return this->error_slot(); }
+  OsError take_error() && { return this->take_error_slot(); }
 };
 
 // The compiler's only way to files, so that an embedding program can serve imports from

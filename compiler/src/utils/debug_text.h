@@ -8,4 +8,11 @@ namespace tovin {
 // for strings.
 void debug_quoted(std::string& out, std::string_view text);
 
+// The same, as a text of its own (for log lines).
+inline std::string debug_quoted_text(std::string_view text) {
+  std::string out;
+  debug_quoted(out, text);
+  return out;
+}
+
 }  // namespace tovin

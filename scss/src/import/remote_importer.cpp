@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view kRemoteTarget = log_target::kRemoteImporter;
 
-std::string remote_quoted(std::string_view text) {
-  std::string out;
-  tovin::debug_quoted(out, text);
-  return out;
-}
-
 }  // namespace
 
 void RemoteImporter::write_debug(std::string& out) const {
@@ -45,14 +39,14 @@ void RemoteImporter::write_debug(std::string& out) const {
 }
 
 HostResult<std::string> RemoteImporter::canonicalize(const std::string& path) {
-  CORVANE_LOG(Info, kRemoteTarget, "canonicalize: " + remote_quoted(path));
+  CORVANE_LOG(Info, kRemoteTarget, "canonicalize: " + tovin::debug_quoted_text(path));
   if (path == "stdin") {
-    CORVANE_LOG(Info, kRemoteTarget, "\"stdin\" encountered returning: " + remote_quoted(parent_path_));
+    CORVANE_LOG(Info, kRemoteTarget, "\"stdin\" encountered returning: " + tovin::debug_quoted_text(parent_path_));
     return parent_path_;
   }
   std::string url = CORVANE_TRY(remote_url_text(path));
   if (auto cached = cache_.find(url); cached != cache_.end()) {
-    CORVANE_LOG(Info, kRemoteTarget, "Using cache: " + remote_quoted(url) + ", " + remote_quoted(cached->second));
+    CORVANE_LOG(Info, kRemoteTarget, "Using cache: " + tovin::debug_quoted_text(url) + ", " + tovin::debug_quoted_text(cached->second));
     return cached->second;
   }
 
@@ -84,14 +78,14 @@ HostResult<std::string> RemoteImporter::canonicalize(const std::string& path) {
   }
   std::string canonical = std::get<CanonicalizeResponse::kUrl>(std::move(response.result));
   if (canonical.rfind("file://", 0) == 0) {
-    CORVANE_LOG(Info, kRemoteTarget, "\"file\" encountered caching: " + remote_quoted(canonical));
+    CORVANE_LOG(Info, kRemoteTarget, "\"file\" encountered caching: " + tovin::debug_quoted_text(canonical));
     cache_.insert_or_assign(canonical, input_parent_path(canonical).value_or(std::string()));
   }
   return canonical;
 }
 
 HostResult<std::string> RemoteImporter::load(const std::string& path) {
-  CORVANE_LOG(Info, kRemoteTarget, "read: " + remote_quoted(path));
+  CORVANE_LOG(Info, kRemoteTarget, "read: " + tovin::debug_quoted_text(path));
   const uint32_t request_id = channel_.next_id();
   CORVANE_LOG(Trace, kRemoteTarget, "id: " + std::to_string(request_id));
   protocol::OutboundMessage out;

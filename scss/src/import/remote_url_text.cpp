@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::string_view kUrlTextTarget = log_target::kRemoteImporter;
 
-std::string url_text_quoted(std::string_view text) {
-  std::string out;
-  tovin::debug_quoted(out, text);
-  return out;
-}
-
 // The path split into components: repeated and trailing '/' give none, "." is skipped, ".."
 // removes the last component but never the root.
 std::string url_text_normalise_path(std::string_view path) {
@@ -48,7 +42,7 @@ HostResult<std::string> remote_url_text(const std::string& path) {
   const std::optional<url::Url> parsed = url::parse_url(path);
   const bool absolute = !path.empty() && path.front() == '/';
   CORVANE_LOG(Debug, kUrlTextTarget,
-              "path: " + url_text_quoted(path) + ", absolute: " + (absolute ? "true" : "false"));
+              "path: " + tovin::debug_quoted_text(path) + ", absolute: " + (absolute ? "true" : "false"));
 
   if (!parsed) {
     if (!absolute) {
@@ -71,9 +65,9 @@ HostResult<std::string> remote_url_text(const std::string& path) {
 
   CORVANE_LOG(Info, kUrlTextTarget, "making file absolute");
   std::string normalised = url_text_normalise_path(parsed->path);
-  CORVANE_LOG(Info, kUrlTextTarget, "absolute path: " + url_text_quoted(normalised));
+  CORVANE_LOG(Info, kUrlTextTarget, "absolute path: " + tovin::debug_quoted_text(normalised));
   std::string text = "file://" + normalised;
-  CORVANE_LOG(Info, kUrlTextTarget, "final output path: " + url_text_quoted(text));
+  CORVANE_LOG(Info, kUrlTextTarget, "final output path: " + tovin::debug_quoted_text(text));
   return text;
 }
 
