@@ -192,7 +192,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
       {"walk ends at the first other statement", {use, rule, use, forward}, {0}, {}},
   };
   for (Case& c : cases) {
-    sheet->set_body(a.copy_list(c.body.data(), c.body.size()), "x.scss", false);
+    sheet->set_body(AstBody::copy(a, c.body.data(), c.body.size()), "x.scss", false);
     EXPECT_EQ(sheet->uses, c.uses) << c.name;
     EXPECT_EQ(sheet->forwards, c.forwards) << c.name;
   }
@@ -204,7 +204,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
 TEST(Stylesheet, HandlesShareTheTree) {
   auto built = Rc<Stylesheet>::make();
   Arena& a = built->arena();
-  built->set_body(a.list({AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}})}), "x.scss",
+  built->set_body(AstBody::list(a, {AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}})}), "x.scss",
                   false);
   StylesheetPtr sheet = std::move(built);
   StylesheetPtr copy = sheet;
@@ -276,9 +276,9 @@ TEST(AstDestruction, DeepTreesGoWithTheirArena) {
   }
   AstStmt s = AstStmt::make(a, AstDebugRule{e, {}});
   for (int i = 0; i < kDeep; ++i) {
-    s = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), a.list({s}), {}, {}});
+    s = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), AstBody::list(a, {s}), {}, {}});
   }
-  sheet->set_body(a.list({s}), "deep.scss", false);
+  sheet->set_body(AstBody::list(a, {s}), "deep.scss", false);
   StylesheetPtr held = std::move(sheet);
   EXPECT_EQ(held->body.size(), 1u);
 }
