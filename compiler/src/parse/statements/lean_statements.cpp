@@ -29,7 +29,7 @@ bool lean_may_start_identifier(char c) {
 }  // namespace
 
 Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::string_view> texts) {
-  InterpolationPart parts[3] = {InterpolationPart::text({}), InterpolationPart::text({}), InterpolationPart::text({})};
+  InterpolationPart parts[3] = {InterpolationPart::empty_text(), InterpolationPart::empty_text(), InterpolationPart::empty_text()};
   const std::string_view source = lexer_.text();
   size_t n = 0;
   for (std::string_view text : texts) {
@@ -38,7 +38,7 @@ Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::strin
     const auto at = reinterpret_cast<uintptr_t>(text.data());
     const auto begin = reinterpret_cast<uintptr_t>(source.data());
     const bool from_source = at >= begin && at - begin < source.size();
-    parts[n++] = InterpolationPart::text(from_source ? source_text(text) : text);
+    parts[n++] = InterpolationPart::text(arena(), from_source ? source_text(text) : text);
   }
   return Interpolation{InterpolationParts::copy(arena(), parts, n)};
 }
