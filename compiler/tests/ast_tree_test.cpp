@@ -16,6 +16,9 @@ static_assert(sizeof(AstExpr) <= 16, "an expression is a kind and a pointer");
 static_assert(sizeof(AstStmt) <= 16, "a statement is a kind and a pointer");
 static_assert(sizeof(InterpolationPart) <= 16, "an interpolation part is a view");
 static_assert(sizeof(AstBody) == sizeof(AstStmt), "a body is as small as a statement");
+static_assert(sizeof(OptionalExpr<AstExpr>) == sizeof(AstExpr) &&
+                  sizeof(OptionalExpr<Located<AstExpr>>) == sizeof(Located<AstExpr>),
+              "an optional expression is as small as the expression");
 static_assert(std::is_trivially_copyable_v<AstExpr> && std::is_trivially_copyable_v<AstStmt>);
 // The arena frees its records without running destructors.
 static_assert(std::is_trivially_destructible_v<AstInclude> && std::is_trivially_destructible_v<AstForwardRule> &&
