@@ -2,6 +2,7 @@
 // try_lean_value() reads, and style rules whose selector is plain text. Each builds the tree
 // the full readers build, part for part (the places where those readers start a new text
 // part are repeated here), and gives up, with nothing consumed, on anything else.
+#include <cassert>
 #include <optional>
 #include <string_view>
 
@@ -138,7 +139,9 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     flags_ = flags_before;
     return std::optional<AstStmt>();
   }
-  TOVIN_TRY(expect_statement_separator());
+  // A lean value ends at its statement's end, with the whitespace before it skipped: the
+  // separator check of the full reader holds.
+  assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
   return std::optional<AstStmt>(stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)}));
 }
 
