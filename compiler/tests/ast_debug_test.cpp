@@ -33,6 +33,7 @@ template <class T>
 ArenaList<T> list(std::initializer_list<T> elements) {
   return arena().list(elements);
 }
+AstBody list(std::initializer_list<AstStmt> statements) { return AstBody::list(arena(), statements); }
 Interpolation plain(std::string_view text) { return Interpolation::new_plain(arena(), text); }
 
 std::string sp(uint32_t b, uint32_t e) {
@@ -343,7 +344,7 @@ TEST(AstDebug, LongChainsAreWrittenWithoutRecursion) {
 
 TEST(AstDebug, StylesheetRecord) {
   Stylesheet s;
-  s.set_body(s.arena().list({AstStmt::make(s.arena(), AstUseRule{"a", "a", {}, SourceSpan(1, 9)})}), "/x/y.scss",
+  s.set_body(AstBody::list(s.arena(), {AstStmt::make(s.arena(), AstUseRule{"a", "a", {}, SourceSpan(1, 9)})}), "/x/y.scss",
              false);
   EXPECT_EQ(dbg(s), "Stylesheet { body: [Use(AstUseRule { url: \"a\", namespace: Some(\"a\"), configuration: [], "
                     "span: " + sp(1, 9) + " })], url: \"/x/y.scss\", uses: [0], forwards: [], is_plain_css: false }");

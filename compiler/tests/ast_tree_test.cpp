@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +15,10 @@ namespace {
 static_assert(sizeof(AstExpr) <= 16, "an expression is a kind and a pointer");
 static_assert(sizeof(AstStmt) <= 16, "a statement is a kind and a pointer");
 static_assert(sizeof(InterpolationPart) <= 16, "an interpolation part is a view");
+static_assert(sizeof(AstBody) == sizeof(AstStmt), "a body is as small as a statement");
+static_assert(sizeof(OptionalExpr<AstExpr>) == sizeof(AstExpr) &&
+                  sizeof(OptionalExpr<Located<AstExpr>>) == sizeof(Located<AstExpr>),
+              "an optional expression is as small as the expression");
 static_assert(std::is_trivially_copyable_v<AstExpr> && std::is_trivially_copyable_v<AstStmt>);
 // The arena frees its records without running destructors.
 static_assert(std::is_trivially_destructible_v<AstInclude> && std::is_trivially_destructible_v<AstForwardRule> &&
@@ -138,6 +144,36 @@ TEST(Interpolation, NewPlainAndInvalidCodePoints) {
   EXPECT_EQ(i.finish().as_plain(), "\uFFFD\uFFFD");
 }
 
+TEST(Interpolation, TextsOfEveryLengthReadBack) {
+  // Lengths around the largest held in place, and one far beyond it.
+  Builder b;
+  for (size_t length : {size_t{0}, size_t{1}, size_t{0xFFFC}, size_t{0xFFFD}, size_t{0xFFFE}, size_t{0x10000}, size_t{300000}}) {
+    const std::string text(length, 'x');
+    InterpolationBuffer buffer = b.buffer();
+    buffer.add_string(text);
+    buffer.add_expr(Located<AstExpr>{AstExpr(TrueExpr{}), SourceSpan(0, 1)});
+    buffer.add_string(text + "y");
+    Interpolation i = buffer.finish();
+    EXPECT_EQ(part_texts(i), (std::vector<std::string>{text, "<expr>", text + "y"})) << length;
+    Interpolation plain = b.plain(text);
+    EXPECT_EQ(plain.as_plain(), std::optional<std::string_view>(text)) << length;
+  }
+}
+
+TEST(AstBody, HoldsAnyNumberOfStatements) {
+  Arena a;
+  std::vector<AstStmt> statements;
+  for (int i = 0; i < 4; ++i) {
+    AstBody body = AstBody::copy(a, statements.data(), statements.size());
+    ASSERT_EQ(body.size(), statements.size());
+    EXPECT_EQ(body.empty(), statements.empty());
+    for (size_t k = 0; k < statements.size(); ++k) {
+      EXPECT_EQ(&body[k].get<AstReturn>(), &statements[k].get<AstReturn>());
+    }
+    statements.push_back(AstStmt::make(a, AstReturn{AstExpr(NullExpr{}), SourceSpan(i, i + 1)}));
+  }
+}
+
 TEST(Interpolation, HexColorText) {
   struct Case {
     std::string text;
@@ -192,7 +228,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
       {"walk ends at the first other statement", {use, rule, use, forward}, {0}, {}},
   };
   for (Case& c : cases) {
-    sheet->set_body(a.copy_list(c.body.data(), c.body.size()), "x.scss", false);
+    sheet->set_body(AstBody::copy(a, c.body.data(), c.body.size()), "x.scss", false);
     EXPECT_EQ(sheet->uses, c.uses) << c.name;
     EXPECT_EQ(sheet->forwards, c.forwards) << c.name;
   }
@@ -204,7 +240,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
 TEST(Stylesheet, HandlesShareTheTree) {
   auto built = Rc<Stylesheet>::make();
   Arena& a = built->arena();
-  built->set_body(a.list({AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}})}), "x.scss",
+  built->set_body(AstBody::list(a, {AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}})}), "x.scss",
                   false);
   StylesheetPtr sheet = std::move(built);
   StylesheetPtr copy = sheet;
@@ -276,9 +312,9 @@ TEST(AstDestruction, DeepTreesGoWithTheirArena) {
   }
   AstStmt s = AstStmt::make(a, AstDebugRule{e, {}});
   for (int i = 0; i < kDeep; ++i) {
-    s = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), a.list({s}), {}, {}});
+    s = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), AstBody::list(a, {s}), {}, {}});
   }
-  sheet->set_body(a.list({s}), "deep.scss", false);
+  sheet->set_body(AstBody::list(a, {s}), "deep.scss", false);
   StylesheetPtr held = std::move(sheet);
   EXPECT_EQ(held->body.size(), 1u);
 }

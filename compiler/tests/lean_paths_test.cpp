@@ -113,6 +113,24 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, NumbersMatchTheFullReader) {
+  // Each number alone, after a space, in an argument, before the end and in a calculation.
+  const char* const numbers[] = {
+      "0", "12", "1.5", ".5", "00.50", "1.", "1.e3", "1..2", "1.5.3", "1e3", "1E3", "1e+3", "1e-3", "1e", "1e-",
+      "1e+x", "1em", "1Em", "1ex", "1.5em", "1px", "1PX", "1px2", "1px_", "1px-", "1px-a", "1px-1", "1px\\61",
+      "1pxé", "1_", "1-2", "1-a", "1--a", "1\\61", "1é", "1%", "1%x", "1%2", "10Q", "1x2", "1 2",
+      "123456789012345", "1234567890123456", "1234567890123456px", "0.000000000000001", "1/2", "1px/2px", "+1", "-1",
+      "1#{x}", "1\r\n", "1\f",
+  };
+  for (const char* number : numbers) {
+    for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: %s", "a{b: calc(%s + 1px)}", "$x: %s;"}) {
+      std::string source = frame;
+      source.replace(source.find("%s"), 2, number);
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
 TEST(LeanPaths, SelectorsMatchTheFullReaders) {
   const char* const inputs[] = {
       ".foo {a: b}", ".foo{}", "a:hover{}", "a:hover {}", "a::before{}", "a :hover{}", "div{}", "div {}",

@@ -537,7 +537,7 @@ TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
   const AstBody& body = p->result.value()->body[0].get<AstRuleSet>().body;
   ASSERT_EQ(body.size(), 2u);
   Arena arena;
-  EXPECT_EQ(outline(arena.list({body[0]})), "rule(a:b+(c ){}");
+  EXPECT_EQ(outline(AstBody::list(arena, {body[0]})), "rule(a:b+(c ){}");
   const auto& value = body[1].get<AstStyle>().value;
   ASSERT_TRUE(value);
   const auto* division = value->node.get_if<BinaryOpExpr>();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ast/expr.h"
+#include "ast/optional_expr.h"
 #include "source/source_span.h"
 #include "interner/interner.h"
 #include "utils/arena.h"
@@ -16,8 +17,8 @@ struct ArgumentInvocation {
   // Each name once, in source order (not the interning order of the names), so that the same
   // input always binds and reports its named arguments in the same order.
   ArenaList<std::pair<Identifier, AstExpr>> named;
-  std::optional<AstExpr> rest;
-  std::optional<AstExpr> keyword_rest;
+  OptionalExpr<AstExpr> rest;
+  OptionalExpr<AstExpr> keyword_rest;
   SourceSpan span;
 
   void write_debug(std::string& out) const;
@@ -26,7 +27,7 @@ struct ArgumentInvocation {
 // One declared parameter.
 struct Argument {
   Identifier name;
-  std::optional<AstExpr> default_;  // "default"
+  OptionalExpr<AstExpr> default_;  // "default"
 
   void write_debug(std::string& out) const;
 };

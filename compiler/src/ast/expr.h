@@ -78,7 +78,13 @@ class AstExpr {
   void write_debug(std::string& out) const;
 
  private:
+  template <class T>
+  friend class OptionalExpr;
   AstExpr(Kind kind, const void* record) : handle_(kind, record) {}
+  // The value an absent OptionalExpr holds: a kind no expression has.
+  static AstExpr absent() { return AstExpr(kAbsent, nullptr); }
+  bool is_absent() const { return kind() == kAbsent; }
+  static constexpr Kind kAbsent = static_cast<Kind>(0xFF);
 
   TaggedRecord<Kind> handle_{Kind::Null};
 };

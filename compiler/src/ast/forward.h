@@ -40,6 +40,7 @@ struct ArgumentDeclaration;
 
 // Statements.
 class AstStmt;
+class AstBody;
 struct AstIf;
 struct AstIfClause;
 struct AstFor;

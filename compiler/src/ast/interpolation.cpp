@@ -6,12 +6,16 @@ namespace tovin {
 
 InterpolationParts InterpolationParts::copy(Arena& arena, const InterpolationPart* parts, size_t n) {
   if (n == 1) return InterpolationParts(parts[0]);
-  ArenaList<InterpolationPart> list = arena.copy_list(parts, n);
-  return InterpolationParts(InterpolationPart(list.data(), static_cast<uint32_t>(list.size()), kList));
+  if (n == 0) return InterpolationParts();
+  auto* header = static_cast<uint64_t*>(arena.allocate(sizeof(uint64_t) + sizeof(InterpolationPart) * n, alignof(uint64_t)));
+  *header = n;
+  auto* out = reinterpret_cast<InterpolationPart*>(header + 1);
+  for (size_t i = 0; i < n; ++i) ::new (out + i) InterpolationPart(parts[i]);
+  return InterpolationParts(InterpolationPart(InterpolationPart::kList, header));
 }
 
 Interpolation Interpolation::new_plain(Arena& arena, std::string_view text) {
-  return Interpolation{InterpolationParts::single(InterpolationPart::text(arena.copy_text(text)))};
+  return Interpolation{InterpolationParts::single(InterpolationPart::text(arena, arena.copy_text(text)))};
 }
 
 std::optional<std::string_view> Interpolation::as_plain() const {

@@ -11,56 +11,91 @@
 namespace tovin {
 
 // One part of an interpolation: literal text, or an expression whose value is inserted as
-// text when the interpolation is evaluated. Both are views into the tree's arena (or static
-// text), so a part is two words.
+// text when the interpolation is evaluated. Both are views into the tree's arena (or text the
+// tree keeps), so a part is one word where the platform allows: on x86-64 a user-space address
+// fits in 48 bits, and the 16 bits above it hold the length of the text or a tag. A text too
+// long for that is described by a record in the arena.
 class InterpolationPart {
  public:
   enum class Kind : uint8_t { String, Expr };
 
-  // The text must live as long as the tree: arena text or a literal.
-  static InterpolationPart text(std::string_view text) {
-    assert(text.size() <= UINT32_MAX);
-    return InterpolationPart(text.data(), static_cast<uint32_t>(text.size()), Kind::String);
+  // The text must live as long as the tree: arena text, text of the kept source, or a
+  // literal. Only a very long text takes arena memory.
+  static InterpolationPart text(Arena& arena, std::string_view text) {
+    if (text.size() < kLongText) return InterpolationPart(static_cast<uint32_t>(text.size()), text.data());
+    return InterpolationPart(kLongText, arena.make<std::string_view>(text));
   }
-  static InterpolationPart expr(const Located<AstExpr>* expr) { return InterpolationPart(expr, 0, Kind::Expr); }
+  // The empty text.
+  static InterpolationPart empty_text() { return InterpolationPart(0, nullptr); }
+  static InterpolationPart expr(const Located<AstExpr>* expr) { return InterpolationPart(kExpr, expr); }
 
-  Kind kind() const { return kind_; }
+  Kind kind() const { return tag() == kExpr ? Kind::Expr : Kind::String; }
   // The text of a String part, else none.
   std::optional<std::string_view> as_string() const {
-    if (kind_ != Kind::String) return std::nullopt;
-    return std::string_view(static_cast<const char*>(data_), size_);
+    const uint32_t t = tag();
+    if (t < kLongText) return std::string_view(static_cast<const char*>(address()), t);
+    if (t == kLongText) return *static_cast<const std::string_view*>(address());
+    return std::nullopt;
   }
   // The expression of an Expr part, else null.
   const Located<AstExpr>* as_expr() const {
-    return kind_ == Kind::Expr ? static_cast<const Located<AstExpr>*>(data_) : nullptr;
+    return tag() == kExpr ? static_cast<const Located<AstExpr>*>(address()) : nullptr;
   }
 
   void write_debug(std::string& out) const;
 
  private:
   friend class InterpolationParts;
-  InterpolationPart(const void* data, uint32_t size, Kind kind) : data_(data), size_(size), kind_(kind) {}
+#if defined(__x86_64__)
+  static constexpr uint32_t kTagEnd = 0xFFFF;
+#else
+  static constexpr uint32_t kTagEnd = UINT32_MAX;
+#endif
+  // The tags that are not a text length: a list of parts (only at the head of
+  // InterpolationParts), an expression, and a long text.
+  static constexpr uint32_t kList = kTagEnd;
+  static constexpr uint32_t kExpr = kTagEnd - 1;
+  static constexpr uint32_t kLongText = kTagEnd - 2;
 
-  const void* data_;
-  uint32_t size_;
-  Kind kind_;
+#if defined(__x86_64__)
+  InterpolationPart(uint32_t tag, const void* address)
+      : bits_(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) | (static_cast<uint64_t>(tag) << kTagShift)) {
+    assert((reinterpret_cast<uintptr_t>(address) >> kTagShift) == 0 && tag <= kTagEnd);
+  }
+  uint32_t tag() const { return static_cast<uint32_t>(bits_ >> kTagShift); }
+  const void* address() const { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bits_ & kAddressMask)); }
+
+  static constexpr int kTagShift = 48;
+  static constexpr uint64_t kAddressMask = (uint64_t{1} << kTagShift) - 1;
+  uint64_t bits_;
+#else
+  InterpolationPart(uint32_t tag, const void* address) : address_(address), tag_(tag) {}
+  uint32_t tag() const { return tag_; }
+  const void* address() const { return address_; }
+
+  const void* address_;
+  uint32_t tag_;
+#endif
 };
 
 // The parts of an interpolation in order. Most interpolations are one piece of text, so a single
-// part is held in place; more parts are a list in the arena. Like an arena list, a view that is
-// cheap to copy.
+// part is held in place; more parts are a list in the arena, after their count. Like an arena
+// list, a view that is cheap to copy.
 class InterpolationParts {
  public:
-  InterpolationParts() : head_(nullptr, 0, kList) {}
+  InterpolationParts() : head_(InterpolationPart::kList, nullptr) {}
   // Copies of the parts; a single part stays in place, more go into the arena.
   static InterpolationParts copy(Arena& arena, const InterpolationPart* parts, size_t n);
   static InterpolationParts single(InterpolationPart part) { return InterpolationParts(part); }
 
   const InterpolationPart* begin() const {
-    return is_list() ? static_cast<const InterpolationPart*>(head_.data_) : &head_;
+    return is_list() ? reinterpret_cast<const InterpolationPart*>(list_header() + 1) : &head_;
   }
   const InterpolationPart* end() const { return begin() + size(); }
-  size_t size() const { return is_list() ? head_.size_ : 1; }
+  size_t size() const {
+    if (!is_list()) return 1;
+    return head_.address() ? static_cast<size_t>(*list_header()) : 0;
+  }
   bool empty() const { return size() == 0; }
   const InterpolationPart& operator[](size_t i) const {
     assert(i < size());
@@ -70,10 +105,10 @@ class InterpolationParts {
   const InterpolationPart& back() const { return (*this)[size() - 1]; }
 
  private:
-  // The kind of a head that stands for a list of parts (the part count in its size).
-  static constexpr InterpolationPart::Kind kList = static_cast<InterpolationPart::Kind>(0xFF);
   explicit InterpolationParts(InterpolationPart head) : head_(head) {}
-  bool is_list() const { return head_.kind_ == kList; }
+  bool is_list() const { return head_.tag() == InterpolationPart::kList; }
+  // The count in front of a list's parts.
+  const uint64_t* list_header() const { return static_cast<const uint64_t*>(head_.address()); }
 
   InterpolationPart head_;
 };

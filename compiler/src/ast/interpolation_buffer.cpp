@@ -15,7 +15,7 @@ InterpolationBuffer::InterpolationBuffer(Arena& arena, InterpolationScratch& scr
 
 InterpolationBuffer::~InterpolationBuffer() {
   assert(on_top());
-  scratch_.parts.resize(parts_start_, InterpolationPart::text({}));
+  scratch_.parts.resize(parts_start_, InterpolationPart::empty_text());
   scratch_.text.resize(text_start_);
   scratch_.top = outer_;
 }
@@ -45,7 +45,7 @@ void InterpolationBuffer::close_text_part() {
   text_open_ = false;
   std::string_view text = arena_.copy_text(open_text());
   scratch_.text.resize(text_start_);
-  scratch_.parts.push_back(InterpolationPart::text(text));
+  scratch_.parts.push_back(InterpolationPart::text(arena_, text));
 }
 
 void InterpolationBuffer::start_text_part() {
@@ -112,7 +112,7 @@ Interpolation InterpolationBuffer::finish() {
   }
   close_text_part();
   Interpolation result{InterpolationParts::copy(arena_, scratch_.parts.data() + parts_start_, part_count())};
-  scratch_.parts.resize(parts_start_, InterpolationPart::text({}));
+  scratch_.parts.resize(parts_start_, InterpolationPart::empty_text());
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "ast/forward.h"
@@ -72,13 +73,62 @@ class AstStmt {
   void write_debug(std::string& out) const;
 
  private:
+  friend class AstBody;
   AstStmt(Kind kind, const void* record) : handle_(kind, record) {}
 
   TaggedRecord<Kind> handle_;
 };
 
-// A list of statements in source order.
-using AstBody = ArenaList<AstStmt>;
+// A list of statements in source order, as small as a statement: most bodies hold one
+// statement or none, and such a body keeps its statement in place. A longer body points at its
+// length and its statements in the arena. Copying a body copies the view; the statements of a
+// one-statement body live in the body itself, so pointers into a copy last as long as the copy.
+class AstBody {
+ public:
+  AstBody() : head_(kEmpty, nullptr) {}
+  // Copies of the statements; a body of one statement or none needs no arena memory.
+  static AstBody copy(Arena& arena, const AstStmt* statements, size_t n) {
+    if (n == 0) return AstBody();
+    if (n == 1) return AstBody(statements[0]);
+    assert(n <= UINT32_MAX);
+    auto* header = static_cast<uint64_t*>(arena.allocate(sizeof(uint64_t) + sizeof(AstStmt) * n, alignof(uint64_t)));
+    *header = n;
+    auto* out = reinterpret_cast<AstStmt*>(header + 1);
+    for (size_t i = 0; i < n; ++i) ::new (out + i) AstStmt(statements[i]);
+    return AstBody(AstStmt(kList, header));
+  }
+  static AstBody list(Arena& arena, std::initializer_list<AstStmt> statements) {
+    return copy(arena, statements.begin(), statements.size());
+  }
+
+  const AstStmt* begin() const {
+    if (head_.kind() == kList) return reinterpret_cast<const AstStmt*>(static_cast<const uint64_t*>(head_.handle_.record()) + 1);
+    return &head_;
+  }
+  const AstStmt* end() const { return begin() + size(); }
+  size_t size() const {
+    const AstStmt::Kind kind = head_.kind();
+    if (kind == kList) return static_cast<size_t>(*static_cast<const uint64_t*>(head_.handle_.record()));
+    return kind == kEmpty ? 0 : 1;
+  }
+  bool empty() const { return head_.kind() == kEmpty; }
+  const AstStmt& operator[](size_t i) const {
+    assert(i < size());
+    return begin()[i];
+  }
+  const AstStmt& front() const { return (*this)[0]; }
+  const AstStmt& back() const { return (*this)[size() - 1]; }
+
+  void write_debug(std::string& out) const;
+
+ private:
+  // Kinds no statement has: the head of an empty body, and the head of a longer one.
+  static constexpr AstStmt::Kind kEmpty = static_cast<AstStmt::Kind>(0xFE);
+  static constexpr AstStmt::Kind kList = static_cast<AstStmt::Kind>(0xFF);
+  explicit AstBody(AstStmt head) : head_(head) {}
+
+  AstStmt head_;
+};
 
 // The kind whose record is R.
 template <class R>

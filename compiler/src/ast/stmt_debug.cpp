@@ -65,6 +65,8 @@ void AstStmt::write_debug(std::string& out) const {
   out += ')';
 }
 
+void AstBody::write_debug(std::string& out) const { debug::write_list(out, *this); }
+
 void AstIfClause::write_debug(std::string& out) const {
   debug::Record(out, "AstIfClause").field("condition", condition).field("body", body).finish();
 }

@@ -8,6 +8,7 @@
 #include "ast/expr.h"
 #include "ast/interpolation.h"
 #include "ast/located.h"
+#include "ast/optional_expr.h"
 #include "ast/stmt.h"
 #include "ast/supports_condition.h"
 #include "source/source_span.h"
@@ -68,7 +69,7 @@ struct AstRuleSet {
 // A declaration, also a nested property (its children in `body`).
 struct AstStyle {
   Interpolation name;
-  std::optional<Located<AstExpr>> value;
+  OptionalExpr<Located<AstExpr>> value;
   AstBody body;
   SourceSpan span;
 

@@ -85,11 +85,11 @@ Status ParserBase::skip_indented_loud_comment() {
   }
 }
 
-Status ParserBase::whitespace() {
+Status ParserBase::whitespace_and_comments() {
   while (true) {
-    whitespace_without_comments();
     if (lexer_.peek() != '/') return ok_status();
     if (!TOVIN_TRY(scan_comment())) return ok_status();
+    whitespace_without_comments();
   }
 }
 

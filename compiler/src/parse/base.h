@@ -55,7 +55,12 @@ class ParserBase {
   // Skips the "/* ... */" comment at the cursor (which is at its "/").
   Status skip_loud_comment();
   // Skips whitespace and comments.
-  Status whitespace();
+  Status whitespace() {
+    // Mostly no comment follows.
+    whitespace_without_comments();
+    if (lexer_.peek() != '/') return ok_status();
+    return whitespace_and_comments();
+  }
   // Skips the "/* ... */" comment at the cursor and returns its text, delimiters included.
   Result<std::string> loud_comment_text();
 
@@ -111,6 +116,8 @@ class ParserBase {
 
  private:
   Status skip_indented_loud_comment();
+  // whitespace() from a "/" on.
+  Status whitespace_and_comments();
 };
 
 }  // namespace tovin

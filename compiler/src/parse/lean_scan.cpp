@@ -17,22 +17,16 @@ constexpr SelectorStops kSelectorStops;
 }  // namespace
 
 uint32_t plain_selector_end(std::string_view text, uint32_t at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto size = static_cast<uint32_t>(text.size());
-  for (uint32_t i = at; i < size; ++i) {
-    const unsigned char b = p[i];
-    if (!kSelectorStops.stop[b]) continue;
-    if (b == '{') return i;
-    if (b == 'u' || b == 'U') {
-      // Only "url(" is read other than as its bytes.
-      if (i + 3 < size && lean_scan_lower(p[i + 1]) == 'r' && lean_scan_lower(p[i + 2]) == 'l' && p[i + 3] == '(') {
-        return at;
-      }
-      continue;
-    }
-    return at;
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = begin + text.size();
+  for (const unsigned char* p = begin + at;; ++p) {
+    while (p < end && !kSelectorStops.stop[*p]) ++p;
+    if (p >= end) return at;
+    if (*p == '{') return static_cast<uint32_t>(p - begin);
+    if (*p != 'u' && *p != 'U') return at;
+    // Only "url(" is read other than as its bytes.
+    if (end - p > 3 && lean_scan_lower(p[1]) == 'r' && lean_scan_lower(p[2]) == 'l' && p[3] == '(') return at;
   }
-  return at;
 }
 
 }  // namespace tovin

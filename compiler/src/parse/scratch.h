@@ -76,6 +76,13 @@ class ScratchList {
   const void* outer_;
 };
 
+// The statements of a list as a body; the list is empty afterwards.
+inline AstBody finish_body(ScratchList<AstStmt>& statements, Arena& arena) {
+  AstBody body = AstBody::copy(arena, statements.begin(), statements.size());
+  statements.clear();
+  return body;
+}
+
 // Every scratch stack of one parser.
 struct ParseScratch {
   InterpolationScratch interpolation;

@@ -91,7 +91,7 @@ Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
       if (statement) body.push_back(*statement);
     }
   }
-  return hand_over(body.finish(arena()), is_plain_css());
+  return hand_over(finish_body(body, arena()), is_plain_css());
 }
 
 Result<std::optional<AstStmt>> StylesheetParser::parse_top_level_statement() {

@@ -242,7 +242,7 @@ Result<Located<AstExpr>> ValueParser::parse_important() {
   TOVIN_TRY(whitespace());
   TOVIN_TRY(expect_identifier("important"));
   SourceSpan span = lexer_.span_from(start);
-  return Located<AstExpr>{unquoted_string(Interpolation{InterpolationParts::single(InterpolationPart::text("!important"))}, span),
+  return Located<AstExpr>{unquoted_string(Interpolation{InterpolationParts::single(InterpolationPart::text(arena(), "!important"))}, span),
                           span};
 }
 

@@ -153,7 +153,7 @@ class ValueParser : public ParserBase {
   std::string_view source_text(std::string_view text) { return sheet_->source_or_copy(text); }
   // An interpolation of one text part, that text.
   Interpolation plain_source_text(std::string_view text) {
-    return Interpolation{InterpolationParts::single(InterpolationPart::text(source_text(text)))};
+    return Interpolation{InterpolationParts::single(InterpolationPart::text(arena(), source_text(text)))};
   }
 
   // ---- Speculative reads -----------------------------------------------------------------

@@ -41,7 +41,7 @@ Result<AstBody> StylesheetParser::parse_indented_top_level() {
     }
     TOVIN_TRY(indented_.commit_indentation(lexer_));
   }
-  return body.finish(arena());
+  return finish_body(body, arena());
 }
 
 Result<AstBody> StylesheetParser::parse_indented_children(ChildParser child) {
@@ -71,7 +71,7 @@ Result<AstBody> StylesheetParser::parse_indented_children(ChildParser child) {
     }
   }
   indented_.end_block(parent);
-  return children.finish(arena());
+  return finish_body(children, arena());
 }
 
 Status StylesheetParser::expect_indented_statement_separator() {

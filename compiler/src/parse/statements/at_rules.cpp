@@ -37,7 +37,8 @@ Result<AstStmt> StylesheetParser::parse_at_root_rule(uint32_t start) {
   if (TOVIN_TRY(looking_at_children())) {
     body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement)).children;
   } else {
-    body = arena().list({TOVIN_TRY(parse_style_rule())});
+    const AstStmt rule = TOVIN_TRY(parse_style_rule());
+    body = AstBody::copy(arena(), &rule, 1);
   }
   return stmt(AstAtRootRule{body, std::nullopt, lexer_.span_from(start)});
 }

@@ -39,7 +39,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '}':
         lexer_.next();
-        return children.finish(arena());
+        return finish_body(children, arena());
       case kEndOfInput:
         return error_here("expected \"}\".");
       default:

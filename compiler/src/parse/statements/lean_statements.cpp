@@ -2,6 +2,7 @@
 // try_lean_value() reads, and style rules whose selector is plain text. Each builds the tree
 // the full readers build, part for part (the places where those readers start a new text
 // part are repeated here), and gives up, with nothing consumed, on anything else.
+#include <cassert>
 #include <optional>
 #include <string_view>
 
@@ -29,7 +30,7 @@ bool lean_may_start_identifier(char c) {
 }  // namespace
 
 Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::string_view> texts) {
-  InterpolationPart parts[3] = {InterpolationPart::text({}), InterpolationPart::text({}), InterpolationPart::text({})};
+  InterpolationPart parts[3] = {InterpolationPart::empty_text(), InterpolationPart::empty_text(), InterpolationPart::empty_text()};
   const std::string_view source = lexer_.text();
   size_t n = 0;
   for (std::string_view text : texts) {
@@ -38,7 +39,7 @@ Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::strin
     const auto at = reinterpret_cast<uintptr_t>(text.data());
     const auto begin = reinterpret_cast<uintptr_t>(source.data());
     const bool from_source = at >= begin && at - begin < source.size();
-    parts[n++] = InterpolationPart::text(from_source ? source_text(text) : text);
+    parts[n++] = InterpolationPart::text(arena(), from_source ? source_text(text) : text);
   }
   return Interpolation{InterpolationParts::copy(arena(), parts, n)};
 }
@@ -138,7 +139,9 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     flags_ = flags_before;
     return std::optional<AstStmt>();
   }
-  TOVIN_TRY(expect_statement_separator());
+  // A lean value ends at its statement's end, with the whitespace before it skipped: the
+  // separator check of the full reader holds.
+  assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
   return std::optional<AstStmt>(stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)}));
 }
 
