@@ -85,11 +85,11 @@ void ArgumentResult::write_debug(std::string& out) const {
   span.write_debug(out);
   out += ", touched: {";
   first = true;
-  for (size_t index : touched) {
+  touched.for_each([&](size_t index) {
     if (!first) out += ", ";
     first = false;
     out += std::to_string(index);
-  }
+  });
   out += "} }";
 }
 
