@@ -36,6 +36,8 @@ SassValue ArgumentResult::default_arg(size_t position, std::string_view name, Sa
 }
 
 std::optional<SpannedValue> ArgumentResult::get_named(std::string_view name) {
+  // Most calls pass no keyword: the name is not even interned then.
+  if (named.empty()) return std::nullopt;
   auto it = named.find(Identifier::from_text(name));
   if (it == named.end()) return std::nullopt;
   SpannedValue taken{std::move(it.value()), span};

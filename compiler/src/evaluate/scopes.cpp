@@ -29,7 +29,17 @@ Scopes Scopes::share_snapshot() {
   for (auto& m : variables_) materialize(m);
   for (auto& m : functions_) materialize(m);
   for (auto& m : mixins_) materialize(m);
-  return *this;
+  // A snapshot is usually a callable's closure, which enters a scope of its own next: room
+  // for it now saves growing all three stacks then.
+  Scopes copy(registry_, Unfilled{});
+  copy.variables_.reserve(variables_.size() + 1);
+  copy.functions_.reserve(functions_.size() + 1);
+  copy.mixins_.reserve(mixins_.size() + 1);
+  copy.variables_.assign(variables_.begin(), variables_.end());
+  copy.functions_.assign(functions_.begin(), functions_.end());
+  copy.mixins_.assign(mixins_.begin(), mixins_.end());
+  copy.last_variable_ = last_variable_;
+  return copy;
 }
 
 void Scopes::enter_new_scope() {
