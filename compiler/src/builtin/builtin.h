@@ -10,9 +10,9 @@ namespace tovin {
 
 class SassValue;
 
-// The signature of every built-in and custom function.
-// The arguments come by value: the function owns and consumes them.
-using BuiltinFn = std::function<Result<SassValue>(ArgumentResult, Visitor&)>;
+// The signature of every built-in and custom function. The function owns and consumes the
+// arguments; handed over as an rvalue, they are moved once, into the function's parameter.
+using BuiltinFn = std::function<Result<SassValue>(ArgumentResult&&, Visitor&)>;
 
 // The process-wide counter that numbers every built-in and custom function; function
 // references compare by these ids, so no two functions ever share one.

@@ -43,7 +43,7 @@ class CallableBindingFrame {
 
 }  // namespace
 
-Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult arguments,
+Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& arguments,
                                                        const ArgumentDeclaration& declaration,
                                                        const EnvironmentPtr& closure, SourceSpan span,
                                                        FunctionRef<Result<StmtOutcome>()> body) {

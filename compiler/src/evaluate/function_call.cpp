@@ -24,8 +24,10 @@ namespace {
 
 Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin, CallArguments arguments,
                                         SourceSpan span) {
-  ArgumentResult evaluated = TOVIN_TRY(visitor.evaluate_maybe_arguments(std::move(arguments), span));
-  return without_slash(TOVIN_TRY(builtin.fn(std::move(evaluated), visitor)));
+  // Handed to the function from where they were evaluated, without a move on the way.
+  Result<ArgumentResult> evaluated = visitor.evaluate_maybe_arguments(std::move(arguments), span);
+  if (!evaluated.ok()) return std::move(evaluated).take_error();
+  return without_slash(TOVIN_TRY(builtin.fn(std::move(evaluated).value(), visitor)));
 }
 
 ErrorPtr function_call_plain_keywords_error(SourceSpan span) {

@@ -175,8 +175,8 @@ class Visitor {
   Result<SassValue> run_function_callable(const SassFunction& function, CallArguments arguments, SourceSpan span);
   // Binds the arguments to `declaration` in a new scope of a closure of `closure` and runs
   // `body` there; the environment, the scope and GLOBAL_ASSIGNMENT are restored on every path.
-  // `span` locates the unused-keyword error and a too deep call.
-  Result<StmtOutcome> run_user_defined_callable(ArgumentResult arguments, const ArgumentDeclaration& declaration,
+  // `span` locates the unused-keyword error and a too deep call. The arguments are consumed.
+  Result<StmtOutcome> run_user_defined_callable(ArgumentResult&& arguments, const ArgumentDeclaration& declaration,
                                                 const EnvironmentPtr& closure, SourceSpan span,
                                                 FunctionRef<Result<StmtOutcome>()> body);
   Result<SassValue> visit_function_call(const FunctionCallExpr& call);
