@@ -18,7 +18,12 @@ Status ArgumentResult::max_args(size_t n) const {
 }
 
 Result<SpannedValue> ArgumentResult::get_err(size_t position, std::string_view name) {
-  if (std::optional<SpannedValue> found = get(position, name)) return std::move(*found);
+  // Taken straight into the result: an argument is moved once on its way to the built-in.
+  if (!named.empty()) {
+    if (std::optional<SpannedValue> found = get_named(name)) return std::move(*found);
+  }
+  touched.insert(position);
+  if (position < positional.size()) return SpannedValue{std::exchange(positional[position], SassValue()), span};
   std::string message = "Missing argument $";
   message += name;
   message += '.';
