@@ -10,8 +10,9 @@ namespace tovin {
 
 class SassValue;
 
-// The signature of every built-in and custom function. The function owns and consumes the
-// arguments; handed over as an rvalue, they are moved once, into the function's parameter.
+// The signature of every built-in and custom function. The function consumes the arguments:
+// it takes them apart as it likes, and the caller drops what is left. By reference, so that
+// the call moves nothing on the way in.
 using BuiltinFn = std::function<Result<SassValue>(ArgumentResult&&, Visitor&)>;
 
 // The process-wide counter that numbers every built-in and custom function; function
