@@ -34,7 +34,7 @@ Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& inv
   ArgumentResult result;
   result.positional.reserve(invocation.positional.size());
   for (const AstExpr& expr : invocation.positional) {
-    result.positional.push_back(without_slash(TOVIN_TRY(visit_expr(expr))));
+    drop_slash(result.positional.emplace_back(TOVIN_TRY(visit_expr(expr))));
   }
   // In the order written, so that side effects and messages follow the source.
   for (const auto& [name, expr] : invocation.named) {
