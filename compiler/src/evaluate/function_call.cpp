@@ -27,7 +27,9 @@ Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin
   // Handed to the function from where they were evaluated, without a move on the way.
   Result<ArgumentResult> evaluated = visitor.evaluate_maybe_arguments(std::move(arguments), span);
   if (!evaluated.ok()) return std::move(evaluated).take_error();
-  return without_slash(TOVIN_TRY(builtin.fn(std::move(evaluated).value(), visitor)));
+  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated).value(), visitor));
+  drop_slash(value);
+  return value;
 }
 
 ErrorPtr function_call_plain_keywords_error(SourceSpan span) {
