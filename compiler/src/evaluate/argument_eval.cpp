@@ -90,7 +90,7 @@ Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& inv
   return result;
 }
 
-Result<ArgumentResult> Visitor::evaluate_maybe_arguments(CallArguments arguments, SourceSpan span) {
+Result<ArgumentResult> Visitor::evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span) {
   if (auto* evaluated = std::get_if<ArgumentResult>(&arguments.value)) return std::move(*evaluated);
   return evaluate_arguments(*std::get<const ArgumentInvocation*>(arguments.value), span);
 }
