@@ -65,7 +65,13 @@ std::optional<size_t> Scopes::remembered_index(Identifier name) const {
 }
 
 const SassValue* Scopes::find_var(Identifier name) {
-  if (auto index = remembered_index(name)) return variables_[*index]->find(name);
+  // The remembered scope is checked by the lookup itself: one search, not a check and a search.
+  if (last_variable_ && last_variable_->name == name) {
+    const size_t index = last_variable_->index;
+    if (index < variables_.size() && variables_[index]) {
+      if (const SassValue* value = variables_[index]->find(name)) return value;
+    }
+  }
   for (size_t i = variables_.size(); i-- > 0;) {
     if (!variables_[i]) continue;
     if (const SassValue* value = variables_[i]->find(name)) {
