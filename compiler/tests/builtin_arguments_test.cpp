@@ -71,6 +71,43 @@ TEST(BuiltinArguments, PositionTakenTwiceGivesNullAndIsLeftOutOfTheRest) {
   EXPECT_TRUE(rest.value()[0].value.equals(SassValue::number(2)));
 }
 
+// get_err takes its argument by its own path: it must take the same value as get and leave
+// the arguments in the same state.
+TEST(BuiltinArguments, GetErrTakesWhatGetTakes) {
+  struct Case {
+    size_t position;
+    const char* name;
+  };
+  const Case cases[] = {{0, "a"}, {1, "b"}, {0, "if_true"}, {3, "c"}, {70, "d"}};
+  for (const Case& c : cases) {
+    auto make = [] {
+      return builtin_args({SassValue::number(1), SassValue::number(2)}, {{"if-true", SassValue::number(9)}});
+    };
+    ArgumentResult by_get = make();
+    ArgumentResult by_get_err = make();
+    std::optional<SpannedValue> expected = by_get.get(c.position, c.name);
+    Result<SpannedValue> taken = by_get_err.get_err(c.position, c.name);
+    ASSERT_EQ(taken.ok(), expected.has_value()) << c.position << " " << c.name;
+    if (expected) EXPECT_TRUE(taken.value().value.equals(expected->value)) << c.position << " " << c.name;
+    std::string state_get;
+    std::string state_get_err;
+    by_get.write_debug(state_get);
+    by_get_err.write_debug(state_get_err);
+    EXPECT_EQ(state_get_err, state_get) << c.position << " " << c.name;
+  }
+}
+
+TEST(BuiltinArguments, TakenPositionsAreListedInOrderPastSixtyFour) {
+  ArgumentResult args = builtin_args({SassValue::number(1), SassValue::number(2)}, {});
+  for (size_t index : {100, 1, 64, 63, 100, 0, 65}) args.get_positional(index);
+  EXPECT_TRUE(args.touched.contains(64));
+  EXPECT_FALSE(args.touched.contains(2));
+  EXPECT_FALSE(args.touched.contains(99));
+  std::string out;
+  args.write_debug(out);
+  EXPECT_TRUE(out.ends_with(", touched: {0, 1, 63, 64, 65, 100} }")) << out;
+}
+
 TEST(BuiltinArguments, MessagesOfMissingUnknownAndNoArguments) {
   ArgumentResult none;
   EXPECT_EQ(builtin_error_of(none.get_err(0, "color")), "Missing argument $color.");

@@ -19,7 +19,7 @@
 namespace tovin {
 namespace {
 
-using MathFn = Result<SassValue> (*)(ArgumentResult, Visitor&);
+using MathFn = Result<SassValue> (*)(ArgumentResult&&, Visitor&);
 
 SassValue math_test_num(double v, const char* unit = "") {
   return SassValue::number(v, *unit ? Unit::from_name(unit) : Unit());

@@ -38,8 +38,8 @@ TEST(CompileOptions, Defaults) {
   EXPECT_FALSE(o.syntax);
 }
 
-Result<SassValue> returns_one(ArgumentResult, Visitor&) { return SassValue::number(1); }
-Result<SassValue> returns_two(ArgumentResult, Visitor&) { return SassValue::number(2); }
+Result<SassValue> returns_one(ArgumentResult&&, Visitor&) { return SassValue::number(1); }
+Result<SassValue> returns_two(ArgumentResult&&, Visitor&) { return SassValue::number(2); }
 
 TEST(CompileOptions, AddCustomFunctionReplacesSameName) {
   uint64_t first = FunctionIdCounter::next();
@@ -61,7 +61,7 @@ TEST(CompileOptions, AddCustomFunctionReplacesSameName) {
   EXPECT_EQ(o.custom_functions.size(), 1u);
   ASSERT_TRUE(copy.find_custom_function("asset-data_url"));
   EXPECT_EQ(copy.find_custom_function("asset-data_url")->id, second);
-  using Fn = Result<SassValue> (*)(ArgumentResult, Visitor&);
+  using Fn = Result<SassValue> (*)(ArgumentResult&&, Visitor&);
   ASSERT_TRUE(f->fn.target<Fn>());
   EXPECT_EQ(*f->fn.target<Fn>(), &returns_two);
 

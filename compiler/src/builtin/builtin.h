@@ -10,9 +10,10 @@ namespace tovin {
 
 class SassValue;
 
-// The signature of every built-in and custom function.
-// The arguments come by value: the function owns and consumes them.
-using BuiltinFn = std::function<Result<SassValue>(ArgumentResult, Visitor&)>;
+// The signature of every built-in and custom function. The function consumes the arguments:
+// it takes them apart as it likes, and the caller drops what is left. By reference, so that
+// the call moves nothing on the way in.
+using BuiltinFn = std::function<Result<SassValue>(ArgumentResult&&, Visitor&)>;
 
 // The process-wide counter that numbers every built-in and custom function; function
 // references compare by these ids, so no two functions ever share one.

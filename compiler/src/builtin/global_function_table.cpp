@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 84> kGlobalFunctionNames = {
 
 // Stands in for a built-in whose implementation comes later: a clear error at the call.
 BuiltinFn global_function_not_built_yet(std::string_view name) {
-  return [name](ArgumentResult arguments, Visitor&) -> Result<SassValue> {
+  return [name](ArgumentResult&& arguments, Visitor&) -> Result<SassValue> {
     std::string message = "The built-in function ";
     message += name;
     message += "() is not supported yet.";

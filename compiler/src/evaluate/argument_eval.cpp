@@ -34,7 +34,7 @@ Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& inv
   ArgumentResult result;
   result.positional.reserve(invocation.positional.size());
   for (const AstExpr& expr : invocation.positional) {
-    result.positional.push_back(without_slash(TOVIN_TRY(visit_expr(expr))));
+    drop_slash(result.positional.emplace_back(TOVIN_TRY(visit_expr(expr))));
   }
   // In the order written, so that side effects and messages follow the source.
   for (const auto& [name, expr] : invocation.named) {
@@ -90,7 +90,7 @@ Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& inv
   return result;
 }
 
-Result<ArgumentResult> Visitor::evaluate_maybe_arguments(CallArguments arguments, SourceSpan span) {
+Result<ArgumentResult> Visitor::evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span) {
   if (auto* evaluated = std::get_if<ArgumentResult>(&arguments.value)) return std::move(*evaluated);
   return evaluate_arguments(*std::get<const ArgumentInvocation*>(arguments.value), span);
 }

@@ -18,7 +18,12 @@ Status ArgumentResult::max_args(size_t n) const {
 }
 
 Result<SpannedValue> ArgumentResult::get_err(size_t position, std::string_view name) {
-  if (std::optional<SpannedValue> found = get(position, name)) return std::move(*found);
+  // Taken straight into the result: an argument is moved once on its way to the built-in.
+  if (!named.empty()) {
+    if (std::optional<SpannedValue> found = get_named(name)) return std::move(*found);
+  }
+  touched.insert(position);
+  if (position < positional.size()) return SpannedValue{std::exchange(positional[position], SassValue()), span};
   std::string message = "Missing argument $";
   message += name;
   message += '.';
@@ -36,6 +41,8 @@ SassValue ArgumentResult::default_arg(size_t position, std::string_view name, Sa
 }
 
 std::optional<SpannedValue> ArgumentResult::get_named(std::string_view name) {
+  // Most calls pass no keyword: the name is not even interned then.
+  if (named.empty()) return std::nullopt;
   auto it = named.find(Identifier::from_text(name));
   if (it == named.end()) return std::nullopt;
   SpannedValue taken{std::move(it.value()), span};
@@ -85,11 +92,11 @@ void ArgumentResult::write_debug(std::string& out) const {
   span.write_debug(out);
   out += ", touched: {";
   first = true;
-  for (size_t index : touched) {
+  touched.for_each([&](size_t index) {
     if (!first) out += ", ";
     first = false;
     out += std::to_string(index);
-  }
+  });
   out += "} }";
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "error/result.h"
+#include "evaluate/taken_positions.h"
 #include "source/source_span.h"
 #include "value/arg_list.h"
 #include "value/sass_value.h"
@@ -57,7 +57,7 @@ class ArgumentResult {
   // Where errors about these arguments point.
   SourceSpan span;
   // Positional indices already taken by the built-in argument helpers.
-  std::set<size_t> touched;
+  TakenPositions touched;
 };
 
 // What a caller hands over: arguments still to be evaluated (in the syntax tree, which the

@@ -43,7 +43,7 @@ class CallableBindingFrame {
 
 }  // namespace
 
-Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult arguments,
+Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& arguments,
                                                        const ArgumentDeclaration& declaration,
                                                        const EnvironmentPtr& closure, SourceSpan span,
                                                        FunctionRef<Result<StmtOutcome>()> body) {
@@ -78,16 +78,17 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult arguments,
   if (declaration.rest) {
     const ListSeparator separator =
         arguments.separator == ListSeparator::Undecided ? ListSeparator::Comma : ListSeparator::Space;
-    rest = Rc<const ArgList>::make(std::move(arguments.positional), arguments.named, separator);
+    rest = Rc<const ArgList>::make(std::move(arguments.positional), std::move(arguments.named), separator);
     environment->scopes().insert_var_at(*declaration.rest, SassValue::arg_list(rest));
   }
 
   StmtOutcome outcome = TOVIN_TRY(body());
 
-  if (rest && !arguments.named.empty() && !rest->were_keywords_accessed()) {
+  // The keywords no parameter took went to the rest list.
+  if (rest && !rest->keywords.empty() && !rest->were_keywords_accessed()) {
     std::vector<Identifier> left;
-    left.reserve(arguments.named.size());
-    for (const auto& entry : arguments.named) left.push_back(entry.first);
+    left.reserve(rest->keywords.size());
+    for (const auto& entry : rest->keywords) left.push_back(entry.first);
     std::string message = left.size() == 1 ? "No argument named " : "No arguments named ";
     message += join_dollar_names(left);
     message += '.';

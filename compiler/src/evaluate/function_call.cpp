@@ -22,10 +22,14 @@ namespace tovin {
 
 namespace {
 
-Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin, CallArguments arguments,
+Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin, CallArguments&& arguments,
                                         SourceSpan span) {
-  ArgumentResult evaluated = TOVIN_TRY(visitor.evaluate_maybe_arguments(std::move(arguments), span));
-  return without_slash(TOVIN_TRY(builtin.fn(std::move(evaluated), visitor)));
+  // Handed to the function from where they were evaluated, without a move on the way.
+  Result<ArgumentResult> evaluated = visitor.evaluate_maybe_arguments(std::move(arguments), span);
+  if (!evaluated.ok()) return std::move(evaluated).take_error();
+  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated).value(), visitor));
+  drop_slash(value);
+  return value;
 }
 
 ErrorPtr function_call_plain_keywords_error(SourceSpan span) {
@@ -42,7 +46,7 @@ Result<StmtOutcome> function_call_run_body(Visitor& visitor, const AstFunctionDe
 }
 
 // A call of a name that no function has, written back as CSS text.
-Result<SassValue> function_call_plain(Visitor& visitor, std::string_view name, CallArguments arguments,
+Result<SassValue> function_call_plain(Visitor& visitor, std::string_view name, const CallArguments& arguments,
                                       SourceSpan span) {
   std::string text(name);
   text += '(';
@@ -104,24 +108,25 @@ Result<StmtOutcome> Visitor::visit_function_decl(const AstFunctionDecl& decl) {
 
 Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
   ContextFlagsScope in_call(context, ContextFlags::FUNCTION_CALL, true);
-  const CallArguments arguments{call.arguments};
+  // Made where it is handed over: the arguments pass by reference all the way down.
   if (std::optional<Rc<const SassFunction>> found = TOVIN_TRY(environment->get_fn(call.name, call.namespace_))) {
     // Held while it runs: the body may replace the function in its scope.
     const Rc<const SassFunction> function = std::move(*found);
-    return run_function_callable(*function, arguments, call.span);
+    return run_function_callable(*function, CallArguments{call.arguments}, call.span);
   }
   // The namespace restricts only the module lookup: host and global functions still answer.
   if (const Builtin* custom = options.find_custom_function(call.name.as_str())) {
-    return function_call_builtin(*this, *custom, arguments, call.span);
+    return function_call_builtin(*this, *custom, CallArguments{call.arguments}, call.span);
   }
   if (const Builtin* global = GlobalFunctionTable::get().find(call.name)) {
-    return function_call_builtin(*this, *global, arguments, call.span);
+    return function_call_builtin(*this, *global, CallArguments{call.arguments}, call.span);
   }
   if (call.namespace_) return SassError::from_text("Undefined function.", call.span);
-  return function_call_plain(*this, function_call_written_name(source_map, call), arguments, call.span);
+  return function_call_plain(*this, function_call_written_name(source_map, call), CallArguments{call.arguments},
+                             call.span);
 }
 
-Result<SassValue> Visitor::run_function_callable(const SassFunction& function, CallArguments arguments,
+Result<SassValue> Visitor::run_function_callable(const SassFunction& function, CallArguments&& arguments,
                                                  SourceSpan span) {
   switch (function.kind()) {
     case SassFunction::Kind::Builtin:
@@ -140,7 +145,7 @@ Result<SassValue> Visitor::run_function_callable(const SassFunction& function, C
       break;
   }
 
-  return function_call_plain(*this, function.name.as_str(), std::move(arguments), span);
+  return function_call_plain(*this, function.name.as_str(), arguments, span);
 }
 
 Result<SassValue> Visitor::visit_interpolated_function(const InterpolatedFunction& call) {

@@ -10,7 +10,7 @@
 namespace tovin {
 
 // The signature of a built-in mixin.
-using BuiltinMixinFn = std::function<Status(ArgumentResult, Visitor&)>;
+using BuiltinMixinFn = std::function<Status(ArgumentResult&&, Visitor&)>;
 
 // A mixin as a scope holds it: built in, or declared with @mixin.
 class MixinCallable : public RcObject {

@@ -35,11 +35,10 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   // Held while it runs: the body may replace the mixin in its scope.
   const Rc<const MixinCallable> mixin =
       TOVIN_TRY(environment->get_mixin(include.namespace_, include.name.node, include.name.span));
-  const CallArguments arguments{&include.args};
 
   if (const BuiltinMixinFn* builtin = mixin->as_builtin()) {
     if (include.content) return mixin_include_no_content_error(include.span);
-    ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(arguments, include.name.span));
+    ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&include.args}, include.name.span));
     TOVIN_TRY((*builtin)(std::move(evaluated), *this));
     return StmtOutcome();
   }
@@ -52,7 +51,7 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   if (include.content) {
     content = Rc<const ContentClosure>::make(include.content, current_stylesheet, environment->new_closure());
   }
-  ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(arguments, include.name.span));
+  ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&include.args}, include.name.span));
   auto body = [&]() -> Result<StmtOutcome> {
     // The mixin's own environment holds the block for the @content rules of its body.
     Rc<const ContentClosure> outer = std::exchange(environment->content, content);

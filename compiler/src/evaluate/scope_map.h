@@ -75,6 +75,11 @@ class ScopeMap final : public ScopeMapBase {
   std::optional<T> insert(Identifier name, T value) {
     auto it = lower(name);
     if (it != entries_.end() && it->name == name) return std::exchange(it->value, std::move(value));
+    // A scope usually holds a few names: room for them at once, not one growth per name.
+    if (entries_.capacity() == 0) {
+      entries_.reserve(kFirstCapacity);
+      it = entries_.end();
+    }
     entries_.insert(it, Entry{name, std::move(value)});
     return std::nullopt;
   }
@@ -115,6 +120,7 @@ class ScopeMap final : public ScopeMapBase {
     dropped.swap(entries_);
   }
 
+  static constexpr size_t kFirstCapacity = 4;
   std::vector<Entry> entries_;
 };
 

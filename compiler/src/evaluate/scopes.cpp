@@ -29,7 +29,17 @@ Scopes Scopes::share_snapshot() {
   for (auto& m : variables_) materialize(m);
   for (auto& m : functions_) materialize(m);
   for (auto& m : mixins_) materialize(m);
-  return *this;
+  // A snapshot is usually a callable's closure, which enters a scope of its own next: room
+  // for it now saves growing all three stacks then.
+  Scopes copy(registry_, Unfilled{});
+  copy.variables_.reserve(variables_.size() + 1);
+  copy.functions_.reserve(functions_.size() + 1);
+  copy.mixins_.reserve(mixins_.size() + 1);
+  copy.variables_.assign(variables_.begin(), variables_.end());
+  copy.functions_.assign(functions_.begin(), functions_.end());
+  copy.mixins_.assign(mixins_.begin(), mixins_.end());
+  copy.last_variable_ = last_variable_;
+  return copy;
 }
 
 void Scopes::enter_new_scope() {
@@ -55,7 +65,13 @@ std::optional<size_t> Scopes::remembered_index(Identifier name) const {
 }
 
 const SassValue* Scopes::find_var(Identifier name) {
-  if (auto index = remembered_index(name)) return variables_[*index]->find(name);
+  // The remembered scope is checked by the lookup itself: one search, not a check and a search.
+  if (last_variable_ && last_variable_->name == name) {
+    const size_t index = last_variable_->index;
+    if (index < variables_.size() && variables_[index]) {
+      if (const SassValue* value = variables_[index]->find(name)) return value;
+    }
+  }
   for (size_t i = variables_.size(); i-- > 0;) {
     if (!variables_[i]) continue;
     if (const SassValue* value = variables_[i]->find(name)) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "evaluate/forward.h"
@@ -75,6 +76,10 @@ class Scopes {
   const Rc<MixinScope>& global_mixins() const { return mixins_.front(); }
 
  private:
+  // Stacks without even the global scope, for a snapshot to fill.
+  struct Unfilled {};
+  Scopes(Rc<ScopeMapRegistry> registry, Unfilled) : registry_(std::move(registry)) {}
+
   struct LastVariable {
     Identifier name;
     size_t index;

@@ -162,7 +162,8 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
       if (!current.is_null()) return StmtOutcome();
     }
   }
-  SassValue value = without_slash(TOVIN_TRY(visit_expr(decl.value)));
+  SassValue value = TOVIN_TRY(visit_expr(decl.value));
+  drop_slash(value);
   TOVIN_TRY(environment->insert_var(decl.namespace_, decl.name, std::move(value), decl.is_global,
                                     context.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
   return StmtOutcome();
@@ -195,7 +196,9 @@ Result<StmtOutcome> Visitor::visit_import_rule(const AstImportRule& rule) {
 }
 
 Result<StmtOutcome> Visitor::visit_return(const AstReturn& rule) {
-  return StmtOutcome(without_slash(TOVIN_TRY(visit_expr(rule.val))));
+  SassValue value = TOVIN_TRY(visit_expr(rule.val));
+  drop_slash(value);
+  return StmtOutcome(std::move(value));
 }
 
 }  // namespace tovin

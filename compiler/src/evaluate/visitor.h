@@ -171,12 +171,12 @@ class Visitor {
   // --- Calls: arguments, functions, mixins and content blocks --------------------------------
   // The invocation's values; `span` locates argument errors unless a rest argument was passed.
   Result<ArgumentResult> evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span);
-  Result<ArgumentResult> evaluate_maybe_arguments(CallArguments arguments, SourceSpan span);
-  Result<SassValue> run_function_callable(const SassFunction& function, CallArguments arguments, SourceSpan span);
+  Result<ArgumentResult> evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span);
+  Result<SassValue> run_function_callable(const SassFunction& function, CallArguments&& arguments, SourceSpan span);
   // Binds the arguments to `declaration` in a new scope of a closure of `closure` and runs
   // `body` there; the environment, the scope and GLOBAL_ASSIGNMENT are restored on every path.
-  // `span` locates the unused-keyword error and a too deep call.
-  Result<StmtOutcome> run_user_defined_callable(ArgumentResult arguments, const ArgumentDeclaration& declaration,
+  // `span` locates the unused-keyword error and a too deep call. The arguments are consumed.
+  Result<StmtOutcome> run_user_defined_callable(ArgumentResult&& arguments, const ArgumentDeclaration& declaration,
                                                 const EnvironmentPtr& closure, SourceSpan span,
                                                 FunctionRef<Result<StmtOutcome>()> body);
   Result<SassValue> visit_function_call(const FunctionCallExpr& call);

@@ -13,4 +13,9 @@ inline SassValue without_slash(SassValue value) {
   return value;
 }
 
+// The same for a value already in its place, which is then not moved at all.
+inline void drop_slash(SassValue& value) {
+  if (value.is_number() && value.as_number().as_slash) value = SassValue(value.as_number().without_slash());
+}
+
 }  // namespace tovin

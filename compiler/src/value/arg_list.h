@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <tsl/ordered_map.h>
 #include <vector>
@@ -14,8 +16,11 @@ struct SharedFlag : RcObject {
   bool value = false;
 };
 
-// Keyword arguments in the order they were passed.
-using KeywordMap = tsl::ordered_map<Identifier, SassValue>;
+// Keyword arguments in the order they were passed. Held in a vector, which an empty map does not
+// allocate: most calls pass no keyword at all.
+using KeywordMap = tsl::ordered_map<Identifier, SassValue, std::hash<Identifier>, std::equal_to<Identifier>,
+                                    std::allocator<std::pair<Identifier, SassValue>>,
+                                    std::vector<std::pair<Identifier, SassValue>>>;
 
 // The value a rest parameter receives: positional values, keywords and a separator, and a
 // flag, shared between all copies, that is set when the keywords are read.

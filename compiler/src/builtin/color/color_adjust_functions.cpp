@@ -115,17 +115,17 @@ Result<std::pair<ColorPtr, double>> color_alpha_shorthand(ArgumentResult& args) 
 
 }  // namespace
 
-Result<SassValue> color_adjust(ArgumentResult args, Visitor&) {
+Result<SassValue> color_adjust(ArgumentResult&& args, Visitor&) {
   return update_color_components(std::move(args), ColorUpdateMode::Adjust);
 }
-Result<SassValue> color_change(ArgumentResult args, Visitor&) {
+Result<SassValue> color_change(ArgumentResult&& args, Visitor&) {
   return update_color_components(std::move(args), ColorUpdateMode::Change);
 }
-Result<SassValue> color_scale(ArgumentResult args, Visitor&) {
+Result<SassValue> color_scale(ArgumentResult&& args, Visitor&) {
   return update_color_components(std::move(args), ColorUpdateMode::Scale);
 }
 
-Result<SassValue> color_adjust_hue(ArgumentResult args, Visitor&) {
+Result<SassValue> color_adjust_hue(ArgumentResult&& args, Visitor&) {
   TOVIN_TRY(args.max_args(2));
   SourceSpan span = args.span;
   ColorPtr color = TOVIN_TRY(color_adjust_color_arg(args, 0, "color"));
@@ -134,17 +134,17 @@ Result<SassValue> color_adjust_hue(ArgumentResult args, Visitor&) {
   return SassValue::color(adjust_hue_by(*color, degrees));
 }
 
-Result<SassValue> color_lighten(ArgumentResult args, Visitor&) {
+Result<SassValue> color_lighten(ArgumentResult&& args, Visitor&) {
   auto [color, amount] = TOVIN_TRY(color_percent_shorthand(args));
   return SassValue::color(lighten_by(*color, amount));
 }
 
-Result<SassValue> color_darken(ArgumentResult args, Visitor&) {
+Result<SassValue> color_darken(ArgumentResult&& args, Visitor&) {
   auto [color, amount] = TOVIN_TRY(color_percent_shorthand(args));
   return SassValue::color(darken_by(*color, amount));
 }
 
-Result<SassValue> color_saturate(ArgumentResult args, Visitor&) {
+Result<SassValue> color_saturate(ArgumentResult&& args, Visitor&) {
   TOVIN_TRY(args.max_args(2));
   SourceSpan span = args.span;
   if (args.positional.size() + args.named.size() == 1) {
@@ -161,17 +161,17 @@ Result<SassValue> color_saturate(ArgumentResult args, Visitor&) {
   return SassValue::color(saturate_by(*color, amount.value() / 100));
 }
 
-Result<SassValue> color_desaturate(ArgumentResult args, Visitor&) {
+Result<SassValue> color_desaturate(ArgumentResult&& args, Visitor&) {
   auto [color, amount] = TOVIN_TRY(color_percent_shorthand(args));
   return SassValue::color(desaturate_by(*color, amount));
 }
 
-Result<SassValue> color_opacify(ArgumentResult args, Visitor&) {
+Result<SassValue> color_opacify(ArgumentResult&& args, Visitor&) {
   auto [color, amount] = TOVIN_TRY(color_alpha_shorthand(args));
   return SassValue::color(opacify_by(*color, amount));
 }
 
-Result<SassValue> color_transparentize(ArgumentResult args, Visitor&) {
+Result<SassValue> color_transparentize(ArgumentResult&& args, Visitor&) {
   auto [color, amount] = TOVIN_TRY(color_alpha_shorthand(args));
   return SassValue::color(transparentize_by(*color, amount));
 }

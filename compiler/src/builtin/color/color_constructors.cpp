@@ -264,16 +264,16 @@ Result<SassValue> hwb_inner(ArgumentResult args) {
 
 }  // namespace
 
-Result<SassValue> color_rgb(ArgumentResult args, Visitor& visitor) { return rgb_inner("rgb", std::move(args), visitor); }
-Result<SassValue> color_rgba(ArgumentResult args, Visitor& visitor) {
+Result<SassValue> color_rgb(ArgumentResult&& args, Visitor& visitor) { return rgb_inner("rgb", std::move(args), visitor); }
+Result<SassValue> color_rgba(ArgumentResult&& args, Visitor& visitor) {
   return rgb_inner("rgba", std::move(args), visitor);
 }
-Result<SassValue> color_hsl(ArgumentResult args, Visitor& visitor) { return hsl_inner("hsl", std::move(args), visitor); }
-Result<SassValue> color_hsla(ArgumentResult args, Visitor& visitor) {
+Result<SassValue> color_hsl(ArgumentResult&& args, Visitor& visitor) { return hsl_inner("hsl", std::move(args), visitor); }
+Result<SassValue> color_hsla(ArgumentResult&& args, Visitor& visitor) {
   return hsl_inner("hsla", std::move(args), visitor);
 }
 
-Result<SassValue> color_hwb(ArgumentResult args, Visitor& visitor) {
+Result<SassValue> color_hwb(ArgumentResult&& args, Visitor& visitor) {
   TOVIN_TRY(args.max_args(4));
   SourceSpan span = args.span;
   size_t count = color_constructor_arg_count(args);

@@ -31,7 +31,7 @@ Result<ColorPtr> color_derive_single_color(ArgumentResult& args) {
 
 }  // namespace
 
-Result<SassValue> color_mix(ArgumentResult args, Visitor& visitor) {
+Result<SassValue> color_mix(ArgumentResult&& args, Visitor& visitor) {
   TOVIN_TRY(args.max_args(3));
   SourceSpan span = args.span;
   ColorPtr color1 = TOVIN_TRY(color_derive_color_arg(args, 0, "color1"));
@@ -47,7 +47,7 @@ Result<SassValue> color_mix(ArgumentResult args, Visitor& visitor) {
   return SassValue::color(mix_colors(*color1, *color2, weight.as_number().value() / 100));
 }
 
-Result<SassValue> color_invert(ArgumentResult args, Visitor&) {
+Result<SassValue> color_invert(ArgumentResult&& args, Visitor&) {
   TOVIN_TRY(args.max_args(2));
   SourceSpan span = args.span;
   std::optional<SpannedValue> weight_arg = args.get(1, "weight");
@@ -68,7 +68,7 @@ Result<SassValue> color_invert(ArgumentResult args, Visitor&) {
   return SassValue::color(invert_color(color, weight));
 }
 
-Result<SassValue> color_grayscale(ArgumentResult args, Visitor&) {
+Result<SassValue> color_grayscale(ArgumentResult&& args, Visitor&) {
   TOVIN_TRY(args.max_args(1));
   SassValue value = TOVIN_TRY(args.get_err(0, "color")).value;
   if (value.is_number()) return SassValue::unquoted(css_filter_call_text("grayscale", value.as_number()));
@@ -76,12 +76,12 @@ Result<SassValue> color_grayscale(ArgumentResult args, Visitor&) {
   return SassValue::color(grayscale_of(*color));
 }
 
-Result<SassValue> color_complement(ArgumentResult args, Visitor&) {
+Result<SassValue> color_complement(ArgumentResult&& args, Visitor&) {
   ColorPtr color = TOVIN_TRY(color_derive_single_color(args));
   return SassValue::color(complement_of(*color));
 }
 
-Result<SassValue> color_ie_hex_str(ArgumentResult args, Visitor&) {
+Result<SassValue> color_ie_hex_str(ArgumentResult&& args, Visitor&) {
   ColorPtr color = TOVIN_TRY(color_derive_single_color(args));
   return SassValue::unquoted(ie_hex_text(*color));
 }

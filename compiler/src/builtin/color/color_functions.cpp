@@ -13,7 +13,7 @@
 namespace tovin {
 
 BuiltinFn color_global_function(std::string_view name) {
-  using ColorGlobalFn = Result<SassValue> (*)(ArgumentResult, Visitor&);
+  using ColorGlobalFn = Result<SassValue> (*)(ArgumentResult&&, Visitor&);
   static const std::unordered_map<std::string_view, ColorGlobalFn> kColorGlobals = {
       {"rgb", color_rgb},
       {"rgba", color_rgba},

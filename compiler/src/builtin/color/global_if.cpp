@@ -4,7 +4,7 @@
 
 namespace tovin {
 
-Result<SassValue> global_if(ArgumentResult args, Visitor&) {
+Result<SassValue> global_if(ArgumentResult&& args, Visitor&) {
   TOVIN_TRY(args.max_args(3));
   SassValue condition = TOVIN_TRY(args.get_err(0, "condition")).value;
   bool truthy = condition.kind() != SassValue::Kind::False && !condition.is_null();

@@ -56,7 +56,7 @@ void map_deep_remove_key(SassMap& map, const SassValue& key) {
 
 }  // namespace
 
-Result<SassValue> map_deep_merge(ArgumentResult arguments, Visitor& visitor) {
+Result<SassValue> map_deep_merge(ArgumentResult&& arguments, Visitor& visitor) {
   TOVIN_TRY(arguments.max_args(2));
   SourceSpan span = arguments.span;
   SpannedValue map1_value = TOVIN_TRY(arguments.get_err(0, "map1"));
@@ -69,7 +69,7 @@ Result<SassValue> map_deep_merge(ArgumentResult arguments, Visitor& visitor) {
   return SassValue::map(std::move(merged));
 }
 
-Result<SassValue> map_deep_remove(ArgumentResult arguments, Visitor&) {
+Result<SassValue> map_deep_remove(ArgumentResult&& arguments, Visitor&) {
   SourceSpan span = arguments.span;
   SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
   MapArgument map = TOVIN_TRY(assert_map_argument(std::move(map_value.value), "map", span));

@@ -51,15 +51,15 @@ ErrorPtr math_compare_unit_mismatch(std::string_view first, const SassNumber& a,
 
 }  // namespace
 
-Result<SassValue> math_max(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_max(ArgumentResult&& arguments, Visitor&) {
   return math_compare_best(arguments, BinaryOp::GreaterThan);
 }
 
-Result<SassValue> math_min(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_min(ArgumentResult&& arguments, Visitor&) {
   return math_compare_best(arguments, BinaryOp::LessThan);
 }
 
-Result<SassValue> math_clamp(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_clamp(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(arguments.max_args(3));
   SourceSpan span = arguments.span;
   SpannedValue min = TOVIN_TRY(arguments.get_err(0, "min"));

@@ -34,7 +34,7 @@ uint64_t math_random_up_to(uint64_t n) {
 
 }  // namespace
 
-Result<SassValue> math_random(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_random(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(arguments.max_args(1));
   SassValue limit = arguments.default_arg(0, "limit", SassValue::null());
   if (limit.is_null()) return SassValue::number(math_random_fraction());

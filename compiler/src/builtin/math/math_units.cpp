@@ -17,26 +17,26 @@ Result<SassNumber> math_units_take_number(ArgumentResult& arguments, size_t posi
 
 }  // namespace
 
-Result<SassValue> math_compatible(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_compatible(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(arguments.max_args(2));
   SassNumber first = TOVIN_TRY(math_units_take_number(arguments, 0, "number1"));
   SassNumber second = TOVIN_TRY(math_units_take_number(arguments, 1, "number2"));
   return SassValue::boolean(first.unit.comparable(second.unit));
 }
 
-Result<SassValue> math_is_unitless(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_is_unitless(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(arguments.max_args(1));
   SassNumber number = TOVIN_TRY(math_units_take_number(arguments, 0, "number"));
   return SassValue::boolean(number.is_unitless());
 }
 
-Result<SassValue> math_unit(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_unit(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(arguments.max_args(1));
   SassNumber number = TOVIN_TRY(math_units_take_number(arguments, 0, "number"));
   return SassValue::quoted(number.unit.text());
 }
 
-Result<SassValue> math_percentage(ArgumentResult arguments, Visitor&) {
+Result<SassValue> math_percentage(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(arguments.max_args(1));
   SassNumber number = TOVIN_TRY(math_units_take_number(arguments, 0, "number"));
   TOVIN_TRY(assert_no_units(number, "number", arguments.span));

@@ -51,7 +51,7 @@ Result<SassValue> meta_calculation_arg_value(const CalculationArg& arg, Visitor&
 
 }  // namespace
 
-Result<SassValue> meta_calc_args(ArgumentResult arguments, Visitor& visitor) {
+Result<SassValue> meta_calc_args(ArgumentResult&& arguments, Visitor& visitor) {
   const Rc<const SassCalculation> calc = TOVIN_TRY(meta_calculation_argument(arguments));
   std::vector<SassValue> args;
   args.reserve(calc->args.size());
@@ -61,7 +61,7 @@ Result<SassValue> meta_calc_args(ArgumentResult arguments, Visitor& visitor) {
   return SassValue::list(std::move(args), ListSeparator::Comma);
 }
 
-Result<SassValue> meta_calc_name(ArgumentResult arguments, Visitor&) {
+Result<SassValue> meta_calc_name(ArgumentResult&& arguments, Visitor&) {
   const Rc<const SassCalculation> calc = TOVIN_TRY(meta_calculation_argument(arguments));
   return SassValue::quoted(std::string(calculation_name_text(calc->name)));
 }

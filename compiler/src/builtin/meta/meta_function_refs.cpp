@@ -37,7 +37,7 @@ ErrorPtr meta_function_not_found(std::string_view name, SourceSpan span) {
 
 }  // namespace
 
-Result<SassValue> meta_get_function(ArgumentResult arguments, Visitor& visitor) {
+Result<SassValue> meta_get_function(ArgumentResult&& arguments, Visitor& visitor) {
   TOVIN_TRY(arguments.max_args(3));
   SpannedValue name_arg = TOVIN_TRY(arguments.get_err(0, "name"));
   StringArgument name_text = TOVIN_TRY(assert_string_argument(name_arg.value, "name", arguments.span));
@@ -62,7 +62,7 @@ Result<SassValue> meta_get_function(ArgumentResult arguments, Visitor& visitor) 
   return SassValue::function(std::move(*found));
 }
 
-Result<SassValue> meta_call(ArgumentResult arguments, Visitor& visitor) {
+Result<SassValue> meta_call(ArgumentResult&& arguments, Visitor& visitor) {
   // Only a function passed by position holds a slot that the call must not pass on.
   static const Identifier kFunctionParameter = Identifier::from_text("function");
   const bool by_position = !arguments.named.contains(kFunctionParameter);

@@ -52,7 +52,7 @@ Status meta_load_css_check_with_keys(const SassMap& with, SourceSpan span) {
 
 }  // namespace
 
-Status meta_load_css(ArgumentResult arguments, Visitor& visitor) {
+Status meta_load_css(ArgumentResult&& arguments, Visitor& visitor) {
   TOVIN_TRY(arguments.max_args(2));
   SpannedValue module = TOVIN_TRY(arguments.get_err(0, "module"));
   StringArgument url = TOVIN_TRY(assert_string_argument(module.value, "module", arguments.span));

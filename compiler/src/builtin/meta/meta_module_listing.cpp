@@ -43,12 +43,12 @@ SassValue meta_member_map(const MapViewPtr<V>& view, SourceSpan span, ToValue&& 
 
 }  // namespace
 
-Result<SassValue> meta_module_variables(ArgumentResult arguments, Visitor& visitor) {
+Result<SassValue> meta_module_variables(ArgumentResult&& arguments, Visitor& visitor) {
   Rc<Module> module = TOVIN_TRY(meta_listed_module(arguments, visitor));
   return meta_member_map(module->scope().variables, arguments.span, [](SassValue& value) { return value; });
 }
 
-Result<SassValue> meta_module_functions(ArgumentResult arguments, Visitor& visitor) {
+Result<SassValue> meta_module_functions(ArgumentResult&& arguments, Visitor& visitor) {
   Rc<Module> module = TOVIN_TRY(meta_listed_module(arguments, visitor));
   return meta_member_map(module->scope().functions, arguments.span, [](const Rc<const SassFunction>& fn) {
     return SassValue::function(Rc<const SassFunction>::make(*fn));

@@ -58,7 +58,7 @@ ErrorPtr selector_append_error(const ComplexSelector& child, const SelectorList&
 
 }  // namespace
 
-Result<SassValue> selector_append(ArgumentResult arguments, Visitor& visitor) {
+Result<SassValue> selector_append(ArgumentResult&& arguments, Visitor& visitor) {
   SourceSpan span = arguments.span;
   std::vector<SelectorList> lists = TOVIN_TRY(take_selector_rest(std::move(arguments), false));
   SelectorList parent = std::move(lists[0]);
@@ -77,7 +77,7 @@ Result<SassValue> selector_append(ArgumentResult arguments, Visitor& visitor) {
 
 // Each selector is nested in the ones before it; the first one has no parent, so "&" there
 // fails as at the top level of a stylesheet.
-Result<SassValue> selector_nest(ArgumentResult arguments, Visitor&) {
+Result<SassValue> selector_nest(ArgumentResult&& arguments, Visitor&) {
   std::vector<SelectorList> lists = TOVIN_TRY(take_selector_rest(std::move(arguments), true));
   SelectorList nested = TOVIN_TRY(std::move(lists[0]).resolve_parent_selectors(nullptr, true));
   for (size_t i = 1; i < lists.size(); ++i) {

@@ -25,11 +25,11 @@ Result<SassValue> selector_extend_or_replace(ArgumentResult& arguments, std::str
 
 }  // namespace
 
-Result<SassValue> selector_extend(ArgumentResult arguments, Visitor&) {
+Result<SassValue> selector_extend(ArgumentResult&& arguments, Visitor&) {
   return selector_extend_or_replace(arguments, "extendee", "extender", ExtendMode::AllTargets);
 }
 
-Result<SassValue> selector_replace(ArgumentResult arguments, Visitor&) {
+Result<SassValue> selector_replace(ArgumentResult&& arguments, Visitor&) {
   return selector_extend_or_replace(arguments, "original", "replacement", ExtendMode::Replace);
 }
 

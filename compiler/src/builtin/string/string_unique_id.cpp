@@ -8,7 +8,7 @@
 
 namespace tovin {
 
-Result<SassValue> string_unique_id(ArgumentResult arguments, Visitor&) {
+Result<SassValue> string_unique_id(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(arguments.max_args(0));
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   // Words with the top 5 bits all set would give indices 62 and 63.
