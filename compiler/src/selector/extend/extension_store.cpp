@@ -22,10 +22,8 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
 }  // namespace
 
 ExtensionStore::ExtensionStore(SourceSpan span)
-    : selectors_(0, SimpleSelectorHash{fresh_hash_seed()}),
+    : simples_(0, SimpleSelectorHash{fresh_hash_seed()}),
       extensions_(0, SimpleSelectorHash{fresh_hash_seed()}),
-      extensions_by_extender_(0, SimpleSelectorHash{fresh_hash_seed()}),
-      source_specificity_(0, SimpleSelectorHash{fresh_hash_seed()}),
       originals_(fresh_hash_seed()),
       span_(span),
       seed_(fresh_hash_seed()) {}
@@ -81,7 +79,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
   while (true) {
     for (const ComplexSelector& complex : current->components) {
       for_each_simple(complex, [&](const SimpleSelector& simple) {
-        selectors_[simple].add(handle);
+        simples_[simple].selectors.add(handle);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
           if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
         }
@@ -99,14 +97,16 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   const SimpleSelector target = target_in;
   file_unfiled_selectors();
 
+  // Copies: rewriting files handles under the target and may record extensions for it.
   std::optional<std::vector<ExtendedSelector>> registered;
-  if (auto found = selectors_.find(target); found != selectors_.end()) {
-    found->second.drop_repeats();
-    registered = found->second.handles;
-  }
   std::optional<std::vector<Extension>> recorded;
-  if (auto found = extensions_by_extender_.find(target); found != extensions_by_extender_.end()) {
-    recorded = found->second;
+  if (auto found = simples_.find(target); found != simples_.end()) {
+    SimpleRecord& record = found->second;
+    if (!record.selectors.handles.empty()) {
+      record.selectors.drop_repeats();
+      registered = record.selectors.handles;
+    }
+    if (!record.as_extender.empty()) recorded = record.as_extender;
   }
 
   Rc<const MediaContext> context;
@@ -131,8 +131,9 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       continue;
     }
     for_each_simple(complex, [&](const SimpleSelector& simple) {
-      extensions_by_extender_[simple].push_back(state);
-      source_specificity_.try_emplace(simple, state.specificity);
+      SimpleRecord& record = simples_[simple];
+      record.as_extender.push_back(state);
+      if (!record.source_specificity) record.source_specificity = state.specificity;
     });
     if (rewrites && !all_new) {
       if (!fresh) fresh.emplace(0, ComplexSelectorHash{seed_});
@@ -185,7 +186,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
         continue;
       }
       for_each_simple(derived.extender,
-                      [&](const SimpleSelector& simple) { extensions_by_extender_[simple].push_back(derived); });
+                      [&](const SimpleSelector& simple) { simples_[simple].as_extender.push_back(derived); });
       if (new_by_target.contains(target)) {
         if (!additional) additional.emplace(1, SimpleSelectorHash{seed_});
         additional->try_emplace(target, 0, ComplexSelectorHash{seed_})

@@ -110,6 +110,15 @@ class ExtensionStore {
     // Leaves each handle once, in first-registration order.
     void drop_repeats();
   };
+  // What the store keeps about one simple selector, in one entry so that one lookup finds it all.
+  struct SimpleRecord {
+    // Every registered selector holding it, also inside a pseudo argument.
+    HandleList selectors;
+    // The recorded extensions whose extender holds it, in recording order.
+    std::vector<Extension> as_extender;
+    // The specificity of the first extender it appeared in, once it has appeared in one.
+    std::optional<int64_t> source_specificity;
+  };
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
@@ -138,16 +147,12 @@ class ExtensionStore {
   // Files the handles registered while the store held no extension, in registration order.
   void file_unfiled_selectors();
 
-  // Every registered selector holding the key, also inside a pseudo argument.
-  SimpleMap<HandleList> selectors_;
+  SimpleMap<SimpleRecord> simples_;
   // Handles registered while the store held no extension. Nothing can rewrite them before the
   // first one comes, so they are filed under their simple selectors only then: a stylesheet
   // without `@extend` never files any.
   std::vector<ExtendedSelector> unfiled_;
   ExtensionMap extensions_;
-  // The recorded extensions whose extender holds the key, in recording order.
-  SimpleMap<std::vector<Extension>> extensions_by_extender_;
-  SimpleMap<int64_t> source_specificity_;
   IdSet originals_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;
