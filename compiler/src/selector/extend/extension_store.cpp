@@ -208,12 +208,33 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
 void ExtensionStore::extend_registered_selectors(const std::vector<ExtendedSelector>& registered,
                                                  const ExtensionMap& new_by_target) {
   for (const ExtendedSelector& handle : registered) {
+    if (extend_lone_registered_simple(handle, new_by_target)) continue;
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
     if (!extended) continue;
     bool changed = !extended->equals(handle.selector_list());
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
   }
+}
+
+bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const ExtensionMap& new_by_target) {
+  SelectorList& list = handle.list_for_rewrite();
+  if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
+  ComplexSelector& rule = list.components[0];
+  const LoneSimple lone = lone_simple_extender(rule, new_by_target);
+  if (!lone.extender) return lone.settled;
+  // The rule's simple selector already files the handle; the list gains the extender's. The
+  // list is replaced, so the rule's components move into its new form.
+  const ComplexSelector& extender = *lone.extender;
+  SelectorList extended = rule_and_extender(ComplexSelector(std::move(rule.components), rule.line_break), extender);
+  handle.replace_selector_list(std::move(extended));
+  for_each_simple(extender, [&](const SimpleSelector& simple) {
+    simples_[simple].selectors.add(handle);
+    if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) {
+      register_selector(*pseudo->selector(), handle);
+    }
+  });
+  return true;
 }
 
 Result<SelectorList> ExtensionStore::extend_or_replace(SelectorList selector, const SelectorList& source,

@@ -56,6 +56,8 @@ class ExtensionStore {
   // Records that every complex selector of `extender` extends `target`, and rewrites the
   // registered selectors and the recorded extenders that hold the target. Fails when the same
   // extension was recorded under different media queries; what was changed before stays.
+  // `extender` may be a registered list (the enclosing rule's): it is read only before anything
+  // is rewritten.
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
                        const std::vector<MediaQuery>* media, SourceSpan span);
 
@@ -143,6 +145,10 @@ class ExtensionStore {
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   void extend_registered_selectors(const std::vector<ExtendedSelector>& registered, const ExtensionMap& new_by_target);
+  // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
+  // its one extender, or to itself), filing the handle only under what the extender adds.
+  // False when the general steps must rewrite it.
+  bool extend_lone_registered_simple(const ExtendedSelector& handle, const ExtensionMap& new_by_target);
 
   // Files the handles registered while the store held no extension, in registration order.
   void file_unfiled_selectors();
