@@ -43,7 +43,7 @@ ComplexSelector complex_of(ComplexSelectorComponent component, bool line_break) 
 
 // The simple selectors of the extender's last compound (none when it ends in a combinator).
 SimpleSelectorSpan last_simples(const Extension& extension) {
-  const std::vector<ComplexSelectorComponent>& components = extension.extender.components;
+  const ComplexComponents& components = extension.extender.components;
   return components.empty() ? SimpleSelectorSpan() : components.back().compound().components();
 }
 
@@ -130,7 +130,7 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
 ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
                                                                 const ExtensionMap& map) const {
   LoneSimple general;
-  const std::vector<ComplexSelectorComponent>& components = complex.components;
+  const ComplexComponents& components = complex.components;
   if (components.size() != 1 || !components[0].is_compound()) return general;
   const SimpleSelectorSpan simples = components[0].compound().components();
   if (simples.size() != 1) return general;
@@ -161,7 +161,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex,
                                                                            const ExtensionMap& map) {
   const bool in_original = originals_.contains(complex.unique_id());
-  const std::vector<ComplexSelectorComponent>& components = complex.components;
+  const ComplexComponents& components = complex.components;
   if (components.size() == 1 && components[0].is_compound()) {
     // One choice: every path is one alternative, and weaving one list gives it back.
     std::optional<std::vector<ComplexSelector>> extended = extend_one_compound(components[0].compound(), map, in_original);
@@ -197,7 +197,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const
     lists.reserve(path.size());
     bool line_break = complex.line_break;
     for (const ComplexSelector* part : path) {
-      lists.push_back(part->components);
+      lists.emplace_back(part->components);
       line_break = line_break || part->line_break;
     }
     for (ComponentList& woven : weave(std::move(lists))) {
@@ -276,7 +276,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
         const SimpleSelectorSpan last = last_simples(*extension);
         gathered.insert(gathered.end(), last.begin(), last.end());
       } else {
-        lists.push_back(extension->extender.components);
+        lists.emplace_back(extension->extender.components);
       }
     }
     if (gathered.empty()) {
