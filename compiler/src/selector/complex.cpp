@@ -99,6 +99,10 @@ void ComplexComponents::Data::operator delete(void* record) noexcept {
 ComplexComponents::ComplexComponents(std::vector<ComplexSelectorComponent> components)
     : data_(components.empty() ? nullptr : Data::make(components)) {}
 
+ComplexComponents ComplexComponents::moved_from(std::span<ComplexSelectorComponent> components) {
+  return ComplexComponents(components.empty() ? nullptr : Data::make(components));
+}
+
 // --- Complex selectors ---------------------------------------------------------------------
 
 ComplexSelector::ComplexSelector(ComplexComponents components, bool line_break)

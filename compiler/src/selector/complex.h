@@ -58,6 +58,8 @@ class ComplexComponents {
   ComplexComponents(std::vector<ComplexSelectorComponent> components);  // NOLINT: a list is its components
   ComplexComponents(std::initializer_list<ComplexSelectorComponent> components)
       : ComplexComponents(std::vector<ComplexSelectorComponent>(components)) {}
+  // A list of `components`, which are moved out.
+  static ComplexComponents moved_from(std::span<ComplexSelectorComponent> components);
 
   const ComplexSelectorComponent* data() const { return data_ ? data_->items() : nullptr; }
   size_t size() const { return data_ ? data_->size() : 0; }
@@ -94,6 +96,8 @@ class ComplexComponents {
     explicit Data(uint32_t count) : count_(count) {}
     uint32_t count_;
   };
+
+  explicit ComplexComponents(Rc<const Data> data) : data_(std::move(data)) {}
 
   Rc<const Data> data_;
 };
