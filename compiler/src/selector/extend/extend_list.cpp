@@ -129,18 +129,28 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
 // unless the rule covers the extender; that one test is all that is left to make.
 ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
                                                                 const ExtensionMap& map) const {
-  LoneSimple general;
-  const ComplexComponents& components = complex.components;
-  if (components.size() != 1 || !components[0].is_compound()) return general;
-  const SimpleSelectorSpan simples = components[0].compound().components();
-  if (simples.size() != 1) return general;
-  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return general;
-  auto found = map.find(simples[0]);
-  if (found == map.end()) return LoneSimple{true, nullptr};
-  if (found->second.size() != 1 || !originals_.contains(complex.unique_id())) return general;
-  const ComplexSelector& extender = found->second.begin()->second.extender;
-  if (ComplexSelector::is_superselector(components, extender.components)) return general;
+  const SimpleSelector* simple = lone_simple(complex);
+  if (!simple) return LoneSimple{};
+  auto found = map.find(*simple);
+  return lone_simple_extender(complex, found == map.end() ? nullptr : &found->second);
+}
+
+ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
+                                                                const ExtensionsByExtender* extensions) const {
+  if (!extensions) return LoneSimple{true, nullptr};
+  if (extensions->size() != 1 || !originals_.contains(complex.unique_id())) return LoneSimple{};
+  const ComplexSelector& extender = extensions->begin()->second.extender;
+  if (ComplexSelector::is_superselector(complex.components, extender.components)) return LoneSimple{};
   return LoneSimple{true, &extender};
+}
+
+const SimpleSelector* ExtensionStore::lone_simple(const ComplexSelector& complex) {
+  const ComplexComponents& components = complex.components;
+  if (components.size() != 1 || !components[0].is_compound()) return nullptr;
+  const SimpleSelectorSpan simples = components[0].compound().components();
+  if (simples.size() != 1) return nullptr;
+  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
+  return &simples[0];
 }
 
 // `rule` (already with its new id) and the extender in its place beside it.

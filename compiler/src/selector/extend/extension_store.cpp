@@ -147,9 +147,15 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     // Rewriting the registered rules reads neither the store's map nor this entry's place in
     // it, so the entry is lent to the one-target map and put back.
     if (sources.empty()) return ok_status();
+    // One-simple rules are rewritten from the entry itself; the map is made for the first rule
+    // that needs the general steps.
+    const std::span<const ExtendedSelector> handles(*registered);
+    size_t done = 0;
+    while (done < handles.size() && extend_lone_registered_simple(handles[done], target, sources)) ++done;
+    if (done == handles.size()) return ok_status();
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
     new_by_target.insert(extensions_.extract(slot));
-    extend_registered_selectors(*registered, new_by_target);
+    extend_registered_selectors(handles.subspan(done), target, new_by_target);
     extensions_.insert(new_by_target.extract(new_by_target.begin()));
     return ok_status();
   }
@@ -162,7 +168,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
   if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
-  if (registered) extend_registered_selectors(*registered, new_by_target);
+  if (registered) extend_registered_selectors(*registered, target, new_by_target);
   return ok_status();
 }
 
@@ -205,10 +211,11 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
   return ok_status();
 }
 
-void ExtensionStore::extend_registered_selectors(const std::vector<ExtendedSelector>& registered,
-                                                 const ExtensionMap& new_by_target) {
+void ExtensionStore::extend_registered_selectors(std::span<const ExtendedSelector> registered,
+                                                 const SimpleSelector& target, const ExtensionMap& new_by_target) {
+  const ExtensionsByExtender& extensions = new_by_target.begin()->second;
   for (const ExtendedSelector& handle : registered) {
-    if (extend_lone_registered_simple(handle, new_by_target)) continue;
+    if (extend_lone_registered_simple(handle, target, extensions)) continue;
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
     if (!extended) continue;
     bool changed = !extended->equals(handle.selector_list());
@@ -217,11 +224,14 @@ void ExtensionStore::extend_registered_selectors(const std::vector<ExtendedSelec
   }
 }
 
-bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const ExtensionMap& new_by_target) {
+bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
+                                                   const ExtensionsByExtender& extensions) {
   SelectorList& list = handle.list_for_rewrite();
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
   ComplexSelector& rule = list.components[0];
-  const LoneSimple lone = lone_simple_extender(rule, new_by_target);
+  const SimpleSelector* simple = lone_simple(rule);
+  if (!simple) return false;
+  const LoneSimple lone = lone_simple_extender(rule, simple->equals(target) ? &extensions : nullptr);
   if (!lone.extender) return lone.settled;
   // The rule's simple selector already files the handle; the list gains the extender's. The
   // list is replaced, so the rule's components move into its new form.

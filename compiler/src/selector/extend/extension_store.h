@@ -132,6 +132,11 @@ class ExtensionStore {
     const ComplexSelector* extender = nullptr;
   };
   LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
+  // The same where `extensions` are those of the rule's simple selector (null when it has none).
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions) const;
+  // The simple selector of a complex selector that is one simple selector other than a selector
+  // pseudo, or null.
+  static const SimpleSelector* lone_simple(const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const ExtensionMap& map, bool in_original);
@@ -144,11 +149,14 @@ class ExtensionStore {
 
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
-  void extend_registered_selectors(const std::vector<ExtendedSelector>& registered, const ExtensionMap& new_by_target);
+  // `new_by_target` holds only the new extensions of `target`.
+  void extend_registered_selectors(std::span<const ExtendedSelector> registered, const SimpleSelector& target,
+                                   const ExtensionMap& new_by_target);
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
-  // its one extender, or to itself), filing the handle only under what the extender adds.
-  // False when the general steps must rewrite it.
-  bool extend_lone_registered_simple(const ExtendedSelector& handle, const ExtensionMap& new_by_target);
+  // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
+  // under what the extender adds. False when the general steps must rewrite it.
+  bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
+                                     const ExtensionsByExtender& extensions);
 
   // Files the handles registered while the store held no extension, in registration order.
   void file_unfiled_selectors();
