@@ -55,20 +55,17 @@ ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vect
   if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
-  if (extensions_.empty()) {
-    ExtendedSelector handle = ExtendedSelector::make(std::move(list));
-    unfiled_.push_back(handle);
-    return handle;
-  }
-  ExtendedSelector handle = ExtendedSelector::make(extend_list(std::move(list), extensions_));
-  register_selector(handle.selector_list(), handle);
+  ExtendedSelector handle =
+      ExtendedSelector::make(extensions_.empty() ? std::move(list) : extend_list(std::move(list), extensions_));
+  unfiled_.push_back(handle);
   return handle;
 }
 
 void ExtensionStore::file_unfiled_selectors() {
   for (const ExtendedSelector& handle : unfiled_) register_selector(handle.selector_list(), handle);
   unfiled_.clear();
-  unfiled_.shrink_to_fit();
+  // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
+  if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
 }
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle) {

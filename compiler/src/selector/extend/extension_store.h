@@ -158,13 +158,13 @@ class ExtensionStore {
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                      const ExtensionsByExtender& extensions);
 
-  // Files the handles registered while the store held no extension, in registration order.
+  // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
 
   SimpleMap<SimpleRecord> simples_;
-  // Handles registered while the store held no extension. Nothing can rewrite them before the
-  // first one comes, so they are filed under their simple selectors only then: a stylesheet
-  // without `@extend` never files any.
+  // Handles registered since the last extension was recorded. Nothing can rewrite them before the
+  // next one comes, so they are filed under their simple selectors only then: a stylesheet
+  // without `@extend` files none, and the rules after its last `@extend` are never filed.
   std::vector<ExtendedSelector> unfiled_;
   ExtensionMap extensions_;
   IdSet originals_;
