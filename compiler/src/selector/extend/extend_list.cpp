@@ -140,8 +140,23 @@ ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSel
   if (!extensions) return LoneSimple{true, nullptr};
   if (extensions->size() != 1 || !originals_.contains(complex.unique_id())) return LoneSimple{};
   const ComplexSelector& extender = extensions->begin()->second.extender;
-  if (ComplexSelector::is_superselector(complex.components, extender.components)) return LoneSimple{};
+  if (may_cover(complex.components[0].compound().components()[0], extender) &&
+      ComplexSelector::is_superselector(complex.components, extender.components)) {
+    return LoneSimple{};
+  }
   return LoneSimple{true, &extender};
+}
+
+// A rule of one simple selector covers only a selector whose last compound holds that simple
+// selector or a selector pseudo that may stand for it; most extenders hold neither, which
+// settles the test without the general one.
+bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelector& complex) {
+  if (complex.components.empty() || !complex.components.back().is_compound()) return true;
+  for (const SimpleSelector& member : complex.components.back().compound().components()) {
+    if (member.equals(simple)) return true;
+    if (const Pseudo* pseudo = member.if_pseudo(); pseudo && pseudo->has_selector()) return true;
+  }
+  return false;
 }
 
 const SimpleSelector* ExtensionStore::lone_simple(const ComplexSelector& complex) {

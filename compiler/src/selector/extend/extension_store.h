@@ -137,6 +137,9 @@ class ExtensionStore {
   // The simple selector of a complex selector that is one simple selector other than a selector
   // pseudo, or null.
   static const SimpleSelector* lone_simple(const ComplexSelector& complex);
+  // False when the rule that is `simple` alone cannot be a superselector of `complex`; true
+  // when only the general test can tell.
+  static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const ExtensionMap& map, bool in_original);
