@@ -238,6 +238,15 @@ TEST(ExtendList, LoneSimpleRuleAgreesWithTheGeneralSteps) {
       {"%p", ".b", true, false},
       {"#i", ".b.c", true, false},
       {":hover", ".b:hover", true, false},
+      {".a", ".a::before", true, false},
+      {".a", ".b::before", true, false},
+      {".a", ":where(.a)", true, false},
+      {".a", ".b:is(.a)", true, false},
+      {".a", ".x:nth-child(2n of .a)", true, false},
+      {".a", ".x >", true, false},
+      {".a", "> .a", true, false},
+      {"*", "a", true, false},
+      {"a", "a.b", true, false},
       {":is(.a)", ".b", true, false},
   };
   for (const Case& c : cases) {

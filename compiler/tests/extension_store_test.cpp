@@ -213,6 +213,37 @@ TEST(ExtensionStore, ExtendingRewritesSelectorsFiledUnderTheirNewParts) {
   EXPECT_EQ(text_of(a.selector_list()), ".a, .b, .c");
 }
 
+// A registered rule of one simple selector rewritten beside its one extender is filed only under
+// what the extender adds. Later extensions must reach it as they reach the same rule registered
+// after the extension, which is extended and then filed under every part.
+TEST(ExtensionStore, RewrittenOneSimpleRuleIsReachedAsOneRegisteredExtended) {
+  struct Case {
+    const char* rule;
+    const char* extender;
+    const char* part;  // a simple selector of the extender, extended afterwards
+  };
+  const Case cases[] = {
+      {".a", ".b", ".b"},          {".a", ".b.c", ".c"},         {".a", ".x .b", ".x"},
+      {".a", ".x > .b", ".b"},     {".a", ":is(.b, .c)", ".c"},  {".a", ":not(.b)", ".b"},
+      {"a", ".b:hover", ":hover"}, {"%p", ".b", ".b"},           {".a", ".a.b", ".b"},
+      {".a", ".x,\n.b", ".b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " by " + c.extender);
+    Script rewritten;
+    ASSERT_TRUE(rewritten
+                    .run({rule(c.rule), rule(c.extender), extend(c.rule), rule(".f"), extend(c.part), rule(".g"),
+                          extend(c.rule)})
+                    .ok());
+    Script registered_later;
+    ASSERT_TRUE(registered_later
+                    .run({rule(c.extender), extend(c.rule), rule(c.rule), rule(".f"), extend(c.part), rule(".g"),
+                          extend(c.rule)})
+                    .ok());
+    EXPECT_EQ(rewritten.texts()[0], registered_later.texts()[1]);
+  }
+}
+
 SelectorList nested_has(int depth) {
   SelectorList list = parse_list(".a");
   const InternedString has = nm("has");

@@ -37,7 +37,7 @@ TEST(PlainSelector, BuildsWhatTheFullParserBuilds) {
       {".a .b .c"}, {".a>.b"}, {".a > .b + .c ~ .d"}, {"> .a"}, {".a >"}, {"+ ~ > .a"}, {".a > > .b"},
       {" .a "}, {"\t.a\t"}, {".a, .b"}, {".a,.b,.c"}, {".a,\n.b"}, {".a,\n\n.b, .c"}, {".a,\t\n .b"},
       {".a,,.b"}, {".a,\n,.b"}, {".a,"}, {".a, "}, {".a,\n"}, {".a\n.b"}, {"& > .a, & + &-b"},
-      {"a.b.c.d.e#f%g*"},
+      {"a.b.c.d.e#f%g*"}, {".a .b .c .d .e .f .g .h .i .j .k .l .m .n .o .p"}, {"a b c d e f g h > i j k l m n o"},
   };
   for (const PlainCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -61,6 +61,7 @@ TEST(PlainSelector, LeavesOtherTextsToTheFullParser) {
       {".a:hover"}, {"a::before"}, {"[x]"}, {"a[x=y]"}, {"ns|a"}, {"*|a"}, {"|a"}, {"a|*"}, {".a\\62 c"},
       {".é"}, {"é"}, {"&é"}, {"&\\61"}, {".a /* c */ .b"}, {".a // c\n.b"}, {".a\r\n.b"}, {".a\f.b"},
       {"*a"}, {".a, .b:not(.c)"}, {"&:is(.a)"}, {"a.b.c.d.e#f%g**"},
+      {".a .b .c .d .e .f .g .h .i .j .k .l .m .n .o .p >"}, {"a b c d e f g h i j k l m n o p q"},
       // Errors, which the full parser reports.
       {""}, {" "}, {","}, {",.a"}, {"."}, {"#"}, {".1a"}, {"-1"}, {".a&"}, {".a &b&"}, {".a )"}, {".a {"},
       {"&", false}, {"%p", true, false}, {".a, &", false},

@@ -86,7 +86,8 @@ TEST(Superselector, CompoundsAndParentSequences) {
   EXPECT_TRUE(CompoundSelector::is_superselector(compound(":is(.x > .a)"), compound(".a"), parents.components));
   EXPECT_FALSE(CompoundSelector::is_superselector(compound(":is(.x > .a)"), compound(".a")));
 
-  auto components = [](const char* text) { return *text ? parse_complex(text).components : decltype(ComplexSelector({}).components){}; };
+  using Components = std::vector<ComplexSelectorComponent>;
+  auto components = [](const char* text) { return *text ? Components(parse_complex(text).components) : Components{}; };
   struct Case {
     const char* p1;
     const char* p2;

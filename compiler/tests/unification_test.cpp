@@ -130,11 +130,11 @@ TEST(Unification, Lists) {
 
 TEST(Unification, ComplexEdgeCases) {
   // One list comes back as it is, even ending in a combinator; two fail when one does.
-  std::optional<std::vector<ComponentList>> one = unify_complex({parse_complex(".a >").components});
+  std::optional<std::vector<ComponentList>> one = unify_complex({ComponentList(parse_complex(".a >").components)});
   ASSERT_TRUE(one);
   EXPECT_EQ(texts_of(*one), std::vector<std::string>{".a >"});
-  EXPECT_FALSE(unify_complex({parse_complex(".a >").components, parse_complex(".b").components}));
-  EXPECT_FALSE(unify_complex({ComponentList{}, parse_complex(".b").components}));
+  EXPECT_FALSE(unify_complex({ComponentList(parse_complex(".a >").components), ComponentList(parse_complex(".b").components)}));
+  EXPECT_FALSE(unify_complex({ComponentList{}, ComponentList(parse_complex(".b").components)}));
 }
 
 struct WeaveCase {
@@ -146,7 +146,7 @@ struct WeaveCase {
 void check_weaves(const std::vector<WeaveCase>& cases) {
   for (const WeaveCase& c : cases) {
     std::vector<ComponentList> lists;
-    for (const char* input : c.inputs) lists.push_back(parse_complex(input).components);
+    for (const char* input : c.inputs) lists.emplace_back(parse_complex(input).components);
     EXPECT_EQ(texts_of(weave(std::move(lists))), c.expected) << c.name;
   }
 }

@@ -48,10 +48,9 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
     if (compound.size() != 1) {
       return SassError::from_message(TOVIN_TRY(extend_rule_compound_message(compound, rule.span)), rule.span);
     }
-    // A copy: the store may rewrite the enclosing rule's own list while it records this.
-    const SelectorList extender = enclosing_rule_selector->selector_list();
-    TOVIN_TRY(extension_store->add_extension(extender, compound.components().front(), rule.is_optional, media,
-                                             rule.span));
+    // Read again for each target: the store may have rewritten the enclosing rule's list.
+    TOVIN_TRY(extension_store->add_extension(enclosing_rule_selector->selector_list(), compound.components().front(),
+                                             rule.is_optional, media, rule.span));
   }
   return StmtOutcome();
 }

@@ -1,14 +1,22 @@
 #include "selector/complex.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "error/sass_error.h"
 #include "selector/selector_hash.h"
+#include "utils/small_block_pool.h"
 
 namespace tovin {
 namespace {
 
 std::atomic<uint32_t> complex_selector_id_counter{0};
+
+// The block holds its own size before the record, for the unsized delete.
+constexpr size_t kComponentsSizePrefix = alignof(std::max_align_t);
 
 std::string_view combinator_name(Combinator combinator) {
   switch (combinator) {
@@ -67,9 +75,37 @@ void ComplexSelectorComponent::write_debug(std::string& out) const {
   out += ')';
 }
 
+// --- Component lists -----------------------------------------------------------------------
+
+Rc<const ComplexComponents::Data> ComplexComponents::Data::make(std::span<ComplexSelectorComponent> moved) {
+  static_assert(sizeof(Data) % alignof(ComplexSelectorComponent) == 0);
+  const size_t bytes = kComponentsSizePrefix + sizeof(Data) + moved.size() * sizeof(ComplexSelectorComponent);
+  auto* block = static_cast<std::byte*>(SmallBlockPool::allocate(bytes));
+  std::memcpy(block, &bytes, sizeof bytes);
+  Data* data = ::new (block + kComponentsSizePrefix) Data(static_cast<uint32_t>(moved.size()));
+  std::uninitialized_move(moved.begin(), moved.end(), data->items());
+  return Rc<const Data>(data);
+}
+
+ComplexComponents::Data::~Data() { std::destroy_n(items(), count_); }
+
+void ComplexComponents::Data::operator delete(void* record) noexcept {
+  std::byte* block = static_cast<std::byte*>(record) - kComponentsSizePrefix;
+  size_t bytes = 0;
+  std::memcpy(&bytes, block, sizeof bytes);
+  SmallBlockPool::release(block, bytes);
+}
+
+ComplexComponents::ComplexComponents(std::vector<ComplexSelectorComponent> components)
+    : data_(components.empty() ? nullptr : Data::make(components)) {}
+
+ComplexComponents ComplexComponents::moved_from(std::span<ComplexSelectorComponent> components) {
+  return ComplexComponents(components.empty() ? nullptr : Data::make(components));
+}
+
 // --- Complex selectors ---------------------------------------------------------------------
 
-ComplexSelector::ComplexSelector(std::vector<ComplexSelectorComponent> components, bool line_break)
+ComplexSelector::ComplexSelector(ComplexComponents components, bool line_break)
     : components(std::move(components)), line_break(line_break), unique_id_(next_complex_selector_id()) {}
 
 void ComplexSelector::hash(SelectorHasher& hasher) const {

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "error/result.h"
@@ -47,15 +50,69 @@ class ComplexSelectorComponent {
   bool is_combinator_ = false;
 };
 
+// The components of a complex selector: an immutable list shared by every copy, so that copying
+// a complex selector (which extending does for every extender it records or places) costs one
+// increment. The list lives in one block with its count and reference count. Build a new list
+// to change it.
+class ComplexComponents {
+ public:
+  ComplexComponents() = default;
+  ComplexComponents(std::vector<ComplexSelectorComponent> components);  // NOLINT: a list is its components
+  ComplexComponents(std::initializer_list<ComplexSelectorComponent> components)
+      : ComplexComponents(std::vector<ComplexSelectorComponent>(components)) {}
+  // A list of `components`, which are moved out.
+  static ComplexComponents moved_from(std::span<ComplexSelectorComponent> components);
+
+  const ComplexSelectorComponent* data() const { return data_ ? data_->items() : nullptr; }
+  size_t size() const { return data_ ? data_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const ComplexSelectorComponent* begin() const { return data(); }
+  const ComplexSelectorComponent* end() const { return data() + size(); }
+  const ComplexSelectorComponent& operator[](size_t i) const { return data()[i]; }
+  const ComplexSelectorComponent& front() const { return data()[0]; }
+  const ComplexSelectorComponent& back() const { return data()[size() - 1]; }
+
+  operator std::span<const ComplexSelectorComponent>() const { return {data(), size()}; }
+  // A copy of the list, to build a changed one from.
+  explicit operator std::vector<ComplexSelectorComponent>() const { return std::vector<ComplexSelectorComponent>(begin(), end()); }
+
+  // Identity of the shared list: equal identities mean equal lists.
+  const void* identity() const { return data_.identity(); }
+
+ private:
+  // The count, then the components, in one block.
+  class Data final : public RcObject {
+   public:
+    static Rc<const Data> make(std::span<ComplexSelectorComponent> moved);
+    ~Data() override;
+    static void* operator new(std::size_t) = delete;
+    static void operator delete(void* block) noexcept;
+
+    size_t size() const { return count_; }
+    const ComplexSelectorComponent* items() const {
+      return reinterpret_cast<const ComplexSelectorComponent*>(this + 1);
+    }
+    ComplexSelectorComponent* items() { return reinterpret_cast<ComplexSelectorComponent*>(this + 1); }
+
+   private:
+    explicit Data(uint32_t count) : count_(count) {}
+    uint32_t count_;
+  };
+
+  explicit ComplexComponents(Rc<const Data> data) : data_(std::move(data)) {}
+
+  Rc<const Data> data_;
+};
+
 // Compound selectors joined by combinators. Any sequence is representable: leading, trailing and
 // consecutive combinators occur (a nested rule may begin with ">").
 //
 // Every construction draws a new `unique_id` from the process-wide counter; a copy keeps it.
 class ComplexSelector {
  public:
-  explicit ComplexSelector(std::vector<ComplexSelectorComponent> components, bool line_break = false);
+  explicit ComplexSelector(ComplexComponents components, bool line_break = false);
 
-  std::vector<ComplexSelectorComponent> components;
+  ComplexComponents components;
   // A line break followed the comma before this selector in the source.
   bool line_break;
 

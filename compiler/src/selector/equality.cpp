@@ -20,6 +20,7 @@ class SelectorComparer {
   }
 
   bool complexes(const ComplexSelector& a, const ComplexSelector& b) {
+    if (a.components.identity() == b.components.identity()) return true;
     if (a.components.size() != b.components.size()) return false;
     for (size_t i = 0; i < a.components.size(); ++i) {
       if (!components(a.components[i], b.components[i])) return false;

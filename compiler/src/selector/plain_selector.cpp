@@ -17,30 +17,34 @@ namespace {
 
 // The text is read twice: once to check that every byte fits the plain form, building nothing,
 // and once to build. A text that turns out not to be plain thus draws no selector id.
-// The simple selectors of the compound being read, kept in place until they are moved into it.
-// The checking pass refuses compounds of more.
-class SimpleBuffer {
+// The parts of the compound or complex selector being read, kept in place until they are moved
+// into it. The checking pass refuses compounds and complex selectors of more.
+template <class T, uint32_t N>
+class PartBuffer {
  public:
-  static constexpr uint32_t kCapacity = 8;
+  static constexpr uint32_t kCapacity = N;
 
-  SimpleBuffer() = default;
-  SimpleBuffer(const SimpleBuffer&) = delete;
-  SimpleBuffer& operator=(const SimpleBuffer&) = delete;
-  ~SimpleBuffer() { std::destroy_n(data(), count_); }
+  PartBuffer() = default;
+  PartBuffer(const PartBuffer&) = delete;
+  PartBuffer& operator=(const PartBuffer&) = delete;
+  ~PartBuffer() { std::destroy_n(data(), count_); }
 
-  template <class T>
-  void emplace_back(T simple) {
-    ::new (data() + count_) SimpleSelector(std::move(simple));
+  template <class U>
+  void emplace_back(U part) {
+    ::new (data() + count_) T(std::move(part));
     ++count_;
   }
-  std::span<SimpleSelector> view() { return {data(), count_}; }
+  bool empty() const { return count_ == 0; }
+  std::span<T> view() { return {data(), count_}; }
 
  private:
-  SimpleSelector* data() { return reinterpret_cast<SimpleSelector*>(storage_); }
+  T* data() { return reinterpret_cast<T*>(storage_); }
 
-  alignas(SimpleSelector) std::byte storage_[kCapacity * sizeof(SimpleSelector)];
+  alignas(T) std::byte storage_[N * sizeof(T)];
   uint32_t count_ = 0;
 };
+using SimpleBuffer = PartBuffer<SimpleSelector, 8>;
+using ComponentBuffer = PartBuffer<ComplexSelectorComponent, 16>;
 
 template <bool kBuild>
 class PlainSelectorReader {
@@ -89,7 +93,7 @@ class PlainSelectorReader {
   }
 
   bool read_complex(bool line_break, std::vector<ComplexSelector>* out) {
-    std::vector<ComplexSelectorComponent> components;
+    ComponentBuffer components;
     while (true) {
       skip_blanks();
       if (at_ == size_) break;
@@ -100,8 +104,8 @@ class PlainSelectorReader {
           components.emplace_back(b == '+'   ? Combinator::NextSibling
                                   : b == '>' ? Combinator::Child
                                              : Combinator::FollowingSibling);
-        } else {
-          ++component_count_;
+        } else if (++component_count_ > ComponentBuffer::kCapacity) {
+          return false;
         }
       } else if (b == ',') {
         break;
@@ -112,7 +116,7 @@ class PlainSelectorReader {
     }
     if constexpr (kBuild) {
       if (components.empty()) return false;
-      out->emplace_back(std::move(components), line_break);
+      out->emplace_back(ComplexComponents::moved_from(components.view()), line_break);
     } else {
       if (component_count_ == 0) return false;
       component_count_ = 0;
@@ -133,7 +137,7 @@ class PlainSelectorReader {
     return true;
   }
 
-  bool read_compound(std::vector<ComplexSelectorComponent>& components) {
+  bool read_compound(ComponentBuffer& components) {
     SimpleBuffer simples;
     bool first = true;
     uint32_t simple_count = 0;
@@ -194,8 +198,8 @@ class PlainSelectorReader {
     }
     if constexpr (kBuild) {
       components.emplace_back(CompoundSelector::moved_from(simples.view()));
-    } else {
-      ++component_count_;
+    } else if (++component_count_ > ComponentBuffer::kCapacity) {
+      return false;
     }
     return true;
   }

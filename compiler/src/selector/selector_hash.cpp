@@ -19,7 +19,7 @@ uint64_t cached_selector_hash_seed() {
   return seed;
 }
 
-size_t SimpleSelectorHash::operator()(const SimpleSelector& selector) const noexcept {
+size_t SimpleSelectorHash::operator()(const SimpleSelector& selector) const {
   SelectorHasher hasher(seed);
   selector.hash(hasher);
   return static_cast<size_t>(hasher.finish());

@@ -34,9 +34,12 @@ class SelectorHasher {
 };
 
 // Hash functors for maps and sets keyed by selectors (equality is the structural `==`).
+//
+// Not noexcept on purpose: the standard hash maps then keep each node's hash, so a lookup does
+// not hash again every selector of the bucket it walks, nor a rehash every key.
 struct SimpleSelectorHash {
   uint64_t seed = 0;
-  size_t operator()(const SimpleSelector& selector) const noexcept;
+  size_t operator()(const SimpleSelector& selector) const;
 };
 struct ComplexSelectorHash {
   uint64_t seed = 0;

@@ -43,7 +43,7 @@ ComplexSelector complex_of(ComplexSelectorComponent component, bool line_break) 
 
 // The simple selectors of the extender's last compound (none when it ends in a combinator).
 SimpleSelectorSpan last_simples(const Extension& extension) {
-  const std::vector<ComplexSelectorComponent>& components = extension.extender.components;
+  const ComplexComponents& components = extension.extender.components;
   return components.empty() ? SimpleSelectorSpan() : components.back().compound().components();
 }
 
@@ -129,18 +129,43 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
 // unless the rule covers the extender; that one test is all that is left to make.
 ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
                                                                 const ExtensionMap& map) const {
-  LoneSimple general;
-  const std::vector<ComplexSelectorComponent>& components = complex.components;
-  if (components.size() != 1 || !components[0].is_compound()) return general;
-  const SimpleSelectorSpan simples = components[0].compound().components();
-  if (simples.size() != 1) return general;
-  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return general;
-  auto found = map.find(simples[0]);
-  if (found == map.end()) return LoneSimple{true, nullptr};
-  if (found->second.size() != 1 || !originals_.contains(complex.unique_id())) return general;
-  const ComplexSelector& extender = found->second.begin()->second.extender;
-  if (ComplexSelector::is_superselector(components, extender.components)) return general;
+  const SimpleSelector* simple = lone_simple(complex);
+  if (!simple) return LoneSimple{};
+  auto found = map.find(*simple);
+  return lone_simple_extender(complex, found == map.end() ? nullptr : &found->second);
+}
+
+ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
+                                                                const ExtensionsByExtender* extensions) const {
+  if (!extensions) return LoneSimple{true, nullptr};
+  if (extensions->size() != 1 || !originals_.contains(complex.unique_id())) return LoneSimple{};
+  const ComplexSelector& extender = extensions->begin()->second.extender;
+  if (may_cover(complex.components[0].compound().components()[0], extender) &&
+      ComplexSelector::is_superselector(complex.components, extender.components)) {
+    return LoneSimple{};
+  }
   return LoneSimple{true, &extender};
+}
+
+// A rule of one simple selector covers only a selector whose last compound holds that simple
+// selector or a selector pseudo that may stand for it; most extenders hold neither, which
+// settles the test without the general one.
+bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelector& complex) {
+  if (complex.components.empty() || !complex.components.back().is_compound()) return true;
+  for (const SimpleSelector& member : complex.components.back().compound().components()) {
+    if (member.equals(simple)) return true;
+    if (const Pseudo* pseudo = member.if_pseudo(); pseudo && pseudo->has_selector()) return true;
+  }
+  return false;
+}
+
+const SimpleSelector* ExtensionStore::lone_simple(const ComplexSelector& complex) {
+  const ComplexComponents& components = complex.components;
+  if (components.size() != 1 || !components[0].is_compound()) return nullptr;
+  const SimpleSelectorSpan simples = components[0].compound().components();
+  if (simples.size() != 1) return nullptr;
+  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
+  return &simples[0];
 }
 
 // `rule` (already with its new id) and the extender in its place beside it.
@@ -161,7 +186,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex,
                                                                            const ExtensionMap& map) {
   const bool in_original = originals_.contains(complex.unique_id());
-  const std::vector<ComplexSelectorComponent>& components = complex.components;
+  const ComplexComponents& components = complex.components;
   if (components.size() == 1 && components[0].is_compound()) {
     // One choice: every path is one alternative, and weaving one list gives it back.
     std::optional<std::vector<ComplexSelector>> extended = extend_one_compound(components[0].compound(), map, in_original);
@@ -197,7 +222,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const
     lists.reserve(path.size());
     bool line_break = complex.line_break;
     for (const ComplexSelector* part : path) {
-      lists.push_back(part->components);
+      lists.emplace_back(part->components);
       line_break = line_break || part->line_break;
     }
     for (ComponentList& woven : weave(std::move(lists))) {
@@ -276,7 +301,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
         const SimpleSelectorSpan last = last_simples(*extension);
         gathered.insert(gathered.end(), last.begin(), last.end());
       } else {
-        lists.push_back(extension->extender.components);
+        lists.emplace_back(extension->extender.components);
       }
     }
     if (gathered.empty()) {

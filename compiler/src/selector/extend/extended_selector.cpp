@@ -26,6 +26,8 @@ SelectorList ExtendedSelector::into_selector_list() && {
 
 uint64_t& ExtendedSelector::visit_mark() const { return record_->visit_mark; }
 
+SelectorList& ExtendedSelector::list_for_rewrite() const { return record_->list; }
+
 void ExtendedSelector::replace_selector_list(SelectorList list) const { record_->list = std::move(list); }
 
 size_t ExtendedSelectorHash::operator()(const ExtendedSelector& handle) const noexcept {

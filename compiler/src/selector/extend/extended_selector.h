@@ -38,6 +38,8 @@ class ExtendedSelector {
   friend class ExtensionStore;
   // Scratch word of the store: the last pass over a list of handles that met this one.
   uint64_t& visit_mark() const;
+  // The held list, for the store to take its parts from while it rewrites it.
+  SelectorList& list_for_rewrite() const;
 
   struct Record;
   explicit ExtendedSelector(Rc<Record> record) : record_(std::move(record)) {}

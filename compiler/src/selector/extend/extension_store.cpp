@@ -22,10 +22,8 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
 }  // namespace
 
 ExtensionStore::ExtensionStore(SourceSpan span)
-    : selectors_(0, SimpleSelectorHash{fresh_hash_seed()}),
+    : simples_(0, SimpleSelectorHash{fresh_hash_seed()}),
       extensions_(0, SimpleSelectorHash{fresh_hash_seed()}),
-      extensions_by_extender_(0, SimpleSelectorHash{fresh_hash_seed()}),
-      source_specificity_(0, SimpleSelectorHash{fresh_hash_seed()}),
       originals_(fresh_hash_seed()),
       span_(span),
       seed_(fresh_hash_seed()) {}
@@ -57,20 +55,17 @@ ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vect
   if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
-  if (extensions_.empty()) {
-    ExtendedSelector handle = ExtendedSelector::make(std::move(list));
-    unfiled_.push_back(handle);
-    return handle;
-  }
-  ExtendedSelector handle = ExtendedSelector::make(extend_list(std::move(list), extensions_));
-  register_selector(handle.selector_list(), handle);
+  ExtendedSelector handle =
+      ExtendedSelector::make(extensions_.empty() ? std::move(list) : extend_list(std::move(list), extensions_));
+  unfiled_.push_back(handle);
   return handle;
 }
 
 void ExtensionStore::file_unfiled_selectors() {
   for (const ExtendedSelector& handle : unfiled_) register_selector(handle.selector_list(), handle);
   unfiled_.clear();
-  unfiled_.shrink_to_fit();
+  // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
+  if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
 }
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle) {
@@ -81,7 +76,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
   while (true) {
     for (const ComplexSelector& complex : current->components) {
       for_each_simple(complex, [&](const SimpleSelector& simple) {
-        selectors_[simple].add(handle);
+        simples_[simple].selectors.add(handle);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
           if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
         }
@@ -99,14 +94,16 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   const SimpleSelector target = target_in;
   file_unfiled_selectors();
 
+  // Copies: rewriting files handles under the target and may record extensions for it.
   std::optional<std::vector<ExtendedSelector>> registered;
-  if (auto found = selectors_.find(target); found != selectors_.end()) {
-    found->second.drop_repeats();
-    registered = found->second.handles;
-  }
   std::optional<std::vector<Extension>> recorded;
-  if (auto found = extensions_by_extender_.find(target); found != extensions_by_extender_.end()) {
-    recorded = found->second;
+  if (auto found = simples_.find(target); found != simples_.end()) {
+    SimpleRecord& record = found->second;
+    if (!record.selectors.handles.empty()) {
+      record.selectors.drop_repeats();
+      registered = record.selectors.handles;
+    }
+    if (!record.as_extender.empty()) recorded = record.as_extender;
   }
 
   Rc<const MediaContext> context;
@@ -131,8 +128,9 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       continue;
     }
     for_each_simple(complex, [&](const SimpleSelector& simple) {
-      extensions_by_extender_[simple].push_back(state);
-      source_specificity_.try_emplace(simple, state.specificity);
+      SimpleRecord& record = simples_[simple];
+      record.as_extender.push_back(state);
+      if (!record.source_specificity) record.source_specificity = state.specificity;
     });
     if (rewrites && !all_new) {
       if (!fresh) fresh.emplace(0, ComplexSelectorHash{seed_});
@@ -146,9 +144,15 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     // Rewriting the registered rules reads neither the store's map nor this entry's place in
     // it, so the entry is lent to the one-target map and put back.
     if (sources.empty()) return ok_status();
+    // One-simple rules are rewritten from the entry itself; the map is made for the first rule
+    // that needs the general steps.
+    const std::span<const ExtendedSelector> handles(*registered);
+    size_t done = 0;
+    while (done < handles.size() && extend_lone_registered_simple(handles[done], target, sources)) ++done;
+    if (done == handles.size()) return ok_status();
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
     new_by_target.insert(extensions_.extract(slot));
-    extend_registered_selectors(*registered, new_by_target);
+    extend_registered_selectors(handles.subspan(done), target, new_by_target);
     extensions_.insert(new_by_target.extract(new_by_target.begin()));
     return ok_status();
   }
@@ -161,7 +165,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
   if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
-  if (registered) extend_registered_selectors(*registered, new_by_target);
+  if (registered) extend_registered_selectors(*registered, target, new_by_target);
   return ok_status();
 }
 
@@ -185,7 +189,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
         continue;
       }
       for_each_simple(derived.extender,
-                      [&](const SimpleSelector& simple) { extensions_by_extender_[simple].push_back(derived); });
+                      [&](const SimpleSelector& simple) { simples_[simple].as_extender.push_back(derived); });
       if (new_by_target.contains(target)) {
         if (!additional) additional.emplace(1, SimpleSelectorHash{seed_});
         additional->try_emplace(target, 0, ComplexSelectorHash{seed_})
@@ -204,15 +208,40 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
   return ok_status();
 }
 
-void ExtensionStore::extend_registered_selectors(const std::vector<ExtendedSelector>& registered,
-                                                 const ExtensionMap& new_by_target) {
+void ExtensionStore::extend_registered_selectors(std::span<const ExtendedSelector> registered,
+                                                 const SimpleSelector& target, const ExtensionMap& new_by_target) {
+  const ExtensionsByExtender& extensions = new_by_target.begin()->second;
   for (const ExtendedSelector& handle : registered) {
+    if (extend_lone_registered_simple(handle, target, extensions)) continue;
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
     if (!extended) continue;
     bool changed = !extended->equals(handle.selector_list());
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
   }
+}
+
+bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
+                                                   const ExtensionsByExtender& extensions) {
+  SelectorList& list = handle.list_for_rewrite();
+  if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
+  ComplexSelector& rule = list.components[0];
+  const SimpleSelector* simple = lone_simple(rule);
+  if (!simple) return false;
+  const LoneSimple lone = lone_simple_extender(rule, simple->equals(target) ? &extensions : nullptr);
+  if (!lone.extender) return lone.settled;
+  // The rule's simple selector already files the handle; the list gains the extender's. The
+  // list is replaced, so the rule's components move into its new form.
+  const ComplexSelector& extender = *lone.extender;
+  SelectorList extended = rule_and_extender(ComplexSelector(std::move(rule.components), rule.line_break), extender);
+  handle.replace_selector_list(std::move(extended));
+  for_each_simple(extender, [&](const SimpleSelector& simple) {
+    simples_[simple].selectors.add(handle);
+    if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) {
+      register_selector(*pseudo->selector(), handle);
+    }
+  });
+  return true;
 }
 
 Result<SelectorList> ExtensionStore::extend_or_replace(SelectorList selector, const SelectorList& source,

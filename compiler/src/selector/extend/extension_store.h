@@ -56,6 +56,8 @@ class ExtensionStore {
   // Records that every complex selector of `extender` extends `target`, and rewrites the
   // registered selectors and the recorded extenders that hold the target. Fails when the same
   // extension was recorded under different media queries; what was changed before stays.
+  // `extender` may be a registered list (the enclosing rule's): it is read only before anything
+  // is rewritten.
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
                        const std::vector<MediaQuery>* media, SourceSpan span);
 
@@ -110,6 +112,15 @@ class ExtensionStore {
     // Leaves each handle once, in first-registration order.
     void drop_repeats();
   };
+  // What the store keeps about one simple selector, in one entry so that one lookup finds it all.
+  struct SimpleRecord {
+    // Every registered selector holding it, also inside a pseudo argument.
+    HandleList selectors;
+    // The recorded extensions whose extender holds it, in recording order.
+    std::vector<Extension> as_extender;
+    // The specificity of the first extender it appeared in, once it has appeared in one.
+    std::optional<int64_t> source_specificity;
+  };
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
@@ -121,6 +132,14 @@ class ExtensionStore {
     const ComplexSelector* extender = nullptr;
   };
   LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
+  // The same where `extensions` are those of the rule's simple selector (null when it has none).
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions) const;
+  // The simple selector of a complex selector that is one simple selector other than a selector
+  // pseudo, or null.
+  static const SimpleSelector* lone_simple(const ComplexSelector& complex);
+  // False when the rule that is `simple` alone cannot be a superselector of `complex`; true
+  // when only the general test can tell.
+  static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const ExtensionMap& map, bool in_original);
@@ -133,21 +152,24 @@ class ExtensionStore {
 
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
-  void extend_registered_selectors(const std::vector<ExtendedSelector>& registered, const ExtensionMap& new_by_target);
+  // `new_by_target` holds only the new extensions of `target`.
+  void extend_registered_selectors(std::span<const ExtendedSelector> registered, const SimpleSelector& target,
+                                   const ExtensionMap& new_by_target);
+  // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
+  // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
+  // under what the extender adds. False when the general steps must rewrite it.
+  bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
+                                     const ExtensionsByExtender& extensions);
 
-  // Files the handles registered while the store held no extension, in registration order.
+  // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
 
-  // Every registered selector holding the key, also inside a pseudo argument.
-  SimpleMap<HandleList> selectors_;
-  // Handles registered while the store held no extension. Nothing can rewrite them before the
-  // first one comes, so they are filed under their simple selectors only then: a stylesheet
-  // without `@extend` never files any.
+  SimpleMap<SimpleRecord> simples_;
+  // Handles registered since the last extension was recorded. Nothing can rewrite them before the
+  // next one comes, so they are filed under their simple selectors only then: a stylesheet
+  // without `@extend` files none, and the rules after its last `@extend` are never filed.
   std::vector<ExtendedSelector> unfiled_;
   ExtensionMap extensions_;
-  // The recorded extensions whose extender holds the key, in recording order.
-  SimpleMap<std::vector<Extension>> extensions_by_extender_;
-  SimpleMap<int64_t> source_specificity_;
   IdSet originals_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;

@@ -433,7 +433,7 @@ std::vector<ComplexSelector> SelectorList::unify(const SelectorList& first, cons
   Weaver weaver;
   for (const ComplexSelector& c1 : first.components) {
     for (const ComplexSelector& c2 : second.components) {
-      std::optional<std::vector<ComponentList>> lists = weaver.unify_complex({c1.components, c2.components});
+      std::optional<std::vector<ComponentList>> lists = weaver.unify_complex({ComponentList(c1.components), ComponentList(c2.components)});
       if (!lists) continue;
       for (ComponentList& list : *lists) unified.emplace_back(std::move(list), false);
     }

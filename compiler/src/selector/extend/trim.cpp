@@ -12,8 +12,10 @@ namespace tovin {
 int64_t ExtensionStore::source_specificity_for(std::span<const SimpleSelector> simples) const {
   int64_t largest = 0;
   for (const SimpleSelector& simple : simples) {
-    auto found = source_specificity_.find(simple);
-    if (found != source_specificity_.end()) largest = std::max(largest, found->second);
+    auto found = simples_.find(simple);
+    if (found != simples_.end() && found->second.source_specificity) {
+      largest = std::max(largest, *found->second.source_specificity);
+    }
   }
   return largest;
 }
