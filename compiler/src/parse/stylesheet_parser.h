@@ -160,6 +160,11 @@ class StylesheetParser : public ValueParser {
   // a declaration with a lean value or a style rule with a plain selector, as the full
   // readers build it; none, with nothing consumed, for anything else.
   Result<std::optional<AstStmt>> try_lean_statement();
+  // Its declaration path: the name from start to name_end, the ":" at colon.
+  std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon);
+  // A style rule whose block holds only what try_lean_declaration() reads, in one pass; the
+  // selector has been read up to its "{". None, with nothing consumed, for any other block.
+  std::optional<AstStmt> try_lean_style_rule(Interpolation selector, uint32_t start);
   // An interpolation of the non-empty texts (at most three), each a part of the source or
   // text already in the tree.
   Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);

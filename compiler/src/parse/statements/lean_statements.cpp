@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "parse/lean_scan.h"
+#include "parse/scratch.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -120,29 +121,82 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     return style_rule(lean_text_parts({first, *rest}), mid_end + static_cast<uint32_t>(rest->size()));
   }
 
-  // A declaration: "name:" and a value that ends the statement.
-  const uint32_t value_start = plain_whitespace_end(text, mid_end + 1);
-  const char first_of_value = byte_at(value_start);
+  return try_lean_declaration(start, name_end, mid_end);
+}
+
+std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon) {
+  // "name:" and a value that ends the statement.
+  const std::string_view text = lexer_.text();
+  const uint32_t value_start = plain_whitespace_end(text, colon + 1);
+  const char first_of_value = value_start < text.size() ? text[value_start] : '\0';
   if (first_of_value == ':' || first_of_value == '{' || first_of_value == '/' || first_of_value == '\r' ||
       first_of_value == '\f') {
-    return std::optional<AstStmt>();
+    return std::nullopt;
   }
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
-  Interpolation name_text = plain_source_text(name);
+  Interpolation name_text = plain_source_text(text.substr(start, name_end - start));
   lexer_.set_cursor(value_start);
   std::optional<Located<AstExpr>> value = try_lean_value();
   if (!value) {
     drop_attempt(attempt);
     lexer_.set_cursor(start);
     flags_ = flags_before;
-    return std::optional<AstStmt>();
+    return std::nullopt;
   }
   // A lean value ends at its statement's end, with the whitespace before it skipped: the
   // separator check of the full reader holds.
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
-  return std::optional<AstStmt>(stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)}));
+  return stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)});
+}
+
+std::optional<AstStmt> StylesheetParser::try_lean_style_rule(Interpolation selector, uint32_t start) {
+  // The block as parse_children() reads it, when each child is a declaration the lean
+  // declaration path reads; the cursor is at the "{".
+  if (!lean_paths_allowed() || syntax() != InputSyntax::Scss || nesting_depth() >= kMaxNestingDepth) return std::nullopt;
+  const std::string_view text = lexer_.text();
+  const uint32_t block_start = lexer_.cursor();
+  if (block_start >= text.size() || text[block_start] != '{') return std::nullopt;
+  const ParserFlags flags_before = flags_;
+  const AttemptMark attempt = mark_attempt();
+  const SourceSpan selector_span = lexer_.span_from(start);
+  flags_.set(ParserFlags::kInStyleRule);
+  Result<NestingGuard> guard = enter_nesting();
+  ScratchList<AstStmt> children(scratch_.statements);
+  lexer_.set_cursor(block_start + 1);
+  whitespace_without_comments();
+  while (true) {
+    const uint32_t at = lexer_.cursor();
+    const char c = at < text.size() ? text[at] : '\0';
+    if (c == '}') break;
+    if (c == ';') {
+      lexer_.set_cursor(at + 1);
+      whitespace_without_comments();
+      continue;
+    }
+    // The checks of try_lean_statement() before its declaration path.
+    const uint32_t name_end = plain_identifier_end(text, at);
+    std::optional<AstStmt> declaration;
+    if (name_end != at && name_end < text.size() && text[name_end] != '.' && text.substr(at, 2) != "--") {
+      const uint32_t colon = plain_whitespace_end(text, name_end);
+      if (colon < text.size() && text[colon] == ':') declaration = try_lean_declaration(at, name_end, colon);
+    }
+    if (!declaration) {
+      children.clear();
+      drop_attempt(attempt);
+      lexer_.set_cursor(block_start);
+      flags_ = flags_before;
+      return std::nullopt;
+    }
+    children.push_back(*declaration);
+  }
+  lexer_.set_cursor(lexer_.cursor() + 1);
+  AstBody body = finish_body(children, arena());
+  const SourceSpan body_span = lexer_.span_from(block_start);
+  whitespace_without_comments();
+  flags_.set(ParserFlags::kInStyleRule, flags_before.in_style_rule());
+  return stmt(AstRuleSet{selector, body, selector_span, selector_span.merge(body_span)});
 }
 
 }  // namespace tovin
