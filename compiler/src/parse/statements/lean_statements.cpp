@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "parse/lean_scan.h"
-#include "parse/scratch.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -61,6 +60,8 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
   const std::string_view text = lexer_.text();
   const auto size = static_cast<uint32_t>(text.size());
   const uint32_t start = lexer_.cursor();
+  // Its declaration path would refuse this one again.
+  if (start == lean_declaration_refused_at_) return std::optional<AstStmt>();
   auto byte_at = [&](uint32_t at) { return at < size ? text[at] : '\0'; };
   // The selector text that follows the name, up to its "{", or none when it is not plain.
   auto rest_of_selector = [&](uint32_t at) -> std::optional<std::string_view> {
@@ -151,52 +152,23 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   return stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)});
 }
 
-std::optional<AstStmt> StylesheetParser::try_lean_style_rule(Interpolation selector, uint32_t start) {
-  // The block as parse_children() reads it, when each child is a declaration the lean
-  // declaration path reads; the cursor is at the "{".
-  if (!lean_paths_allowed() || syntax() != InputSyntax::Scss || nesting_depth() >= kMaxNestingDepth) return std::nullopt;
-  const std::string_view text = lexer_.text();
-  const uint32_t block_start = lexer_.cursor();
-  if (block_start >= text.size() || text[block_start] != '{') return std::nullopt;
-  const ParserFlags flags_before = flags_;
-  const AttemptMark attempt = mark_attempt();
-  const SourceSpan selector_span = lexer_.span_from(start);
-  flags_.set(ParserFlags::kInStyleRule);
-  Result<NestingGuard> guard = enter_nesting();
-  ScratchList<AstStmt> children(scratch_.statements);
-  lexer_.set_cursor(block_start + 1);
-  whitespace_without_comments();
-  while (true) {
-    const uint32_t at = lexer_.cursor();
-    const char c = at < text.size() ? text[at] : '\0';
-    if (c == '}') break;
-    if (c == ';') {
-      lexer_.set_cursor(at + 1);
-      whitespace_without_comments();
-      continue;
-    }
-    // The checks of try_lean_statement() before its declaration path.
-    const uint32_t name_end = plain_identifier_end(text, at);
-    std::optional<AstStmt> declaration;
-    if (name_end != at && name_end < text.size() && text[name_end] != '.' && text.substr(at, 2) != "--") {
-      const uint32_t colon = plain_whitespace_end(text, name_end);
-      if (colon < text.size() && text[colon] == ':') declaration = try_lean_declaration(at, name_end, colon);
-    }
-    if (!declaration) {
-      children.clear();
-      drop_attempt(attempt);
-      lexer_.set_cursor(block_start);
-      flags_ = flags_before;
-      return std::nullopt;
-    }
-    children.push_back(*declaration);
+std::optional<AstStmt> StylesheetParser::try_lean_child_declaration() {
+  // What parse_statement() reaches through try_lean_statement() for a child that starts with
+  // a plain name followed by ":", without the layers in between.
+  if (!lean_paths_allowed() || syntax() != InputSyntax::Scss || !flags_.any(ParserFlags::kDeclarationAllowed)) {
+    return std::nullopt;
   }
-  lexer_.set_cursor(lexer_.cursor() + 1);
-  AstBody body = finish_body(children, arena());
-  const SourceSpan body_span = lexer_.span_from(block_start);
-  whitespace_without_comments();
-  flags_.set(ParserFlags::kInStyleRule, flags_before.in_style_rule());
-  return stmt(AstRuleSet{selector, body, selector_span, selector_span.merge(body_span)});
+  const std::string_view text = lexer_.text();
+  const uint32_t start = lexer_.cursor();
+  const uint32_t name_end = plain_identifier_end(text, start);
+  if (name_end == start || name_end >= text.size() || text[name_end] == '.' || text.substr(start, 2) == "--") {
+    return std::nullopt;
+  }
+  const uint32_t colon = plain_whitespace_end(text, name_end);
+  if (colon >= text.size() || text[colon] != ':') return std::nullopt;
+  std::optional<AstStmt> declaration = try_lean_declaration(start, name_end, colon);
+  if (!declaration) lean_declaration_refused_at_ = start;
+  return declaration;
 }
 
 }  // namespace tovin

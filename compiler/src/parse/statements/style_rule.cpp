@@ -86,7 +86,6 @@ Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> 
 }
 
 Result<AstStmt> StylesheetParser::finish_style_rule(Interpolation selector, uint32_t start) {
-  if (std::optional<AstStmt> rule = try_lean_style_rule(selector, start)) return *rule;
   bool was_in_style_rule = flags_.in_style_rule();
   flags_.set(ParserFlags::kInStyleRule);
   SourceSpan selector_span = lexer_.span_from(start);
