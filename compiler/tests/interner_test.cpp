@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "interner/interner.h"
 
@@ -14,6 +15,32 @@ TEST(Interner, UnderscoresAndHyphensAreOneName) {
   EXPECT_EQ(a.as_str(), "font-size");
   EXPECT_EQ(Identifier::from_string("__").as_str(), "--");
   EXPECT_EQ(Identifier::from_string(std::string("x_y")), Identifier::from_text("x-y"));
+}
+
+TEST(Interner, NamesOfEveryLengthFindTheirOwnKey) {
+  // Texts are hashed and compared eight bytes at a time: lengths around a word, "_" at every
+  // place, and bytes next to "_" ("^", "`", 0xDF) must neither merge nor split names.
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string hyphens(length, 'x');
+      hyphens[at] = '-';
+      std::string underscores = hyphens;
+      underscores[at] = '_';
+      const Identifier by_hyphen = Identifier::from_text(hyphens);
+      EXPECT_EQ(Identifier::from_text(underscores), by_hyphen);
+      EXPECT_EQ(Identifier::from_string(underscores), by_hyphen);
+      EXPECT_EQ(by_hyphen.as_str(), hyphens);
+      EXPECT_NE(InternedString::intern_view(underscores), by_hyphen.interned());
+      EXPECT_EQ(InternedString::find(underscores).as_str(), underscores);
+      for (char neighbour : {'^', '`', '\xDF', '\x7F'}) {
+        std::string other = hyphens;
+        other[at] = neighbour;
+        EXPECT_NE(Identifier::from_text(other), by_hyphen);
+        EXPECT_EQ(Identifier::from_text(other).as_str(), other);
+      }
+    }
+  }
+  EXPECT_TRUE(InternedString::find("never-interned-text-here").is_null());
 }
 
 TEST(Interner, KeysAreStableAndIncreasing) {

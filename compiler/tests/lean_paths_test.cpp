@@ -149,6 +149,35 @@ TEST(LeanPaths, SelectorsMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, StyleRuleBlocksMatchTheFullReaders) {
+  // A block read in one pass gives up at its first child that is not a lean declaration; the
+  // whole rule is then read again by the full readers.
+  const char* const inputs[] = {
+      ".a {}", ".a { }", ".a {\n}", ".a {;}", ".a {;;b: c;;}", ".a {b: c}", ".a {b: c;}", ".a { b: c; }",
+      ".a {b:c;d:e}", ".a {b : c}", ".a {b\n: c}", ".a {b: c d, e}", ".a {b: c !important}", ".a {b: c}\n\n",
+      ".a {b: c} /* x */", ".a {b: c}\n// x\n.d {e: f}", ".a {b: c; /* x */ d: e}", ".a {b: c; // x\n d: e}",
+      ".a {/* x */ b: c}", ".a {b: c /* x */}", ".a {b: c; $d: e}", ".a {b: c; @include d}", ".a {b: c; .d {e: f}}",
+      ".a {b: c; d {e: f}}", ".a {b: c; d:hover {e: f}}", ".a {b: c; d: e {f: g}}", ".a {b: c; &:hover {d: e}}",
+      ".a {b: c; --d: e}", ".a {--b: c}", ".a {b.c: d}", ".a {ns.$b: c}", ".a {*b: c}", ".a {#b: c}", ".a {b#{c}: d}",
+      ".a {b\\c: d}", ".a {é: b}", ".a {b: #{c}}", ".a {b: c", ".a {b: c;", ".a {b", ".a {b:", ".a {", ".a {b: c}}",
+      ".a {b: c\r\n}", ".a {\fb: c}", ".a {b: c\f}", ".a {b: :c}", ".a {b: {c: d}}", ".a {b: /c}", ".a {b: c; d}",
+      ".a {b: c;}\n.d {e: f; g: h 1px}", "a {b: c}", "a:hover {b: c}", "a b {c: d}", "*b {c: d}", "a{.b {c: d}}",
+      "a{b c {d: e}}", "a{.b {c: d} e: f}", "@media screen {.a {b: c}}", "@mixin m {.a {b: c}}",
+      "@include m {.a {b: c}}", "@if true {.a {b: c}} @else {.d {e: f}}", "@at-root .a {b: c}",
+      "@supports (a: b) {.c {d: e}}", "@function f() {@return 1}\n.a {b: f()}", "@use 'x';\n.a {b: c}",
+      ".a {b: c}\n@use 'x';", ".a {b: c}\n@forward 'x';",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+  // The nesting limit: the innermost rule, a lean one, is at it or one level short.
+  for (int depth = 253; depth <= 257; ++depth) {
+    std::string source;
+    for (int i = 0; i < depth; ++i) source += ".a{";
+    source += "b: c";
+    for (int i = 0; i < depth; ++i) source += "}";
+    expect_same_with_lean_paths(source);
+  }
+}
+
 TEST(LeanPaths, OtherSyntaxesMatchTheFullReaders) {
   const char* const css_inputs[] = {".foo {a: b}", "a:hover {a: b c}", "div {a: b, c}", "a {b: c d !important}",
                                      "a b {c: d}", "a {b: $c}", "a {b: #{c}}"};

@@ -1,8 +1,8 @@
 #include "interner/interner.h"
 
+#include <cstring>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "utils/debug_text.h"
@@ -10,19 +10,115 @@
 namespace tovin {
 namespace {
 
-// Texts live in a deque so that their addresses never move; the index maps views of them
-// to keys. Created on first use and never released.
+// A text's bytes as it is interned; Fold reads every "_" as "-" (an Identifier's spelling).
+enum class Spelling { Exact, Fold };
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+
+// Eight bytes of text (fewer at its end, the rest zero).
+uint64_t load_word(const char* p, size_t n) {
+  uint64_t word = 0;
+  if (n >= 8) {
+    std::memcpy(&word, p, 8);
+    return word;
+  }
+  for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  return word;
+}
+
+// The word with each "_" byte turned into "-": a byte is "_" exactly where word ^ "_..."
+// is zero, found without carries between bytes.
+uint64_t fold_word(uint64_t word) {
+  const uint64_t diff = word ^ (kOnes * '_');
+  const uint64_t zero_high = ~(((diff & kLow7) + kLow7) | diff) & (kOnes * 0x80);
+  return word ^ ((zero_high >> 7) * ('_' ^ '-'));
+}
+
+template <Spelling kSpelling>
+uint32_t hash_text(std::string_view text) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+  for (size_t at = 0; at < text.size(); at += 8) {
+    uint64_t word = load_word(text.data() + at, text.size() - at);
+    if constexpr (kSpelling == Spelling::Fold) word = fold_word(word);
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+template <Spelling kSpelling>
+bool same_text(std::string_view stored, std::string_view text) {
+  if (stored.size() != text.size()) return false;
+  if constexpr (kSpelling == Spelling::Exact) {
+    return std::memcmp(stored.data(), text.data(), text.size()) == 0;
+  } else {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (stored[i] != (text[i] == '_' ? '-' : text[i])) return false;
+    }
+    return true;
+  }
+}
+
+// Texts live in a deque so that their addresses never move; an open-addressed table of
+// keys (linear probing, at most half full) finds them by hash. Created on first use and
+// never released.
 struct Interner {
+  struct Slot {
+    uint32_t key = 0;  // 0: empty
+    uint32_t hash = 0;
+  };
   std::deque<std::string> store;
   std::vector<std::string_view> texts{std::string_view()};  // key 0 is "no text"
-  std::unordered_map<std::string_view, uint32_t> index;
+  std::vector<Slot> slots = std::vector<Slot>(1024);
 
-  uint32_t add(std::string&& text) {
+  // The key of the text, or 0; slot is where it would go.
+  template <Spelling kSpelling>
+  uint32_t find(std::string_view text, uint32_t hash, size_t& slot) const {
+    const size_t mask = slots.size() - 1;
+    for (slot = hash & mask;; slot = (slot + 1) & mask) {
+      const Slot& at = slots[slot];
+      if (at.key == 0) return 0;
+      if (at.hash == hash && same_text<kSpelling>(texts[at.key], text)) return at.key;
+    }
+  }
+
+  uint32_t add(std::string&& text, uint32_t hash, size_t slot) {
     const std::string& stored = store.emplace_back(std::move(text));
     auto key = static_cast<uint32_t>(texts.size());
     texts.push_back(stored);
-    index.emplace(stored, key);
+    slots[slot] = Slot{key, hash};
+    if (2 * texts.size() > slots.size()) grow();
     return key;
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots);
+    slots.assign(old.size() * 2, Slot{});
+    const size_t mask = slots.size() - 1;
+    for (const Slot& entry : old) {
+      if (entry.key == 0) continue;
+      size_t slot = entry.hash & mask;
+      while (slots[slot].key != 0) slot = (slot + 1) & mask;
+      slots[slot] = entry;
+    }
+  }
+
+  // The key of the text in the given spelling, interned if new; owned, when given, is the
+  // text in that spelling already, to keep.
+  template <Spelling kSpelling>
+  uint32_t intern(std::string_view text, std::string* owned) {
+    const uint32_t hash = hash_text<kSpelling>(text);
+    size_t slot = 0;
+    if (uint32_t key = find<kSpelling>(text, hash, slot)) return key;
+    if (owned) return add(std::move(*owned), hash, slot);
+    std::string copy(text);
+    if constexpr (kSpelling == Spelling::Fold) {
+      for (char& c : copy) {
+        if (c == '_') c = '-';
+      }
+    }
+    return add(std::move(copy), hash, slot);
   }
 };
 
@@ -34,23 +130,16 @@ Interner& interner() {
 }  // namespace
 
 InternedString InternedString::intern(std::string text) {
-  Interner& in = interner();
-  auto it = in.index.find(text);
-  if (it != in.index.end()) return InternedString(it->second);
-  return InternedString(in.add(std::move(text)));
+  return InternedString(interner().intern<Spelling::Exact>(text, &text));
 }
 
 InternedString InternedString::intern_view(std::string_view text) {
-  Interner& in = interner();
-  auto it = in.index.find(text);
-  if (it != in.index.end()) return InternedString(it->second);
-  return InternedString(in.add(std::string(text)));
+  return InternedString(interner().intern<Spelling::Exact>(text, nullptr));
 }
 
 InternedString InternedString::find(std::string_view text) {
-  Interner& in = interner();
-  auto it = in.index.find(text);
-  return it == in.index.end() ? InternedString() : InternedString(it->second);
+  size_t slot = 0;
+  return InternedString(interner().find<Spelling::Exact>(text, hash_text<Spelling::Exact>(text), slot));
 }
 
 std::string_view InternedString::as_str() const { return interner().texts[key_]; }
@@ -62,20 +151,14 @@ void InternedString::write_debug(std::string& out) const {
 }
 
 Identifier Identifier::from_text(std::string_view text) {
-  if (text.find('_') == std::string_view::npos) return Identifier(InternedString::intern_view(text));
-  std::string normalized(text);
-  for (char& c : normalized) {
-    if (c == '_') c = '-';
-  }
-  return Identifier(InternedString::intern(std::move(normalized)));
+  return Identifier(InternedString(interner().intern<Spelling::Fold>(text, nullptr)));
 }
 
 Identifier Identifier::from_string(std::string text) {
-  if (text.find('_') == std::string::npos) return Identifier(InternedString::intern(std::move(text)));
   for (char& c : text) {
     if (c == '_') c = '-';
   }
-  return Identifier(InternedString::intern(std::move(text)));
+  return Identifier(InternedString(interner().intern<Spelling::Exact>(text, &text)));
 }
 
 void Identifier::write_debug(std::string& out) const {

@@ -27,6 +27,7 @@ class InternedString {
   friend constexpr auto operator<=>(InternedString, InternedString) = default;
 
  private:
+  friend class Identifier;
   explicit constexpr InternedString(uint32_t key) : key_(key) {}
   uint32_t key_ = 0;
 };

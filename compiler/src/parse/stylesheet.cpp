@@ -103,6 +103,12 @@ Result<std::optional<AstStmt>> StylesheetParser::parse_top_level_statement() {
     TOVIN_TRY(parse_plain_string());
     return std::optional<AstStmt>();
   }
+  // What parse_statement() would reach for any other start of a style rule, asked directly.
+  const uint32_t c = lexer_.peek();
+  if (!is_indented() && c != '@' && c != '}' && !flags_.any(ParserFlags::kDeclarationAllowed) &&
+      !looking_at_identifier()) {
+    return std::optional<AstStmt>(TOVIN_TRY(parse_style_rule()));
+  }
   return std::optional<AstStmt>(TOVIN_TRY(parse_statement()));
 }
 

@@ -160,6 +160,11 @@ class StylesheetParser : public ValueParser {
   // a declaration with a lean value or a style rule with a plain selector, as the full
   // readers build it; none, with nothing consumed, for anything else.
   Result<std::optional<AstStmt>> try_lean_statement();
+  // Its declaration path: the name from start to name_end, the ":" at colon.
+  std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon);
+  // A child of a block that try_lean_statement() would read as a declaration, read straight
+  // from parse_children(); none, with nothing consumed, for any other child.
+  std::optional<AstStmt> try_lean_child_declaration();
   // An interpolation of the non-empty texts (at most three), each a part of the source or
   // text already in the tree.
   Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);
@@ -220,6 +225,11 @@ class StylesheetParser : public ValueParser {
   Result<Interpolation> parse_import_url_function(uint32_t start);
   // The plain-CSS @import: one URL, modifiers and the statement end.
   Result<AstStmt> parse_plain_css_import_rule();
+
+  // Where try_lean_child_declaration() last found a declaration the lean value reader
+  // refuses, so that try_lean_statement() does not read that value a second time.
+  static constexpr uint32_t kNoPosition = UINT32_MAX;
+  uint32_t lean_declaration_refused_at_ = kNoPosition;
 
   std::string path_;
   const CompileOptions* options_ = nullptr;

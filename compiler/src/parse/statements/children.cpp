@@ -43,9 +43,17 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
       case kEndOfInput:
         return error_here("expected \"}\".");
       default:
+        if (child == &StylesheetParser::parse_statement) {
+          if (std::optional<AstStmt> declaration = try_lean_child_declaration()) {
+            children.push_back(*declaration);
+            continue;
+          }
+        }
         break;
     }
-    children.push_back(TOVIN_TRY((this->*child)()));
+    Result<AstStmt> statement = (this->*child)();
+    lean_declaration_refused_at_ = kNoPosition;
+    children.push_back(TOVIN_TRY(std::move(statement)));
   }
 }
 

@@ -60,6 +60,8 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
   const std::string_view text = lexer_.text();
   const auto size = static_cast<uint32_t>(text.size());
   const uint32_t start = lexer_.cursor();
+  // Its declaration path would refuse this one again.
+  if (start == lean_declaration_refused_at_) return std::optional<AstStmt>();
   auto byte_at = [&](uint32_t at) { return at < size ? text[at] : '\0'; };
   // The selector text that follows the name, up to its "{", or none when it is not plain.
   auto rest_of_selector = [&](uint32_t at) -> std::optional<std::string_view> {
@@ -120,29 +122,53 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     return style_rule(lean_text_parts({first, *rest}), mid_end + static_cast<uint32_t>(rest->size()));
   }
 
-  // A declaration: "name:" and a value that ends the statement.
-  const uint32_t value_start = plain_whitespace_end(text, mid_end + 1);
-  const char first_of_value = byte_at(value_start);
+  return try_lean_declaration(start, name_end, mid_end);
+}
+
+std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon) {
+  // "name:" and a value that ends the statement.
+  const std::string_view text = lexer_.text();
+  const uint32_t value_start = plain_whitespace_end(text, colon + 1);
+  const char first_of_value = value_start < text.size() ? text[value_start] : '\0';
   if (first_of_value == ':' || first_of_value == '{' || first_of_value == '/' || first_of_value == '\r' ||
       first_of_value == '\f') {
-    return std::optional<AstStmt>();
+    return std::nullopt;
   }
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
-  Interpolation name_text = plain_source_text(name);
+  Interpolation name_text = plain_source_text(text.substr(start, name_end - start));
   lexer_.set_cursor(value_start);
   std::optional<Located<AstExpr>> value = try_lean_value();
   if (!value) {
     drop_attempt(attempt);
     lexer_.set_cursor(start);
     flags_ = flags_before;
-    return std::optional<AstStmt>();
+    return std::nullopt;
   }
   // A lean value ends at its statement's end, with the whitespace before it skipped: the
   // separator check of the full reader holds.
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
-  return std::optional<AstStmt>(stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)}));
+  return stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)});
+}
+
+std::optional<AstStmt> StylesheetParser::try_lean_child_declaration() {
+  // What parse_statement() reaches through try_lean_statement() for a child that starts with
+  // a plain name followed by ":", without the layers in between.
+  if (!lean_paths_allowed() || syntax() != InputSyntax::Scss || !flags_.any(ParserFlags::kDeclarationAllowed)) {
+    return std::nullopt;
+  }
+  const std::string_view text = lexer_.text();
+  const uint32_t start = lexer_.cursor();
+  const uint32_t name_end = plain_identifier_end(text, start);
+  if (name_end == start || name_end >= text.size() || text[name_end] == '.' || text.substr(start, 2) == "--") {
+    return std::nullopt;
+  }
+  const uint32_t colon = plain_whitespace_end(text, name_end);
+  if (colon >= text.size() || text[colon] != ':') return std::nullopt;
+  std::optional<AstStmt> declaration = try_lean_declaration(start, name_end, colon);
+  if (!declaration) lean_declaration_refused_at_ = start;
+  return declaration;
 }
 
 }  // namespace tovin
