@@ -1,8 +1,11 @@
-# Compiles a target's sources in groups: the files of one directory (under base_dir) form one
-# unit, or several of at most max_files each, so that the headers and the templates they
-# instantiate are compiled once per group rather than once per file. A file edited alone
-# recompiles its group only. Files of one group share a translation unit, so their file-local
-# names (anonymous namespaces, statics, macros) must not collide.
+# Compiles a target's sources in groups: the files under one top-level directory of base_dir
+# (with its subdirectories; the files directly in base_dir form one more) make one unit, or
+# several of at most max_files each; directories of a few files share units. Most of a unit's
+# compile time goes to the headers and to the templates and inline functions they bring,
+# which every unit parses and emits anew, so few large units cost a fraction of many small
+# ones. A file edited alone recompiles its group only. Files of one group share a translation
+# unit, so their file-local names (anonymous namespaces, statics, macros) must not collide
+# within a top-level directory, nor across the small ones.
 #
 # -DTOVIN_UNITY=OFF compiles every file on its own, which shows whether each file includes
 # what it uses.
@@ -15,14 +18,21 @@ function(tovin_unity_groups target base_dir max_files)
   get_target_property(sources ${target} SOURCES)
   list(SORT sources)
 
-  # The files of each directory, in order.
+  # The files under each top-level directory, in order.
   set(dirs "")
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
+    get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      continue()
+    endif()
     file(RELATIVE_PATH relative ${base_dir} ${source})
-    get_filename_component(dir "${relative}" DIRECTORY)
+    set(dir "")
+    if(relative MATCHES "^([^/]+)/")
+      set(dir "${CMAKE_MATCH_1}")
+    endif()
     string(MAKE_C_IDENTIFIER "dir_${dir}" key)
     if(NOT DEFINED files_${key})
       list(APPEND dirs ${key})
@@ -30,8 +40,25 @@ function(tovin_unity_groups target base_dir max_files)
     list(APPEND files_${key} ${source})
   endforeach()
 
-  # Each directory in as few groups as max_files allows, of about equal size.
+  # Directories of fewer than a quarter of max_files files are pooled into groups of their
+  # own, so that a directory of one or two files does not pay for a unit's headers alone.
+  math(EXPR small "${max_files} / 4")
+  set(groups_of "")
+  set(files_small "")
   foreach(key IN LISTS dirs)
+    list(LENGTH files_${key} count)
+    if(count LESS small)
+      list(APPEND files_small ${files_${key}})
+    else()
+      list(APPEND groups_of ${key})
+    endif()
+  endforeach()
+  if(files_small)
+    list(APPEND groups_of small)
+  endif()
+
+  # Each directory in as few groups as max_files allows, of about equal size.
+  foreach(key IN LISTS groups_of)
     list(LENGTH files_${key} count)
     math(EXPR groups "(${count} + ${max_files} - 1) / ${max_files}")
     math(EXPR per_group "(${count} + ${groups} - 1) / ${groups}")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expression_parser_support.h"
+#include "parse/expr/value_parser.h"
 
 namespace tovin::calculation_parser_test {
 namespace {
@@ -253,7 +254,8 @@ TEST(CalculationParser, NestedMinMaxFallbackIsPolynomial) {
 }
 
 TEST(CalculationParser, DeepNestingFailsCleanly) {
-  const size_t depth = 100000;
+  // Each repeated unit opens at least one level, so this is well past the parser's limit.
+  const size_t depth = 4 * ValueParser::kMaxNestingDepth;
   auto repeat = [&](const std::string& unit) {
     std::string s;
     for (size_t i = 0; i < depth; ++i) s += unit;
