@@ -88,7 +88,9 @@ TEST(BuiltinArguments, GetErrTakesWhatGetTakes) {
     std::optional<SpannedValue> expected = by_get.get(c.position, c.name);
     Result<SpannedValue> taken = by_get_err.get_err(c.position, c.name);
     ASSERT_EQ(taken.ok(), expected.has_value()) << c.position << " " << c.name;
-    if (expected) EXPECT_TRUE(taken.value().value.equals(expected->value)) << c.position << " " << c.name;
+    if (expected) {
+      EXPECT_TRUE(taken.value().value.equals(expected->value)) << c.position << " " << c.name;
+    }
     std::string state_get;
     std::string state_get_err;
     by_get.write_debug(state_get);

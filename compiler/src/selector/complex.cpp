@@ -2,21 +2,14 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstring>
-#include <memory>
-#include <new>
 
 #include "error/sass_error.h"
 #include "selector/selector_hash.h"
-#include "utils/small_block_pool.h"
 
 namespace tovin {
 namespace {
 
 std::atomic<uint32_t> complex_selector_id_counter{0};
-
-// The block holds its own size before the record, for the unsized delete.
-constexpr size_t kComponentsSizePrefix = alignof(std::max_align_t);
 
 std::string_view combinator_name(Combinator combinator) {
   switch (combinator) {
@@ -76,25 +69,6 @@ void ComplexSelectorComponent::write_debug(std::string& out) const {
 }
 
 // --- Component lists -----------------------------------------------------------------------
-
-Rc<const ComplexComponents::Data> ComplexComponents::Data::make(std::span<ComplexSelectorComponent> moved) {
-  static_assert(sizeof(Data) % alignof(ComplexSelectorComponent) == 0);
-  const size_t bytes = kComponentsSizePrefix + sizeof(Data) + moved.size() * sizeof(ComplexSelectorComponent);
-  auto* block = static_cast<std::byte*>(SmallBlockPool::allocate(bytes));
-  std::memcpy(block, &bytes, sizeof bytes);
-  Data* data = ::new (block + kComponentsSizePrefix) Data(static_cast<uint32_t>(moved.size()));
-  std::uninitialized_move(moved.begin(), moved.end(), data->items());
-  return Rc<const Data>(data);
-}
-
-ComplexComponents::Data::~Data() { std::destroy_n(items(), count_); }
-
-void ComplexComponents::Data::operator delete(void* record) noexcept {
-  std::byte* block = static_cast<std::byte*>(record) - kComponentsSizePrefix;
-  size_t bytes = 0;
-  std::memcpy(&bytes, block, sizeof bytes);
-  SmallBlockPool::release(block, bytes);
-}
 
 ComplexComponents::ComplexComponents(std::vector<ComplexSelectorComponent> components)
     : data_(components.empty() ? nullptr : Data::make(components)) {}

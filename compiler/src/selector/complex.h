@@ -9,6 +9,7 @@
 
 #include "error/result.h"
 #include "selector/compound.h"
+#include "utils/pooled_array.h"
 
 namespace tovin {
 
@@ -80,24 +81,7 @@ class ComplexComponents {
   const void* identity() const { return data_.identity(); }
 
  private:
-  // The count, then the components, in one block.
-  class Data final : public RcObject {
-   public:
-    static Rc<const Data> make(std::span<ComplexSelectorComponent> moved);
-    ~Data() override;
-    static void* operator new(std::size_t) = delete;
-    static void operator delete(void* block) noexcept;
-
-    size_t size() const { return count_; }
-    const ComplexSelectorComponent* items() const {
-      return reinterpret_cast<const ComplexSelectorComponent*>(this + 1);
-    }
-    ComplexSelectorComponent* items() { return reinterpret_cast<ComplexSelectorComponent*>(this + 1); }
-
-   private:
-    explicit Data(uint32_t count) : count_(count) {}
-    uint32_t count_;
-  };
+  using Data = PooledArray<ComplexSelectorComponent>;
 
   explicit ComplexComponents(Rc<const Data> data) : data_(std::move(data)) {}
 

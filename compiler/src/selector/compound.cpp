@@ -1,40 +1,10 @@
 #include "selector/compound.h"
 
 #include <cstddef>
-#include <cstring>
-#include <memory>
-#include <new>
 
 #include "selector/selector_hash.h"
-#include "utils/small_block_pool.h"
 
 namespace tovin {
-
-namespace {
-
-// The block holds its own size before the record, for the unsized delete.
-constexpr size_t kCompoundSizePrefix = alignof(std::max_align_t);
-
-}  // namespace
-
-Rc<const CompoundSelector::Data> CompoundSelector::Data::make(std::span<SimpleSelector> moved) {
-  static_assert(sizeof(Data) % alignof(SimpleSelector) == 0);
-  const size_t bytes = kCompoundSizePrefix + sizeof(Data) + moved.size() * sizeof(SimpleSelector);
-  auto* block = static_cast<std::byte*>(SmallBlockPool::allocate(bytes));
-  std::memcpy(block, &bytes, sizeof bytes);
-  Data* data = ::new (block + kCompoundSizePrefix) Data(static_cast<uint32_t>(moved.size()));
-  std::uninitialized_move(moved.begin(), moved.end(), data->items());
-  return Rc<const Data>(data);
-}
-
-CompoundSelector::Data::~Data() { std::destroy_n(items(), count_); }
-
-void CompoundSelector::Data::operator delete(void* record) noexcept {
-  std::byte* block = static_cast<std::byte*>(record) - kCompoundSizePrefix;
-  size_t bytes = 0;
-  std::memcpy(&bytes, block, sizeof bytes);
-  SmallBlockPool::release(block, bytes);
-}
 
 CompoundSelector::CompoundSelector(std::vector<SimpleSelector> components) : data_(Data::make(components)) {}
 

@@ -8,6 +8,7 @@
 #include "error/result.h"
 #include "selector/forward.h"
 #include "selector/simple.h"
+#include "utils/pooled_array.h"
 #include "utils/rc.h"
 
 namespace tovin {
@@ -33,7 +34,7 @@ class CompoundSelector {
   // A compound of `simples`, which are moved out.
   static CompoundSelector moved_from(std::span<SimpleSelector> simples);
 
-  SimpleSelectorSpan components() const { return data_ ? data_->simples() : SimpleSelectorSpan(); }
+  SimpleSelectorSpan components() const { return data_ ? SimpleSelectorSpan(data_->items(), data_->size()) : SimpleSelectorSpan(); }
   size_t size() const { return components().size(); }
   bool empty() const { return components().empty(); }
 
@@ -61,23 +62,7 @@ class CompoundSelector {
   const void* identity() const { return data_.identity(); }
 
  private:
-  // The count, then the simple selectors, in one block.
-  class Data final : public RcObject {
-   public:
-    static Rc<const Data> make(std::span<SimpleSelector> moved);
-    ~Data() override;
-    static void* operator new(std::size_t) = delete;
-    static void operator delete(void* block) noexcept;
-
-    SimpleSelectorSpan simples() const { return {items(), count_}; }
-
-   private:
-    explicit Data(uint32_t count) : count_(count) {}
-    const SimpleSelector* items() const { return reinterpret_cast<const SimpleSelector*>(this + 1); }
-    SimpleSelector* items() { return reinterpret_cast<SimpleSelector*>(this + 1); }
-
-    uint32_t count_;
-  };
+  using Data = PooledArray<SimpleSelector>;
 
   explicit CompoundSelector(Rc<const Data> data) : data_(std::move(data)) {}
 
