@@ -93,13 +93,17 @@ void outline(std::string& out, const AstStmt& stmt) {
     outline(out, r->body);
   } else if (const auto* s = stmt.get_if<AstStyle>()) {
     out += "style(";
-    outline(out, s->name);
-    if (s->value) {
+    outline(out, s->name());
+    if (s->has_value()) {
       out += ": ";
-      outline(out, s->value->node);
+      if (std::optional<std::string_view> word = s->plain_value()) {
+        out += *word;
+      } else {
+        outline(out, s->value_expression()->node);
+      }
     }
     out += ")";
-    if (!s->body.empty()) outline(out, s->body);
+    if (!s->body().empty()) outline(out, s->body());
   } else if (const auto* v = stmt.get_if<AstVariableDecl>()) {
     out += "var(";
     if (v->namespace_) {
@@ -526,7 +530,7 @@ TEST(StylesheetParserTest, QuotedStringsInRawTextKeepTheirParts) {
   EXPECT_EQ(texts(*body[0].get<AstUnknownAtRule>().value), Parts({"a ", "\"b\" c"}));
   EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector), Parts({"x", " ", "\"y\" z "}));
   const auto& custom = body[2].get<AstRuleSet>().body[0].get<AstStyle>();
-  EXPECT_EQ(texts(custom.value->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
+  EXPECT_EQ(texts(custom.value_expression()->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
 }
 
 TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
@@ -538,7 +542,7 @@ TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
   ASSERT_EQ(body.size(), 2u);
   Arena arena;
   EXPECT_EQ(outline(AstBody::list(arena, {body[0]})), "rule(a:b+(c ){}");
-  const auto& value = body[1].get<AstStyle>().value;
+  const auto value = body[1].get<AstStyle>().value_expression();
   ASSERT_TRUE(value);
   const auto* division = value->node.get_if<BinaryOpExpr>();
   ASSERT_NE(division, nullptr);
@@ -558,12 +562,12 @@ TEST(StylesheetParserTest, CustomProperties) {
   auto p = parse(kScss, "x { --a: b c ; }");
   ASSERT_TRUE(p->result.ok());
   const auto& style = p->result.value()->body[0].get<AstRuleSet>().body[0].get<AstStyle>();
-  ASSERT_TRUE(style.value);
-  const auto* value = style.value->node.get_if<StringLiteral>();
+  ASSERT_TRUE(style.value_expression());
+  const auto* value = style.value_expression()->node.get_if<StringLiteral>();
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->value.quotes, QuoteKind::None);
-  EXPECT_EQ(span_text(*p, style.value->span), " b c ");
-  EXPECT_EQ(span_text(*p, style.span), "--a: b c ");
+  EXPECT_EQ(span_text(*p, style.value_span()), " b c ");
+  EXPECT_EQ(span_text(*p, style.span()), "--a: b c ");
 }
 
 TEST(StylesheetParserTest, DeclarationErrors) {
@@ -594,7 +598,7 @@ TEST(StylesheetParserTest, SpansOfStyleRules) {
   const auto& rule = p->result.value()->body[0].get<AstRuleSet>();
   EXPECT_EQ(span_text(*p, rule.selector_span), "a ");
   EXPECT_EQ(span_text(*p, rule.span), "a {\n  b: c;\n}");
-  EXPECT_EQ(span_text(*p, rule.body[0].get<AstStyle>().span), "b: c");
+  EXPECT_EQ(span_text(*p, rule.body[0].get<AstStyle>().span()), "b: c");
 
   // A selector that continues a speculative name starts where the name did.
   p = parse(kScss, "x { a:hover {} }");

@@ -9,6 +9,7 @@
 #include "ast/interpolation.h"
 #include "ast/located.h"
 #include "ast/optional_expr.h"
+#include "ast/packed_field.h"
 #include "ast/stmt.h"
 #include "ast/supports_condition.h"
 #include "source/source_span.h"
@@ -66,14 +67,60 @@ struct AstRuleSet {
   void write_debug(std::string& out) const;
 };
 
-// A declaration, also a nested property (its children in `body`).
-struct AstStyle {
-  Interpolation name;
-  OptionalExpr<Located<AstExpr>> value;
-  AstBody body;
-  SourceSpan span;
+// A declaration, also a nested property (its children in body()). Most declarations are
+// `name: value` with a plain name, so the record is four words with 4-byte alignment: a plain
+// name is kept as its interned key (which the evaluator would otherwise make on every run), a
+// value that is one plain unquoted word of the source as that text alone, and the rare value
+// with children in a record of its own.
+class AstStyle {
+ public:
+  AstStyle(Arena& arena, Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span);
+  // A declaration without children whose value is the unquoted string spelled by the source
+  // text at value_span, which starts at `text` and is as long as the span.
+  static AstStyle with_plain_value(Interpolation name, const char* text, SourceSpan value_span, SourceSpan span);
 
+  // The name as written.
+  Interpolation name() const;
+  // The key of the name when it is one piece of text, else the null key.
+  InternedString plain_name() const;
+
+  // A value is there: an expression or plain text. A nested property may have only children.
+  bool has_value() const;
+  // The value when it is an expression.
+  OptionalExpr<Located<AstExpr>> value_expression() const;
+  // The text of a value that is plain text: it evaluates as that unquoted string.
+  std::optional<std::string_view> plain_value() const;
+  // The value's span; empty when there is no value.
+  SourceSpan value_span() const { return value_span_; }
+
+  const AstBody& body() const;
+  SourceSpan span() const { return span_; }
+
+  // Written as the readers' tree: a plain-text value as the string literal it stands for.
   void write_debug(std::string& out) const;
+
+ private:
+  // The kind byte of value_: the form in its top bits, the expression's kind below.
+  static constexpr uint8_t kInternedName = 0x80;
+  static constexpr uint8_t kFormMask = 0x60;
+  static constexpr uint8_t kExpression = 0x00;
+  static constexpr uint8_t kPlainValue = 0x20;
+  static constexpr uint8_t kNoValue = 0x40;
+  static constexpr uint8_t kWithBody = 0x60;  // the record is a WithBody
+  static constexpr uint8_t kExprKindMask = 0x1F;
+  struct WithBody {
+    OptionalExpr<Located<AstExpr>> value;
+    AstBody body;
+  };
+
+  AstStyle(Interpolation name, TaggedRecord<uint8_t> value, SourceSpan value_span, SourceSpan span);
+  uint8_t form() const { return value_.get().kind() & kFormMask; }
+
+  PackedField<TaggedRecord<uint8_t>> value_;
+  SourceSpan value_span_;
+  // An Interpolation, or (kInternedName) the key of a plain name in its first bytes.
+  alignas(4) unsigned char name_[sizeof(Interpolation)];
+  SourceSpan span_;
 };
 
 struct AstEach {

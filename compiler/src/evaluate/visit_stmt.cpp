@@ -38,7 +38,7 @@ SourceSpan Visitor::span_of(AstStmt stmt) const {
     case AstStmt::Kind::RuleSet:
       return stmt.get<AstRuleSet>().span;
     case AstStmt::Kind::Style:
-      return stmt.get<AstStyle>().span;
+      return stmt.get<AstStyle>().span();
     case AstStmt::Kind::Media:
       return stmt.get<AstMedia>().span;
     case AstStmt::Kind::Include:

@@ -162,6 +162,10 @@ class StylesheetParser : public ValueParser {
   Result<std::optional<AstStmt>> try_lean_statement();
   // Its declaration path: the name from start to name_end, the ":" at colon.
   std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon);
+  // Where the value's word starts in the source when the value is an unquoted string of one
+  // piece of text that is the source's bytes at its span, which a declaration keeps as that
+  // text alone; else null.
+  const char* plain_word_of_source(AstExpr value, SourceSpan span) const;
   // A child of a block that try_lean_statement() would read as a declaration, read straight
   // from parse_children(); none, with nothing consumed, for any other child.
   std::optional<AstStmt> try_lean_child_declaration();

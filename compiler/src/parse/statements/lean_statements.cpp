@@ -139,6 +139,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   const AttemptMark attempt = mark_attempt();
   Interpolation name_text = plain_source_text(text.substr(start, name_end - start));
   lexer_.set_cursor(value_start);
+  const AttemptMark before_value = mark_attempt();
   std::optional<Located<AstExpr>> value = try_lean_value();
   if (!value) {
     drop_attempt(attempt);
@@ -149,7 +150,26 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   // A lean value ends at its statement's end, with the whitespace before it skipped: the
   // separator check of the full reader holds.
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
-  return stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)});
+  const SourceSpan span = lexer_.span_from(start);
+  if (const char* word = plain_word_of_source(value->node, value->span)) {
+    // The literal's record is not needed: its text is the source's, where its span says.
+    drop_attempt(before_value);
+    return stmt(AstStyle::with_plain_value(name_text, word, value->span, span));
+  }
+  return stmt(AstStyle(arena(), name_text, *value, {}, span));
+}
+
+const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {
+  const StringLiteral* literal = value.get_if<StringLiteral>();
+  if (!literal || literal->value.quotes != QuoteKind::None) return nullptr;
+  const std::optional<std::string_view> word = literal->value.text.as_plain();
+  if (!word || word->empty() || !InterpolationPart::fits_in_place(*word) || word->size() != span.length()) return nullptr;
+  // The same bytes as the span's in the source, not text the reader made.
+  const std::string_view source = lexer_.text();
+  const SourceSpan whole = lexer_.span();
+  if (lexer_.whole_span() || span.begin < whole.begin || span.end > whole.begin + source.size()) return nullptr;
+  const char* at = source.data() + (span.begin - whole.begin);
+  return at == word->data() ? at : nullptr;
 }
 
 std::optional<AstStmt> StylesheetParser::try_lean_child_declaration() {

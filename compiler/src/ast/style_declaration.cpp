@@ -1,0 +1,87 @@
+// The packed forms of a declaration's record.
+#include <cstring>
+
+#include "ast/expr_records.h"
+#include "ast/stmt_records.h"
+
+namespace tovin {
+
+static_assert(static_cast<unsigned>(AstExpr::Kind::Variable) <= 0x1F, "an expression kind fits below the form bits");
+#if defined(__x86_64__)
+static_assert(sizeof(AstStyle) == 32 && alignof(AstStyle) == 4, "a declaration is four words, packed");
+#endif
+
+AstStyle::AstStyle(Interpolation name, TaggedRecord<uint8_t> value, SourceSpan value_span, SourceSpan span)
+    : value_(value), value_span_(value_span), span_(span) {
+  const std::optional<std::string_view> plain = name.as_plain();
+  if (plain && !plain->empty() && InterpolationPart::fits_in_place(*plain)) {
+    const InternedString key = InternedString::intern_view(*plain);
+    std::memset(name_, 0, sizeof(name_));
+    std::memcpy(name_, &key, sizeof(key));
+    value_ = PackedField<TaggedRecord<uint8_t>>(
+        TaggedRecord<uint8_t>(static_cast<uint8_t>(value.kind() | kInternedName), value.record()));
+  } else {
+    std::memcpy(name_, &name, sizeof(name));
+  }
+}
+
+AstStyle::AstStyle(Arena& arena, Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body,
+                   SourceSpan span)
+    : AstStyle(name,
+               !body.empty() ? TaggedRecord<uint8_t>(kWithBody, arena.make<WithBody>(WithBody{value, body}))
+               : value       ? TaggedRecord<uint8_t>(static_cast<uint8_t>(kExpression | static_cast<uint8_t>(value->node.kind())),
+                                                     value->node.handle_.record())
+                             : TaggedRecord<uint8_t>(kNoValue, nullptr),
+               value ? value->span : SourceSpan(), span) {}
+
+AstStyle AstStyle::with_plain_value(Interpolation name, const char* text, SourceSpan value_span, SourceSpan span) {
+  return AstStyle(name, TaggedRecord<uint8_t>(kPlainValue, text), value_span, span);
+}
+
+Interpolation AstStyle::name() const {
+  const InternedString key = plain_name();
+  if (key.is_null()) {
+    Interpolation name;
+    std::memcpy(&name, name_, sizeof(name));
+    return name;
+  }
+  return Interpolation{InterpolationParts::single(InterpolationPart::text_in_place(key.as_str()))};
+}
+
+InternedString AstStyle::plain_name() const {
+  if (!(value_.get().kind() & kInternedName)) return InternedString();
+  InternedString key;
+  std::memcpy(&key, name_, sizeof(key));
+  return key;
+}
+
+bool AstStyle::has_value() const {
+  switch (form()) {
+    case kNoValue: return false;
+    case kWithBody: return static_cast<const WithBody*>(value_.get().record())->value.has_value();
+    default: return true;
+  }
+}
+
+OptionalExpr<Located<AstExpr>> AstStyle::value_expression() const {
+  const TaggedRecord<uint8_t> value = value_.get();
+  switch (form()) {
+    case kExpression:
+      return Located<AstExpr>{AstExpr(static_cast<AstExpr::Kind>(value.kind() & kExprKindMask), value.record()), value_span_};
+    case kWithBody: return static_cast<const WithBody*>(value.record())->value;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::string_view> AstStyle::plain_value() const {
+  if (form() != kPlainValue) return std::nullopt;
+  return std::string_view(static_cast<const char*>(value_.get().record()), value_span_.length());
+}
+
+const AstBody& AstStyle::body() const {
+  static const AstBody kNoChildren;
+  if (form() != kWithBody) return kNoChildren;
+  return static_cast<const WithBody*>(value_.get().record())->body;
+}
+
+}  // namespace tovin
