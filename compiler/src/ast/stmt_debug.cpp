@@ -92,10 +92,10 @@ void AstReturn::write_debug(std::string& out) const {
 
 void AstRuleSet::write_debug(std::string& out) const {
   debug::Record(out, "AstRuleSet")
-      .field("selector", selector)
-      .field("body", body)
-      .field("selector_span", selector_span)
-      .field("span", span)
+      .field("selector", selector())
+      .field("body", body())
+      .field("selector_span", selector_span())
+      .field("span", span())
       .finish();
 }
 

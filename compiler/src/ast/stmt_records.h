@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,14 +58,32 @@ struct AstReturn {
   void write_debug(std::string& out) const;
 };
 
-// A style rule; the selector is parsed after evaluation.
-struct AstRuleSet {
-  Interpolation selector;
-  AstBody body;
-  SourceSpan selector_span;
-  SourceSpan span;
+// A style rule; the selector is parsed after evaluation. The rule's span starts where its
+// selector's does, so the record is seven 4-byte words: the selector, the body and three
+// positions.
+class AstRuleSet {
+ public:
+  // The span runs from the selector's start to the end of the block.
+  AstRuleSet(Interpolation selector, AstBody body, SourceSpan selector_span, SourceSpan span)
+      : selector_(selector), body_(body), begin_(selector_span.begin), selector_end_(selector_span.end), end_(span.end) {
+    assert(span.begin == selector_span.begin);
+  }
+
+  Interpolation selector() const { return selector_.get(); }
+  // A copy of the view: a one-statement body holds its statement, so a pointer into it lasts
+  // as long as the copy.
+  AstBody body() const { return body_.get(); }
+  SourceSpan selector_span() const { return {begin_, selector_end_}; }
+  SourceSpan span() const { return {begin_, end_}; }
 
   void write_debug(std::string& out) const;
+
+ private:
+  PackedField<Interpolation> selector_;
+  PackedField<AstBody> body_;
+  uint32_t begin_;
+  uint32_t selector_end_;
+  uint32_t end_;
 };
 
 // A declaration, also a nested property (its children in body()). Most declarations are

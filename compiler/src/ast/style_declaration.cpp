@@ -9,6 +9,7 @@ namespace tovin {
 static_assert(static_cast<unsigned>(AstExpr::Kind::Variable) <= 0x1F, "an expression kind fits below the form bits");
 #if defined(__x86_64__)
 static_assert(sizeof(AstStyle) == 32 && alignof(AstStyle) == 4, "a declaration is four words, packed");
+static_assert(sizeof(AstRuleSet) == 28 && alignof(AstRuleSet) == 4, "a style rule is seven 4-byte words");
 #endif
 
 AstStyle::AstStyle(Interpolation name, TaggedRecord<uint8_t> value, SourceSpan value_span, SourceSpan span)

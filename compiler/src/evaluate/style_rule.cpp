@@ -27,13 +27,13 @@ Status Visitor::run_body_in_new_scope(const AstBody& body) {
 
 Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   if (enclosing_declaration) {
-    return SassError::from_text("Style rules may not be used within nested declarations.", rule.span);
+    return SassError::from_text("Style rules may not be used within nested declarations.", rule.span());
   }
   std::string storage;
-  std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector, /*trim=*/true, storage));
+  std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
   if (context.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
-  SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span));
+  SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span()));
   const SelectorList* parent = enclosing_rule_selector ? &enclosing_rule_selector->selector_list() : nullptr;
   SelectorList resolved = TOVIN_TRY(
       std::move(parsed).resolve_parent_selectors(parent, !context.has(ContextFlags::STYLE_RULE_EXCLUDED)));
@@ -49,7 +49,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
     std::optional<ExtendedSelector> outer_rule = std::exchange(enclosing_rule_selector, selector);
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
     const CssTreeIdx outer_parent = std::exchange(current_parent, node);
-    TOVIN_TRY(run_body_in_new_scope(rule.body));
+    TOVIN_TRY(run_body_in_new_scope(rule.body()));
     current_parent = outer_parent;
     enclosing_rule_selector = std::move(outer_rule);
   }
@@ -66,7 +66,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
 // Inside @keyframes a rule's selector is a list of keyframe selectors.
 Result<StmtOutcome> Visitor::visit_keyframe_block(const AstRuleSet& rule, std::string_view text) {
-  std::vector<std::string> texts = TOVIN_TRY(parse_keyframe_selectors_text(text, rule.selector_span));
+  std::vector<std::string> texts = TOVIN_TRY(parse_keyframe_selectors_text(text, rule.selector_span()));
   CssKeyframeBlock block;
   block.selectors.reserve(texts.size());
   for (std::string& selector : texts) {
@@ -80,7 +80,7 @@ Result<StmtOutcome> Visitor::visit_keyframe_block(const AstRuleSet& rule, std::s
   }
   const CssTreeIdx node = TOVIN_TRY(add_child(std::move(block)));
   const CssTreeIdx outer_parent = std::exchange(current_parent, node);
-  TOVIN_TRY(run_body_in_new_scope(rule.body));
+  TOVIN_TRY(run_body_in_new_scope(rule.body()));
   current_parent = outer_parent;
   return StmtOutcome();
 }
