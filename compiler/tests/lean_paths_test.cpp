@@ -109,6 +109,10 @@ TEST(LeanPaths, SingleOperandValuesMatchTheFullReaders) {
       "a{b: $c }", "a{b: $c,$d}", "a{b: $c.d}", "a{b: $c-}", "a{b: $c/2}", "a{b: f(c)}", "a{b: f(12px)}",
       "a{b: f($c)}", "a{b: f(c, d)}", "a{b: f(c )}", "a{b: f(and)}", "a{b: f($c...)}", "a{b: f($c: d)}",
       "$a: b;", "$a: 1px;", "$a: b !default;",
+      // One word before the statement's end.
+      "a{b: c\t}", "a{b: c\n\n}", "a{b: c\r}", "a{b: c\r\n}", "a{b: c\f}", "a{b: c )}", "a{b: c)}", "a{b:c}",
+      "a{b: C}", "a{b: RED}", "a{b: Transparent}", "a{b: nul}", "a{b: nulls}", "a{b: True}", "a{b: iff}",
+      "a{b: c_d-e9}", "a{b: _}", "a{b: c--}", "a{b: unset}", "a{b: auto}", "a{b: or}", "a{b: c d;}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
   // Calls inside calls: the inner arguments are read lean too, up to the nesting limit.

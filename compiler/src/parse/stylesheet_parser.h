@@ -162,6 +162,9 @@ class StylesheetParser : public ValueParser {
   Result<std::optional<AstStmt>> try_lean_statement();
   // Its declaration path: the name from start to name_end, the ":" at colon.
   std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon);
+  // Its path for a value of one plain word, which the declaration keeps as that text; none,
+  // with nothing consumed, for any other value.
+  std::optional<AstStmt> try_plain_word_declaration(uint32_t start, uint32_t name_end, uint32_t value_start);
   // Where the value's word starts in the source when the value is an unquoted string of one
   // piece of text that is the source's bytes at its span, which a declaration keeps as that
   // text alone; else null.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "parse/lean_scan.h"
+#include "parse/names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -134,6 +135,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
       first_of_value == '\f') {
     return std::nullopt;
   }
+  if (std::optional<AstStmt> declaration = try_plain_word_declaration(start, name_end, value_start)) return declaration;
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
@@ -157,6 +159,39 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
     return stmt(AstStyle::with_plain_value(name_text, word, value->span, span));
   }
   return stmt(AstStyle(arena(), name_text, *value, {}, span));
+}
+
+std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t start, uint32_t name_end,
+                                                                     uint32_t value_start) {
+  // What try_lean_value() makes of a value that is one word, read by read_lean_identifier()
+  // as an unquoted string, before the statement's end; where it would read anything else
+  // (or give up), that path is taken.
+  const std::string_view text = lexer_.text();
+  const auto size = static_cast<uint32_t>(text.size());
+  if (value_start >= size || lexer_.whole_span() || !lean_paths_allowed() || is_plain_css() ||
+      flags_.in_parentheses() || nesting_depth() >= kMaxNestingDepth) {
+    return std::nullopt;
+  }
+  // Words that may be operators or unicode ranges start with these.
+  const auto first = static_cast<unsigned char>(text[value_start]);
+  if (!(lean_scan_bytes::is_letter(first) || first == '_') || first == 'a' || first == 'o' || first == 'u' ||
+      first == 'U') {
+    return std::nullopt;
+  }
+  const uint32_t word_end = plain_identifier_end(text, value_start);
+  const uint32_t end = plain_whitespace_end(text, word_end);
+  if (word_end == value_start || (end < size && text[end] != ';' && text[end] != '}')) return std::nullopt;
+  const std::string_view word = text.substr(value_start, word_end - value_start);
+  if (!InterpolationPart::fits_in_place(word) || word == "not" || word == "if" || word == "null" || word == "true" ||
+      word == "false" || lookup_color_name_folded(word)) {
+    return std::nullopt;
+  }
+  flags_.clear(ParserFlags::kUseAllowed);
+  lexer_.set_cursor(word_end);
+  const SourceSpan value_span = lexer_.span_from(value_start);
+  lexer_.set_cursor(end);
+  return stmt(AstStyle::with_plain_value(plain_source_text(text.substr(start, name_end - start)), word.data(), value_span,
+                                         lexer_.span_from(start)));
 }
 
 const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {
