@@ -28,6 +28,29 @@ bool lean_may_start_identifier(char c) {
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == '-' || b == '\\' || b == '#' || b >= 0x80;
 }
 
+// The bytes from `from` to `to`, which are within the text (no bounds check on a hot path).
+std::string_view lean_slice(std::string_view text, uint32_t from, uint32_t to) {
+  assert(from <= to && to <= text.size());
+  return std::string_view(text.data() + from, to - from);
+}
+
+// The text at `at` starts with "--" (a custom property's name).
+bool lean_starts_with_two_hyphens(std::string_view text, uint32_t at) {
+  return at + 1 < text.size() && text[at] == '-' && text[at + 1] == '-';
+}
+
+// A word the lean value reader reads as something other than an unquoted string, or leaves to
+// the full reader: "null", "true", "false", "not" and "if".
+bool lean_is_keyword(std::string_view word) {
+  switch (word.size()) {
+    case 2: return word == "if";
+    case 3: return word == "not";
+    case 4: return word == "null" || word == "true";
+    case 5: return word == "false";
+    default: return false;
+  }
+}
+
 }  // namespace
 
 Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::string_view> texts) {
@@ -110,7 +133,7 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     if (!rest || rest->empty()) return std::optional<AstStmt>();
     return style_rule(lean_text_parts({*rest}), start + static_cast<uint32_t>(rest->size()));
   }
-  if (byte_at(name_end) == '.' || text.substr(start, 2) == "--") return std::optional<AstStmt>();
+  if (byte_at(name_end) == '.' || lean_starts_with_two_hyphens(text, start)) return std::optional<AstStmt>();
   const uint32_t mid_end = plain_whitespace_end(text, name_end);
   const char after_mid = byte_at(mid_end);
   if (after_mid == '/' || after_mid == '\r' || after_mid == '\f') return std::optional<AstStmt>();
@@ -139,7 +162,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
-  Interpolation name_text = plain_source_text(text.substr(start, name_end - start));
+  Interpolation name_text = plain_source_text(lean_slice(text, start, name_end));
   lexer_.set_cursor(value_start);
   const AttemptMark before_value = mark_attempt();
   std::optional<Located<AstExpr>> value = try_lean_value();
@@ -181,16 +204,15 @@ std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t sta
   const uint32_t word_end = plain_identifier_end(text, value_start);
   const uint32_t end = plain_whitespace_end(text, word_end);
   if (word_end == value_start || (end < size && text[end] != ';' && text[end] != '}')) return std::nullopt;
-  const std::string_view word = text.substr(value_start, word_end - value_start);
-  if (!InterpolationPart::fits_in_place(word) || word == "not" || word == "if" || word == "null" || word == "true" ||
-      word == "false" || lookup_color_name_folded(word)) {
+  const std::string_view word = lean_slice(text, value_start, word_end);
+  if (!InterpolationPart::fits_in_place(word) || lean_is_keyword(word) || lookup_color_name_folded(word)) {
     return std::nullopt;
   }
   flags_.clear(ParserFlags::kUseAllowed);
   lexer_.set_cursor(word_end);
   const SourceSpan value_span = lexer_.span_from(value_start);
   lexer_.set_cursor(end);
-  return stmt(AstStyle::with_plain_value(plain_source_text(text.substr(start, name_end - start)), word.data(), value_span,
+  return stmt(AstStyle::with_plain_value(plain_source_text(lean_slice(text, start, name_end)), word.data(), value_span,
                                          lexer_.span_from(start)));
 }
 
@@ -216,7 +238,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_child_declaration() {
   const std::string_view text = lexer_.text();
   const uint32_t start = lexer_.cursor();
   const uint32_t name_end = plain_identifier_end(text, start);
-  if (name_end == start || name_end >= text.size() || text[name_end] == '.' || text.substr(start, 2) == "--") {
+  if (name_end == start || name_end >= text.size() || text[name_end] == '.' || lean_starts_with_two_hyphens(text, start)) {
     return std::nullopt;
   }
   const uint32_t colon = plain_whitespace_end(text, name_end);
