@@ -93,10 +93,22 @@ class AstRuleSet {
 // with children in a record of its own.
 class AstStyle {
  public:
-  AstStyle(Arena& arena, Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span);
+  AstStyle(Arena& arena, Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span)
+      : AstStyle(arena, name, key_for(name), value, body, span) {}
+  // With the key of the name made already: key_for(name), which the parser keeps for names
+  // it has met.
+  AstStyle(Arena& arena, Interpolation name, InternedString plain_name, OptionalExpr<Located<AstExpr>> value,
+           AstBody body, SourceSpan span);
   // A declaration without children whose value is the unquoted string spelled by the source
   // text at value_span, which starts at `text` and is as long as the span.
-  static AstStyle with_plain_value(Interpolation name, const char* text, SourceSpan value_span, SourceSpan span);
+  static AstStyle with_plain_value(Interpolation name, InternedString plain_name, const char* text,
+                                   SourceSpan value_span, SourceSpan span);
+  // The text a name is kept interned by: its one piece of text, when it has one.
+  static std::optional<std::string_view> plain_name_text(const Interpolation& name);
+  static InternedString key_for(const Interpolation& name) {
+    const std::optional<std::string_view> text = plain_name_text(name);
+    return text ? InternedString::intern_view(*text) : InternedString();
+  }
 
   // The name as written.
   Interpolation name() const;
@@ -132,7 +144,8 @@ class AstStyle {
     AstBody body;
   };
 
-  AstStyle(Interpolation name, TaggedRecord<uint8_t> value, SourceSpan value_span, SourceSpan span);
+  AstStyle(Interpolation name, InternedString plain_name, TaggedRecord<uint8_t> value, SourceSpan value_span,
+           SourceSpan span);
   uint8_t form() const { return value_.get().kind() & kFormMask; }
 
   PackedField<TaggedRecord<uint8_t>> value_;

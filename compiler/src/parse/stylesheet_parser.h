@@ -17,6 +17,7 @@
 #include "lexer/lexer.h"
 #include "parse/parser_flags.h"
 #include "parse/expr/value_parser.h"
+#include "parse/name_keys.h"
 #include "parse/sass/indented_parser.h"
 
 namespace tovin {
@@ -38,6 +39,14 @@ class StylesheetParser : public ValueParser {
   template <class R>
   AstStmt stmt(const R& record) {
     return AstStmt::make(arena(), record);
+  }
+  // A declaration in the tree, its name kept interned when it is plain.
+  AstStmt declaration_stmt(Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span) {
+    return stmt(AstStyle(arena(), name, name_key(name), value, body, span));
+  }
+  InternedString name_key(const Interpolation& name) {
+    const std::optional<std::string_view> text = AstStyle::plain_name_text(name);
+    return text ? name_keys_.key_of(*text) : InternedString();
   }
 
   // ==== Statements ======================================================================
@@ -237,6 +246,7 @@ class StylesheetParser : public ValueParser {
   // refuses, so that try_lean_statement() does not read that value a second time.
   static constexpr uint32_t kNoPosition = UINT32_MAX;
   uint32_t lean_declaration_refused_at_ = kNoPosition;
+  NameKeys name_keys_;
 
   std::string path_;
   const CompileOptions* options_ = nullptr;

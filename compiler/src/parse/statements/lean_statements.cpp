@@ -179,9 +179,9 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   if (const char* word = plain_word_of_source(value->node, value->span)) {
     // The literal's record is not needed: its text is the source's, where its span says.
     drop_attempt(before_value);
-    return stmt(AstStyle::with_plain_value(name_text, word, value->span, span));
+    return stmt(AstStyle::with_plain_value(name_text, name_key(name_text), word, value->span, span));
   }
-  return stmt(AstStyle(arena(), name_text, *value, {}, span));
+  return declaration_stmt(name_text, *value, {}, span);
 }
 
 std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t start, uint32_t name_end,
@@ -212,8 +212,8 @@ std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t sta
   lexer_.set_cursor(word_end);
   const SourceSpan value_span = lexer_.span_from(value_start);
   lexer_.set_cursor(end);
-  return stmt(AstStyle::with_plain_value(plain_source_text(lean_slice(text, start, name_end)), word.data(), value_span,
-                                         lexer_.span_from(start)));
+  const Interpolation name = plain_source_text(lean_slice(text, start, name_end));
+  return stmt(AstStyle::with_plain_value(name, name_key(name), word.data(), value_span, lexer_.span_from(start)));
 }
 
 const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {
