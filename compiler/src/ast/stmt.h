@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -75,6 +76,7 @@ class AstStmt {
  private:
   friend class AstBody;
   AstStmt(Kind kind, const void* record) : handle_(kind, record) {}
+  constexpr AstStmt(Kind kind, std::nullptr_t) : handle_(kind, nullptr) {}
 
   TaggedRecord<Kind> handle_;
 };
@@ -87,7 +89,7 @@ class AstStmt {
 // pointers into a copy last as long as the copy.
 class AstBody {
  public:
-  AstBody() : head_(kEmpty, nullptr) {}
+  constexpr AstBody() : head_(kEmpty, nullptr) {}
   // Copies of the statements; a body of one statement or none needs no arena memory.
   static AstBody copy(Arena& arena, const AstStmt* statements, size_t n) {
     if (n == 0) return AstBody();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,7 +105,12 @@ class AstStyle {
   static AstStyle with_plain_value(Interpolation name, InternedString plain_name, const char* text,
                                    SourceSpan value_span, SourceSpan span);
   // The text a name is kept interned by: its one piece of text, when it has one.
-  static std::optional<std::string_view> plain_name_text(const Interpolation& name);
+  static std::optional<std::string_view> plain_name_text(const Interpolation& name) {
+    if (name.contents.size() != 1) return std::nullopt;
+    const std::optional<std::string_view> text = name.contents.front().as_string();
+    if (!text || text->empty() || !InterpolationPart::fits_in_place(*text)) return std::nullopt;
+    return text;
+  }
   static InternedString key_for(const Interpolation& name) {
     const std::optional<std::string_view> text = plain_name_text(name);
     return text ? InternedString::intern_view(*text) : InternedString();
@@ -154,6 +160,35 @@ class AstStyle {
   alignas(4) unsigned char name_[sizeof(Interpolation)];
   SourceSpan span_;
 };
+
+// The constructors are inline: the parser makes one for nearly every declaration.
+inline AstStyle::AstStyle(Interpolation name, InternedString key, TaggedRecord<uint8_t> value, SourceSpan value_span,
+                   SourceSpan span)
+    : value_(value), value_span_(value_span), span_(span) {
+  assert(key == key_for(name));
+  if (!key.is_null()) {
+    std::memset(name_, 0, sizeof(name_));
+    std::memcpy(name_, &key, sizeof(key));
+    value_ = PackedField<TaggedRecord<uint8_t>>(
+        TaggedRecord<uint8_t>(static_cast<uint8_t>(value.kind() | kInternedName), value.record()));
+  } else {
+    std::memcpy(name_, &name, sizeof(name));
+  }
+}
+
+inline AstStyle::AstStyle(Arena& arena, Interpolation name, InternedString plain_name, OptionalExpr<Located<AstExpr>> value,
+                   AstBody body, SourceSpan span)
+    : AstStyle(name, plain_name,
+               !body.empty() ? TaggedRecord<uint8_t>(kWithBody, arena.make<WithBody>(WithBody{value, body}))
+               : value       ? TaggedRecord<uint8_t>(static_cast<uint8_t>(kExpression | static_cast<uint8_t>(value->node.kind())),
+                                                     value->node.handle_.record())
+                             : TaggedRecord<uint8_t>(kNoValue, nullptr),
+               value ? value->span : SourceSpan(), span) {}
+
+inline AstStyle AstStyle::with_plain_value(Interpolation name, InternedString plain_name, const char* text,
+                                   SourceSpan value_span, SourceSpan span) {
+  return AstStyle(name, plain_name, TaggedRecord<uint8_t>(kPlainValue, text), value_span, span);
+}
 
 struct AstEach {
   ArenaList<Identifier> variables;

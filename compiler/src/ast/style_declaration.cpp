@@ -13,40 +13,6 @@ static_assert(sizeof(AstStyle) == 32 && alignof(AstStyle) == 4, "a declaration i
 static_assert(sizeof(AstRuleSet) == 28 && alignof(AstRuleSet) == 4, "a style rule is seven 4-byte words");
 #endif
 
-std::optional<std::string_view> AstStyle::plain_name_text(const Interpolation& name) {
-  const std::optional<std::string_view> plain = name.as_plain();
-  if (!plain || plain->empty() || !InterpolationPart::fits_in_place(*plain)) return std::nullopt;
-  return plain;
-}
-
-AstStyle::AstStyle(Interpolation name, InternedString key, TaggedRecord<uint8_t> value, SourceSpan value_span,
-                   SourceSpan span)
-    : value_(value), value_span_(value_span), span_(span) {
-  assert(key == key_for(name));
-  if (!key.is_null()) {
-    std::memset(name_, 0, sizeof(name_));
-    std::memcpy(name_, &key, sizeof(key));
-    value_ = PackedField<TaggedRecord<uint8_t>>(
-        TaggedRecord<uint8_t>(static_cast<uint8_t>(value.kind() | kInternedName), value.record()));
-  } else {
-    std::memcpy(name_, &name, sizeof(name));
-  }
-}
-
-AstStyle::AstStyle(Arena& arena, Interpolation name, InternedString plain_name, OptionalExpr<Located<AstExpr>> value,
-                   AstBody body, SourceSpan span)
-    : AstStyle(name, plain_name,
-               !body.empty() ? TaggedRecord<uint8_t>(kWithBody, arena.make<WithBody>(WithBody{value, body}))
-               : value       ? TaggedRecord<uint8_t>(static_cast<uint8_t>(kExpression | static_cast<uint8_t>(value->node.kind())),
-                                                     value->node.handle_.record())
-                             : TaggedRecord<uint8_t>(kNoValue, nullptr),
-               value ? value->span : SourceSpan(), span) {}
-
-AstStyle AstStyle::with_plain_value(Interpolation name, InternedString plain_name, const char* text,
-                                   SourceSpan value_span, SourceSpan span) {
-  return AstStyle(name, plain_name, TaggedRecord<uint8_t>(kPlainValue, text), value_span, span);
-}
-
 Interpolation AstStyle::name() const {
   const InternedString key = plain_name();
   if (key.is_null()) {
@@ -88,7 +54,7 @@ std::optional<std::string_view> AstStyle::plain_value() const {
 }
 
 const AstBody& AstStyle::body() const {
-  static const AstBody kNoChildren;
+  static constexpr AstBody kNoChildren;
   if (form() != kWithBody) return kNoChildren;
   return static_cast<const WithBody*>(value_.get().record())->body;
 }

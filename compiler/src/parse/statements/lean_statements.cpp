@@ -191,29 +191,32 @@ std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t sta
   // (or give up), that path is taken.
   const std::string_view text = lexer_.text();
   const auto size = static_cast<uint32_t>(text.size());
-  if (value_start >= size || lexer_.whole_span() || !lean_paths_allowed() || is_plain_css() ||
-      flags_.in_parentheses() || nesting_depth() >= kMaxNestingDepth) {
-    return std::nullopt;
-  }
+  if (value_start >= size) return std::nullopt;
   // Words that may be operators or unicode ranges start with these.
   const auto first = static_cast<unsigned char>(text[value_start]);
   if (!(lean_scan_bytes::is_letter(first) || first == '_') || first == 'a' || first == 'o' || first == 'u' ||
       first == 'U') {
     return std::nullopt;
   }
+  if (lexer_.whole_span() || !lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() ||
+      nesting_depth() >= kMaxNestingDepth) {
+    return std::nullopt;
+  }
   const uint32_t word_end = plain_identifier_end(text, value_start);
   const uint32_t end = plain_whitespace_end(text, word_end);
   if (word_end == value_start || (end < size && text[end] != ';' && text[end] != '}')) return std::nullopt;
   const std::string_view word = lean_slice(text, value_start, word_end);
-  if (!InterpolationPart::fits_in_place(word) || lean_is_keyword(word) || lookup_color_name_folded(word)) {
+  if (!InterpolationPart::fits_in_place(word) || !InterpolationPart::fits_in_place(lean_slice(text, start, name_end)) ||
+      lean_is_keyword(word) || lookup_color_name_folded(word)) {
     return std::nullopt;
   }
   flags_.clear(ParserFlags::kUseAllowed);
   lexer_.set_cursor(word_end);
   const SourceSpan value_span = lexer_.span_from(value_start);
   lexer_.set_cursor(end);
-  const Interpolation name = plain_source_text(lean_slice(text, start, name_end));
-  return stmt(AstStyle::with_plain_value(name, name_key(name), word.data(), value_span, lexer_.span_from(start)));
+  const std::string_view name = lean_slice(text, start, name_end);
+  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.key_of(name), word.data(), value_span,
+                                         lexer_.span_from(start)));
 }
 
 const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {
