@@ -162,6 +162,10 @@ TEST(LeanPaths, NumbersMatchTheFullReader) {
       "1pxé", "1_", "1-2", "1-a", "1--a", "1\\61", "1é", "1%", "1%x", "1%2", "10Q", "1x2", "1 2",
       "123456789012345", "1234567890123456", "1234567890123456px", "0.000000000000001", "1/2", "1px/2px", "+1", "-1",
       "1#{x}", "1\r\n", "1\f",
+      // The one-scan reader's edges: signs, fractions, exponents against units, unit names.
+      "-1px", "-.5em", "+.5", "-x", "-", "1.5e", "1.5E+2px", "1e2px", "1ee", "1emx", "12foo", "1fr", "1kHz", "1KHZ",
+      "1dppx", "1abcdefgh", "1abcdefghi", "1pxpx", "-0", "-0.0", "1.5%", "0.1", "1._", "1.%", "999999999999999.5",
+      "1.000000000000001", "1.0000000000000001", "1px)", "1px,", "1px;", "1%%", "1-", "1_a",
   };
   for (const char* number : numbers) {
     for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: %s", "a{b: calc(%s + 1px)}", "$x: %s;"}) {
