@@ -283,7 +283,8 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
 
   LiteralUnit unit;
   if (at < size && p[at] == '%') {
-    unit = LiteralUnit(Unit(Unit::Tag::Percent));
+    static const LiteralUnit kPercent{Unit(Unit::Tag::Percent)};
+    unit = kPercent;
     ++at;
   } else if (at < size && is_ascii_letter(p[at])) {
     const uint32_t unit_start = at;
