@@ -122,8 +122,8 @@ size_t count_statements(const tovin::AstBody& body);
 size_t count_statements(const tovin::AstStmt& stmt) {
   using namespace tovin;
   switch (stmt.kind()) {
-    case AstStmt::Kind::RuleSet: return count_statements(stmt.get<AstRuleSet>().body);
-    case AstStmt::Kind::Style: return count_statements(stmt.get<AstStyle>().body);
+    case AstStmt::Kind::RuleSet: return count_statements(stmt.get<AstRuleSet>().body());
+    case AstStmt::Kind::Style: return count_statements(stmt.get<AstStyle>().body());
     case AstStmt::Kind::Media: return count_statements(stmt.get<AstMedia>().body);
     case AstStmt::Kind::Each: return count_statements(stmt.get<AstEach>().body);
     case AstStmt::Kind::FunctionDecl: return count_statements(stmt.get<AstFunctionDecl>().body);

@@ -189,7 +189,7 @@ std::vector<DebugCase> statement_cases() {
       "RuleSet(AstRuleSet { selector: Interpolation { contents: [String(\".a\")] }, body: [" + warn_text +
           "], selector_span: " + sp(0, 2) + ", span: " + sp(0, 12) + " })");
   add("NestedProperty",
-      st(AstStyle{plain("font"), Located<AstExpr>{NullExpr{}, SourceSpan(6, 10)}, {}, SourceSpan(0, 12)}),
+      st(AstStyle(arena(), plain("font"), Located<AstExpr>{NullExpr{}, SourceSpan(6, 10)}, {}, SourceSpan(0, 12))),
       "Style(AstStyle { name: Interpolation { contents: [String(\"font\")] }, value: Some(Located { node: Null, "
       "span: " + sp(6, 10) + " }), body: [], span: " + sp(0, 12) + " })");
   add("Each",

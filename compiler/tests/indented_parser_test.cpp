@@ -64,10 +64,10 @@ std::string outline(const AstBody& body) {
   for (const AstStmt& stmt : body) {
     if (!out.empty()) out += ' ';
     if (const auto* rule = stmt.get_if<AstRuleSet>()) {
-      out += "rule(" + text_of(rule->selector) + ")";
-      if (!rule->body.empty()) out += "{" + outline(rule->body) + "}";
+      out += "rule(" + text_of(rule->selector()) + ")";
+      if (!rule->body().empty()) out += "{" + outline(rule->body()) + "}";
     } else if (const auto* style = stmt.get_if<AstStyle>()) {
-      out += "style(" + text_of(style->name) + ")";
+      out += "style(" + text_of(style->name()) + ")";
     } else if (const auto* mixin = stmt.get_if<AstMixin>()) {
       out += "mixin(" + std::string(mixin->name.as_str()) + "){" + outline(mixin->body) + "}";
     } else if (const auto* include = stmt.get_if<AstInclude>()) {

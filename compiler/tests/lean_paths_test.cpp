@@ -6,10 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+#include <vector>
+
 #include "ast/ast.h"
 #include "error/sass_error.h"
+#include "evaluate/environment.h"
+#include "evaluate/visitor.h"
 #include "lexer/lexer.h"
+#include "options/compile_options.h"
 #include "parse/stylesheet_parser.h"
+#include "selector/extend/extension_store.h"
+#include "serializer/stylesheet_writer.h"
 #include "source/source_map.h"
 
 namespace tovin {
@@ -30,6 +38,35 @@ std::string parse_to_debug_text(std::string_view source, InputSyntax syntax, boo
     sheet.error().write_debug(out);
   }
   return out;
+}
+
+// The CSS of the source, or its error text, as the whole compile gives it, but with the lean
+// paths on or off: the records they make are evaluated by paths of their own.
+std::string compile_to_text(std::string_view source, bool lean) {
+  SourceMap map;
+  CompileOptions options;
+  SourceFilePtr file = map.add_file("lean.scss", std::string(source));
+  const SourceSpan start = SourceSpan::empty_at(file->begin());
+  auto error_text = [&](ErrorPtr error) {
+    std::string out = "error: ";
+    SassError::from_raw(map, std::move(error), false)->write_text(out);
+    return out;
+  };
+  StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "lean.scss", &options, start);
+  parser.set_lean_paths(lean);
+  Result<StylesheetPtr> sheet = parser.parse_stylesheet();
+  if (!sheet.ok()) return error_text(std::move(sheet).take_error());
+  CssTree tree;
+  std::vector<CssStmt> imports;
+  {
+    Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
+    if (Status run = visitor.visit_stylesheet(*sheet.value()); !run.ok()) return error_text(std::move(run).take_error());
+    tree = std::move(visitor.tree);
+    imports = std::move(visitor.top_level_imports);
+  }
+  Result<std::string> css = serialize_stylesheet(std::move(tree), std::move(imports), options, map, start);
+  if (!css.ok()) return error_text(std::move(css).take_error());
+  return css.value();
 }
 
 void expect_same_with_lean_paths(std::string_view source, InputSyntax syntax = InputSyntax::Scss) {
@@ -72,6 +109,10 @@ TEST(LeanPaths, SingleOperandValuesMatchTheFullReaders) {
       "a{b: $c }", "a{b: $c,$d}", "a{b: $c.d}", "a{b: $c-}", "a{b: $c/2}", "a{b: f(c)}", "a{b: f(12px)}",
       "a{b: f($c)}", "a{b: f(c, d)}", "a{b: f(c )}", "a{b: f(and)}", "a{b: f($c...)}", "a{b: f($c: d)}",
       "$a: b;", "$a: 1px;", "$a: b !default;",
+      // One word before the statement's end.
+      "a{b: c\t}", "a{b: c\n\n}", "a{b: c\r}", "a{b: c\r\n}", "a{b: c\f}", "a{b: c )}", "a{b: c)}", "a{b:c}",
+      "a{b: C}", "a{b: RED}", "a{b: Transparent}", "a{b: nul}", "a{b: nulls}", "a{b: True}", "a{b: iff}",
+      "a{b: c_d-e9}", "a{b: _}", "a{b: c--}", "a{b: unset}", "a{b: auto}", "a{b: or}", "a{b: c d;}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
   // Calls inside calls: the inner arguments are read lean too, up to the nesting limit.
@@ -121,6 +162,10 @@ TEST(LeanPaths, NumbersMatchTheFullReader) {
       "1pxé", "1_", "1-2", "1-a", "1--a", "1\\61", "1é", "1%", "1%x", "1%2", "10Q", "1x2", "1 2",
       "123456789012345", "1234567890123456", "1234567890123456px", "0.000000000000001", "1/2", "1px/2px", "+1", "-1",
       "1#{x}", "1\r\n", "1\f",
+      // The one-scan reader's edges: signs, fractions, exponents against units, unit names.
+      "-1px", "-.5em", "+.5", "-x", "-", "1.5e", "1.5E+2px", "1e2px", "1ee", "1emx", "12foo", "1fr", "1kHz", "1KHZ",
+      "1dppx", "1abcdefgh", "1abcdefghi", "1pxpx", "-0", "-0.0", "1.5%", "0.1", "1._", "1.%", "999999999999999.5",
+      "1.000000000000001", "1.0000000000000001", "1px)", "1px,", "1px;", "1%%", "1-", "1_a",
   };
   for (const char* number : numbers) {
     for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: %s", "a{b: calc(%s + 1px)}", "$x: %s;"}) {
@@ -175,6 +220,39 @@ TEST(LeanPaths, StyleRuleBlocksMatchTheFullReaders) {
     source += "b: c";
     for (int i = 0; i < depth; ++i) source += "}";
     expect_same_with_lean_paths(source);
+  }
+}
+
+TEST(LeanPaths, PlainDeclarationsCompileAsTheFullReaders) {
+  // A declaration of a plain name and one plain word keeps the name interned and the word as
+  // source text; the evaluator reads those forms apart from the literal the full readers make.
+  const char* const inputs[] = {
+      ".a {b: c}", ".a {b: c; d: e f; g: c}", ".a {b_c: d; b-c: e}", ".a {B: C}", ".a {-b: -c}",
+      ".a {b: red; c: null; d: true}", ".a {b: c !important}", ".a {b: c; --d: e}", ".a {--b: c}",
+      ".a {font: bold {family: c; size: d}}", ".a {font: {family: c}}", ".a {b: c {d: e}}",
+      "@mixin m {b: c} .a {@include m; @include m} .d {@include m}", "@mixin m {b: c} @include m;",
+      "@mixin m {b: c; @include m} .a {@include m}", "@mixin m($n) {b: c; @if $n > 0 {@include m($n - 1)}} .a {@include m(3)}",
+      "@media screen {.a {b: c}}", "@keyframes k {from {b: c} to {b: d}}", "@font-face {b: c}",
+      ".a {b: c; .d {e: f}}", ".a {&:hover {b: c}}", "@function f() {b: c; @return 1}", ".a {b: #{c}}",
+      ".a {b#{c}: d}", ".a {b\\63: d}", ".a {b: c\\64}", ".a {@at-root {b: c}}",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(compile_to_text(input, true), compile_to_text(input, false));
+  }
+  EXPECT_EQ(compile_to_text(".a {b: c; d: e}", true), ".a {\n  b: c;\n  d: e;\n}\n");
+  // Endless inclusion: the evaluator's depth limit is met at the same place, for every
+  // position of the declaration among the levels of a round (at one of them, at its value).
+  for (int wrappers = 0; wrappers < 4; ++wrappers) {
+    std::string source = "@mixin m {";
+    for (int i = 0; i < wrappers; ++i) source += "@if true {";
+    source += "b: c;";
+    for (int i = 0; i < wrappers; ++i) source += "}";
+    source += " @include m} .a {@include m}";
+    SCOPED_TRACE(source);
+    const std::string lean = compile_to_text(source, true);
+    EXPECT_NE(lean.find("Nesting too deep."), std::string::npos);
+    EXPECT_EQ(lean, compile_to_text(source, false));
   }
 }
 

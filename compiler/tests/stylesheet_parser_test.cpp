@@ -88,18 +88,22 @@ void outline(std::string& out, const AstBody& body);
 void outline(std::string& out, const AstStmt& stmt) {
   if (const auto* r = stmt.get_if<AstRuleSet>()) {
     out += "rule(";
-    outline(out, r->selector);
+    outline(out, r->selector());
     out += ")";
-    outline(out, r->body);
+    outline(out, r->body());
   } else if (const auto* s = stmt.get_if<AstStyle>()) {
     out += "style(";
-    outline(out, s->name);
-    if (s->value) {
+    outline(out, s->name());
+    if (s->has_value()) {
       out += ": ";
-      outline(out, s->value->node);
+      if (std::optional<std::string_view> word = s->plain_value()) {
+        out += *word;
+      } else {
+        outline(out, s->value_expression()->node);
+      }
     }
     out += ")";
-    if (!s->body.empty()) outline(out, s->body);
+    if (!s->body().empty()) outline(out, s->body());
   } else if (const auto* v = stmt.get_if<AstVariableDecl>()) {
     out += "var(";
     if (v->namespace_) {
@@ -524,9 +528,9 @@ TEST(StylesheetParserTest, QuotedStringsInRawTextKeepTheirParts) {
   const AstBody& body = p->result.value()->body;
   ASSERT_EQ(body.size(), 3u);
   EXPECT_EQ(texts(*body[0].get<AstUnknownAtRule>().value), Parts({"a ", "\"b\" c"}));
-  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector), Parts({"x", " ", "\"y\" z "}));
-  const auto& custom = body[2].get<AstRuleSet>().body[0].get<AstStyle>();
-  EXPECT_EQ(texts(custom.value->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
+  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector()), Parts({"x", " ", "\"y\" z "}));
+  const auto& custom = body[2].get<AstRuleSet>().body()[0].get<AstStyle>();
+  EXPECT_EQ(texts(custom.value_expression()->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
 }
 
 TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
@@ -534,11 +538,11 @@ TEST(StylesheetParserTest, BacktrackRestoresTheContextFlags) {
   // must still be read outside them.
   auto p = parse(kScss, "x { a:b+(c {} d: 1/2 }");
   ASSERT_TRUE(p->result.ok()) << p->result.error().message();
-  const AstBody& body = p->result.value()->body[0].get<AstRuleSet>().body;
+  const AstBody body = p->result.value()->body[0].get<AstRuleSet>().body();
   ASSERT_EQ(body.size(), 2u);
   Arena arena;
   EXPECT_EQ(outline(AstBody::list(arena, {body[0]})), "rule(a:b+(c ){}");
-  const auto& value = body[1].get<AstStyle>().value;
+  const auto value = body[1].get<AstStyle>().value_expression();
   ASSERT_TRUE(value);
   const auto* division = value->node.get_if<BinaryOpExpr>();
   ASSERT_NE(division, nullptr);
@@ -557,13 +561,13 @@ TEST(StylesheetParserTest, CustomProperties) {
   });
   auto p = parse(kScss, "x { --a: b c ; }");
   ASSERT_TRUE(p->result.ok());
-  const auto& style = p->result.value()->body[0].get<AstRuleSet>().body[0].get<AstStyle>();
-  ASSERT_TRUE(style.value);
-  const auto* value = style.value->node.get_if<StringLiteral>();
+  const auto& style = p->result.value()->body[0].get<AstRuleSet>().body()[0].get<AstStyle>();
+  ASSERT_TRUE(style.value_expression());
+  const auto* value = style.value_expression()->node.get_if<StringLiteral>();
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->value.quotes, QuoteKind::None);
-  EXPECT_EQ(span_text(*p, style.value->span), " b c ");
-  EXPECT_EQ(span_text(*p, style.span), "--a: b c ");
+  EXPECT_EQ(span_text(*p, style.value_span()), " b c ");
+  EXPECT_EQ(span_text(*p, style.span()), "--a: b c ");
 }
 
 TEST(StylesheetParserTest, DeclarationErrors) {
@@ -592,15 +596,15 @@ TEST(StylesheetParserTest, SpansOfStyleRules) {
   auto p = parse(kScss, "a {\n  b: c;\n}\n");
   ASSERT_TRUE(p->result.ok());
   const auto& rule = p->result.value()->body[0].get<AstRuleSet>();
-  EXPECT_EQ(span_text(*p, rule.selector_span), "a ");
-  EXPECT_EQ(span_text(*p, rule.span), "a {\n  b: c;\n}");
-  EXPECT_EQ(span_text(*p, rule.body[0].get<AstStyle>().span), "b: c");
+  EXPECT_EQ(span_text(*p, rule.selector_span()), "a ");
+  EXPECT_EQ(span_text(*p, rule.span()), "a {\n  b: c;\n}");
+  EXPECT_EQ(span_text(*p, rule.body()[0].get<AstStyle>().span()), "b: c");
 
   // A selector that continues a speculative name starts where the name did.
   p = parse(kScss, "x { a:hover {} }");
   ASSERT_TRUE(p->result.ok());
-  const auto& inner = p->result.value()->body[0].get<AstRuleSet>().body[0].get<AstRuleSet>();
-  EXPECT_EQ(span_text(*p, inner.selector_span), "a:hover ");
+  const auto& inner = p->result.value()->body[0].get<AstRuleSet>().body()[0].get<AstRuleSet>();
+  EXPECT_EQ(span_text(*p, inner.selector_span()), "a:hover ");
 }
 
 TEST(StylesheetParserTest, ContextFlagsAfterStatements) {

@@ -80,6 +80,7 @@ class AstExpr {
  private:
   template <class T>
   friend class OptionalExpr;
+  friend class AstStyle;  // keeps the handle's parts in a packed form
   AstExpr(Kind kind, const void* record) : handle_(kind, record) {}
   // The value an absent OptionalExpr holds: a kind no expression has.
   static AstExpr absent() { return AstExpr(kAbsent, nullptr); }

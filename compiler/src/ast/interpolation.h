@@ -25,6 +25,12 @@ class InterpolationPart {
     if (text.size() < kLongText) return InterpolationPart(static_cast<uint32_t>(text.size()), text.data());
     return InterpolationPart(kLongText, arena.make<std::string_view>(text));
   }
+  // Text short enough to be described in place, which needs no arena.
+  static bool fits_in_place(std::string_view text) { return text.size() < kLongText; }
+  static InterpolationPart text_in_place(std::string_view text) {
+    assert(fits_in_place(text));
+    return InterpolationPart(static_cast<uint32_t>(text.size()), text.data());
+  }
   // The empty text.
   static InterpolationPart empty_text() { return InterpolationPart(0, nullptr); }
   static InterpolationPart expr(const Located<AstExpr>* expr) { return InterpolationPart(kExpr, expr); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -75,17 +76,20 @@ class AstStmt {
  private:
   friend class AstBody;
   AstStmt(Kind kind, const void* record) : handle_(kind, record) {}
+  constexpr AstStmt(Kind kind, std::nullptr_t) : handle_(kind, nullptr) {}
 
   TaggedRecord<Kind> handle_;
 };
 
 // A list of statements in source order, as small as a statement: most bodies hold one
 // statement or none, and such a body keeps its statement in place. A longer body points at its
-// length and its statements in the arena. Copying a body copies the view; the statements of a
-// one-statement body live in the body itself, so pointers into a copy last as long as the copy.
+// length and its statements in the arena, or at its length and where its statements are kept
+// (a stylesheet keeps its top-level statements in the list they were read into). Copying a
+// body copies the view; the statements of a one-statement body live in the body itself, so
+// pointers into a copy last as long as the copy.
 class AstBody {
  public:
-  AstBody() : head_(kEmpty, nullptr) {}
+  constexpr AstBody() : head_(kEmpty, nullptr) {}
   // Copies of the statements; a body of one statement or none needs no arena memory.
   static AstBody copy(Arena& arena, const AstStmt* statements, size_t n) {
     if (n == 0) return AstBody();
@@ -97,18 +101,28 @@ class AstBody {
     for (size_t i = 0; i < n; ++i) ::new (out + i) AstStmt(statements[i]);
     return AstBody(AstStmt(kList, header));
   }
+  // A view of statements stored elsewhere, which must outlive the tree; the length and the
+  // address take arena memory.
+  static AstBody kept_at(Arena& arena, const AstStmt* statements, size_t n) {
+    if (n <= 1) return copy(arena, statements, n);
+    assert(n <= UINT32_MAX);
+    return AstBody(AstStmt(kKeptList, arena.make<KeptList>(KeptList{n, statements})));
+  }
   static AstBody list(Arena& arena, std::initializer_list<AstStmt> statements) {
     return copy(arena, statements.begin(), statements.size());
   }
 
   const AstStmt* begin() const {
-    if (head_.kind() == kList) return reinterpret_cast<const AstStmt*>(static_cast<const uint64_t*>(head_.handle_.record()) + 1);
+    const AstStmt::Kind kind = head_.kind();
+    if (kind == kList) return reinterpret_cast<const AstStmt*>(static_cast<const uint64_t*>(head_.handle_.record()) + 1);
+    if (kind == kKeptList) return static_cast<const KeptList*>(head_.handle_.record())->statements;
     return &head_;
   }
   const AstStmt* end() const { return begin() + size(); }
   size_t size() const {
     const AstStmt::Kind kind = head_.kind();
-    if (kind == kList) return static_cast<size_t>(*static_cast<const uint64_t*>(head_.handle_.record()));
+    // Both list forms start with their length.
+    if (kind == kList || kind == kKeptList) return static_cast<size_t>(*static_cast<const uint64_t*>(head_.handle_.record()));
     return kind == kEmpty ? 0 : 1;
   }
   bool empty() const { return head_.kind() == kEmpty; }
@@ -122,9 +136,14 @@ class AstBody {
   void write_debug(std::string& out) const;
 
  private:
-  // Kinds no statement has: the head of an empty body, and the head of a longer one.
+  // Kinds no statement has: the head of an empty body, and the heads of the longer ones.
+  static constexpr AstStmt::Kind kKeptList = static_cast<AstStmt::Kind>(0xFD);
   static constexpr AstStmt::Kind kEmpty = static_cast<AstStmt::Kind>(0xFE);
   static constexpr AstStmt::Kind kList = static_cast<AstStmt::Kind>(0xFF);
+  struct KeptList {
+    uint64_t size;
+    const AstStmt* statements;
+  };
   explicit AstBody(AstStmt head) : head_(head) {}
 
   AstStmt head_;

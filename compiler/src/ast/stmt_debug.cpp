@@ -1,5 +1,6 @@
 // Debug texts of statements and of the stylesheet.
 #include "ast/debug_fields.h"
+#include "ast/expr_records.h"
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
 
@@ -91,15 +92,28 @@ void AstReturn::write_debug(std::string& out) const {
 
 void AstRuleSet::write_debug(std::string& out) const {
   debug::Record(out, "AstRuleSet")
-      .field("selector", selector)
-      .field("body", body)
-      .field("selector_span", selector_span)
-      .field("span", span)
+      .field("selector", selector())
+      .field("body", body())
+      .field("selector_span", selector_span())
+      .field("span", span())
       .finish();
 }
 
 void AstStyle::write_debug(std::string& out) const {
-  debug::Record(out, "AstStyle").field("name", name).field("value", value).field("body", body).field("span", span).finish();
+  OptionalExpr<Located<AstExpr>> value = value_expression();
+  StringLiteral literal;
+  if (std::optional<std::string_view> text = plain_value()) {
+    literal = StringLiteral{StringExpr{Interpolation{InterpolationParts::single(InterpolationPart::text_in_place(*text))},
+                                       QuoteKind::None},
+                            value_span_};
+    value = Located<AstExpr>{AstExpr::of(&literal), value_span_};
+  }
+  debug::Record(out, "AstStyle")
+      .field("name", name())
+      .field("value", value)
+      .field("body", body())
+      .field("span", span_)
+      .finish();
 }
 
 void AstEach::write_debug(std::string& out) const {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "ast/interpolation.h"
 #include "ast/located.h"
 #include "ast/optional_expr.h"
+#include "ast/packed_field.h"
 #include "ast/stmt.h"
 #include "ast/supports_condition.h"
 #include "source/source_span.h"
@@ -56,25 +59,136 @@ struct AstReturn {
   void write_debug(std::string& out) const;
 };
 
-// A style rule; the selector is parsed after evaluation.
-struct AstRuleSet {
-  Interpolation selector;
-  AstBody body;
-  SourceSpan selector_span;
-  SourceSpan span;
+// A style rule; the selector is parsed after evaluation. The rule's span starts where its
+// selector's does, so the record is seven 4-byte words: the selector, the body and three
+// positions.
+class AstRuleSet {
+ public:
+  // The span runs from the selector's start to the end of the block.
+  AstRuleSet(Interpolation selector, AstBody body, SourceSpan selector_span, SourceSpan span)
+      : selector_(selector), body_(body), begin_(selector_span.begin), selector_end_(selector_span.end), end_(span.end) {
+    assert(span.begin == selector_span.begin);
+  }
+
+  Interpolation selector() const { return selector_.get(); }
+  // A copy of the view: a one-statement body holds its statement, so a pointer into it lasts
+  // as long as the copy.
+  AstBody body() const { return body_.get(); }
+  SourceSpan selector_span() const { return {begin_, selector_end_}; }
+  SourceSpan span() const { return {begin_, end_}; }
 
   void write_debug(std::string& out) const;
+
+ private:
+  PackedField<Interpolation> selector_;
+  PackedField<AstBody> body_;
+  uint32_t begin_;
+  uint32_t selector_end_;
+  uint32_t end_;
 };
 
-// A declaration, also a nested property (its children in `body`).
-struct AstStyle {
-  Interpolation name;
-  OptionalExpr<Located<AstExpr>> value;
-  AstBody body;
-  SourceSpan span;
+// A declaration, also a nested property (its children in body()). Most declarations are
+// `name: value` with a plain name, so the record is four words with 4-byte alignment: a plain
+// name is kept as its interned key (which the evaluator would otherwise make on every run), a
+// value that is one plain unquoted word of the source as that text alone, and the rare value
+// with children in a record of its own.
+class AstStyle {
+ public:
+  AstStyle(Arena& arena, Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span)
+      : AstStyle(arena, name, key_for(name), value, body, span) {}
+  // With the key of the name made already: key_for(name), which the parser keeps for names
+  // it has met.
+  AstStyle(Arena& arena, Interpolation name, InternedString plain_name, OptionalExpr<Located<AstExpr>> value,
+           AstBody body, SourceSpan span);
+  // A declaration without children whose value is the unquoted string spelled by the source
+  // text at value_span, which starts at `text` and is as long as the span.
+  static AstStyle with_plain_value(Interpolation name, InternedString plain_name, const char* text,
+                                   SourceSpan value_span, SourceSpan span);
+  // The text a name is kept interned by: its one piece of text, when it has one.
+  static std::optional<std::string_view> plain_name_text(const Interpolation& name) {
+    if (name.contents.size() != 1) return std::nullopt;
+    const std::optional<std::string_view> text = name.contents.front().as_string();
+    if (!text || text->empty() || !InterpolationPart::fits_in_place(*text)) return std::nullopt;
+    return text;
+  }
+  static InternedString key_for(const Interpolation& name) {
+    const std::optional<std::string_view> text = plain_name_text(name);
+    return text ? InternedString::intern_view(*text) : InternedString();
+  }
 
+  // The name as written.
+  Interpolation name() const;
+  // The key of the name when it is one piece of text, else the null key.
+  InternedString plain_name() const;
+
+  // A value is there: an expression or plain text. A nested property may have only children.
+  bool has_value() const;
+  // The value when it is an expression.
+  OptionalExpr<Located<AstExpr>> value_expression() const;
+  // The text of a value that is plain text: it evaluates as that unquoted string.
+  std::optional<std::string_view> plain_value() const;
+  // The value's span; empty when there is no value.
+  SourceSpan value_span() const { return value_span_; }
+
+  const AstBody& body() const;
+  SourceSpan span() const { return span_; }
+
+  // Written as the readers' tree: a plain-text value as the string literal it stands for.
   void write_debug(std::string& out) const;
+
+ private:
+  // The kind byte of value_: the form in its top bits, the expression's kind below.
+  static constexpr uint8_t kInternedName = 0x80;
+  static constexpr uint8_t kFormMask = 0x60;
+  static constexpr uint8_t kExpression = 0x00;
+  static constexpr uint8_t kPlainValue = 0x20;
+  static constexpr uint8_t kNoValue = 0x40;
+  static constexpr uint8_t kWithBody = 0x60;  // the record is a WithBody
+  static constexpr uint8_t kExprKindMask = 0x1F;
+  struct WithBody {
+    OptionalExpr<Located<AstExpr>> value;
+    AstBody body;
+  };
+
+  AstStyle(Interpolation name, InternedString plain_name, TaggedRecord<uint8_t> value, SourceSpan value_span,
+           SourceSpan span);
+  uint8_t form() const { return value_.get().kind() & kFormMask; }
+
+  PackedField<TaggedRecord<uint8_t>> value_;
+  SourceSpan value_span_;
+  // An Interpolation, or (kInternedName) the key of a plain name in its first bytes.
+  alignas(4) unsigned char name_[sizeof(Interpolation)];
+  SourceSpan span_;
 };
+
+// The constructors are inline: the parser makes one for nearly every declaration.
+inline AstStyle::AstStyle(Interpolation name, InternedString key, TaggedRecord<uint8_t> value, SourceSpan value_span,
+                   SourceSpan span)
+    : value_(value), value_span_(value_span), span_(span) {
+  assert(key == key_for(name));
+  if (!key.is_null()) {
+    std::memset(name_, 0, sizeof(name_));
+    std::memcpy(name_, &key, sizeof(key));
+    value_ = PackedField<TaggedRecord<uint8_t>>(
+        TaggedRecord<uint8_t>(static_cast<uint8_t>(value.kind() | kInternedName), value.record()));
+  } else {
+    std::memcpy(name_, &name, sizeof(name));
+  }
+}
+
+inline AstStyle::AstStyle(Arena& arena, Interpolation name, InternedString plain_name, OptionalExpr<Located<AstExpr>> value,
+                   AstBody body, SourceSpan span)
+    : AstStyle(name, plain_name,
+               !body.empty() ? TaggedRecord<uint8_t>(kWithBody, arena.make<WithBody>(WithBody{value, body}))
+               : value       ? TaggedRecord<uint8_t>(static_cast<uint8_t>(kExpression | static_cast<uint8_t>(value->node.kind())),
+                                                     value->node.handle_.record())
+                             : TaggedRecord<uint8_t>(kNoValue, nullptr),
+               value ? value->span : SourceSpan(), span) {}
+
+inline AstStyle AstStyle::with_plain_value(Interpolation name, InternedString plain_name, const char* text,
+                                   SourceSpan value_span, SourceSpan span) {
+  return AstStyle(name, plain_name, TaggedRecord<uint8_t>(kPlainValue, text), value_span, span);
+}
 
 struct AstEach {
   ArenaList<Identifier> variables;

@@ -42,6 +42,13 @@ class Stylesheet : public RcObject {
     return arena_.copy_text(text);
   }
 
+  // The top-level statements as read, kept as they are instead of copied into the arena;
+  // the body that views them, to be given to set_body().
+  AstBody keep_top_level(std::vector<AstStmt> statements) {
+    top_level_ = std::move(statements);
+    return AstBody::kept_at(arena_, top_level_.data(), top_level_.size());
+  }
+
   // Takes the parsed body and finds its leading @use and @forward rules.
   void set_body(AstBody body, std::string url, bool is_plain_css);
 
@@ -58,6 +65,7 @@ class Stylesheet : public RcObject {
 
  private:
   Arena arena_;
+  std::vector<AstStmt> top_level_;  // see keep_top_level()
   Rc<const SourceFile> source_;
   // The kept file's text.
   const char* source_data_ = nullptr;

@@ -27,13 +27,13 @@ Status Visitor::run_body_in_new_scope(const AstBody& body) {
 
 Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   if (enclosing_declaration) {
-    return SassError::from_text("Style rules may not be used within nested declarations.", rule.span);
+    return SassError::from_text("Style rules may not be used within nested declarations.", rule.span());
   }
   std::string storage;
-  std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector, /*trim=*/true, storage));
+  std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
   if (context.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
-  SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span));
+  SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span()));
   const SelectorList* parent = enclosing_rule_selector ? &enclosing_rule_selector->selector_list() : nullptr;
   SelectorList resolved = TOVIN_TRY(
       std::move(parsed).resolve_parent_selectors(parent, !context.has(ContextFlags::STYLE_RULE_EXCLUDED)));
@@ -49,7 +49,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
     std::optional<ExtendedSelector> outer_rule = std::exchange(enclosing_rule_selector, selector);
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
     const CssTreeIdx outer_parent = std::exchange(current_parent, node);
-    TOVIN_TRY(run_body_in_new_scope(rule.body));
+    TOVIN_TRY(run_body_in_new_scope(rule.body()));
     current_parent = outer_parent;
     enclosing_rule_selector = std::move(outer_rule);
   }
@@ -66,7 +66,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
 // Inside @keyframes a rule's selector is a list of keyframe selectors.
 Result<StmtOutcome> Visitor::visit_keyframe_block(const AstRuleSet& rule, std::string_view text) {
-  std::vector<std::string> texts = TOVIN_TRY(parse_keyframe_selectors_text(text, rule.selector_span));
+  std::vector<std::string> texts = TOVIN_TRY(parse_keyframe_selectors_text(text, rule.selector_span()));
   CssKeyframeBlock block;
   block.selectors.reserve(texts.size());
   for (std::string& selector : texts) {
@@ -80,7 +80,7 @@ Result<StmtOutcome> Visitor::visit_keyframe_block(const AstRuleSet& rule, std::s
   }
   const CssTreeIdx node = TOVIN_TRY(add_child(std::move(block)));
   const CssTreeIdx outer_parent = std::exchange(current_parent, node);
-  TOVIN_TRY(run_body_in_new_scope(rule.body));
+  TOVIN_TRY(run_body_in_new_scope(rule.body()));
   current_parent = outer_parent;
   return StmtOutcome();
 }
@@ -116,11 +116,19 @@ bool style_value_makes_declaration(const SassValue& value) {
 Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   const bool allowed = context.has(ContextFlags::KEYFRAMES_BODY | ContextFlags::AT_RULE_BODY) ||
                        (!context.has(ContextFlags::STYLE_RULE_EXCLUDED) && enclosing_rule_selector);
-  if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span);
+  if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span());
 
-  const bool is_custom_property = style.name.initial_plain_text().starts_with("--");
+  // A plain name comes interned from the parse.
+  const InternedString plain_name = style.plain_name();
   std::string storage;
-  std::string_view name = TOVIN_TRY(interpolation_to_text_view(style.name, /*trim=*/false, storage));
+  std::string_view name;
+  if (!plain_name.is_null()) {
+    name = plain_name.as_str();
+  } else {
+    name = TOVIN_TRY(interpolation_to_text_view(style.name(), /*trim=*/false, storage));
+  }
+  const bool is_custom_property = plain_name.is_null() ? style.name().initial_plain_text().starts_with("--")
+                                                       : name.starts_with("--");
   if (enclosing_declaration) {
     std::string full = *enclosing_declaration;
     full += '-';
@@ -129,20 +137,27 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
     name = storage;
   }
 
-  if (style.value) {
-    SassValue value = TOVIN_TRY(visit_expr(style.value->node));
+  if (style.has_value()) {
+    // A plain-text value is the unquoted string it spells, taking a level as its literal would.
+    SassValue value;
+    if (const std::optional<std::string_view> plain_value = style.plain_value()) {
+      auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return style.value_span(); }));
+      value = SassValue::unquoted(std::string(*plain_value));
+    } else {
+      value = TOVIN_TRY(visit_expr(style.value_expression()->node));
+    }
     if (style_value_makes_declaration(value)) {
-      tree.add_stmt(CssDeclaration(InternedString::intern_view(name), std::move(value), style.value->span,
-                                   is_custom_property),
-                    current_parent);
+      const InternedString key =
+          plain_name.is_null() || enclosing_declaration ? InternedString::intern_view(name) : plain_name;
+      tree.add_stmt(CssDeclaration(key, std::move(value), style.value_span(), is_custom_property), current_parent);
     } else if (name.starts_with("--")) {
-      return SassError::from_text("Custom property values may not be empty.", style.span);
+      return SassError::from_text("Custom property values may not be empty.", style.span());
     }
   }
 
-  if (!style.body.empty()) {
+  if (!style.body().empty()) {
     std::optional<std::string> outer = std::exchange(enclosing_declaration, std::string(name));
-    TOVIN_TRY(run_body_in_new_scope(style.body));
+    TOVIN_TRY(run_body_in_new_scope(style.body()));
     enclosing_declaration = std::move(outer);
   }
   return StmtOutcome();

@@ -36,9 +36,9 @@ SourceSpan Visitor::span_of(AstStmt stmt) const {
     case AstStmt::Kind::Return:
       return stmt.get<AstReturn>().span;
     case AstStmt::Kind::RuleSet:
-      return stmt.get<AstRuleSet>().span;
+      return stmt.get<AstRuleSet>().span();
     case AstStmt::Kind::Style:
-      return stmt.get<AstStyle>().span;
+      return stmt.get<AstStyle>().span();
     case AstStmt::Kind::Media:
       return stmt.get<AstMedia>().span;
     case AstStmt::Kind::Include:

@@ -62,6 +62,17 @@ class ScratchList {
   const T* begin() const { return stack_.items.data() + start_; }
   const T* end() const { return stack_.items.data() + stack_.items.size(); }
 
+  // The list is the only one on its stack.
+  bool is_whole_stack() const { return start_ == 0; }
+  size_t stack_capacity() const { return stack_.items.capacity(); }
+  // The stack's elements, which are this list's alone; the stack is empty afterwards.
+  std::vector<T> take_whole_stack() {
+    assert(stack_.top == this && start_ == 0);
+    std::vector<T> items = std::move(stack_.items);
+    stack_.items.clear();
+    return items;
+  }
+
   // The elements as an arena list; this list is empty afterwards.
   ArenaList<T> finish(Arena& arena) {
     assert(stack_.top == this);

@@ -17,6 +17,7 @@
 #include "lexer/lexer.h"
 #include "parse/parser_flags.h"
 #include "parse/expr/value_parser.h"
+#include "parse/name_keys.h"
 #include "parse/sass/indented_parser.h"
 
 namespace tovin {
@@ -38,6 +39,14 @@ class StylesheetParser : public ValueParser {
   template <class R>
   AstStmt stmt(const R& record) {
     return AstStmt::make(arena(), record);
+  }
+  // A declaration in the tree, its name kept interned when it is plain.
+  AstStmt declaration_stmt(Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span) {
+    return stmt(AstStyle(arena(), name, name_key(name), value, body, span));
+  }
+  InternedString name_key(const Interpolation& name) {
+    const std::optional<std::string_view> text = AstStyle::plain_name_text(name);
+    return text ? name_keys_.key_of(*text) : InternedString();
   }
 
   // ==== Statements ======================================================================
@@ -162,6 +171,13 @@ class StylesheetParser : public ValueParser {
   Result<std::optional<AstStmt>> try_lean_statement();
   // Its declaration path: the name from start to name_end, the ":" at colon.
   std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon);
+  // Its path for a value of one plain word, which the declaration keeps as that text; none,
+  // with nothing consumed, for any other value.
+  std::optional<AstStmt> try_plain_word_declaration(uint32_t start, uint32_t name_end, uint32_t value_start);
+  // Where the value's word starts in the source when the value is an unquoted string of one
+  // piece of text that is the source's bytes at its span, which a declaration keeps as that
+  // text alone; else null.
+  const char* plain_word_of_source(AstExpr value, SourceSpan span) const;
   // A child of a block that try_lean_statement() would read as a declaration, read straight
   // from parse_children(); none, with nothing consumed, for any other child.
   std::optional<AstStmt> try_lean_child_declaration();
@@ -230,6 +246,7 @@ class StylesheetParser : public ValueParser {
   // refuses, so that try_lean_statement() does not read that value a second time.
   static constexpr uint32_t kNoPosition = UINT32_MAX;
   uint32_t lean_declaration_refused_at_ = kNoPosition;
+  NameKeys name_keys_;
 
   std::string path_;
   const CompileOptions* options_ = nullptr;

@@ -248,7 +248,61 @@ Result<Located<AstExpr>> ValueParser::parse_important() {
 
 // ---- Numbers --------------------------------------------------------------------------
 
+std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
+  // What the reader below makes of an optional "-", digits with an optional fraction and a
+  // unit of letters or "%", in one scan of the bytes; anything else (a "+", an exponent, a
+  // long or odd unit, an error) is left to it.
+  const std::string_view text = lexer_.text();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  const uint32_t start = lexer_.cursor();
+  uint32_t at = start;
+  const bool negative = at < size && p[at] == '-';
+  if (negative) ++at;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction_digits = 0;
+  while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0'), ++digits;
+  // A "." that ends the text is an error of the reader below.
+  if (at + 1 >= size && at < size && p[at] == '.') return std::nullopt;
+  if (at + 1 < size && p[at] == '.' && is_ascii_digit(p[at + 1])) {
+    ++at;
+    while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0'), ++digits, ++fraction_digits;
+  }
+  if (digits == 0 || digits > 15) return std::nullopt;
+  if (at < size && (p[at] == 'e' || p[at] == 'E') && at + 1 < size &&
+      (is_ascii_digit(p[at + 1]) || p[at + 1] == '+' || p[at + 1] == '-')) {
+    return std::nullopt;
+  }
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  // As number_from_short_text() computes it.
+  const double whole = static_cast<double>(mantissa);
+  double value = fraction_digits > 0 ? whole / kPowersOfTen[fraction_digits] : whole;
+  if (negative) value = -value;
+
+  LiteralUnit unit;
+  if (at < size && p[at] == '%') {
+    static const LiteralUnit kPercent{Unit(Unit::Tag::Percent)};
+    unit = kPercent;
+    ++at;
+  } else if (at < size && is_ascii_letter(p[at])) {
+    const uint32_t unit_start = at;
+    while (at < size && is_ascii_letter(p[at])) ++at;
+    const uint32_t after = at < size ? p[at] : 0u;
+    if (is_ascii_digit(after) || after == '-' || after == '_' || after == '\\' || after >= 0x80) return std::nullopt;
+    unit = unit_names_.unit_of(std::string_view(text.data() + unit_start, at - unit_start));
+  } else if (at < size && (p[at] == '-' || p[at] == '_' || p[at] == '\\' || p[at] >= 0x80)) {
+    return std::nullopt;
+  }
+  lexer_.set_cursor(at);
+  return Located<AstExpr>{expr(NumberExpr{FuzzyFloat(value), unit}), lexer_.span_from(start)};
+}
+
 Result<Located<AstExpr>> ValueParser::parse_number() {
+  if (lean_paths_) {
+    if (std::optional<Located<AstExpr>> number = read_plain_number()) return *number;
+  }
   const uint32_t start = lexer_.cursor();
   bool negative = false;
   if (!scan_char('+')) negative = scan_char('-');

@@ -27,6 +27,7 @@
 #include "lexer/lexer.h"
 #include "parse/base.h"
 #include "parse/parser_flags.h"
+#include "parse/unit_names.h"
 #include "parse/scratch.h"
 #include "utils/function_ref.h"
 #include "utils/rc.h"
@@ -189,6 +190,7 @@ class ValueParser : public ParserBase {
 
   ParserFlags flags_;
   bool lean_paths_ = true;
+  UnitNames unit_names_;  // for read_plain_number()
   bool lean_value_active_ = false;  // a try_lean_value() is under way
   // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
   Rc<Stylesheet> sheet_;
@@ -254,6 +256,8 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_hex_color(uint32_t start);
   Result<Located<AstExpr>> parse_important();
   Result<Located<AstExpr>> parse_number();
+  // Its lean path: a plain number read in one scan; none, with nothing consumed, otherwise.
+  std::optional<Located<AstExpr>> read_plain_number();
   Result<Located<AstExpr>> parse_unicode_range();
 
   // calculation.cpp: a calculation, none for "not a calculation", or an error.

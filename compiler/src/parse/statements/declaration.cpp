@@ -83,7 +83,7 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
     SourceSpan value_span = lexer_.span_from(value_start);
     TOVIN_TRY(expect_statement_separator());
     return DeclarationOrBuffer(
-        stmt(AstStyle{name, Located<AstExpr>{unquoted_string(value, value_span), value_span}, {}, lexer_.span_from(start)}));
+        declaration_stmt(name, Located<AstExpr>{unquoted_string(value, value_span), value_span}, {}, lexer_.span_from(start)));
   }
 
   if (scan_char(':')) {
@@ -107,7 +107,7 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
     // Nested properties without a value: "font: { family: x }".
     Interpolation name = name_buffer.finish();
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return DeclarationOrBuffer(stmt(AstStyle{name, std::nullopt, body.children, lexer_.span_from(start)}));
+    return DeclarationOrBuffer(declaration_stmt(name, std::nullopt, body.children, lexer_.span_from(start)));
   }
 
   mid_buffer += post_colon;
@@ -149,10 +149,10 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
 
   if (TOVIN_TRY(looking_at_children())) {
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return DeclarationOrBuffer(stmt(AstStyle{name, value.value(), body.children, lexer_.span_from(start)}));
+    return DeclarationOrBuffer(declaration_stmt(name, value.value(), body.children, lexer_.span_from(start)));
   }
   TOVIN_TRY(expect_statement_separator());
-  return DeclarationOrBuffer(stmt(AstStyle{name, value.value(), {}, lexer_.span_from(start)}));
+  return DeclarationOrBuffer(declaration_stmt(name, value.value(), {}, lexer_.span_from(start)));
 }
 
 Result<AstStmt> StylesheetParser::parse_declaration_child() {
@@ -200,7 +200,7 @@ Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool pa
     Interpolation value = TOVIN_TRY(parse_interpolated_declaration_value(false, false, true));
     SourceSpan span = lexer_.span_from(start);
     TOVIN_TRY(expect_statement_separator());
-    return stmt(AstStyle{name, Located<AstExpr>{unquoted_string(value, span), span}, {}, span});
+    return declaration_stmt(name, Located<AstExpr>{unquoted_string(value, span), span}, {}, span);
   }
 
   auto nested_error = [&]() -> ErrorPtr {
@@ -212,7 +212,7 @@ Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool pa
   if (TOVIN_TRY(looking_at_children())) {
     if (is_plain_css() || starts_with_two_hyphens(name)) return nested_error();
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return stmt(AstStyle{name, std::nullopt, body.children, lexer_.span_from(start)});
+    return declaration_stmt(name, std::nullopt, body.children, lexer_.span_from(start));
   }
 
   Located<AstExpr> value = TOVIN_TRY(parse_expression());
@@ -221,10 +221,10 @@ Result<AstStmt> StylesheetParser::parse_property_or_variable_declaration(bool pa
       return nested_error();
     }
     ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_declaration_child));
-    return stmt(AstStyle{name, value, body.children, lexer_.span_from(start)});
+    return declaration_stmt(name, value, body.children, lexer_.span_from(start));
   }
   TOVIN_TRY(expect_statement_separator());
-  return stmt(AstStyle{name, value, {}, lexer_.span_from(start)});
+  return declaration_stmt(name, value, {}, lexer_.span_from(start));
 }
 
 }  // namespace tovin

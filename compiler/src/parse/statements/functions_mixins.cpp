@@ -94,10 +94,10 @@ Result<AstStmt> StylesheetParser::parse_function_child() {
 
   const AstStmt& stmt = other.value();
   if (const auto* rule = stmt.get_if<AstRuleSet>()) {
-    return SassError::from_text("@function rules may not contain style rules.", rule->span);
+    return SassError::from_text("@function rules may not contain style rules.", rule->span());
   }
   if (const auto* style = stmt.get_if<AstStyle>()) {
-    return SassError::from_text("@function rules may not contain declarations.", style->span);
+    return SassError::from_text("@function rules may not contain declarations.", style->span());
   }
   // A variable declaration is allowed in a function body.
   return other;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "parse/lean_scan.h"
+#include "parse/names.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -25,6 +26,29 @@ bool lean_is_property_hack(std::string_view text, uint32_t at) {
 bool lean_may_start_identifier(char c) {
   const auto b = static_cast<unsigned char>(c);
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == '-' || b == '\\' || b == '#' || b >= 0x80;
+}
+
+// The bytes from `from` to `to`, which are within the text (no bounds check on a hot path).
+std::string_view lean_slice(std::string_view text, uint32_t from, uint32_t to) {
+  assert(from <= to && to <= text.size());
+  return std::string_view(text.data() + from, to - from);
+}
+
+// The text at `at` starts with "--" (a custom property's name).
+bool lean_starts_with_two_hyphens(std::string_view text, uint32_t at) {
+  return at + 1 < text.size() && text[at] == '-' && text[at + 1] == '-';
+}
+
+// A word the lean value reader reads as something other than an unquoted string, or leaves to
+// the full reader: "null", "true", "false", "not" and "if".
+bool lean_is_keyword(std::string_view word) {
+  switch (word.size()) {
+    case 2: return word == "if";
+    case 3: return word == "not";
+    case 4: return word == "null" || word == "true";
+    case 5: return word == "false";
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -109,7 +133,7 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     if (!rest || rest->empty()) return std::optional<AstStmt>();
     return style_rule(lean_text_parts({*rest}), start + static_cast<uint32_t>(rest->size()));
   }
-  if (byte_at(name_end) == '.' || text.substr(start, 2) == "--") return std::optional<AstStmt>();
+  if (byte_at(name_end) == '.' || lean_starts_with_two_hyphens(text, start)) return std::optional<AstStmt>();
   const uint32_t mid_end = plain_whitespace_end(text, name_end);
   const char after_mid = byte_at(mid_end);
   if (after_mid == '/' || after_mid == '\r' || after_mid == '\f') return std::optional<AstStmt>();
@@ -134,11 +158,13 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
       first_of_value == '\f') {
     return std::nullopt;
   }
+  if (std::optional<AstStmt> declaration = try_plain_word_declaration(start, name_end, value_start)) return declaration;
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
-  Interpolation name_text = plain_source_text(text.substr(start, name_end - start));
+  Interpolation name_text = plain_source_text(lean_slice(text, start, name_end));
   lexer_.set_cursor(value_start);
+  const AttemptMark before_value = mark_attempt();
   std::optional<Located<AstExpr>> value = try_lean_value();
   if (!value) {
     drop_attempt(attempt);
@@ -149,7 +175,61 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   // A lean value ends at its statement's end, with the whitespace before it skipped: the
   // separator check of the full reader holds.
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
-  return stmt(AstStyle{name_text, *value, {}, lexer_.span_from(start)});
+  const SourceSpan span = lexer_.span_from(start);
+  if (const char* word = plain_word_of_source(value->node, value->span)) {
+    // The literal's record is not needed: its text is the source's, where its span says.
+    drop_attempt(before_value);
+    return stmt(AstStyle::with_plain_value(name_text, name_key(name_text), word, value->span, span));
+  }
+  return declaration_stmt(name_text, *value, {}, span);
+}
+
+std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t start, uint32_t name_end,
+                                                                     uint32_t value_start) {
+  // What try_lean_value() makes of a value that is one word, read by read_lean_identifier()
+  // as an unquoted string, before the statement's end; where it would read anything else
+  // (or give up), that path is taken.
+  const std::string_view text = lexer_.text();
+  const auto size = static_cast<uint32_t>(text.size());
+  if (value_start >= size) return std::nullopt;
+  // Words that may be operators or unicode ranges start with these.
+  const auto first = static_cast<unsigned char>(text[value_start]);
+  if (!(lean_scan_bytes::is_letter(first) || first == '_') || first == 'a' || first == 'o' || first == 'u' ||
+      first == 'U') {
+    return std::nullopt;
+  }
+  if (lexer_.whole_span() || !lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() ||
+      nesting_depth() >= kMaxNestingDepth) {
+    return std::nullopt;
+  }
+  const uint32_t word_end = plain_identifier_end(text, value_start);
+  const uint32_t end = plain_whitespace_end(text, word_end);
+  if (word_end == value_start || (end < size && text[end] != ';' && text[end] != '}')) return std::nullopt;
+  const std::string_view word = lean_slice(text, value_start, word_end);
+  if (!InterpolationPart::fits_in_place(word) || !InterpolationPart::fits_in_place(lean_slice(text, start, name_end)) ||
+      lean_is_keyword(word) || lookup_color_name_folded(word)) {
+    return std::nullopt;
+  }
+  flags_.clear(ParserFlags::kUseAllowed);
+  lexer_.set_cursor(word_end);
+  const SourceSpan value_span = lexer_.span_from(value_start);
+  lexer_.set_cursor(end);
+  const std::string_view name = lean_slice(text, start, name_end);
+  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.key_of(name), word.data(), value_span,
+                                         lexer_.span_from(start)));
+}
+
+const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {
+  const StringLiteral* literal = value.get_if<StringLiteral>();
+  if (!literal || literal->value.quotes != QuoteKind::None) return nullptr;
+  const std::optional<std::string_view> word = literal->value.text.as_plain();
+  if (!word || word->empty() || !InterpolationPart::fits_in_place(*word) || word->size() != span.length()) return nullptr;
+  // The same bytes as the span's in the source, not text the reader made.
+  const std::string_view source = lexer_.text();
+  const SourceSpan whole = lexer_.span();
+  if (lexer_.whole_span() || span.begin < whole.begin || span.end > whole.begin + source.size()) return nullptr;
+  const char* at = source.data() + (span.begin - whole.begin);
+  return at == word->data() ? at : nullptr;
 }
 
 std::optional<AstStmt> StylesheetParser::try_lean_child_declaration() {
@@ -161,7 +241,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_child_declaration() {
   const std::string_view text = lexer_.text();
   const uint32_t start = lexer_.cursor();
   const uint32_t name_end = plain_identifier_end(text, start);
-  if (name_end == start || name_end >= text.size() || text[name_end] == '.' || text.substr(start, 2) == "--") {
+  if (name_end == start || name_end >= text.size() || text[name_end] == '.' || lean_starts_with_two_hyphens(text, start)) {
     return std::nullopt;
   }
   const uint32_t colon = plain_whitespace_end(text, name_end);

@@ -63,7 +63,7 @@ Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> 
     const uint32_t at = lexer_.cursor();
     const uint32_t end = plain_selector_end(lexer_.text(), at);
     if (end != at) {
-      selector = plain_source_text(lexer_.text().substr(at, end - at));
+      selector = plain_source_text(std::string_view(lexer_.text().data() + at, end - at));
       lexer_.set_cursor(end);
       return finish_style_rule(selector, start);
     }
@@ -89,10 +89,14 @@ Result<AstStmt> StylesheetParser::finish_style_rule(Interpolation selector, uint
   bool was_in_style_rule = flags_.in_style_rule();
   flags_.set(ParserFlags::kInStyleRule);
   SourceSpan selector_span = lexer_.span_from(start);
-  ChildrenWithSpan body = TOVIN_TRY(with_children(&StylesheetParser::parse_statement));
+  // with_children(), without its result layer: every rule passes here.
+  const uint32_t block_start = lexer_.cursor();
+  AstBody children = TOVIN_TRY(parse_children(&StylesheetParser::parse_statement));
+  const SourceSpan block_span = lexer_.span_from(block_start);
+  whitespace_without_comments();
   flags_.set(ParserFlags::kInStyleRule, was_in_style_rule);
 
-  return stmt(AstRuleSet{selector, body.children, selector_span, selector_span.merge(body.span)});
+  return stmt(AstRuleSet{selector, children, selector_span, selector_span.merge(block_span)});
 }
 
 Result<Interpolation> StylesheetParser::parse_style_rule_selector() {

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "ast/literal_unit.h"
+
+namespace tovin {
+
+// The units of the short unit names one parse has met ("px", "em", "%" aside), so that a
+// number's unit that recurs costs a table look-up instead of the unit reader. A name of up to
+// eight letters is told apart exactly by its bytes as one word and its length.
+class UnitNames {
+ public:
+  LiteralUnit unit_of(std::string_view letters) {
+    const size_t n = letters.size();
+    if (n == 0 || n > 8) return LiteralUnit(Unit::from_name_view(letters));
+    uint64_t word = 0;
+    for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(letters[i])} << (8 * i);
+    Entry& entry = entries_[((word ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits)];
+    if (entry.length != n || entry.word != word) entry = Entry{word, static_cast<uint32_t>(n), Unit::from_name_view(letters)};
+    return entry.unit;
+  }
+
+ private:
+  static constexpr int kIndexBits = 5;
+  struct Entry {
+    uint64_t word = 0;
+    uint32_t length = 0;  // 0: empty
+    LiteralUnit unit;
+  };
+  Entry entries_[1 << kIndexBits];
+};
+
+}  // namespace tovin
