@@ -226,8 +226,12 @@ std::optional<AstStmt> StylesheetParser::plain_word_declaration_at(uint32_t star
   flags_.clear(ParserFlags::kUseAllowed);
   end_out = end;
   const std::string_view name = lean_slice(text, start, name_end);
-  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.key_of(name), word.data(),
-                                         lexer_.span_between(value_start, word_end), lexer_.span_between(start, end)));
+  // Both spans are their bytes: the word and the name's first byte are ASCII name bytes, and
+  // the whitespace before the end holds no CR, so a LF there is not the end of a CR LF.
+  const uint32_t base = lexer_.span().begin;
+  const SourceSpan value_span(base + value_start, base + word_end);
+  const SourceSpan span(base + start, base + end);
+  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.key_of(name), word.data(), value_span, span));
 }
 
 const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {
@@ -250,7 +254,8 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
   if (!lean_paths_allowed() || syntax() != InputSyntax::Scss || !flags_.any(ParserFlags::kDeclarationAllowed)) {
     return false;
   }
-  const bool plain_words = plain_word_declarations_allowed();
+  // Whether plain-word values may be read, asked at the first declaration.
+  enum class PlainWords : uint8_t { kUnknown, kAllowed, kRefused } plain_words = PlainWords::kUnknown;
   const std::string_view text = lexer_.text();
   const auto size = static_cast<uint32_t>(text.size());
   const size_t count_before = children.size();
@@ -263,12 +268,17 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
     }
     const uint32_t colon = plain_whitespace_end(text, name_end);
     if (colon >= size || text[colon] != ':') break;
+    if (plain_words == PlainWords::kUnknown) {
+      plain_words = plain_word_declarations_allowed() ? PlainWords::kAllowed : PlainWords::kRefused;
+    }
     std::optional<AstStmt> declaration;
-    if (plain_words) declaration = plain_word_declaration_at(start, name_end, plain_whitespace_end(text, colon + 1), at);
+    if (plain_words == PlainWords::kAllowed) {
+      declaration = plain_word_declaration_at(start, name_end, plain_whitespace_end(text, colon + 1), at);
+    }
     if (!declaration) {
       // The lean value reader starts and ends at the lexer's cursor.
       if (lexer_.cursor() != start) lexer_.set_cursor(start);
-      declaration = try_lean_declaration(start, name_end, colon, plain_words);
+      declaration = try_lean_declaration(start, name_end, colon, plain_words == PlainWords::kAllowed);
       if (!declaration) {
         lean_declaration_refused_at_ = start;
         break;
