@@ -223,6 +223,23 @@ TEST(LeanPaths, StyleRuleBlocksMatchTheFullReaders) {
   }
 }
 
+TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
+  // The block reader reads leading lean declarations and hands the rest to the general child
+  // loop: cut after every byte, the block stops it (or ends the input) at each position.
+  const std::string blocks[] = {
+      ".a {b: c; d: e f; g: 1px;; h: rgba(0, 0, 0, .5); i {j: k} l: m; $n: o; p: q /* r */; s: t}",
+      ".a {\n  b: c\n;\n  d: e \n}\n.f {g: h\r\n; i: j\f}",
+      "@mixin m {b: c; d: red; e: null; f: ab; g: u; h: c !important; i: c d} .a {j: k; @include m; l: m}",
+  };
+  for (const std::string& block : blocks) {
+    for (size_t cut = 0; cut <= block.size(); ++cut) {
+      expect_same_with_lean_paths(block.substr(0, cut));
+      expect_same_with_lean_paths(block.substr(0, cut) + "}");
+      expect_same_with_lean_paths(block.substr(0, cut) + " x: y}");
+    }
+  }
+}
+
 TEST(LeanPaths, PlainDeclarationsCompileAsTheFullReaders) {
   // A declaration of a plain name and one plain word keeps the name interned and the word as
   // source text; the evaluator reads those forms apart from the literal the full readers make.

@@ -128,7 +128,9 @@ std::string Lexer::raw_text(uint32_t start) const {
   return out;
 }
 
-SourceSpan Lexer::span_from_slow(uint32_t start) const { return span_at(start).merge(prev_span()); }
+SourceSpan Lexer::span_between_slow(uint32_t start, uint32_t end) const {
+  return span_at(start).merge(span_at(start_before(end)));
+}
 
 SourceSpan Lexer::span_at_slow(uint32_t c) const {
   if (whole_span_) return span_;

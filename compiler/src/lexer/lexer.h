@@ -134,13 +134,15 @@ class Lexer {
   SourceSpan prev_span() const { return span_at(start_before(cursor_)); }
   // From the character at start through the character before the cursor. Never empty: with
   // nothing consumed since start it covers the characters before and at start.
-  SourceSpan span_from(uint32_t start) const {
+  SourceSpan span_from(uint32_t start) const { return span_between(start, cursor_); }
+  // The span span_from(start) gives with the cursor at end.
+  SourceSpan span_between(uint32_t start, uint32_t end) const {
     // Mostly both ends are ASCII and the last character is not the LF of a CR LF: the span
-    // is then the bytes from start to the cursor.
-    if (start < cursor_ && !whole_span_ && data_[start] < 0x80 && data_[cursor_ - 1] < 0x80 && data_[cursor_ - 1] != '\n') {
-      return {span_.begin + start, span_.begin + cursor_};
+    // is then the bytes from start to end.
+    if (start < end && !whole_span_ && data_[start] < 0x80 && data_[end - 1] < 0x80 && data_[end - 1] != '\n') {
+      return {span_.begin + start, span_.begin + end};
     }
-    return span_from_slow(start);
+    return span_between_slow(start, end);
   }
 
   SourceSpan span() const { return span_; }
@@ -155,7 +157,7 @@ class Lexer {
   static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
 
   SourceSpan span_at_slow(uint32_t c) const;
-  SourceSpan span_from_slow(uint32_t start) const;
+  SourceSpan span_between_slow(uint32_t start, uint32_t end) const;
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);
 
   // The character that starts at `at` (< size) and its length in bytes.

@@ -170,17 +170,26 @@ class StylesheetParser : public ValueParser {
   // readers build it; none, with nothing consumed, for anything else.
   Result<std::optional<AstStmt>> try_lean_statement();
   // Its declaration path: the name from start to name_end, the ":" at colon.
-  std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon);
+  // plain_word_tried: the value is known not to be one plain word.
+  std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon,
+                                              bool plain_word_tried = false);
   // Its path for a value of one plain word, which the declaration keeps as that text; none,
   // with nothing consumed, for any other value.
   std::optional<AstStmt> try_plain_word_declaration(uint32_t start, uint32_t name_end, uint32_t value_start);
+  // Where that path may be taken at all: what holds for a whole block.
+  bool plain_word_declarations_allowed() const;
+  // Its reading, with the cursor left alone: end is where the statement's end is.
+  std::optional<AstStmt> plain_word_declaration_at(uint32_t start, uint32_t name_end, uint32_t value_start,
+                                                   uint32_t& end);
   // Where the value's word starts in the source when the value is an unquoted string of one
   // piece of text that is the source's bytes at its span, which a declaration keeps as that
   // text alone; else null.
   const char* plain_word_of_source(AstExpr value, SourceSpan span) const;
-  // A child of a block that try_lean_statement() would read as a declaration, read straight
-  // from parse_children(); none, with nothing consumed, for any other child.
-  std::optional<AstStmt> try_lean_child_declaration();
+  // The children at the cursor that try_lean_statement() would read as declarations, with
+  // the empty statements between them, read straight from parse_children() into children.
+  // Stops, with nothing of it consumed, at the first child it does not read; true when it
+  // read any.
+  bool read_lean_children(ScratchList<AstStmt>& children);
   // An interpolation of the non-empty texts (at most three), each a part of the source or
   // text already in the tree.
   Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);
@@ -242,7 +251,7 @@ class StylesheetParser : public ValueParser {
   // The plain-CSS @import: one URL, modifiers and the statement end.
   Result<AstStmt> parse_plain_css_import_rule();
 
-  // Where try_lean_child_declaration() last found a declaration the lean value reader
+  // Where read_lean_children() last found a declaration the lean value reader
   // refuses, so that try_lean_statement() does not read that value a second time.
   static constexpr uint32_t kNoPosition = UINT32_MAX;
   uint32_t lean_declaration_refused_at_ = kNoPosition;

@@ -44,10 +44,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         return error_here("expected \"}\".");
       default:
         if (child == &StylesheetParser::parse_statement) {
-          if (std::optional<AstStmt> declaration = try_lean_child_declaration()) {
-            children.push_back(*declaration);
-            continue;
-          }
+          if (read_lean_children(children)) continue;
         }
         break;
     }

@@ -149,7 +149,8 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
   return try_lean_declaration(start, name_end, mid_end);
 }
 
-std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon) {
+std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon,
+                                                               bool plain_word_tried) {
   // "name:" and a value that ends the statement.
   const std::string_view text = lexer_.text();
   const uint32_t value_start = plain_whitespace_end(text, colon + 1);
@@ -158,7 +159,9 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
       first_of_value == '\f') {
     return std::nullopt;
   }
-  if (std::optional<AstStmt> declaration = try_plain_word_declaration(start, name_end, value_start)) return declaration;
+  if (!plain_word_tried) {
+    if (std::optional<AstStmt> declaration = try_plain_word_declaration(start, name_end, value_start)) return declaration;
+  }
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
@@ -184,8 +187,22 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   return declaration_stmt(name_text, *value, {}, span);
 }
 
+bool StylesheetParser::plain_word_declarations_allowed() const {
+  return !lexer_.whole_span() && lean_paths_allowed() && !is_plain_css() && !flags_.in_parentheses() &&
+         nesting_depth() < kMaxNestingDepth;
+}
+
 std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t start, uint32_t name_end,
                                                                      uint32_t value_start) {
+  if (!plain_word_declarations_allowed()) return std::nullopt;
+  uint32_t end = 0;
+  std::optional<AstStmt> declaration = plain_word_declaration_at(start, name_end, value_start, end);
+  if (declaration) lexer_.set_cursor(end);
+  return declaration;
+}
+
+std::optional<AstStmt> StylesheetParser::plain_word_declaration_at(uint32_t start, uint32_t name_end,
+                                                                   uint32_t value_start, uint32_t& end_out) {
   // What try_lean_value() makes of a value that is one word, read by read_lean_identifier()
   // as an unquoted string, before the statement's end; where it would read anything else
   // (or give up), that path is taken.
@@ -198,10 +215,6 @@ std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t sta
       first == 'U') {
     return std::nullopt;
   }
-  if (lexer_.whole_span() || !lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() ||
-      nesting_depth() >= kMaxNestingDepth) {
-    return std::nullopt;
-  }
   const uint32_t word_end = plain_identifier_end(text, value_start);
   const uint32_t end = plain_whitespace_end(text, word_end);
   if (word_end == value_start || (end < size && text[end] != ';' && text[end] != '}')) return std::nullopt;
@@ -211,12 +224,14 @@ std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t sta
     return std::nullopt;
   }
   flags_.clear(ParserFlags::kUseAllowed);
-  lexer_.set_cursor(word_end);
-  const SourceSpan value_span = lexer_.span_from(value_start);
-  lexer_.set_cursor(end);
+  end_out = end;
   const std::string_view name = lean_slice(text, start, name_end);
-  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.key_of(name), word.data(), value_span,
-                                         lexer_.span_from(start)));
+  // Both spans are their bytes: the word and the name's first byte are ASCII name bytes, and
+  // the whitespace before the end holds no CR, so a LF there is not the end of a CR LF.
+  const uint32_t base = lexer_.span().begin;
+  const SourceSpan value_span(base + value_start, base + word_end);
+  const SourceSpan span(base + start, base + end);
+  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.key_of(name), word.data(), value_span, span));
 }
 
 const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {
@@ -232,23 +247,53 @@ const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan spa
   return at == word->data() ? at : nullptr;
 }
 
-std::optional<AstStmt> StylesheetParser::try_lean_child_declaration() {
-  // What parse_statement() reaches through try_lean_statement() for a child that starts with
-  // a plain name followed by ":", without the layers in between.
+bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
+  // What parse_statement() reaches through try_lean_statement() for children that start with
+  // a plain name followed by ":", without the layers in between; the checks that hold for the
+  // whole block are made once.
   if (!lean_paths_allowed() || syntax() != InputSyntax::Scss || !flags_.any(ParserFlags::kDeclarationAllowed)) {
-    return std::nullopt;
+    return false;
   }
+  // Whether plain-word values may be read, asked at the first declaration.
+  enum class PlainWords : uint8_t { kUnknown, kAllowed, kRefused } plain_words = PlainWords::kUnknown;
   const std::string_view text = lexer_.text();
-  const uint32_t start = lexer_.cursor();
-  const uint32_t name_end = plain_identifier_end(text, start);
-  if (name_end == start || name_end >= text.size() || text[name_end] == '.' || lean_starts_with_two_hyphens(text, start)) {
-    return std::nullopt;
+  const auto size = static_cast<uint32_t>(text.size());
+  const size_t count_before = children.size();
+  uint32_t at = lexer_.cursor();
+  while (at != lean_declaration_refused_at_) {
+    const uint32_t start = at;
+    const uint32_t name_end = plain_identifier_end(text, start);
+    if (name_end == start || name_end >= size || text[name_end] == '.' || lean_starts_with_two_hyphens(text, start)) {
+      break;
+    }
+    const uint32_t colon = plain_whitespace_end(text, name_end);
+    if (colon >= size || text[colon] != ':') break;
+    if (plain_words == PlainWords::kUnknown) {
+      plain_words = plain_word_declarations_allowed() ? PlainWords::kAllowed : PlainWords::kRefused;
+    }
+    std::optional<AstStmt> declaration;
+    if (plain_words == PlainWords::kAllowed) {
+      declaration = plain_word_declaration_at(start, name_end, plain_whitespace_end(text, colon + 1), at);
+    }
+    if (!declaration) {
+      // The lean value reader starts and ends at the lexer's cursor.
+      if (lexer_.cursor() != start) lexer_.set_cursor(start);
+      declaration = try_lean_declaration(start, name_end, colon, plain_words == PlainWords::kAllowed);
+      if (!declaration) {
+        lean_declaration_refused_at_ = start;
+        break;
+      }
+      at = lexer_.cursor();
+    }
+    children.push_back(*declaration);
+    // The empty statements after it, and the whitespace after each, as the block loop skips them.
+    while (at < size && text[at] == ';') {
+      ++at;
+      while (at < size && lexer_bytes::kWhitespaceBytes.kind[static_cast<unsigned char>(text[at])] != 0) ++at;
+    }
   }
-  const uint32_t colon = plain_whitespace_end(text, name_end);
-  if (colon >= text.size() || text[colon] != ':') return std::nullopt;
-  std::optional<AstStmt> declaration = try_lean_declaration(start, name_end, colon);
-  if (!declaration) lean_declaration_refused_at_ = start;
-  return declaration;
+  if (lexer_.cursor() != at) lexer_.set_cursor(at);
+  return children.size() != count_before;
 }
 
 }  // namespace tovin
