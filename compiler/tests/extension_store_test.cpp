@@ -227,6 +227,9 @@ TEST(ExtensionStore, RewrittenOneSimpleRuleIsReachedAsOneRegisteredExtended) {
       {".a", ".x > .b", ".b"},     {".a", ":is(.b, .c)", ".c"},  {".a", ":not(.b)", ".b"},
       {"a", ".b:hover", ":hover"}, {"%p", ".b", ".b"},           {".a", ".a.b", ".b"},
       {".a", ".x,\n.b", ".b"},
+      // The extender holds the rule's simple selector: rewriting files the rule under the target
+      // while the target's rules are rewritten.
+      {".a", ".a .b", ".b"},       {".a", ".a + .b", ".a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " by " + c.extender);

@@ -22,19 +22,42 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
 }  // namespace
 
 ExtensionStore::ExtensionStore(SourceSpan span)
-    : simples_(0, SimpleSelectorHash{fresh_hash_seed()}),
-      extensions_(0, SimpleSelectorHash{fresh_hash_seed()}),
+    : simples_(fresh_hash_seed()),
       originals_(fresh_hash_seed()),
       span_(span),
       seed_(fresh_hash_seed()) {}
 
-void ExtensionStore::HandleList::add(const ExtendedSelector& handle) {
+void ExtensionStore::HandleList::add(const ExtendedSelector& handle, bool fresh) {
   if (!handles.empty() && handles.back() == handle) return;
+  const bool had_repeats = distinct != handles.size();
   handles.push_back(handle);
-  if (handles.size() > 2 * distinct + 8) drop_repeats();
+  if (fresh && !had_repeats) {
+    ++distinct;
+  } else if (handles.size() > 2 * distinct + 8) {
+    drop_repeats();
+  }
+}
+
+std::vector<ExtendedSelector> ExtensionStore::HandleList::take() {
+  drop_repeats();
+  std::vector<ExtendedSelector> taken = std::move(handles);
+  handles.clear();
+  distinct = 0;
+  return taken;
+}
+
+void ExtensionStore::HandleList::give_back(std::vector<ExtendedSelector> taken) {
+  // The taken handles are distinct; those filed meanwhile may repeat them.
+  const size_t taken_count = taken.size();
+  if (!handles.empty()) {
+    taken.insert(taken.end(), std::make_move_iterator(handles.begin()), std::make_move_iterator(handles.end()));
+  }
+  handles = std::move(taken);
+  distinct = taken_count;
 }
 
 void ExtensionStore::HandleList::drop_repeats() {
+  if (distinct == handles.size()) return;
   // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
   static std::atomic<uint64_t> passes{0};
   const uint64_t pass = passes.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -56,19 +79,20 @@ ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vect
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
   ExtendedSelector handle =
-      ExtendedSelector::make(extensions_.empty() ? std::move(list) : extend_list(std::move(list), extensions_));
+      ExtendedSelector::make(has_extensions() ? extend_list(std::move(list)) : std::move(list));
   unfiled_.push_back(handle);
   return handle;
 }
 
 void ExtensionStore::file_unfiled_selectors() {
-  for (const ExtendedSelector& handle : unfiled_) register_selector(handle.selector_list(), handle);
+  // No list holds these handles yet, so filing them leaves no repeats to drop.
+  for (const ExtendedSelector& handle : unfiled_) register_selector(handle.selector_list(), handle, /*fresh=*/true);
   unfiled_.clear();
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
   if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
 }
 
-void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle) {
+void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh) {
   // Pseudo arguments nest without bound, so they are walked from a work list (made only when a
   // pseudo argument turns up).
   std::vector<const SelectorList*> pending;
@@ -76,7 +100,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
   while (true) {
     for (const ComplexSelector& complex : current->components) {
       for_each_simple(complex, [&](const SimpleSelector& simple) {
-        simples_[simple].selectors.add(handle);
+        simples_[simple].selectors.add(handle, fresh);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
           if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
         }
@@ -94,23 +118,24 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   const SimpleSelector target = target_in;
   file_unfiled_selectors();
 
-  // Copies: rewriting files handles under the target and may record extensions for it.
-  std::optional<std::vector<ExtendedSelector>> registered;
+  // Rewriting files handles under the target and may record extensions for it. The target's
+  // handles are taken out of its list while they are rewritten, and put back in front of those
+  // filed meanwhile, whichever way this returns; its recorded extensions are copied.
+  SimpleRecord& target_record = simples_[target];
+  struct TakenHandles {
+    HandleList& list;
+    std::vector<ExtendedSelector> handles;
+    ~TakenHandles() { list.give_back(std::move(handles)); }
+  } taken{target_record.selectors, target_record.selectors.take()};
+  const std::vector<ExtendedSelector>& registered = taken.handles;
   std::optional<std::vector<Extension>> recorded;
-  if (auto found = simples_.find(target); found != simples_.end()) {
-    SimpleRecord& record = found->second;
-    if (!record.selectors.handles.empty()) {
-      record.selectors.drop_repeats();
-      registered = record.selectors.handles;
-    }
-    if (!record.as_extender.empty()) recorded = record.as_extender;
-  }
+  if (!target_record.as_extender.empty()) recorded = target_record.as_extender;
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
-  auto [slot, target_is_new] = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_});
-  ExtensionsByExtender& sources = slot->second;
-  const bool rewrites = registered || recorded;
+  const bool target_is_new = !target_record.as_target;
+  ExtensionsByExtender& sources = extensions_of_target(target);
+  const bool rewrites = !registered.empty() || recorded;
   // Whether every extension of the target is new, so that the target's own entry can stand for
   // the new extensions (no copy of them is made).
   bool all_new = target_is_new;
@@ -146,14 +171,14 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     if (sources.empty()) return ok_status();
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
-    const std::span<const ExtendedSelector> handles(*registered);
+    const std::span<const ExtendedSelector> handles(registered);
     size_t done = 0;
     while (done < handles.size() && extend_lone_registered_simple(handles[done], target, sources)) ++done;
     if (done == handles.size()) return ok_status();
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
-    new_by_target.insert(extensions_.extract(slot));
+    auto lent = new_by_target.emplace(target, std::move(sources)).first;
     extend_registered_selectors(handles.subspan(done), target, new_by_target);
-    extensions_.insert(new_by_target.extract(new_by_target.begin()));
+    sources = std::move(lent->second);
     return ok_status();
   }
   if (all_new && !sources.empty()) {
@@ -165,7 +190,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
   if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
-  if (registered) extend_registered_selectors(*registered, target, new_by_target);
+  if (!registered.empty()) extend_registered_selectors(registered, target, new_by_target);
   return ok_status();
 }
 
@@ -180,7 +205,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
     const SimpleSelector& target = *extension.target;
     std::optional<std::vector<ComplexSelector>> results = extend_complex(extension.extender, new_by_target);
     if (!results) continue;
-    ExtensionsByExtender& of_target = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_}).first->second;
+    ExtensionsByExtender& of_target = extensions_of_target(target);
     for (ComplexSelector& result : *results) {
       Extension derived = extension;
       derived.extender = std::move(result);
@@ -207,6 +232,23 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
   }
   return ok_status();
 }
+
+ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector& target) {
+  SimpleRecord& record = simples_[target];
+  if (!record.as_target) record.as_target = &targets_.emplace_back(0, ComplexSelectorHash{seed_});
+  return *record.as_target;
+}
+
+const ExtensionsByExtender* ExtensionStore::Lookup::find(const SimpleSelector& simple) const {
+  if (store_) {
+    const SimpleRecord* record = store_->simples_.find(simple);
+    return record ? record->as_target : nullptr;
+  }
+  auto found = map_->find(simple);
+  return found == map_->end() ? nullptr : &found->second;
+}
+
+size_t ExtensionStore::Lookup::size() const { return store_ ? store_->targets_.size() : map_->size(); }
 
 void ExtensionStore::extend_registered_selectors(std::span<const ExtendedSelector> registered,
                                                  const SimpleSelector& target, const ExtensionMap& new_by_target) {

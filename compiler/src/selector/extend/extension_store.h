@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "error/result.h"
@@ -11,8 +10,10 @@
 #include "selector/extend/extended_selector.h"
 #include "selector/extend/extension.h"
 #include "selector/extend/extension_map.h"
+#include "selector/extend/simple_index.h"
 #include "selector/extend/unique_id_set.h"
 #include "selector/list.h"
+#include "utils/segmented_array.h"
 
 namespace tovin {
 
@@ -61,8 +62,9 @@ class ExtensionStore {
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
                        const std::vector<MediaQuery>* media, SourceSpan span);
 
-  // Files `handle` under every simple selector of `list`, also inside pseudo arguments.
-  void register_selector(const SelectorList& list, const ExtendedSelector& handle);
+  // Files `handle` under every simple selector of `list`, also inside pseudo arguments. `fresh`:
+  // no list holds the handle yet.
+  void register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh = false);
 
   // selector.extend (AllTargets) and selector.replace (Replace): `selector` extended by one
   // extension per complex selector of `source` for every simple selector of `targets`. Fails when
@@ -87,30 +89,32 @@ class ExtensionStore {
   int64_t source_specificity_for(std::span<const SimpleSelector> simples) const;
 
   // Whether any `@extend` has been recorded.
-  bool has_extensions() const { return !extensions_.empty(); }
+  bool has_extensions() const { return !targets_.empty(); }
   // Ids of the complex selectors as the author wrote them.
   IdSet& originals() { return originals_; }
   const IdSet& originals() const { return originals_; }
-  const ExtensionMap& extensions() const { return extensions_; }
   SourceSpan span() const { return span_; }
   ExtendMode mode() const { return mode_; }
 
  private:
   // Extensions that can stand in for one part of a compound.
   using Option = std::vector<Extension>;
-  template <class V>
-  using SimpleMap = std::unordered_map<SimpleSelector, V, SimpleSelectorHash>;
   struct UsedTargets;
   // The handles registered under one simple selector. Registering appends (skipping a repeat of
   // the last handle), which needs no hashing; the repeats left behind are dropped when a target's
   // handles are read, and whenever the list has doubled since they last were.
   struct HandleList {
     std::vector<ExtendedSelector> handles;
-    size_t distinct = 0;  // the length when repeats were last dropped
+    size_t distinct = 0;  // the first `distinct` handles are known to hold no repeat
 
-    void add(const ExtendedSelector& handle);
+    // `fresh`: the handle is in no list yet, so the list gains no repeat.
+    void add(const ExtendedSelector& handle, bool fresh = false);
     // Leaves each handle once, in first-registration order.
     void drop_repeats();
+    // The handles, each once, leaving the list empty.
+    std::vector<ExtendedSelector> take();
+    // Puts `taken` back in front of the handles added since.
+    void give_back(std::vector<ExtendedSelector> taken);
   };
   // What the store keeps about one simple selector, in one entry so that one lookup finds it all.
   struct SimpleRecord {
@@ -120,10 +124,32 @@ class ExtensionStore {
     std::vector<Extension> as_extender;
     // The specificity of the first extender it appeared in, once it has appeared in one.
     std::optional<int64_t> source_specificity;
+    // Its extensions as a target (in targets_), from the first `@extend` of it on; else null.
+    ExtensionsByExtender* as_target = nullptr;
   };
 
+  // Where extending finds the extensions of a simple selector: the store's own, or a map's.
+  class Lookup {
+   public:
+    Lookup(const ExtensionMap& map) : map_(&map) {}  // NOLINT: a map is a lookup
+    explicit Lookup(const ExtensionStore& store) : store_(&store) {}
+    // The extensions of `simple` as a target, or null when it is none.
+    const ExtensionsByExtender* find(const SimpleSelector& simple) const;
+    // How many targets there are.
+    size_t size() const;
+
+   private:
+    const ExtensionMap* map_ = nullptr;
+    const ExtensionStore* store_ = nullptr;
+  };
+
+  SelectorList extend_list_with(SelectorList list, const Lookup& map);
+  std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
+  // The store's extensions of `target`, made empty if it has none.
+  ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
+
   // `list` extended, or nothing when no complex selector of it was.
-  std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
+  std::optional<SelectorList> extended_list(const SelectorList& list, const Lookup& map);
   // A rule of one simple selector: settled when `map` has no extension of it (nothing changes),
   // or when its one extender is left beside it by trimming (then the extended list is
   // rule_and_extender). Anything else takes the general steps.
@@ -131,7 +157,7 @@ class ExtensionStore {
     bool settled = false;
     const ComplexSelector* extender = nullptr;
   };
-  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const Lookup& map) const;
   // The same where `extensions` are those of the rule's simple selector (null when it has none).
   LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions) const;
   // The simple selector of a complex selector that is one simple selector other than a selector
@@ -142,12 +168,12 @@ class ExtensionStore {
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
-                                                                  const ExtensionMap& map, bool in_original);
-  std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const ExtensionMap& map,
+                                                                  const Lookup& map, bool in_original);
+  std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const Lookup& map,
                                                        UsedTargets& used);
-  std::optional<Option> extensions_for_simple(const SimpleSelector& simple, const ExtensionMap& map,
+  std::optional<Option> extensions_for_simple(const SimpleSelector& simple, const Lookup& map,
                                               UsedTargets& used) const;
-  std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const ExtensionMap& map);
+  std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const Lookup& map);
   Extension prefix_extension(std::span<const SimpleSelector> simples) const;
 
   // The steps of add_extension after the new extensions are recorded.
@@ -164,12 +190,13 @@ class ExtensionStore {
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
 
-  SimpleMap<SimpleRecord> simples_;
+  SimpleIndex<SimpleRecord> simples_;
+  // The extensions of every target, each where its record points.
+  SegmentedArray<ExtensionsByExtender> targets_;
   // Handles registered since the last extension was recorded. Nothing can rewrite them before the
   // next one comes, so they are filed under their simple selectors only then: a stylesheet
   // without `@extend` files none, and the rules after its last `@extend` are never filed.
   std::vector<ExtendedSelector> unfiled_;
-  ExtensionMap extensions_;
   IdSet originals_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;
