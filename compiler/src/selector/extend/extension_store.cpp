@@ -30,6 +30,9 @@ ExtensionStore::ExtensionStore(SourceSpan span)
 void ExtensionStore::HandleList::add(const ExtendedSelector& handle, bool fresh) {
   if (!handles.empty() && handles.back() == handle) return;
   const bool had_repeats = distinct != handles.size();
+  // Room for two at once: a rule rewritten beside its extender is filed under the extender's
+  // simple selector, which holds the extender's own rule already.
+  if (handles.capacity() == 0) handles.reserve(2);
   handles.push_back(handle);
   if (fresh && !had_repeats) {
     ++distinct;
@@ -142,14 +145,11 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   std::optional<ExtensionsByExtender> fresh;
   for (const ComplexSelector& complex : extender.components) {
     Extension state{complex, context, target, span, complex.specificity().max, is_optional, false};
-    if (auto existing = sources.find(complex); existing != sources.end()) {
-      if (rewrites && all_new) {
-        // Everything recorded so far by this call is new: it is the new part.
-        fresh.emplace(0, ComplexSelectorHash{seed_});
-        for (const auto& [key, value] : sources) fresh->insert({key, value});
-      }
+    if (ExtensionsByExtender::Entry* existing = sources.find(complex)) {
+      // Everything recorded so far by this call is new: it is the new part.
+      if (rewrites && all_new) fresh.emplace(sources);
       all_new = false;
-      existing.value() = TOVIN_TRY(Extension::merge(existing->second, state));
+      existing->second = TOVIN_TRY(Extension::merge(existing->second, state));
       continue;
     }
     for_each_simple(complex, [&](const SimpleSelector& simple) {
@@ -158,7 +158,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       if (!record.source_specificity) record.source_specificity = state.specificity;
     });
     if (rewrites && !all_new) {
-      if (!fresh) fresh.emplace(0, ComplexSelectorHash{seed_});
+      if (!fresh) fresh.emplace(ComplexSelectorHash{seed_});
       fresh->insert({complex, state});
     }
     sources.insert({complex, std::move(state)});
@@ -181,10 +181,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     sources = std::move(lent->second);
     return ok_status();
   }
-  if (all_new && !sources.empty()) {
-    fresh.emplace(0, ComplexSelectorHash{seed_});
-    for (const auto& [complex, state] : sources) fresh->insert({complex, state});
-  }
+  if (all_new && !sources.empty()) fresh.emplace(sources);
   if (!fresh) return ok_status();
 
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
@@ -209,7 +206,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
     for (ComplexSelector& result : *results) {
       Extension derived = extension;
       derived.extender = std::move(result);
-      if (auto existing = of_target.find(derived.extender); existing != of_target.end()) {
+      if (ExtensionsByExtender::Entry* existing = of_target.find(derived.extender)) {
         TOVIN_TRY(Extension::merge(existing->second, derived));
         continue;
       }
@@ -217,7 +214,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
                       [&](const SimpleSelector& simple) { simples_[simple].as_extender.push_back(derived); });
       if (new_by_target.contains(target)) {
         if (!additional) additional.emplace(1, SimpleSelectorHash{seed_});
-        additional->try_emplace(target, 0, ComplexSelectorHash{seed_})
+        additional->try_emplace(target, ComplexSelectorHash{seed_})
             .first->second.insert_or_assign(derived.extender, derived);
       }
       ComplexSelector key = derived.extender;
@@ -235,7 +232,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
 
 ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector& target) {
   SimpleRecord& record = simples_[target];
-  if (!record.as_target) record.as_target = &targets_.emplace_back(0, ComplexSelectorHash{seed_});
+  if (!record.as_target) record.as_target = &targets_.emplace_back(ComplexSelectorHash{seed_});
   return *record.as_target;
 }
 
@@ -298,7 +295,7 @@ Result<SelectorList> ExtensionStore::extend_or_replace(SelectorList selector, co
 
   ExtensionStore store(span);
   store.mode_ = mode;
-  ExtensionsByExtender extenders(0, ComplexSelectorHash{store.seed_});
+  ExtensionsByExtender extenders(ComplexSelectorHash{store.seed_});
   for (const ComplexSelector& complex : source.components) {
     extenders.insert_or_assign(complex, Extension{complex, nullptr, std::nullopt, span, complex.specificity().max,
                                                   true, false});
