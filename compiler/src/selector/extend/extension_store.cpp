@@ -267,7 +267,7 @@ bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handl
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);
   if (!simple) return false;
-  const LoneSimple lone = lone_simple_extender(rule, simple->equals(target) ? &extensions : nullptr);
+  const LoneSimple lone = lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr);
   if (!lone.extender) return lone.settled;
   // The rule's simple selector already files the handle; the list gains the extender's. The
   // list is replaced, so the rule's components move into its new form.

@@ -18,6 +18,21 @@ namespace tovin {
 //
 // Runs of lookups of one selector (rules of one class filed in a row) are answered by the last
 // entry found, without hashing.
+// Structural equality of simple selectors, with the kinds that are a name compared in place.
+inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case SimpleSelector::Kind::Class:
+      return a.as_class().name == b.as_class().name;
+    case SimpleSelector::Kind::Id:
+      return a.as_id().name == b.as_id().name;
+    case SimpleSelector::Kind::Placeholder:
+      return a.as_placeholder().name == b.as_placeholder().name;
+    default:
+      return a.equals(b);
+  }
+}
+
 template <class Record>
 class SimpleIndex {
  public:
@@ -40,14 +55,14 @@ class SimpleIndex {
     return const_cast<Record*>(self.find(simple));
   }
   const Record* find(const SimpleSelector& simple) const {
-    if (last_ && last_->key.equals(simple)) return &last_->record;
+    if (last_ && same_simple(last_->key, simple)) return &last_->record;
     const Entry* entry = find_entry(simple, hash_(simple));
     return entry ? &entry->record : nullptr;
   }
 
   // The record of `simple`, made empty if it has none.
   Record& operator[](const SimpleSelector& simple) {
-    if (last_ && last_->key.equals(simple)) return last_->record;
+    if (last_ && same_simple(last_->key, simple)) return last_->record;
     const uint64_t hash = hash_(simple);
     if (const Entry* entry = find_entry(simple, hash)) return const_cast<Entry*>(entry)->record;
     if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
@@ -81,7 +96,7 @@ class SimpleIndex {
       if (slot.entry == 0) return nullptr;
       if (slot.tag != tag_of(hash)) continue;
       const Entry& entry = entries_[slot.entry - 1];
-      if (entry.hash == hash && entry.key.equals(simple)) {
+      if (entry.hash == hash && same_simple(entry.key, simple)) {
         // Entries live in the array's own storage, never in a const object.
         last_ = const_cast<Entry*>(&entry);
         return &entry;
