@@ -131,8 +131,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     ~TakenHandles() { list.give_back(std::move(handles)); }
   } taken{target_record.selectors, target_record.selectors.take()};
   const std::vector<ExtendedSelector>& registered = taken.handles;
-  std::optional<std::vector<Extension>> recorded;
-  if (!target_record.as_extender.empty()) recorded = target_record.as_extender;
+  std::optional<std::vector<Extension>> recorded = recorded_as_extender(target_record);
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
@@ -154,7 +153,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     }
     for_each_simple(complex, [&](const SimpleSelector& simple) {
       SimpleRecord& record = simples_[simple];
-      record.as_extender.push_back(state);
+      record_as_extender(record, state);
       if (!record.source_specificity) record.source_specificity = state.specificity;
     });
     if (rewrites && !all_new) {
@@ -211,7 +210,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
         continue;
       }
       for_each_simple(derived.extender,
-                      [&](const SimpleSelector& simple) { simples_[simple].as_extender.push_back(derived); });
+                      [&](const SimpleSelector& simple) { record_as_extender(simples_[simple], derived); });
       if (new_by_target.contains(target)) {
         if (!additional) additional.emplace(1, SimpleSelectorHash{seed_});
         additional->try_emplace(target, ComplexSelectorHash{seed_})
@@ -234,6 +233,24 @@ ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector&
   SimpleRecord& record = simples_[target];
   if (!record.as_target) record.as_target = &targets_.emplace_back(ComplexSelectorHash{seed_});
   return *record.as_target;
+}
+
+void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
+  recorded_.emplace_back(RecordedExtension{extension});
+  const uint32_t number = recorded_.size();
+  if (record.last_as_extender) {
+    recorded_[record.last_as_extender - 1].next = number;
+  } else {
+    record.first_as_extender = number;
+  }
+  record.last_as_extender = number;
+}
+
+std::optional<std::vector<Extension>> ExtensionStore::recorded_as_extender(const SimpleRecord& record) const {
+  if (!record.first_as_extender) return std::nullopt;
+  std::vector<Extension> extensions;
+  for (uint32_t n = record.first_as_extender; n; n = recorded_[n - 1].next) extensions.push_back(recorded_[n - 1].extension);
+  return extensions;
 }
 
 const ExtensionsByExtender* ExtensionStore::Lookup::find(const SimpleSelector& simple) const {

@@ -120,8 +120,10 @@ class ExtensionStore {
   struct SimpleRecord {
     // Every registered selector holding it, also inside a pseudo argument.
     HandleList selectors;
-    // The recorded extensions whose extender holds it, in recording order.
-    std::vector<Extension> as_extender;
+    // The recorded extensions whose extender holds it, in recording order: a chain through
+    // recorded_, by position plus one (0 ends it).
+    uint32_t first_as_extender = 0;
+    uint32_t last_as_extender = 0;
     // The specificity of the first extender it appeared in, once it has appeared in one.
     std::optional<int64_t> source_specificity;
     // Its extensions as a target (in targets_), from the first `@extend` of it on; else null.
@@ -147,6 +149,15 @@ class ExtensionStore {
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
+  // A copy of an extension as it was recorded, and the next one recorded for the same simple
+  // selector as extender.
+  struct RecordedExtension {
+    Extension extension;
+    uint32_t next = 0;
+  };
+  void record_as_extender(SimpleRecord& record, const Extension& extension);
+  // The extensions recorded with `record` as extender, in order; nothing when there are none.
+  std::optional<std::vector<Extension>> recorded_as_extender(const SimpleRecord& record) const;
 
   // `list` extended, or nothing when no complex selector of it was.
   std::optional<SelectorList> extended_list(const SelectorList& list, const Lookup& map);
@@ -193,6 +204,8 @@ class ExtensionStore {
   SimpleIndex<SimpleRecord> simples_;
   // The extensions of every target, each where its record points.
   SegmentedArray<ExtensionsByExtender> targets_;
+  // Every extension as recorded for the simple selectors of its extender, chained per selector.
+  SegmentedArray<RecordedExtension> recorded_;
   // Handles registered since the last extension was recorded. Nothing can rewrite them before the
   // next one comes, so they are filed under their simple selectors only then: a stylesheet
   // without `@extend` files none, and the rules after its last `@extend` are never filed.
