@@ -273,3 +273,30 @@ TEST(ExtensionStore, DeeplyNestedPseudosAreBounded) {
 
 }  // namespace
 }  // namespace tovin::extension_store_test
+
+namespace tovin::extension_store_test {
+namespace {
+
+// A rule rewritten by the general steps is filed again under all its parts after each rewrite,
+// so the lists of its parts fill with repeats, which are dropped as they grow and when a target's
+// rules are read: each later extension still rewrites it once.
+TEST(ExtensionStore, RuleFiledAgainAfterEveryRewriteIsRewrittenOncePerExtension) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back(".x" + std::to_string(i));
+  std::vector<Step> steps = {rule(".a .b")};
+  for (const std::string& name : names) {
+    steps.push_back(rule(name.c_str()));
+    steps.push_back(extend(".a"));
+  }
+  steps.push_back(rule(".y"));
+  steps.push_back(extend(".b"));
+  Script script;
+  ASSERT_TRUE(script.run(steps).ok());
+  // A later extender goes beside the rule, before the earlier ones.
+  std::string expected = ".a .b, .a .y";
+  for (auto name = names.rbegin(); name != names.rend(); ++name) expected += ", " + *name + " .b, " + *name + " .y";
+  EXPECT_EQ(script.texts()[0], expected);
+}
+
+}  // namespace
+}  // namespace tovin::extension_store_test

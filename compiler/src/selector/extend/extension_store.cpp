@@ -27,53 +27,67 @@ ExtensionStore::ExtensionStore(SourceSpan span)
       span_(span),
       seed_(fresh_hash_seed()) {}
 
-void ExtensionStore::HandleList::add(const ExtendedSelector& handle, bool fresh) {
-  if (!handles.empty() && handles.back() == handle) return;
-  const bool had_repeats = distinct != handles.size();
-  // Room for two at once: a rule rewritten beside its extender is filed under the extender's
-  // simple selector, which holds the extender's own rule already.
-  if (handles.capacity() == 0) handles.reserve(2);
-  handles.push_back(handle);
+void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
+  if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
+  const bool had_repeats = list.distinct != list.size;
+  handle_nodes_.emplace_back(HandleNode{handle});
+  const uint32_t number = handle_nodes_.size();
+  if (list.last) {
+    handle_nodes_[list.last - 1].next = number;
+  } else {
+    list.first = number;
+  }
+  list.last = number;
+  ++list.size;
   if (fresh && !had_repeats) {
-    ++distinct;
-  } else if (handles.size() > 2 * distinct + 8) {
-    drop_repeats();
+    ++list.distinct;
+  } else if (list.size > 2 * size_t{list.distinct} + 8) {
+    drop_repeats(list);
   }
 }
 
-std::vector<ExtendedSelector> ExtensionStore::HandleList::take() {
-  drop_repeats();
-  std::vector<ExtendedSelector> taken = std::move(handles);
-  handles.clear();
-  distinct = 0;
-  return taken;
-}
-
-void ExtensionStore::HandleList::give_back(std::vector<ExtendedSelector> taken) {
+void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) {
+  if (!taken.first) return;
+  if (list.first) {
+    handle_nodes_[taken.last - 1].next = list.first;
+  } else {
+    list.last = taken.last;
+  }
+  list.first = taken.first;
+  list.size += taken.size;
   // The taken handles are distinct; those filed meanwhile may repeat them.
-  const size_t taken_count = taken.size();
-  if (!handles.empty()) {
-    taken.insert(taken.end(), std::make_move_iterator(handles.begin()), std::make_move_iterator(handles.end()));
-  }
-  handles = std::move(taken);
-  distinct = taken_count;
+  list.distinct = taken.size;
 }
 
-void ExtensionStore::HandleList::drop_repeats() {
-  if (distinct == handles.size()) return;
+void ExtensionStore::drop_repeats(HandleList& list) {
+  if (list.distinct == list.size) return;
   // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
+  // A dropped node stays in the array, out of every chain.
   static std::atomic<uint64_t> passes{0};
   const uint64_t pass = passes.fetch_add(1, std::memory_order_relaxed) + 1;
-  size_t kept = 0;
-  for (size_t i = 0; i < handles.size(); ++i) {
-    uint64_t& mark = handles[i].visit_mark();
-    if (mark == pass) continue;
-    mark = pass;
-    if (kept != i) handles[kept] = std::move(handles[i]);
-    ++kept;
+  uint32_t kept = 0;
+  uint32_t last_kept = 0;
+  for (uint32_t at = list.first; at;) {
+    HandleNode& node = handle_nodes_[at - 1];
+    const uint32_t next = node.next;
+    uint64_t& mark = node.handle.visit_mark();
+    if (mark != pass) {
+      mark = pass;
+      if (last_kept) {
+        handle_nodes_[last_kept - 1].next = at;
+      } else {
+        list.first = at;
+      }
+      last_kept = at;
+      ++kept;
+    }
+    at = next;
   }
-  handles.erase(handles.begin() + static_cast<ptrdiff_t>(kept), handles.end());
-  distinct = kept;
+  // The first handle is never a repeat, so a non-empty list keeps one.
+  handle_nodes_[last_kept - 1].next = 0;
+  list.last = last_kept;
+  list.size = kept;
+  list.distinct = kept;
 }
 
 ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
@@ -103,7 +117,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
   while (true) {
     for (const ComplexSelector& complex : current->components) {
       for_each_simple(complex, [&](const SimpleSelector& simple) {
-        simples_[simple].selectors.add(handle, fresh);
+        add_handle(simples_[simple].selectors, handle, fresh);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
           if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
         }
@@ -125,19 +139,21 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   // handles are taken out of its list while they are rewritten, and put back in front of those
   // filed meanwhile, whichever way this returns; its recorded extensions are copied.
   SimpleRecord& target_record = simples_[target];
+  drop_repeats(target_record.selectors);
   struct TakenHandles {
+    ExtensionStore& store;
     HandleList& list;
-    std::vector<ExtendedSelector> handles;
-    ~TakenHandles() { list.give_back(std::move(handles)); }
-  } taken{target_record.selectors, target_record.selectors.take()};
-  const std::vector<ExtendedSelector>& registered = taken.handles;
+    const HandleList taken;
+    ~TakenHandles() { store.prepend_handles(list, taken); }
+  } taken{*this, target_record.selectors, std::exchange(target_record.selectors, HandleList{})};
+  const HandleList& registered = taken.taken;
   std::optional<std::vector<Extension>> recorded = recorded_as_extender(target_record);
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
   const bool target_is_new = !target_record.as_target;
   ExtensionsByExtender& sources = extensions_of_target(target);
-  const bool rewrites = !registered.empty() || recorded;
+  const bool rewrites = registered.size != 0 || recorded;
   // Whether every extension of the target is new, so that the target's own entry can stand for
   // the new extensions (no copy of them is made).
   bool all_new = target_is_new;
@@ -170,13 +186,14 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     if (sources.empty()) return ok_status();
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
-    const std::span<const ExtendedSelector> handles(registered);
-    size_t done = 0;
-    while (done < handles.size() && extend_lone_registered_simple(handles[done], target, sources)) ++done;
-    if (done == handles.size()) return ok_status();
+    uint32_t at = registered.first;
+    while (at && extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources)) {
+      at = handle_nodes_[at - 1].next;
+    }
+    if (!at) return ok_status();
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
     auto lent = new_by_target.emplace(target, std::move(sources)).first;
-    extend_registered_selectors(handles.subspan(done), target, new_by_target);
+    extend_registered_selectors(at, target, new_by_target);
     sources = std::move(lent->second);
     return ok_status();
   }
@@ -186,7 +203,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
   if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
-  if (!registered.empty()) extend_registered_selectors(registered, target, new_by_target);
+  if (registered.first) extend_registered_selectors(registered.first, target, new_by_target);
   return ok_status();
 }
 
@@ -264,17 +281,17 @@ const ExtensionsByExtender* ExtensionStore::Lookup::find(const SimpleSelector& s
 
 size_t ExtensionStore::Lookup::size() const { return store_ ? store_->targets_.size() : map_->size(); }
 
-void ExtensionStore::extend_registered_selectors(std::span<const ExtendedSelector> registered,
-                                                 const SimpleSelector& target, const ExtensionMap& new_by_target) {
+void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSelector& target,
+                                                 const ExtensionMap& new_by_target) {
   const ExtensionsByExtender& extensions = new_by_target.begin()->second;
-  for (const ExtendedSelector& handle : registered) {
-    if (extend_lone_registered_simple(handle, target, extensions)) continue;
+  for_each_handle(first, [&](const ExtendedSelector& handle) {
+    if (extend_lone_registered_simple(handle, target, extensions)) return;
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
-    if (!extended) continue;
+    if (!extended) return;
     bool changed = !extended->equals(handle.selector_list());
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
-  }
+  });
 }
 
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
@@ -292,7 +309,7 @@ bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handl
   SelectorList extended = rule_and_extender(ComplexSelector(std::move(rule.components), rule.line_break), extender);
   handle.replace_selector_list(std::move(extended));
   for_each_simple(extender, [&](const SimpleSelector& simple) {
-    simples_[simple].selectors.add(handle);
+    add_handle(simples_[simple].selectors, handle);
     if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) {
       register_selector(*pseudo->selector(), handle);
     }

@@ -100,22 +100,33 @@ class ExtensionStore {
   // Extensions that can stand in for one part of a compound.
   using Option = std::vector<Extension>;
   struct UsedTargets;
-  // The handles registered under one simple selector. Registering appends (skipping a repeat of
-  // the last handle), which needs no hashing; the repeats left behind are dropped when a target's
-  // handles are read, and whenever the list has doubled since they last were.
+  // The handles registered under one simple selector, in registration order: a chain of nodes
+  // in handle_nodes_, by position plus one (0 ends it), so that filing a rule allocates nothing
+  // of its own. Registering appends (skipping a repeat of the last handle), which needs no
+  // hashing; the repeats left behind are dropped when a target's handles are read, and whenever
+  // the list has doubled since they last were.
   struct HandleList {
-    std::vector<ExtendedSelector> handles;
-    size_t distinct = 0;  // the first `distinct` handles are known to hold no repeat
-
-    // `fresh`: the handle is in no list yet, so the list gains no repeat.
-    void add(const ExtendedSelector& handle, bool fresh = false);
-    // Leaves each handle once, in first-registration order.
-    void drop_repeats();
-    // The handles, each once, leaving the list empty.
-    std::vector<ExtendedSelector> take();
-    // Puts `taken` back in front of the handles added since.
-    void give_back(std::vector<ExtendedSelector> taken);
+    uint32_t first = 0;
+    uint32_t last = 0;
+    uint32_t size = 0;
+    uint32_t distinct = 0;  // the first `distinct` handles are known to hold no repeat
   };
+  struct HandleNode {
+    ExtendedSelector handle;
+    uint32_t next = 0;
+  };
+  // `fresh`: the handle is in no list yet, so the list gains no repeat.
+  void add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh = false);
+  // Leaves each handle once, in first-registration order.
+  void drop_repeats(HandleList& list);
+  // Puts `taken` (a list of distinct handles) in front of `list`.
+  void prepend_handles(HandleList& list, const HandleList& taken);
+  // The handles of the chain from node `at` on.
+  template <class F>
+  void for_each_handle(uint32_t at, F&& f) {
+    for (; at; at = handle_nodes_[at - 1].next) f(handle_nodes_[at - 1].handle);
+  }
+
   // What the store keeps about one simple selector, in one entry so that one lookup finds it all.
   struct SimpleRecord {
     // Every registered selector holding it, also inside a pseudo argument.
@@ -190,8 +201,8 @@ class ExtensionStore {
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   // `new_by_target` holds only the new extensions of `target`.
-  void extend_registered_selectors(std::span<const ExtendedSelector> registered, const SimpleSelector& target,
-                                   const ExtensionMap& new_by_target);
+  // The registered selectors are those of the handle chain from node `first` on.
+  void extend_registered_selectors(uint32_t first, const SimpleSelector& target, const ExtensionMap& new_by_target);
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
   // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
   // under what the extender adds. False when the general steps must rewrite it.
@@ -202,6 +213,8 @@ class ExtensionStore {
   void file_unfiled_selectors();
 
   SimpleIndex<SimpleRecord> simples_;
+  // The nodes of every record's handle list.
+  SegmentedArray<HandleNode> handle_nodes_;
   // The extensions of every target, each where its record points.
   SegmentedArray<ExtensionsByExtender> targets_;
   // Every extension as recorded for the simple selectors of its extender, chained per selector.
