@@ -226,6 +226,7 @@ TEST(ExtensionStore, RewrittenOneSimpleRuleIsReachedAsOneRegisteredExtended) {
       {".a", ".b", ".b"},          {".a", ".b.c", ".c"},         {".a", ".x .b", ".x"},
       {".a", ".x > .b", ".b"},     {".a", ":is(.b, .c)", ".c"},  {".a", ":not(.b)", ".b"},
       {"a", ".b:hover", ":hover"}, {"%p", ".b", ".b"},           {".a", ".a.b", ".b"},
+      {"#i", ".b", ".b"},          {"#i", "#j", "#j"},
       {".a", ".x,\n.b", ".b"},
       // The extender holds the rule's simple selector: rewriting files the rule under the target
       // while the target's rules are rewritten.

@@ -97,13 +97,49 @@ ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vect
   }
   ExtendedSelector handle =
       ExtendedSelector::make(has_extensions() ? extend_list(std::move(list)) : std::move(list));
-  unfiled_.push_back(handle);
+  UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
+  const SelectorList& registered = handle.selector_list();
+  if (registered.components.size() == 1) {
+    if (const SimpleSelector* simple = lone_simple(registered.components[0])) {
+      switch (simple->kind()) {
+        case SimpleSelector::Kind::Class:
+          unfiled.name = simple->as_class().name;
+          unfiled.kind = SimpleSelector::Kind::Class;
+          break;
+        case SimpleSelector::Kind::Id:
+          unfiled.name = simple->as_id().name;
+          unfiled.kind = SimpleSelector::Kind::Id;
+          break;
+        case SimpleSelector::Kind::Placeholder:
+          unfiled.name = simple->as_placeholder().name;
+          unfiled.kind = SimpleSelector::Kind::Placeholder;
+          break;
+        default:
+          break;
+      }
+    }
+  }
   return handle;
 }
 
 void ExtensionStore::file_unfiled_selectors() {
   // No list holds these handles yet, so filing them leaves no repeats to drop.
-  for (const ExtendedSelector& handle : unfiled_) register_selector(handle.selector_list(), handle, /*fresh=*/true);
+  for (const UnfiledRule& unfiled : unfiled_) {
+    switch (unfiled.kind) {
+      case SimpleSelector::Kind::Class:
+        add_handle(simples_[SimpleSelector(ClassSelector{unfiled.name})].selectors, unfiled.handle, true);
+        break;
+      case SimpleSelector::Kind::Id:
+        add_handle(simples_[SimpleSelector(IdSelector{unfiled.name})].selectors, unfiled.handle, true);
+        break;
+      case SimpleSelector::Kind::Placeholder:
+        add_handle(simples_[SimpleSelector(PlaceholderSelector{unfiled.name})].selectors, unfiled.handle, true);
+        break;
+      default:
+        register_selector(unfiled.handle.selector_list(), unfiled.handle, /*fresh=*/true);
+        break;
+    }
+  }
   unfiled_.clear();
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
   if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();

@@ -222,7 +222,15 @@ class ExtensionStore {
   // Handles registered since the last extension was recorded. Nothing can rewrite them before the
   // next one comes, so they are filed under their simple selectors only then: a stylesheet
   // without `@extend` files none, and the rules after its last `@extend` are never filed.
-  std::vector<ExtendedSelector> unfiled_;
+  //
+  // A rule that is one class, id or placeholder selector keeps that name beside its handle, so
+  // that filing it does not go back to its list.
+  struct UnfiledRule {
+    ExtendedSelector handle;
+    InternedString name;
+    SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;  // Universal: file from the list
+  };
+  std::vector<UnfiledRule> unfiled_;
   IdSet originals_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;
