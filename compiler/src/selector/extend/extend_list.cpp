@@ -139,14 +139,18 @@ ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSel
 }
 
 ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
-                                                                const ExtensionsByExtender* extensions) const {
+                                                                const ExtensionsByExtender* extensions,
+                                                                std::optional<bool>* covers) const {
   if (!extensions) return LoneSimple{true, nullptr};
   if (extensions->size() != 1 || !originals_.contains(complex.unique_id())) return LoneSimple{};
   const ComplexSelector& extender = extensions->begin()->second.extender;
-  if (may_cover(complex.components[0].compound().components()[0], extender) &&
-      ComplexSelector::is_superselector(complex.components, extender.components)) {
-    return LoneSimple{};
+  std::optional<bool> own;
+  std::optional<bool>& known = covers ? *covers : own;
+  if (!known) {
+    known = may_cover(complex.components[0].compound().components()[0], extender) &&
+            ComplexSelector::is_superselector(complex.components, extender.components);
   }
+  if (*known) return LoneSimple{};
   return LoneSimple{true, &extender};
 }
 

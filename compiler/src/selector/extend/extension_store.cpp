@@ -223,7 +223,8 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
     uint32_t at = registered.first;
-    while (at && extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources)) {
+    std::optional<bool> covers;
+    while (at && extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
       at = handle_nodes_[at - 1].next;
     }
     if (!at) return ok_status();
@@ -320,8 +321,9 @@ size_t ExtensionStore::Lookup::size() const { return store_ ? store_->targets_.s
 void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSelector& target,
                                                  const ExtensionMap& new_by_target) {
   const ExtensionsByExtender& extensions = new_by_target.begin()->second;
+  std::optional<bool> covers;
   for_each_handle(first, [&](const ExtendedSelector& handle) {
-    if (extend_lone_registered_simple(handle, target, extensions)) return;
+    if (extend_lone_registered_simple(handle, target, extensions, covers)) return;
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
     if (!extended) return;
     bool changed = !extended->equals(handle.selector_list());
@@ -331,13 +333,14 @@ void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSel
 }
 
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
-                                                   const ExtensionsByExtender& extensions) {
+                                                   const ExtensionsByExtender& extensions,
+                                                   std::optional<bool>& covers) {
   SelectorList& list = handle.list_for_rewrite();
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);
   if (!simple) return false;
-  const LoneSimple lone = lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr);
+  const LoneSimple lone = lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr, &covers);
   if (!lone.extender) return lone.settled;
   // The rule's simple selector already files the handle; the list gains the extender's. The
   // list is replaced, so the rule's components move into its new form.

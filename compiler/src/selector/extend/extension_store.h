@@ -181,7 +181,10 @@ class ExtensionStore {
   };
   LoneSimple lone_simple_extender(const ComplexSelector& complex, const Lookup& map) const;
   // The same where `extensions` are those of the rule's simple selector (null when it has none).
-  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions) const;
+  // Whether the rule covers the one extender depends on their structure alone: `covers`, when
+  // given, keeps the answer for the next rule of the same simple selector and extensions.
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions,
+                                  std::optional<bool>* covers = nullptr) const;
   // The simple selector of a complex selector that is one simple selector other than a selector
   // pseudo, or null.
   static const SimpleSelector* lone_simple(const ComplexSelector& complex);
@@ -205,9 +208,10 @@ class ExtensionStore {
   void extend_registered_selectors(uint32_t first, const SimpleSelector& target, const ExtensionMap& new_by_target);
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
   // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
-  // under what the extender adds. False when the general steps must rewrite it.
+  // under what the extender adds. False when the general steps must rewrite it. `covers` is kept
+  // across the rules that one set of extensions rewrites.
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
-                                     const ExtensionsByExtender& extensions);
+                                     const ExtensionsByExtender& extensions, std::optional<bool>& covers);
 
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
