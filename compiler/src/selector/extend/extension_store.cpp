@@ -19,6 +19,20 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
   }
 }
 
+// Appends `node` to the chain from `first` to `last` (positions plus one in `nodes`, 0 for none)
+// through the nodes' `next`.
+template <class Node>
+void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Node node) {
+  nodes.emplace_back(std::move(node));
+  const uint32_t number = nodes.size();
+  if (last) {
+    nodes[last - 1].next = number;
+  } else {
+    first = number;
+  }
+  last = number;
+}
+
 }  // namespace
 
 ExtensionStore::ExtensionStore(SourceSpan span)
@@ -30,14 +44,7 @@ ExtensionStore::ExtensionStore(SourceSpan span)
 void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
   if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
-  handle_nodes_.emplace_back(HandleNode{handle});
-  const uint32_t number = handle_nodes_.size();
-  if (list.last) {
-    handle_nodes_[list.last - 1].next = number;
-  } else {
-    list.first = number;
-  }
-  list.last = number;
+  append_chained(handle_nodes_, list.first, list.last, HandleNode{handle});
   ++list.size;
   if (fresh && !had_repeats) {
     ++list.distinct;
@@ -290,14 +297,7 @@ ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector&
 }
 
 void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
-  recorded_.emplace_back(RecordedExtension{extension});
-  const uint32_t number = recorded_.size();
-  if (record.last_as_extender) {
-    recorded_[record.last_as_extender - 1].next = number;
-  } else {
-    record.first_as_extender = number;
-  }
-  record.last_as_extender = number;
+  append_chained(recorded_, record.first_as_extender, record.last_as_extender, RecordedExtension{extension});
 }
 
 std::optional<std::vector<Extension>> ExtensionStore::recorded_as_extender(const SimpleRecord& record) const {
