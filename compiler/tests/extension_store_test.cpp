@@ -108,6 +108,9 @@ TEST(ExtensionStore, ScriptedSequencesGiveFinalSelectorsOfEarlierAndLaterRules) 
       {"an extender more specific than what covers it stays",
        {rule(".a"), rule(".a.b"), extend(".a")},
        {".a, .a.b", ".a.b"}},
+      {"each of several rules of the target is settled the same way",
+       {rule(".a"), rule(".a"), rule(".a.b"), extend(".a"), rule(".c"), rule(".c"), rule(".d"), extend(".c")},
+       {".a, .a.b", ".a, .a.b", ".a.b", ".c, .d", ".c, .d", ".d"}},
       {"a covered result is trimmed",
        {rule(".a.b"), rule(".c"), extend(".a"), extend(".b")},
        {".a.b, .c", ".c"}},
@@ -226,7 +229,11 @@ TEST(ExtensionStore, RewrittenOneSimpleRuleIsReachedAsOneRegisteredExtended) {
       {".a", ".b", ".b"},          {".a", ".b.c", ".c"},         {".a", ".x .b", ".x"},
       {".a", ".x > .b", ".b"},     {".a", ":is(.b, .c)", ".c"},  {".a", ":not(.b)", ".b"},
       {"a", ".b:hover", ":hover"}, {"%p", ".b", ".b"},           {".a", ".a.b", ".b"},
+      {"#i", ".b", ".b"},          {"#i", "#j", "#j"},
       {".a", ".x,\n.b", ".b"},
+      // The extender holds the rule's simple selector: rewriting files the rule under the target
+      // while the target's rules are rewritten.
+      {".a", ".a .b", ".b"},       {".a", ".a + .b", ".a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " by " + c.extender);
@@ -266,6 +273,33 @@ TEST(ExtensionStore, DeeplyNestedPseudosAreBounded) {
   EXPECT_EQ(within.selector_list().nesting_depth(), 200u);
   EXPECT_NE(text_of(within.selector_list()).find("(.a, .b)"), std::string::npos);
   EXPECT_EQ(deep.selector_list(), nested_has(1000));
+}
+
+}  // namespace
+}  // namespace tovin::extension_store_test
+
+namespace tovin::extension_store_test {
+namespace {
+
+// A rule rewritten by the general steps is filed again under all its parts after each rewrite,
+// so the lists of its parts fill with repeats, which are dropped as they grow and when a target's
+// rules are read: each later extension still rewrites it once.
+TEST(ExtensionStore, RuleFiledAgainAfterEveryRewriteIsRewrittenOncePerExtension) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back(".x" + std::to_string(i));
+  std::vector<Step> steps = {rule(".a .b")};
+  for (const std::string& name : names) {
+    steps.push_back(rule(name.c_str()));
+    steps.push_back(extend(".a"));
+  }
+  steps.push_back(rule(".y"));
+  steps.push_back(extend(".b"));
+  Script script;
+  ASSERT_TRUE(script.run(steps).ok());
+  // A later extender goes beside the rule, before the earlier ones.
+  std::string expected = ".a .b, .a .y";
+  for (auto name = names.rbegin(); name != names.rend(); ++name) expected += ", " + *name + " .b, " + *name + " .y";
+  EXPECT_EQ(script.texts()[0], expected);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // @extend: each target of the rule becomes an extension of the enclosing style rule's selector.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -6,6 +7,7 @@
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/visitor.h"
+#include "selector/extend/extend_target.h"
 #include "selector/extend/extension_store.h"
 #include "selector/list.h"
 #include "selector/selector_parser.h"
@@ -36,10 +38,16 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
   }
   std::string storage;
   const std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.value, /*trim=*/false, storage));
+  const std::vector<MediaQuery>* media = media_context ? &*media_context : nullptr;
+  // One plain simple selector, as most targets are, needs no selector list.
+  if (const std::optional<SimpleSelector> target = plain_extend_target(text)) {
+    TOVIN_TRY(extension_store->add_extension(enclosing_rule_selector->selector_list(), *target, rule.is_optional, media,
+                                             rule.span));
+    return StmtOutcome();
+  }
   const SelectorList targets =
       TOVIN_TRY(parse_selector_from_string(text, /*allows_parent=*/false, /*allows_placeholder=*/true, rule.span));
 
-  const std::vector<MediaQuery>* media = media_context ? &*media_context : nullptr;
   for (const ComplexSelector& complex : targets.components) {
     if (complex.components.size() != 1 || !complex.components.front().is_compound()) {
       return SassError::from_text("complex selectors may not be extended.", rule.span);

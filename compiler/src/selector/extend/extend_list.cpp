@@ -81,9 +81,13 @@ struct ExtensionStore::UsedTargets {
   std::optional<std::unordered_set<SimpleSelector, SimpleSelectorHash>> set;
 };
 
-SelectorList ExtensionStore::extend_list(SelectorList list) { return extend_list(std::move(list), extensions_); }
+SelectorList ExtensionStore::extend_list(SelectorList list) { return extend_list_with(std::move(list), Lookup(*this)); }
 
 SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& map) {
+  return extend_list_with(std::move(list), map);
+}
+
+SelectorList ExtensionStore::extend_list_with(SelectorList list, const Lookup& map) {
   if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
     // The list is ours: the rule's components move into its rewritten form.
     ComplexSelector& complex = list.components[0];
@@ -97,7 +101,7 @@ SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& 
   return extended ? std::move(*extended) : std::move(list);
 }
 
-std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const ExtensionMap& map) {
+std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const Lookup& map) {
   if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
     const ComplexSelector& complex = list.components[0];
     const LoneSimple lone = lone_simple_extender(complex, map);
@@ -107,7 +111,7 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
   std::optional<std::vector<ComplexSelector>> extended;
   for (size_t i = 0; i < list.components.size(); ++i) {
     const ComplexSelector& complex = list.components[i];
-    std::optional<std::vector<ComplexSelector>> result = extend_complex(complex, map);
+    std::optional<std::vector<ComplexSelector>> result = extend_complex_with(complex, map);
     if (result) {
       if (!extended && i == 0) {
         extended = std::move(result);
@@ -128,22 +132,25 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
 // place beside it. What extend_complex and trim give for it is the rule and the extender
 // unless the rule covers the extender; that one test is all that is left to make.
 ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
-                                                                const ExtensionMap& map) const {
+                                                                const Lookup& map) const {
   const SimpleSelector* simple = lone_simple(complex);
   if (!simple) return LoneSimple{};
-  auto found = map.find(*simple);
-  return lone_simple_extender(complex, found == map.end() ? nullptr : &found->second);
+  return lone_simple_extender(complex, map.find(*simple));
 }
 
 ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
-                                                                const ExtensionsByExtender* extensions) const {
+                                                                const ExtensionsByExtender* extensions,
+                                                                std::optional<bool>* covers) const {
   if (!extensions) return LoneSimple{true, nullptr};
   if (extensions->size() != 1 || !originals_.contains(complex.unique_id())) return LoneSimple{};
   const ComplexSelector& extender = extensions->begin()->second.extender;
-  if (may_cover(complex.components[0].compound().components()[0], extender) &&
-      ComplexSelector::is_superselector(complex.components, extender.components)) {
-    return LoneSimple{};
+  std::optional<bool> own;
+  std::optional<bool>& known = covers ? *covers : own;
+  if (!known) {
+    known = may_cover(complex.components[0].compound().components()[0], extender) &&
+            ComplexSelector::is_superselector(complex.components, extender.components);
   }
+  if (*known) return LoneSimple{};
   return LoneSimple{true, &extender};
 }
 
@@ -180,11 +187,16 @@ SelectorList ExtensionStore::rule_and_extender(ComplexSelector rule, const Compl
 }
 
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex) {
-  return extend_complex(complex, extensions_);
+  return extend_complex_with(complex, Lookup(*this));
 }
 
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const ComplexSelector& complex,
                                                                            const ExtensionMap& map) {
+  return extend_complex_with(complex, map);
+}
+
+std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex_with(const ComplexSelector& complex,
+                                                                                const Lookup& map) {
   const bool in_original = originals_.contains(complex.unique_id());
   const ComplexComponents& components = complex.components;
   if (components.size() == 1 && components[0].is_compound()) {
@@ -234,23 +246,23 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex(const
 }
 
 std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(const CompoundSelector& compound,
-                                                                                const ExtensionMap& map,
+                                                                                const Lookup& map,
                                                                                 bool in_original) {
   UsedTargets used(mode_ != ExtendMode::Normal);
   const SimpleSelectorSpan simples = compound.components();
   const Pseudo* only_pseudo = simples.size() == 1 ? simples[0].if_pseudo() : nullptr;
   if (simples.size() == 1 && !(only_pseudo && only_pseudo->has_selector())) {
     // The one option of the one simple selector: its extenders as they are.
-    auto found = map.find(simples[0]);
-    if (found == map.end()) return std::nullopt;
+    const ExtensionsByExtender* found = map.find(simples[0]);
+    if (!found) return std::nullopt;
     if (mode_ != ExtendMode::Normal && map.size() != 1) return std::nullopt;
     std::vector<ComplexSelector> extenders;
-    extenders.reserve(found->second.size() + 1);
+    extenders.reserve(found->size() + 1);
     if (mode_ != ExtendMode::Replace) {
       // The one-off of the compound's only simple selector is the compound itself.
       extenders.emplace_back(std::vector<ComplexSelectorComponent>{compound});
     }
-    for (const auto& entry : found->second) extenders.push_back(entry.second.extender);
+    for (const auto& entry : *found) extenders.push_back(entry.second.extender);
     return extenders;
   }
   std::optional<std::vector<Option>> options;
@@ -322,7 +334,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
 }
 
 std::optional<std::vector<ExtensionStore::Option>> ExtensionStore::extend_one_simple(const SimpleSelector& simple,
-                                                                                     const ExtensionMap& map,
+                                                                                     const Lookup& map,
                                                                                      UsedTargets& used) {
   const Pseudo* pseudo = simple.if_pseudo();
   if (pseudo && pseudo->has_selector()) {
@@ -345,15 +357,15 @@ std::optional<std::vector<ExtensionStore::Option>> ExtensionStore::extend_one_si
 }
 
 std::optional<ExtensionStore::Option> ExtensionStore::extensions_for_simple(const SimpleSelector& simple,
-                                                                            const ExtensionMap& map,
+                                                                            const Lookup& map,
                                                                             UsedTargets& used) const {
-  auto found = map.find(simple);
-  if (found == map.end()) return std::nullopt;
+  const ExtensionsByExtender* found = map.find(simple);
+  if (!found) return std::nullopt;
   used.add(simple);
   Option option;
-  option.reserve(found->second.size() + 1);
+  option.reserve(found->size() + 1);
   if (mode_ != ExtendMode::Replace) option.push_back(Extension::one_off(*this, simple));
-  for (const auto& entry : found->second) option.push_back(entry.second);
+  for (const auto& entry : *found) option.push_back(entry.second);
   return option;
 }
 
@@ -364,7 +376,7 @@ Extension ExtensionStore::prefix_extension(std::span<const SimpleSelector> simpl
                    source_specificity_for(simples), true, true};
 }
 
-std::optional<std::vector<Pseudo>> ExtensionStore::extend_pseudo(const Pseudo& pseudo, const ExtensionMap& map) {
+std::optional<std::vector<Pseudo>> ExtensionStore::extend_pseudo(const Pseudo& pseudo, const Lookup& map) {
   const SelectorList& own = *pseudo.selector();
   if (pseudo_depth_ >= kMaxPseudoDepth) return std::nullopt;
   ++pseudo_depth_;

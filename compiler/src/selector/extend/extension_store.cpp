@@ -19,35 +19,82 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
   }
 }
 
+// Appends `node` to the chain from `first` to `last` (positions plus one in `nodes`, 0 for none)
+// through the nodes' `next`.
+template <class Node>
+void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Node node) {
+  nodes.emplace_back(std::move(node));
+  const uint32_t number = nodes.size();
+  if (last) {
+    nodes[last - 1].next = number;
+  } else {
+    first = number;
+  }
+  last = number;
+}
+
 }  // namespace
 
 ExtensionStore::ExtensionStore(SourceSpan span)
-    : simples_(0, SimpleSelectorHash{fresh_hash_seed()}),
-      extensions_(0, SimpleSelectorHash{fresh_hash_seed()}),
+    : simples_(fresh_hash_seed()),
       originals_(fresh_hash_seed()),
       span_(span),
       seed_(fresh_hash_seed()) {}
 
-void ExtensionStore::HandleList::add(const ExtendedSelector& handle) {
-  if (!handles.empty() && handles.back() == handle) return;
-  handles.push_back(handle);
-  if (handles.size() > 2 * distinct + 8) drop_repeats();
+void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
+  if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
+  const bool had_repeats = list.distinct != list.size;
+  append_chained(handle_nodes_, list.first, list.last, HandleNode{handle});
+  ++list.size;
+  if (fresh && !had_repeats) {
+    ++list.distinct;
+  } else if (list.size > 2 * size_t{list.distinct} + 8) {
+    drop_repeats(list);
+  }
 }
 
-void ExtensionStore::HandleList::drop_repeats() {
+void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) {
+  if (!taken.first) return;
+  if (list.first) {
+    handle_nodes_[taken.last - 1].next = list.first;
+  } else {
+    list.last = taken.last;
+  }
+  list.first = taken.first;
+  list.size += taken.size;
+  // The taken handles are distinct; those filed meanwhile may repeat them.
+  list.distinct = taken.size;
+}
+
+void ExtensionStore::drop_repeats(HandleList& list) {
+  if (list.distinct == list.size) return;
   // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
+  // A dropped node stays in the array, out of every chain.
   static std::atomic<uint64_t> passes{0};
   const uint64_t pass = passes.fetch_add(1, std::memory_order_relaxed) + 1;
-  size_t kept = 0;
-  for (size_t i = 0; i < handles.size(); ++i) {
-    uint64_t& mark = handles[i].visit_mark();
-    if (mark == pass) continue;
-    mark = pass;
-    if (kept != i) handles[kept] = std::move(handles[i]);
-    ++kept;
+  uint32_t kept = 0;
+  uint32_t last_kept = 0;
+  for (uint32_t at = list.first; at;) {
+    HandleNode& node = handle_nodes_[at - 1];
+    const uint32_t next = node.next;
+    uint64_t& mark = node.handle.visit_mark();
+    if (mark != pass) {
+      mark = pass;
+      if (last_kept) {
+        handle_nodes_[last_kept - 1].next = at;
+      } else {
+        list.first = at;
+      }
+      last_kept = at;
+      ++kept;
+    }
+    at = next;
   }
-  handles.erase(handles.begin() + static_cast<ptrdiff_t>(kept), handles.end());
-  distinct = kept;
+  // The first handle is never a repeat, so a non-empty list keeps one.
+  handle_nodes_[last_kept - 1].next = 0;
+  list.last = last_kept;
+  list.size = kept;
+  list.distinct = kept;
 }
 
 ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
@@ -56,19 +103,56 @@ ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vect
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
   ExtendedSelector handle =
-      ExtendedSelector::make(extensions_.empty() ? std::move(list) : extend_list(std::move(list), extensions_));
-  unfiled_.push_back(handle);
+      ExtendedSelector::make(has_extensions() ? extend_list(std::move(list)) : std::move(list));
+  UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
+  const SelectorList& registered = handle.selector_list();
+  if (registered.components.size() == 1) {
+    if (const SimpleSelector* simple = lone_simple(registered.components[0])) {
+      switch (simple->kind()) {
+        case SimpleSelector::Kind::Class:
+          unfiled.name = simple->as_class().name;
+          unfiled.kind = SimpleSelector::Kind::Class;
+          break;
+        case SimpleSelector::Kind::Id:
+          unfiled.name = simple->as_id().name;
+          unfiled.kind = SimpleSelector::Kind::Id;
+          break;
+        case SimpleSelector::Kind::Placeholder:
+          unfiled.name = simple->as_placeholder().name;
+          unfiled.kind = SimpleSelector::Kind::Placeholder;
+          break;
+        default:
+          break;
+      }
+    }
+  }
   return handle;
 }
 
 void ExtensionStore::file_unfiled_selectors() {
-  for (const ExtendedSelector& handle : unfiled_) register_selector(handle.selector_list(), handle);
+  // No list holds these handles yet, so filing them leaves no repeats to drop.
+  for (const UnfiledRule& unfiled : unfiled_) {
+    switch (unfiled.kind) {
+      case SimpleSelector::Kind::Class:
+        add_handle(simples_[SimpleSelector(ClassSelector{unfiled.name})].selectors, unfiled.handle, true);
+        break;
+      case SimpleSelector::Kind::Id:
+        add_handle(simples_[SimpleSelector(IdSelector{unfiled.name})].selectors, unfiled.handle, true);
+        break;
+      case SimpleSelector::Kind::Placeholder:
+        add_handle(simples_[SimpleSelector(PlaceholderSelector{unfiled.name})].selectors, unfiled.handle, true);
+        break;
+      default:
+        register_selector(unfiled.handle.selector_list(), unfiled.handle, /*fresh=*/true);
+        break;
+    }
+  }
   unfiled_.clear();
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
   if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
 }
 
-void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle) {
+void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh) {
   // Pseudo arguments nest without bound, so they are walked from a work list (made only when a
   // pseudo argument turns up).
   std::vector<const SelectorList*> pending;
@@ -76,7 +160,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
   while (true) {
     for (const ComplexSelector& complex : current->components) {
       for_each_simple(complex, [&](const SimpleSelector& simple) {
-        simples_[simple].selectors.add(handle);
+        add_handle(simples_[simple].selectors, handle, fresh);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
           if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
         }
@@ -94,46 +178,45 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   const SimpleSelector target = target_in;
   file_unfiled_selectors();
 
-  // Copies: rewriting files handles under the target and may record extensions for it.
-  std::optional<std::vector<ExtendedSelector>> registered;
-  std::optional<std::vector<Extension>> recorded;
-  if (auto found = simples_.find(target); found != simples_.end()) {
-    SimpleRecord& record = found->second;
-    if (!record.selectors.handles.empty()) {
-      record.selectors.drop_repeats();
-      registered = record.selectors.handles;
-    }
-    if (!record.as_extender.empty()) recorded = record.as_extender;
-  }
+  // Rewriting files handles under the target and may record extensions for it. The target's
+  // handles are taken out of its list while they are rewritten, and put back in front of those
+  // filed meanwhile, whichever way this returns; its recorded extensions are copied.
+  SimpleRecord& target_record = simples_[target];
+  drop_repeats(target_record.selectors);
+  struct TakenHandles {
+    ExtensionStore& store;
+    HandleList& list;
+    const HandleList taken;
+    ~TakenHandles() { store.prepend_handles(list, taken); }
+  } taken{*this, target_record.selectors, std::exchange(target_record.selectors, HandleList{})};
+  const HandleList& registered = taken.taken;
+  std::optional<std::vector<Extension>> recorded = recorded_as_extender(target_record);
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
-  auto [slot, target_is_new] = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_});
-  ExtensionsByExtender& sources = slot->second;
-  const bool rewrites = registered || recorded;
+  const bool target_is_new = !target_record.as_target;
+  ExtensionsByExtender& sources = extensions_of_target(target);
+  const bool rewrites = registered.size != 0 || recorded;
   // Whether every extension of the target is new, so that the target's own entry can stand for
   // the new extensions (no copy of them is made).
   bool all_new = target_is_new;
   std::optional<ExtensionsByExtender> fresh;
   for (const ComplexSelector& complex : extender.components) {
     Extension state{complex, context, target, span, complex.specificity().max, is_optional, false};
-    if (auto existing = sources.find(complex); existing != sources.end()) {
-      if (rewrites && all_new) {
-        // Everything recorded so far by this call is new: it is the new part.
-        fresh.emplace(0, ComplexSelectorHash{seed_});
-        for (const auto& [key, value] : sources) fresh->insert({key, value});
-      }
+    if (ExtensionsByExtender::Entry* existing = sources.find(complex)) {
+      // Everything recorded so far by this call is new: it is the new part.
+      if (rewrites && all_new) fresh.emplace(sources);
       all_new = false;
-      existing.value() = TOVIN_TRY(Extension::merge(existing->second, state));
+      existing->second = TOVIN_TRY(Extension::merge(existing->second, state));
       continue;
     }
     for_each_simple(complex, [&](const SimpleSelector& simple) {
       SimpleRecord& record = simples_[simple];
-      record.as_extender.push_back(state);
+      record_as_extender(record, state);
       if (!record.source_specificity) record.source_specificity = state.specificity;
     });
     if (rewrites && !all_new) {
-      if (!fresh) fresh.emplace(0, ComplexSelectorHash{seed_});
+      if (!fresh) fresh.emplace(ComplexSelectorHash{seed_});
       fresh->insert({complex, state});
     }
     sources.insert({complex, std::move(state)});
@@ -146,26 +229,25 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     if (sources.empty()) return ok_status();
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
-    const std::span<const ExtendedSelector> handles(*registered);
-    size_t done = 0;
-    while (done < handles.size() && extend_lone_registered_simple(handles[done], target, sources)) ++done;
-    if (done == handles.size()) return ok_status();
+    uint32_t at = registered.first;
+    std::optional<bool> covers;
+    while (at && extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
+      at = handle_nodes_[at - 1].next;
+    }
+    if (!at) return ok_status();
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
-    new_by_target.insert(extensions_.extract(slot));
-    extend_registered_selectors(handles.subspan(done), target, new_by_target);
-    extensions_.insert(new_by_target.extract(new_by_target.begin()));
+    auto lent = new_by_target.emplace(target, std::move(sources)).first;
+    extend_registered_selectors(at, target, new_by_target);
+    sources = std::move(lent->second);
     return ok_status();
   }
-  if (all_new && !sources.empty()) {
-    fresh.emplace(0, ComplexSelectorHash{seed_});
-    for (const auto& [complex, state] : sources) fresh->insert({complex, state});
-  }
+  if (all_new && !sources.empty()) fresh.emplace(sources);
   if (!fresh) return ok_status();
 
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
   if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
-  if (registered) extend_registered_selectors(*registered, target, new_by_target);
+  if (registered.first) extend_registered_selectors(registered.first, target, new_by_target);
   return ok_status();
 }
 
@@ -180,19 +262,19 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
     const SimpleSelector& target = *extension.target;
     std::optional<std::vector<ComplexSelector>> results = extend_complex(extension.extender, new_by_target);
     if (!results) continue;
-    ExtensionsByExtender& of_target = extensions_.try_emplace(target, 0, ComplexSelectorHash{seed_}).first->second;
+    ExtensionsByExtender& of_target = extensions_of_target(target);
     for (ComplexSelector& result : *results) {
       Extension derived = extension;
       derived.extender = std::move(result);
-      if (auto existing = of_target.find(derived.extender); existing != of_target.end()) {
+      if (ExtensionsByExtender::Entry* existing = of_target.find(derived.extender)) {
         TOVIN_TRY(Extension::merge(existing->second, derived));
         continue;
       }
       for_each_simple(derived.extender,
-                      [&](const SimpleSelector& simple) { simples_[simple].as_extender.push_back(derived); });
+                      [&](const SimpleSelector& simple) { record_as_extender(simples_[simple], derived); });
       if (new_by_target.contains(target)) {
         if (!additional) additional.emplace(1, SimpleSelectorHash{seed_});
-        additional->try_emplace(target, 0, ComplexSelectorHash{seed_})
+        additional->try_emplace(target, ComplexSelectorHash{seed_})
             .first->second.insert_or_assign(derived.extender, derived);
       }
       ComplexSelector key = derived.extender;
@@ -208,27 +290,57 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
   return ok_status();
 }
 
-void ExtensionStore::extend_registered_selectors(std::span<const ExtendedSelector> registered,
-                                                 const SimpleSelector& target, const ExtensionMap& new_by_target) {
+ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector& target) {
+  SimpleRecord& record = simples_[target];
+  if (!record.as_target) record.as_target = &targets_.emplace_back(ComplexSelectorHash{seed_});
+  return *record.as_target;
+}
+
+void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
+  append_chained(recorded_, record.first_as_extender, record.last_as_extender, RecordedExtension{extension});
+}
+
+std::optional<std::vector<Extension>> ExtensionStore::recorded_as_extender(const SimpleRecord& record) const {
+  if (!record.first_as_extender) return std::nullopt;
+  std::vector<Extension> extensions;
+  for (uint32_t n = record.first_as_extender; n; n = recorded_[n - 1].next) extensions.push_back(recorded_[n - 1].extension);
+  return extensions;
+}
+
+const ExtensionsByExtender* ExtensionStore::Lookup::find(const SimpleSelector& simple) const {
+  if (store_) {
+    const SimpleRecord* record = store_->simples_.find(simple);
+    return record ? record->as_target : nullptr;
+  }
+  auto found = map_->find(simple);
+  return found == map_->end() ? nullptr : &found->second;
+}
+
+size_t ExtensionStore::Lookup::size() const { return store_ ? store_->targets_.size() : map_->size(); }
+
+void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSelector& target,
+                                                 const ExtensionMap& new_by_target) {
   const ExtensionsByExtender& extensions = new_by_target.begin()->second;
-  for (const ExtendedSelector& handle : registered) {
-    if (extend_lone_registered_simple(handle, target, extensions)) continue;
+  std::optional<bool> covers;
+  for_each_handle(first, [&](const ExtendedSelector& handle) {
+    if (extend_lone_registered_simple(handle, target, extensions, covers)) return;
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
-    if (!extended) continue;
+    if (!extended) return;
     bool changed = !extended->equals(handle.selector_list());
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
-  }
+  });
 }
 
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
-                                                   const ExtensionsByExtender& extensions) {
+                                                   const ExtensionsByExtender& extensions,
+                                                   std::optional<bool>& covers) {
   SelectorList& list = handle.list_for_rewrite();
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);
   if (!simple) return false;
-  const LoneSimple lone = lone_simple_extender(rule, simple->equals(target) ? &extensions : nullptr);
+  const LoneSimple lone = lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr, &covers);
   if (!lone.extender) return lone.settled;
   // The rule's simple selector already files the handle; the list gains the extender's. The
   // list is replaced, so the rule's components move into its new form.
@@ -236,7 +348,7 @@ bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handl
   SelectorList extended = rule_and_extender(ComplexSelector(std::move(rule.components), rule.line_break), extender);
   handle.replace_selector_list(std::move(extended));
   for_each_simple(extender, [&](const SimpleSelector& simple) {
-    simples_[simple].selectors.add(handle);
+    add_handle(simples_[simple].selectors, handle);
     if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) {
       register_selector(*pseudo->selector(), handle);
     }
@@ -256,7 +368,7 @@ Result<SelectorList> ExtensionStore::extend_or_replace(SelectorList selector, co
 
   ExtensionStore store(span);
   store.mode_ = mode;
-  ExtensionsByExtender extenders(0, ComplexSelectorHash{store.seed_});
+  ExtensionsByExtender extenders(ComplexSelectorHash{store.seed_});
   for (const ComplexSelector& complex : source.components) {
     extenders.insert_or_assign(complex, Extension{complex, nullptr, std::nullopt, span, complex.specificity().max,
                                                   true, false});

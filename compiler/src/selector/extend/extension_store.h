@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "error/result.h"
@@ -11,8 +10,10 @@
 #include "selector/extend/extended_selector.h"
 #include "selector/extend/extension.h"
 #include "selector/extend/extension_map.h"
+#include "selector/extend/simple_index.h"
 #include "selector/extend/unique_id_set.h"
 #include "selector/list.h"
+#include "utils/segmented_array.h"
 
 namespace tovin {
 
@@ -61,8 +62,9 @@ class ExtensionStore {
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
                        const std::vector<MediaQuery>* media, SourceSpan span);
 
-  // Files `handle` under every simple selector of `list`, also inside pseudo arguments.
-  void register_selector(const SelectorList& list, const ExtendedSelector& handle);
+  // Files `handle` under every simple selector of `list`, also inside pseudo arguments. `fresh`:
+  // no list holds the handle yet.
+  void register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh = false);
 
   // selector.extend (AllTargets) and selector.replace (Replace): `selector` extended by one
   // extension per complex selector of `source` for every simple selector of `targets`. Fails when
@@ -87,43 +89,89 @@ class ExtensionStore {
   int64_t source_specificity_for(std::span<const SimpleSelector> simples) const;
 
   // Whether any `@extend` has been recorded.
-  bool has_extensions() const { return !extensions_.empty(); }
+  bool has_extensions() const { return !targets_.empty(); }
   // Ids of the complex selectors as the author wrote them.
   IdSet& originals() { return originals_; }
   const IdSet& originals() const { return originals_; }
-  const ExtensionMap& extensions() const { return extensions_; }
   SourceSpan span() const { return span_; }
   ExtendMode mode() const { return mode_; }
 
  private:
   // Extensions that can stand in for one part of a compound.
   using Option = std::vector<Extension>;
-  template <class V>
-  using SimpleMap = std::unordered_map<SimpleSelector, V, SimpleSelectorHash>;
   struct UsedTargets;
-  // The handles registered under one simple selector. Registering appends (skipping a repeat of
-  // the last handle), which needs no hashing; the repeats left behind are dropped when a target's
-  // handles are read, and whenever the list has doubled since they last were.
+  // The handles registered under one simple selector, in registration order: a chain of nodes
+  // in handle_nodes_, by position plus one (0 ends it), so that filing a rule allocates nothing
+  // of its own. Registering appends (skipping a repeat of the last handle), which needs no
+  // hashing; the repeats left behind are dropped when a target's handles are read, and whenever
+  // the list has doubled since they last were.
   struct HandleList {
-    std::vector<ExtendedSelector> handles;
-    size_t distinct = 0;  // the length when repeats were last dropped
-
-    void add(const ExtendedSelector& handle);
-    // Leaves each handle once, in first-registration order.
-    void drop_repeats();
+    uint32_t first = 0;
+    uint32_t last = 0;
+    uint32_t size = 0;
+    uint32_t distinct = 0;  // the first `distinct` handles are known to hold no repeat
   };
+  struct HandleNode {
+    ExtendedSelector handle;
+    uint32_t next = 0;
+  };
+  // `fresh`: the handle is in no list yet, so the list gains no repeat.
+  void add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh = false);
+  // Leaves each handle once, in first-registration order.
+  void drop_repeats(HandleList& list);
+  // Puts `taken` (a list of distinct handles) in front of `list`.
+  void prepend_handles(HandleList& list, const HandleList& taken);
+  // The handles of the chain from node `at` on.
+  template <class F>
+  void for_each_handle(uint32_t at, F&& f) {
+    for (; at; at = handle_nodes_[at - 1].next) f(handle_nodes_[at - 1].handle);
+  }
+
   // What the store keeps about one simple selector, in one entry so that one lookup finds it all.
   struct SimpleRecord {
     // Every registered selector holding it, also inside a pseudo argument.
     HandleList selectors;
-    // The recorded extensions whose extender holds it, in recording order.
-    std::vector<Extension> as_extender;
+    // The recorded extensions whose extender holds it, in recording order: a chain through
+    // recorded_, by position plus one (0 ends it).
+    uint32_t first_as_extender = 0;
+    uint32_t last_as_extender = 0;
     // The specificity of the first extender it appeared in, once it has appeared in one.
     std::optional<int64_t> source_specificity;
+    // Its extensions as a target (in targets_), from the first `@extend` of it on; else null.
+    ExtensionsByExtender* as_target = nullptr;
   };
 
+  // Where extending finds the extensions of a simple selector: the store's own, or a map's.
+  class Lookup {
+   public:
+    Lookup(const ExtensionMap& map) : map_(&map) {}  // NOLINT: a map is a lookup
+    explicit Lookup(const ExtensionStore& store) : store_(&store) {}
+    // The extensions of `simple` as a target, or null when it is none.
+    const ExtensionsByExtender* find(const SimpleSelector& simple) const;
+    // How many targets there are.
+    size_t size() const;
+
+   private:
+    const ExtensionMap* map_ = nullptr;
+    const ExtensionStore* store_ = nullptr;
+  };
+
+  SelectorList extend_list_with(SelectorList list, const Lookup& map);
+  std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
+  // The store's extensions of `target`, made empty if it has none.
+  ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
+  // A copy of an extension as it was recorded, and the next one recorded for the same simple
+  // selector as extender.
+  struct RecordedExtension {
+    Extension extension;
+    uint32_t next = 0;
+  };
+  void record_as_extender(SimpleRecord& record, const Extension& extension);
+  // The extensions recorded with `record` as extender, in order; nothing when there are none.
+  std::optional<std::vector<Extension>> recorded_as_extender(const SimpleRecord& record) const;
+
   // `list` extended, or nothing when no complex selector of it was.
-  std::optional<SelectorList> extended_list(const SelectorList& list, const ExtensionMap& map);
+  std::optional<SelectorList> extended_list(const SelectorList& list, const Lookup& map);
   // A rule of one simple selector: settled when `map` has no extension of it (nothing changes),
   // or when its one extender is left beside it by trimming (then the extended list is
   // rule_and_extender). Anything else takes the general steps.
@@ -131,9 +179,12 @@ class ExtensionStore {
     bool settled = false;
     const ComplexSelector* extender = nullptr;
   };
-  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionMap& map) const;
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const Lookup& map) const;
   // The same where `extensions` are those of the rule's simple selector (null when it has none).
-  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions) const;
+  // Whether the rule covers the one extender depends on their structure alone: `covers`, when
+  // given, keeps the answer for the next rule of the same simple selector and extensions.
+  LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions,
+                                  std::optional<bool>* covers = nullptr) const;
   // The simple selector of a complex selector that is one simple selector other than a selector
   // pseudo, or null.
   static const SimpleSelector* lone_simple(const ComplexSelector& complex);
@@ -142,34 +193,48 @@ class ExtensionStore {
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
-                                                                  const ExtensionMap& map, bool in_original);
-  std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const ExtensionMap& map,
+                                                                  const Lookup& map, bool in_original);
+  std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const Lookup& map,
                                                        UsedTargets& used);
-  std::optional<Option> extensions_for_simple(const SimpleSelector& simple, const ExtensionMap& map,
+  std::optional<Option> extensions_for_simple(const SimpleSelector& simple, const Lookup& map,
                                               UsedTargets& used) const;
-  std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const ExtensionMap& map);
+  std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const Lookup& map);
   Extension prefix_extension(std::span<const SimpleSelector> simples) const;
 
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   // `new_by_target` holds only the new extensions of `target`.
-  void extend_registered_selectors(std::span<const ExtendedSelector> registered, const SimpleSelector& target,
-                                   const ExtensionMap& new_by_target);
+  // The registered selectors are those of the handle chain from node `first` on.
+  void extend_registered_selectors(uint32_t first, const SimpleSelector& target, const ExtensionMap& new_by_target);
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
   // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
-  // under what the extender adds. False when the general steps must rewrite it.
+  // under what the extender adds. False when the general steps must rewrite it. `covers` is kept
+  // across the rules that one set of extensions rewrites.
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
-                                     const ExtensionsByExtender& extensions);
+                                     const ExtensionsByExtender& extensions, std::optional<bool>& covers);
 
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
 
-  SimpleMap<SimpleRecord> simples_;
+  SimpleIndex<SimpleRecord> simples_;
+  // The nodes of every record's handle list.
+  SegmentedArray<HandleNode> handle_nodes_;
+  // The extensions of every target, each where its record points.
+  SegmentedArray<ExtensionsByExtender> targets_;
+  // Every extension as recorded for the simple selectors of its extender, chained per selector.
+  SegmentedArray<RecordedExtension> recorded_;
   // Handles registered since the last extension was recorded. Nothing can rewrite them before the
   // next one comes, so they are filed under their simple selectors only then: a stylesheet
   // without `@extend` files none, and the rules after its last `@extend` are never filed.
-  std::vector<ExtendedSelector> unfiled_;
-  ExtensionMap extensions_;
+  //
+  // A rule that is one class, id or placeholder selector keeps that name beside its handle, so
+  // that filing it does not go back to its list.
+  struct UnfiledRule {
+    ExtendedSelector handle;
+    InternedString name;
+    SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;  // Universal: file from the list
+  };
+  std::vector<UnfiledRule> unfiled_;
   IdSet originals_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;

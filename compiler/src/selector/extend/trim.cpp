@@ -12,10 +12,8 @@ namespace tovin {
 int64_t ExtensionStore::source_specificity_for(std::span<const SimpleSelector> simples) const {
   int64_t largest = 0;
   for (const SimpleSelector& simple : simples) {
-    auto found = simples_.find(simple);
-    if (found != simples_.end() && found->second.source_specificity) {
-      largest = std::max(largest, *found->second.source_specificity);
-    }
+    const SimpleRecord* found = simples_.find(simple);
+    if (found && found->source_specificity) largest = std::max(largest, *found->source_specificity);
   }
   return largest;
 }

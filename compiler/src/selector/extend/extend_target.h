@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "selector/simple.h"
+
+namespace tovin {
+
+// The target of an `@extend` written as most are: one class, placeholder or id selector with a
+// plain ASCII name ("." "%" or "#" and the name, nothing around them). It is the simple
+// selector the selector parser reads from the same text; nothing for any other text, which the
+// parser reads.
+std::optional<SimpleSelector> plain_extend_target(std::string_view text);
+
+}  // namespace tovin

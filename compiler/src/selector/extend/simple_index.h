@@ -1,0 +1,128 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "selector/selector_hash.h"
+#include "selector/simple.h"
+#include "utils/segmented_array.h"
+
+namespace tovin {
+
+// Simple selector -> one record of the extension store. The store looks up a simple selector for
+// every rule it registers and files, so the index is one array of small slots probed in place
+// (open addressing: a lookup reads one or two cache lines, not a chain of nodes), and the
+// records sit in an append-only segmented array, so a record keeps its address for the index's
+// lifetime: the store may hold a reference to one while it adds others. Nothing is ever removed.
+//
+// Runs of lookups of one selector (rules of one class filed in a row) are answered by the last
+// entry found, without hashing.
+// Structural equality of simple selectors, with the kinds that are a name compared in place.
+inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case SimpleSelector::Kind::Class:
+      return a.as_class().name == b.as_class().name;
+    case SimpleSelector::Kind::Id:
+      return a.as_id().name == b.as_id().name;
+    case SimpleSelector::Kind::Placeholder:
+      return a.as_placeholder().name == b.as_placeholder().name;
+    default:
+      return a.equals(b);
+  }
+}
+
+template <class Record>
+class SimpleIndex {
+ public:
+  explicit SimpleIndex(uint64_t seed) : hash_{seed} {}
+  SimpleIndex(SimpleIndex&& other) noexcept
+      : hash_(other.hash_), slots_(std::move(other.slots_)), entries_(std::move(other.entries_)),
+        last_(std::exchange(other.last_, nullptr)) {}
+  SimpleIndex& operator=(SimpleIndex&& other) noexcept {
+    hash_ = other.hash_;
+    slots_ = std::move(other.slots_);
+    entries_ = std::move(other.entries_);
+    last_ = std::exchange(other.last_, nullptr);
+    return *this;
+  }
+
+  uint32_t size() const { return entries_.size(); }
+
+  Record* find(const SimpleSelector& simple) {
+    const SimpleIndex& self = *this;
+    return const_cast<Record*>(self.find(simple));
+  }
+  const Record* find(const SimpleSelector& simple) const {
+    if (last_ && same_simple(last_->key, simple)) return &last_->record;
+    const Entry* entry = find_entry(simple, hash_(simple));
+    return entry ? &entry->record : nullptr;
+  }
+
+  // The record of `simple`, made empty if it has none.
+  Record& operator[](const SimpleSelector& simple) {
+    if (last_ && same_simple(last_->key, simple)) return last_->record;
+    const uint64_t hash = hash_(simple);
+    if (const Entry* entry = find_entry(simple, hash)) return const_cast<Entry*>(entry)->record;
+    if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
+    Entry& entry = entries_.emplace_back(simple, hash);
+    place(hash, entries_.size());
+    last_ = &entry;
+    return entry.record;
+  }
+
+ private:
+  struct Entry {
+    Entry(const SimpleSelector& k, uint64_t h) : key(k), hash(h) {}
+    SimpleSelector key;
+    uint64_t hash;
+    Record record{};
+  };
+  // An empty slot has entry 0; else entry is the index of the entry plus one, and tag the high
+  // half of its hash, which settles most mismatches without reading the entry.
+  struct Slot {
+    uint32_t tag = 0;
+    uint32_t entry = 0;
+  };
+
+  static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+
+  const Entry* find_entry(const SimpleSelector& simple, uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot slot = slots_[i];
+      if (slot.entry == 0) return nullptr;
+      if (slot.tag != tag_of(hash)) continue;
+      const Entry& entry = entries_[slot.entry - 1];
+      if (entry.hash == hash && same_simple(entry.key, simple)) {
+        // Entries live in the array's own storage, never in a const object.
+        last_ = const_cast<Entry*>(&entry);
+        return &entry;
+      }
+    }
+  }
+
+  // Puts entry `number` (index plus one) in the first free slot of its probe sequence.
+  void place(uint64_t hash, uint32_t number) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].entry != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{tag_of(hash), number};
+  }
+
+  // Doubles the slots (at most half of them are used), placing every entry again by its hash.
+  void grow() {
+    slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), Slot{});
+    for (uint32_t n = 0; n < entries_.size(); ++n) place(entries_[n].hash, n + 1);
+  }
+
+  SimpleSelectorHash hash_;
+  std::vector<Slot> slots_;
+  SegmentedArray<Entry> entries_;
+  // The entry found or made last.
+  mutable Entry* last_ = nullptr;
+};
+
+}  // namespace tovin
