@@ -57,8 +57,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   // A top-level rule ends a group: a blank line follows the last output at this level.
   if (was_excluded || !had_enclosing_rule) {
     if (std::optional<CssTreeIdx> last = TOVIN_TRY(tree.last_child(current_parent))) {
-      CssTree::WriteAccess node = TOVIN_TRY(tree.get_mut(*last));
-      if (node.stmt()) node->set_group_end(true);
+      TOVIN_TRY(tree.set_group_end(*last));
     }
   }
   return StmtOutcome();
