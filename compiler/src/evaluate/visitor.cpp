@@ -6,6 +6,7 @@
 #include "ast/interpolation.h"
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
+#include "evaluate/selector_memo.h"
 #include "module/configuration.h"
 #include "module/module.h"
 #include "selector/extend/extension_store.h"
@@ -26,6 +27,7 @@ Visitor::Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpa
       source_map(source_map),
       start_span(start_span),
       scope_maps(this->environment->registry()),
+      selector_memo(std::make_unique<SelectorMemo>()),
       configuration(Configuration::empty()) {}
 
 Visitor::~Visitor() { scope_maps->release_all(); }

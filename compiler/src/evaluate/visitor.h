@@ -30,6 +30,7 @@ namespace tovin {
 
 class CalculationArg;
 class Configuration;
+class SelectorMemo;
 class ExtensionStore;
 class Module;
 class MediaQuerySources;
@@ -85,6 +86,8 @@ class Visitor {
   Rc<ScopeMapRegistry> scope_maps;
   // Calls: the stylesheet being run, which closures and content blocks keep alive.
   StylesheetPtr current_stylesheet;
+  // Style rules' plain selector lists read lately, by text.
+  std::unique_ptr<SelectorMemo> selector_memo;
 
   // --- Modules: loading, @use, @forward and Sass @import (module/) ---------------------------
   // Every module executed in this compilation, by the canonical url of its stylesheet.
@@ -209,6 +212,9 @@ class Visitor {
   Result<StmtOutcome> visit_style(const AstStyle& style);
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
+  // A style rule's selector text at `span` as a list, "&" not resolved yet: remembered when it
+  // was read lately, else parsed (and remembered when plain).
+  Result<SelectorList> parse_style_rule_selector(std::string_view text, SourceSpan span);
   // Where `add_child` appends: the nearest of `current_parent` and its ancestors that is not a
   // style rule, opened as `open_parent` does.
   Result<CssTreeIdx> child_parent();
