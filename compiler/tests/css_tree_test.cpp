@@ -152,6 +152,35 @@ TEST(CssTree, CellBorrowStates) {
   EXPECT_FALSE(tree.get(5000).ok());
 }
 
+// The unguarded kind test and group mark answer as `get` and `get_mut` would, borrows
+// included.
+TEST(CssTree, StyleRuleTestAndGroupEndFollowTheGuards) {
+  CssTree tree;
+  CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);
+  CssTreeIdx d = tree.add_stmt(null_decl("x"), a);
+  EXPECT_TRUE(tree.is_style_rule(a).value());
+  EXPECT_FALSE(tree.is_style_rule(d).value());
+  EXPECT_FALSE(tree.is_style_rule(CssTree::ROOT).value());
+  EXPECT_FALSE(tree.is_style_rule(5000).ok());
+  {
+    auto reader = tree.get(a);
+    EXPECT_TRUE(tree.is_style_rule(a).value());
+    Status marked = tree.set_group_end(a);
+    ASSERT_FALSE(marked.ok());
+    EXPECT_EQ(marked.error().message(), "internal error: already borrowed");
+  }
+  {
+    auto writer = tree.get_mut(a);
+    Result<bool> read = tree.is_style_rule(a);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(), "internal error: already mutably borrowed");
+  }
+  EXPECT_TRUE(tree.set_group_end(CssTree::ROOT).ok());
+  ASSERT_TRUE(tree.set_group_end(a).ok());
+  EXPECT_TRUE(tree.get(a).value()->is_group_end());
+  EXPECT_FALSE(tree.set_group_end(5000).ok());
+}
+
 TEST(CssStmt, CopyWithoutChildrenSharesTheSelector) {
   CssStmt original = rule({"a"}, true);
   CssStmt copy = original.copy_without_children().take_value();

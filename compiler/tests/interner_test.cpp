@@ -52,6 +52,11 @@ TEST(Interner, KeysAreStableAndIncreasing) {
   EXPECT_EQ(second.as_str(), "interner-test-second");
   EXPECT_EQ(InternedString::find("interner-test-never"), InternedString());
   EXPECT_FALSE(first.is_null());
+  EXPECT_EQ(InternedString().as_str(), "");
+  // Texts stay readable by key while the table of texts grows many times over.
+  for (int i = 0; i < 5000; ++i) InternedString::intern("interner-test-grow-" + std::to_string(i));
+  EXPECT_EQ(first.as_str(), "interner-test-first");
+  EXPECT_EQ(InternedString::find("interner-test-grow-4999").as_str(), "interner-test-grow-4999");
 }
 
 TEST(Interner, OrderedByFirstInterning) {

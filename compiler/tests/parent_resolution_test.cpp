@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "error/sass_error.h"
+#include "selector/parent_resolution.h"
 #include "selector_test_support.h"
 
 namespace tovin::parent_resolution_test {
@@ -126,6 +127,58 @@ TEST(ParentResolution, ContainsParentSelector) {
   EXPECT_TRUE(parse_list(".a, .b &").contains_parent_selector());
   EXPECT_TRUE(parse_list(":is(.b, :not(&))").contains_parent_selector());
   EXPECT_FALSE(parse_list(":is(.b, :not(.c))").contains_parent_selector());
+}
+
+// The shortcuts for one complex selector and for one compound holding "&" give what the
+// general steps give: the same selectors, line breaks and errors. Long selectors and compounds
+// pass the parts kept on the stack.
+TEST(ParentResolution, ShortcutsMatchTheGeneralSteps) {
+  struct Case {
+    const char* selector;
+    const char* parent;
+    bool implicit_parent = true;
+  };
+  const Case cases[] = {
+      {".x", ".a,\n.b"},
+      {".x", ".a", false},
+      {"&", ".a,\n.b"},
+      {"&.c:hover", ".a, .b > .d"},
+      {"&-s", ".a .b, #i"},
+      {".c > &-s + .d", ".a ~ .b"},
+      {"& + &", ".a, .b"},
+      {":not(&) .x", ".a, .b"},
+      {"&:is(.z, &-y)", ".a"},
+      {".x,\n&.y", ".a"},
+      {".a .b .c .d .e > .f & .g .h .i", ".p .q .r .s .t .u .v"},
+      {"&.a.b.c.d.e.f.g.h.i", ".p.q.r"},
+      {".x .y .z .w .v .u .t .s .r", ".p .q"},
+      {"&-s", "[x]"},
+      {"&.c", ".b, .a >"},
+      {"& .x, & &", ".a >"},
+  };
+  auto breaks = [](const SelectorList& list) {
+    std::string out;
+    for (const ComplexSelector& c : list.components) out += c.line_break ? '1' : '0';
+    return out;
+  };
+  for (const Case& c : cases) {
+    SelectorList parent = parse_selector_from_string(c.parent, true, true, {50, 90}).take_value();
+    Result<SelectorList> fast = parse_selector_from_string(c.selector, true, true, {0, 40})
+                                    .take_value()
+                                    .resolve_parent_selectors(&parent, c.implicit_parent);
+    Result<SelectorList> general = resolve_parent_selectors_in_general(
+        parse_selector_from_string(c.selector, true, true, {0, 40}).take_value(), &parent, c.implicit_parent);
+    ASSERT_EQ(fast.ok(), general.ok()) << c.selector << " under " << c.parent;
+    if (!fast.ok()) {
+      EXPECT_EQ(fast.error().message(), general.error().message()) << c.selector;
+      EXPECT_EQ(*fast.error().span(), *general.error().span()) << c.selector;
+      continue;
+    }
+    EXPECT_EQ(fast.value(), general.value()) << c.selector << " under " << c.parent;
+    EXPECT_EQ(text_of(fast.value()), text_of(general.value())) << c.selector;
+    EXPECT_EQ(breaks(fast.value()), breaks(general.value())) << c.selector;
+    EXPECT_EQ(fast.value().span, general.value().span) << c.selector;
+  }
 }
 
 // Resolving ":is(&)" repeatedly nests the parent deeper each time; past the depth the writer

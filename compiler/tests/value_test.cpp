@@ -46,6 +46,41 @@ TEST(SassValue, IsSmall) {
   EXPECT_EQ(sizeof(Unit), 16u);
 }
 
+// Copies, moves and assignments between values of every kind (a record shared with the value
+// assigned over included) keep each value whole and every record counted: the debug text shows
+// the value, and the sanitizer build finds a record freed too soon or never.
+TEST(SassValue, CopiesMovesAndAssignmentsAcrossKinds) {
+  Builtin f = Builtin::make(nullptr);
+  const std::vector<SassValue> values = {
+      SassValue::true_value(), SassValue(), n(2, "px"), n(1, "px").as_number().multiply(n(2, "s").as_number()),
+      space({n(1), uq("a")}), rgb(1, 2, 3), q("t"), uq(""), map({{uq("k"), n(1)}}), arglist({n(1)}),
+      SassValue::function(SassFunction::builtin(id("f"), f)), calc(CalculationName::Calc, {cn(1, "px")}),
+  };
+  for (const SassValue& a : values) {
+    for (const SassValue& b : values) {
+      SassValue copy = a;
+      copy = b;
+      EXPECT_EQ(copy.debug_text(), b.debug_text());
+      SassValue moved_into = a;
+      SassValue source = b;
+      moved_into = std::move(source);
+      EXPECT_EQ(moved_into.debug_text(), b.debug_text());
+      SassValue constructed(std::move(moved_into));
+      EXPECT_EQ(constructed.kind(), b.kind());
+      EXPECT_TRUE(constructed.equals(b) || b.kind() == Kind::Null) << b.debug_text();
+    }
+    SassValue self = a;
+    const SassValue& alias = self;
+    self = alias;
+    self = std::move(self);
+    EXPECT_EQ(self.debug_text(), a.debug_text());
+  }
+  // A list assigned its own element: the element is copied before the list lets go of it.
+  SassValue list = space({q("inner"), n(1)});
+  list = list.list_elems()[0];
+  EXPECT_EQ(list.debug_text(), q("inner").debug_text());
+}
+
 TEST(SassValue, Equality) {
   Builtin f1 = Builtin::make(nullptr), f2 = Builtin::make(nullptr);
   auto fn = [](Builtin b, std::string_view name) { return SassValue::function(SassFunction::builtin(id(name), b)); };

@@ -63,6 +63,25 @@ Result<CssTree::WriteAccess> CssTree::get_mut(CssTreeIdx idx) {
   return WriteAccess(store_.get(), i, store_->stmt_mut(i));
 }
 
+Result<bool> CssTree::is_style_rule(CssTreeIdx idx) const {
+  if (idx >= store_->size()) return css_tree_out_of_range();
+  const auto i = static_cast<uint32_t>(idx);
+  if (!store_->borrows.empty()) {
+    CssTreeStore::Borrow* b = css_tree_find_borrow(*store_, i);
+    if (b && b->state < 0) return css_tree_internal_error("internal error: already mutably borrowed");
+  }
+  const CssTreeNode& node = store_->node(i);
+  return css_tree_is_present(node) && node.kind == CssStmtKind::StyleRule;
+}
+
+Status CssTree::set_group_end(CssTreeIdx idx) {
+  if (idx >= store_->size()) return css_tree_out_of_range();
+  const auto i = static_cast<uint32_t>(idx);
+  if (!store_->borrows.empty() && css_tree_find_borrow(*store_, i)) return css_tree_already_borrowed();
+  if (css_tree_is_present(store_->node(i))) store_->stmt_mut(i).set_group_end(true);
+  return ok_status();
+}
+
 Result<bool> CssTree::has_later_sibling(CssTreeIdx idx) const {
   if (idx == ROOT) return false;
   if (idx >= store_->size()) return css_tree_out_of_range();

@@ -94,6 +94,12 @@ class CssTree {
   Result<ReadAccess> get(CssTreeIdx idx) const;
   Result<WriteAccess> get_mut(CssTreeIdx idx);
 
+  // Whether the node holds a style rule, read as `get` reads it but without a guard: an error
+  // while a writer holds the node.
+  Result<bool> is_style_rule(CssTreeIdx idx) const;
+  // Marks the node's statement as the end of a group, written as `get_mut` writes it but without
+  // a guard: an error while any guard holds the node; nothing for a node without a statement.
+  Status set_group_end(CssTreeIdx idx);
   // Whether a later child of the same parent follows; false for the root.
   Result<bool> has_later_sibling(CssTreeIdx idx) const;
   // The parent of a statement other than the root.

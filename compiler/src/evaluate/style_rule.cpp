@@ -8,10 +8,12 @@
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
+#include "evaluate/selector_memo.h"
 #include "evaluate/visitor.h"
 #include "parse/query_parser.h"
 #include "selector/extend/extension_store.h"
 #include "selector/list.h"
+#include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
 #include "value/sass_map.h"
 
@@ -33,7 +35,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
   if (context.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
-  SelectorList parsed = TOVIN_TRY(parse_selector_from_string(text, !in_plain_css, !in_plain_css, rule.selector_span()));
+  SelectorList parsed = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
   const SelectorList* parent = enclosing_rule_selector ? &enclosing_rule_selector->selector_list() : nullptr;
   SelectorList resolved = TOVIN_TRY(
       std::move(parsed).resolve_parent_selectors(parent, !context.has(ContextFlags::STYLE_RULE_EXCLUDED)));
@@ -57,11 +59,20 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   // A top-level rule ends a group: a blank line follows the last output at this level.
   if (was_excluded || !had_enclosing_rule) {
     if (std::optional<CssTreeIdx> last = TOVIN_TRY(tree.last_child(current_parent))) {
-      CssTree::WriteAccess node = TOVIN_TRY(tree.get_mut(*last));
-      if (node.stmt()) node->set_group_end(true);
+      TOVIN_TRY(tree.set_group_end(*last));
     }
   }
   return StmtOutcome();
+}
+
+Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span) {
+  const bool allowed = !in_plain_css;
+  if (std::optional<SelectorList> known = selector_memo->find(text, allowed, allowed, span)) return std::move(*known);
+  if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
+    selector_memo->remember(text, allowed, allowed, *plain);
+    return std::move(*plain);
+  }
+  return parse_selector_in_full(text, allowed, allowed, span);
 }
 
 // Inside @keyframes a rule's selector is a list of keyframe selectors.

@@ -165,9 +165,14 @@ Result<SassValue> Visitor::visit_parent_selector() {
 }
 
 Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
+  const InterpolationParts& parts = literal.value.text.contents;
+  // Most literals are one plain text: nothing is evaluated, so no context to set.
+  if (parts.size() == 1) {
+    if (auto plain = parts.front().as_string()) return SassValue::string(std::string(*plain), literal.value.quotes);
+  }
   ContextFlagsScope not_in_supports(context, ContextFlags::SUPPORTS_DECLARATION, false);
   std::string text;
-  for (const InterpolationPart& part : literal.value.text.contents) {
+  for (const InterpolationPart& part : parts) {
     if (auto plain = part.as_string()) {
       text += *plain;
       continue;

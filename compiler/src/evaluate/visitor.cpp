@@ -6,6 +6,7 @@
 #include "ast/interpolation.h"
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
+#include "evaluate/selector_memo.h"
 #include "module/configuration.h"
 #include "module/module.h"
 #include "selector/extend/extension_store.h"
@@ -26,6 +27,7 @@ Visitor::Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpa
       source_map(source_map),
       start_span(start_span),
       scope_maps(this->environment->registry()),
+      selector_memo(std::make_unique<SelectorMemo>()),
       configuration(Configuration::empty()) {}
 
 Visitor::~Visitor() { scope_maps->release_all(); }
@@ -86,31 +88,36 @@ Result<std::string_view> Visitor::interpolation_to_text_view(const Interpolation
 }
 
 Result<CssTreeIdx> Visitor::add_child(CssStmt stmt) {
-  CssTreeIdx parent = current_parent;
-  while (parent != CssTree::ROOT) {
-    bool is_style_rule;
-    {
-      CssTree::ReadAccess node = TOVIN_TRY(tree.get(parent));
-      is_style_rule = node.stmt() && node->kind() == CssStmtKind::StyleRule;
-    }
-    if (!is_style_rule) break;
-    parent = TOVIN_TRY(tree.parent_of(parent));
-  }
-  return add_with_later_sibling_check(std::move(stmt), parent);
+  const CssTreeIdx parent = TOVIN_TRY(child_parent());
+  return tree.add_stmt(std::move(stmt), parent);
+}
+
+Result<CssTreeIdx> Visitor::add_child(CssStyleRule rule) {
+  const CssTreeIdx parent = TOVIN_TRY(child_parent());
+  return tree.add_stmt(std::move(rule), parent);
 }
 
 Result<CssTreeIdx> Visitor::add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent) {
-  if (parent != CssTree::ROOT && TOVIN_TRY(tree.has_later_sibling(parent))) {
-    std::optional<CssStmt> copy;
-    {
-      CssTree::ReadAccess node = TOVIN_TRY(tree.get(parent));
-      if (!node.stmt()) return SassError::from_text("internal error: a parent left the output tree.", current_span());
-      copy.emplace(TOVIN_TRY(node->copy_without_children()));
-    }
-    const CssTreeIdx grandparent = TOVIN_TRY(tree.parent_of(parent));
-    parent = tree.add_stmt(std::move(*copy), grandparent);
-  }
+  parent = TOVIN_TRY(open_parent(parent));
   return tree.add_stmt(std::move(stmt), parent);
+}
+
+Result<CssTreeIdx> Visitor::child_parent() {
+  CssTreeIdx parent = current_parent;
+  while (parent != CssTree::ROOT && TOVIN_TRY(tree.is_style_rule(parent))) parent = TOVIN_TRY(tree.parent_of(parent));
+  return open_parent(parent);
+}
+
+Result<CssTreeIdx> Visitor::open_parent(CssTreeIdx parent) {
+  if (parent == CssTree::ROOT || !TOVIN_TRY(tree.has_later_sibling(parent))) return parent;
+  std::optional<CssStmt> copy;
+  {
+    CssTree::ReadAccess node = TOVIN_TRY(tree.get(parent));
+    if (!node.stmt()) return SassError::from_text("internal error: a parent left the output tree.", current_span());
+    copy.emplace(TOVIN_TRY(node->copy_without_children()));
+  }
+  const CssTreeIdx grandparent = TOVIN_TRY(tree.parent_of(parent));
+  return tree.add_stmt(std::move(*copy), grandparent);
 }
 
 }  // namespace tovin

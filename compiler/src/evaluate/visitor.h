@@ -30,6 +30,7 @@ namespace tovin {
 
 class CalculationArg;
 class Configuration;
+class SelectorMemo;
 class ExtensionStore;
 class Module;
 class MediaQuerySources;
@@ -85,6 +86,8 @@ class Visitor {
   Rc<ScopeMapRegistry> scope_maps;
   // Calls: the stylesheet being run, which closures and content blocks keep alive.
   StylesheetPtr current_stylesheet;
+  // Style rules' plain selector lists read lately, by text.
+  std::unique_ptr<SelectorMemo> selector_memo;
 
   // --- Modules: loading, @use, @forward and Sass @import (module/) ---------------------------
   // Every module executed in this compilation, by the canonical url of its stylesheet.
@@ -132,6 +135,9 @@ class Visitor {
   // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
   // past it, so that output keeps source order.
   Result<CssTreeIdx> add_child(CssStmt stmt);
+  // The same for a style rule, whose record goes into the tree without passing through a
+  // `CssStmt`.
+  Result<CssTreeIdx> add_child(CssStyleRule rule);
   // Appends under `parent`, first opening a copy of it when it already has a later sibling.
   Result<CssTreeIdx> add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent);
 
@@ -206,6 +212,14 @@ class Visitor {
   Result<StmtOutcome> visit_style(const AstStyle& style);
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
+  // A style rule's selector text at `span` as a list, "&" not resolved yet: remembered when it
+  // was read lately, else parsed (and remembered when plain).
+  Result<SelectorList> parse_style_rule_selector(std::string_view text, SourceSpan span);
+  // Where `add_child` appends: the nearest of `current_parent` and its ancestors that is not a
+  // style rule, opened as `open_parent` does.
+  Result<CssTreeIdx> child_parent();
+  // `parent`, or a childless copy of it appended after it when it has a later sibling.
+  Result<CssTreeIdx> open_parent(CssTreeIdx parent);
 
   // Control flow (@if, @for, @each, @while) and the rules for messages and extension (@warn,
   // @debug, @error, @extend).

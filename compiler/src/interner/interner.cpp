@@ -8,6 +8,15 @@
 #include "utils/debug_text.h"
 
 namespace tovin {
+
+namespace interned_text {
+namespace {
+constexpr std::string_view kNoTexts[1] = {};
+}  // namespace
+// Before anything is interned only the empty key exists.
+constinit const std::string_view* table = kNoTexts;
+}  // namespace interned_text
+
 namespace {
 
 // A text's bytes as it is interned; Fold reads every "_" as "-" (an Identifier's spelling).
@@ -87,6 +96,7 @@ struct Interner {
     const std::string& stored = store.emplace_back(std::move(text));
     auto key = static_cast<uint32_t>(texts.size());
     texts.push_back(stored);
+    interned_text::table = texts.data();
     slots[slot] = Slot{key, hash};
     if (2 * texts.size() > slots.size()) grow();
     return key;
@@ -142,7 +152,6 @@ InternedString InternedString::find(std::string_view text) {
   return InternedString(interner().find<Spelling::Exact>(text, hash_text<Spelling::Exact>(text), slot));
 }
 
-std::string_view InternedString::as_str() const { return interner().texts[key_]; }
 
 void InternedString::write_debug(std::string& out) const {
   out += "InternedString(";

@@ -5,6 +5,12 @@
 
 namespace tovin {
 
+namespace interned_text {
+// The interned texts by key (key 0 the empty text), kept by the interner as it grows, so that
+// reading a key's text is one load and an index: writing a stylesheet reads one per name.
+extern const std::string_view* table;
+}  // namespace interned_text
+
 // A 32-bit key of a text in the process-wide interner. Keys are given from 1 upwards in the
 // order texts are first interned; 0 means "no text".
 class InternedString {
@@ -16,7 +22,7 @@ class InternedString {
   // The key of a text already interned, or the empty key.
   static InternedString find(std::string_view text);
 
-  std::string_view as_str() const;
+  std::string_view as_str() const { return interned_text::table[key_]; }
   uint32_t key() const { return key_; }
   bool is_null() const { return key_ == 0; }
 

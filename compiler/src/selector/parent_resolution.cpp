@@ -1,17 +1,89 @@
 // Resolving "&" in a nested rule's selector against the selector of the rule around it.
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "error/sass_error.h"
 #include "selector/list.h"
+#include "selector/parent_resolution.h"
 #include "selector/selector_parser.h"
 
 namespace tovin {
 namespace {
 
 using Components = std::vector<ComplexSelectorComponent>;
+
+// The parts of one selector being put together: on the stack for the usual short selector,
+// on the heap past that, then moved into one shared list.
+template <class T>
+class PartScratch {
+ public:
+  static constexpr size_t kInline = 8;
+
+  explicit PartScratch(size_t capacity) {
+    if (capacity > kInline) spill(capacity);
+  }
+  PartScratch(const PartScratch&) = delete;
+  PartScratch& operator=(const PartScratch&) = delete;
+  ~PartScratch() { std::destroy_n(inline_data(), count_); }
+
+  void push_back(T part) {
+    if (!on_heap_ && count_ == kInline) spill(2 * kInline);
+    if (on_heap_) {
+      heap_.push_back(std::move(part));
+      return;
+    }
+    ::new (static_cast<void*>(inline_data() + count_)) T(std::move(part));
+    ++count_;
+  }
+  void append(std::span<const T> parts) {
+    for (const T& part : parts) push_back(part);
+  }
+  std::span<T> view() { return on_heap_ ? std::span<T>(heap_) : std::span<T>(inline_data(), count_); }
+
+ private:
+  T* inline_data() { return reinterpret_cast<T*>(storage_); }
+  void spill(size_t capacity) {
+    heap_.reserve(capacity);
+    for (size_t i = 0; i < count_; ++i) heap_.push_back(std::move(inline_data()[i]));
+    std::destroy_n(inline_data(), count_);
+    count_ = 0;
+    on_heap_ = true;
+  }
+
+  alignas(T) std::byte storage_[kInline * sizeof(T)];
+  size_t count_ = 0;
+  bool on_heap_ = false;
+  std::vector<T> heap_;
+};
+
+// `before`, then `middle`, then `after`, as one list.
+ComplexComponents joined_components(std::span<const ComplexSelectorComponent> before,
+                                    std::span<const ComplexSelectorComponent> middle,
+                                    std::span<const ComplexSelectorComponent> after = {}) {
+  PartScratch<ComplexSelectorComponent> parts(before.size() + middle.size() + after.size());
+  parts.append(before);
+  parts.append(middle);
+  parts.append(after);
+  return ComplexComponents::moved_from(parts.view());
+}
+
+// Whether the compound is replaced when "&" is resolved: it starts with "&", or one of its
+// selector pseudos holds one.
+bool compound_needs_resolution(const CompoundSelector& compound) {
+  const SimpleSelectorSpan members = compound.components();
+  if (!members.empty() && members.front().kind() == SimpleSelector::Kind::Parent) return true;
+  for (const SimpleSelector& simple : members) {
+    const Pseudo* pseudo = simple.if_pseudo();
+    if (pseudo && pseudo->selector_contains_parent()) return true;
+  }
+  return false;
+}
 
 ErrorPtr quoted_error(std::string_view before, std::string_view text, std::string_view after, SourceSpan span) {
   std::string message(before);
@@ -54,17 +126,43 @@ Result<SimpleSelector> with_suffix(const SimpleSelector& simple, InternedString 
   return quoted_error("Invalid parent selector ", text, "", parent_span);
 }
 
-// Resolves a list against a parent; depth counts the selector pseudos already entered.
+// Resolves a list against a parent; depth counts the selector pseudos already entered. Without
+// `shortcuts` every list and complex selector takes the general steps.
 Result<SelectorList> resolve_list(SelectorList list, const SelectorList& parent, bool implicit_parent,
-                                  uint32_t depth);
+                                  uint32_t depth, bool shortcuts);
 
 class ParentResolver {
  public:
-  ParentResolver(const SelectorList& parent, SourceSpan list_span, uint32_t depth)
-      : parent_(parent), list_span_(list_span), depth_(depth) {}
+  ParentResolver(const SelectorList& parent, SourceSpan list_span, uint32_t depth, bool shortcuts)
+      : parent_(parent), list_span_(list_span), depth_(depth), shortcuts_(shortcuts) {}
 
   // The complex selectors that replace X, which holds "&".
   Result<std::vector<ComplexSelector>> resolve_complex(const ComplexSelector& x) {
+    // Usually one compound holds "&": each of its replacements then makes one selector, with
+    // the components before and after it around the replacement's.
+    if (!shortcuts_) return resolve_complex_in_general(x);
+    const std::span<const ComplexSelectorComponent> all = x.components;
+    size_t replaced = all.size();
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (!all[i].is_compound() || !compound_needs_resolution(all[i].compound())) continue;
+      if (replaced != all.size()) return resolve_complex_in_general(x);
+      replaced = i;
+    }
+    if (replaced == all.size()) return resolve_complex_in_general(x);
+    std::optional<std::vector<ComplexSelector>> replacement = TOVIN_TRY(resolve_compound(all[replaced].compound()));
+    if (!replacement) return resolve_complex_in_general(x);
+    std::vector<ComplexSelector> resolved;
+    resolved.reserve(replacement->size());
+    for (const ComplexSelector& r : *replacement) {
+      resolved.emplace_back(joined_components(all.first(replaced), r.components, all.subspan(replaced + 1)),
+                            r.line_break);
+    }
+    return resolved;
+  }
+
+  // The same for any number of compounds that hold "&": every combination of their
+  // replacements, in order.
+  Result<std::vector<ComplexSelector>> resolve_complex_in_general(const ComplexSelector& x) {
     std::vector<Components> partials(1);
     std::vector<bool> line_breaks(1, false);
     for (const ComplexSelectorComponent& component : x.components) {
@@ -146,24 +244,23 @@ class ParentResolver {
         return quoted_error("Parent ", text, " is incompatible with this selector.", list_span_);
       }
       const SimpleSelectorSpan last = p.components.back().compound().components();
-      std::vector<SimpleSelector> simples;
-      simples.reserve(last.size() + members.size() - 1);
-      simples.insert(simples.end(), last.begin(), last.end());
+      PartScratch<SimpleSelector> simples(last.size() + members.size() - 1);
+      simples.append(last);
       if (suffix) {
-        if (simples.empty()) {
+        if (last.empty()) {
           std::string text;
           TOVIN_TRY(p.components.back().compound().write(text, parent_.span));
           return quoted_error("Invalid parent selector ", text, "", parent_.span);
         }
-        simples.back() = TOVIN_TRY(with_suffix(simples.back(), *suffix, parent_.span));
+        simples.view().back() = TOVIN_TRY(with_suffix(last.back(), *suffix, parent_.span));
       }
-      simples.insert(simples.end(), members.begin() + 1, members.end());
+      simples.append(members.subspan(1));
 
-      Components components;
-      components.reserve(p.components.size());
-      components.insert(components.end(), p.components.begin(), p.components.end() - 1);
-      components.emplace_back(CompoundSelector(std::move(simples)));
-      resolved.emplace_back(std::move(components), p.line_break);
+      const ComplexSelectorComponent merged(CompoundSelector::moved_from(simples.view()));
+      const std::span<const ComplexSelectorComponent> parent_components = p.components;
+      resolved.emplace_back(joined_components(parent_components.first(parent_components.size() - 1),
+                                              std::span<const ComplexSelectorComponent>(&merged, 1)),
+                            p.line_break);
     }
     return std::optional(std::move(resolved));
   }
@@ -172,12 +269,13 @@ class ParentResolver {
   // so this recursion is as deep as a parse allows; the guard keeps it so for any input.
   Result<SelectorList> resolve_inner(const SelectorList& list) {
     if (depth_ >= SelectorParser::kMaxNestingDepth) return SassError::from_text("Nesting too deep.", list_span_);
-    return resolve_list(list, parent_, false, depth_ + 1);
+    return resolve_list(list, parent_, false, depth_ + 1, shortcuts_);
   }
 
   const SelectorList& parent_;
   SourceSpan list_span_;
   uint32_t depth_;
+  bool shortcuts_;
 };
 
 // The first selector of every group in group order, then the second of every group that has
@@ -202,27 +300,37 @@ std::vector<ComplexSelector> interleave(std::vector<std::vector<ComplexSelector>
   return out;
 }
 
+// The complex selectors that replace X: its resolution when it holds "&", else X joined to
+// every parent selector as a descendant, or X alone without an implicit parent.
+Result<std::vector<ComplexSelector>> resolve_one(ParentResolver& resolver, ComplexSelector& x,
+                                                 const SelectorList& parent, bool implicit_parent) {
+  if (x.contains_parent_selector()) return resolver.resolve_complex(x);
+  std::vector<ComplexSelector> group;
+  if (!implicit_parent) {
+    group.push_back(std::move(x));
+    return group;
+  }
+  group.reserve(parent.components.size());
+  for (const ComplexSelector& p : parent.components) {
+    group.emplace_back(joined_components(p.components, x.components), x.line_break || p.line_break);
+  }
+  return group;
+}
+
 Result<SelectorList> resolve_list(SelectorList list, const SelectorList& parent, bool implicit_parent,
-                                  uint32_t depth) {
-  ParentResolver resolver(parent, list.span, depth);
+                                  uint32_t depth, bool shortcuts) {
+  ParentResolver resolver(parent, list.span, depth, shortcuts);
+  // One complex selector, the usual case: its replacements are the list, with nothing to
+  // interleave.
+  if (shortcuts && list.components.size() == 1) {
+    ComplexSelector& x = list.components.front();
+    if (!implicit_parent && !x.contains_parent_selector()) return list;
+    return SelectorList{TOVIN_TRY(resolve_one(resolver, x, parent, implicit_parent)), list.span};
+  }
   std::vector<std::vector<ComplexSelector>> groups;
   groups.reserve(list.components.size());
   for (ComplexSelector& x : list.components) {
-    std::vector<ComplexSelector>& group = groups.emplace_back();
-    if (x.contains_parent_selector()) {
-      group = TOVIN_TRY(resolver.resolve_complex(x));
-    } else if (!implicit_parent) {
-      group.push_back(std::move(x));
-    } else {
-      group.reserve(parent.components.size());
-      for (const ComplexSelector& p : parent.components) {
-        Components joined;
-        joined.reserve(p.components.size() + x.components.size());
-        joined.insert(joined.end(), p.components.begin(), p.components.end());
-        joined.insert(joined.end(), x.components.begin(), x.components.end());
-        group.emplace_back(std::move(joined), x.line_break || p.line_break);
-      }
-    }
+    groups.push_back(TOVIN_TRY(resolve_one(resolver, x, parent, implicit_parent)));
   }
   return SelectorList{interleave(std::move(groups)), list.span};
 }
@@ -254,7 +362,13 @@ Result<SelectorList> SelectorList::resolve_parent_selectors(const SelectorList* 
     }
     return std::move(*this);
   }
-  return resolve_list(std::move(*this), *parent, implicit_parent, 0);
+  return resolve_list(std::move(*this), *parent, implicit_parent, 0, /*shortcuts=*/true);
+}
+
+Result<SelectorList> resolve_parent_selectors_in_general(SelectorList list, const SelectorList* parent,
+                                                         bool implicit_parent) {
+  if (!parent) return std::move(list).resolve_parent_selectors(nullptr, implicit_parent);
+  return resolve_list(std::move(list), *parent, implicit_parent, 0, /*shortcuts=*/false);
 }
 
 Result<SelectorList> SelectorList::resolve_parent_selectors_copy(const SelectorList& parent,

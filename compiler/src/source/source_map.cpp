@@ -15,8 +15,8 @@ void SourceSpan::write_debug(std::string& out) const {
   out += " }";
 }
 
-SourceFile::SourceFile(std::string name, std::string text, uint32_t begin)
-    : name_(std::move(name)), text_(std::move(text)), begin_(begin) {
+const std::vector<uint32_t>& SourceFile::line_starts() const {
+  if (!line_starts_.empty()) return line_starts_;
   // Line breaks as the lexer reads them: LF, CR LF, a lone CR and FF each end a line.
   line_starts_.push_back(0);
   const size_t size = text_.size();
@@ -26,16 +26,18 @@ SourceFile::SourceFile(std::string name, std::string text, uint32_t begin)
     if (c == '\r' && i + 1 < size && text_[i + 1] == '\n') ++i;
     line_starts_.push_back(static_cast<uint32_t>(i + 1));
   }
+  return line_starts_;
 }
 
 uint32_t SourceFile::line_of(uint32_t offset) const {
-  auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  return static_cast<uint32_t>(it - line_starts_.begin() - 1);
+  const std::vector<uint32_t>& starts = line_starts();
+  auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+  return static_cast<uint32_t>(it - starts.begin() - 1);
 }
 
 uint32_t SourceFile::column_of(uint32_t offset) const {
   offset = std::min<uint32_t>(offset, static_cast<uint32_t>(text_.size()));
-  uint32_t start = line_starts_[line_of(offset)];
+  uint32_t start = line_starts()[line_of(offset)];
   uint32_t column = 0;
   for (uint32_t i = start; i < offset; ++i) {
     // Count every byte that starts a code point.
@@ -45,9 +47,10 @@ uint32_t SourceFile::column_of(uint32_t offset) const {
 }
 
 std::string_view SourceFile::line_text(uint32_t line) const {
-  if (line >= line_starts_.size()) return {};
-  size_t start = line_starts_[line];
-  size_t end = line + 1 < line_starts_.size() ? line_starts_[line + 1] : text_.size();
+  const std::vector<uint32_t>& starts = line_starts();
+  if (line >= starts.size()) return {};
+  size_t start = starts[line];
+  size_t end = line + 1 < starts.size() ? starts[line + 1] : text_.size();
   return std::string_view(text_).substr(start, end - start);
 }
 

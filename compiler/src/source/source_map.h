@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "source/source_span.h"
@@ -19,7 +20,7 @@ class SourceFile final : public RcObject {
   SourceSpan span() const { return {begin_, static_cast<uint32_t>(begin_ + text_.size())}; }
   uint32_t begin() const { return begin_; }
 
-  size_t line_count() const { return line_starts_.size(); }
+  size_t line_count() const { return line_starts().size(); }
   // 0-based line holding the byte offset (relative to the file's start).
   uint32_t line_of(uint32_t offset) const;
   // Code points from the start of the offset's line to the offset.
@@ -30,12 +31,17 @@ class SourceFile final : public RcObject {
 
  private:
   friend class SourceMap;
-  SourceFile(std::string name, std::string text, uint32_t begin);
+  SourceFile(std::string name, std::string text, uint32_t begin)
+      : name_(std::move(name)), text_(std::move(text)), begin_(begin) {}
+
+  // Found on first use: only a location (an error, a warning) needs lines, and most
+  // compilations report none.
+  const std::vector<uint32_t>& line_starts() const;
 
   std::string name_;
   std::string text_;
   uint32_t begin_;
-  std::vector<uint32_t> line_starts_;  // byte offsets relative to the file's start
+  mutable std::vector<uint32_t> line_starts_;  // byte offsets relative to the file's start; empty until found
 };
 
 using SourceFilePtr = Rc<const SourceFile>;

@@ -14,41 +14,44 @@ const std::string kNoText;
 SassValue SassValue::list(std::vector<SassValue> elems, ListSeparator sep, Brackets brackets) {
   Rc<const ListData> data;
   if (!elems.empty()) data = Rc<const ListData>::make(std::move(elems));
-  return SassValue(Data(std::in_place_index<4>, ListRep{std::move(data), sep, brackets}));
+  return SassValue(Kind::List, std::move(data), static_cast<uint8_t>(sep), static_cast<uint8_t>(brackets));
 }
 
 SassValue SassValue::color(Color c) { return color(ColorPtr::make(std::move(c))); }
-SassValue SassValue::color(ColorPtr c) { return SassValue(Data(std::in_place_index<5>, std::move(c))); }
+SassValue SassValue::color(ColorPtr c) { return SassValue(Kind::Color, std::move(c)); }
 
 SassValue SassValue::string(std::string text, QuoteKind quote) {
   Rc<const StringData> data;
   if (!text.empty()) data = Rc<const StringData>::make(std::move(text));
-  return SassValue(Data(std::in_place_index<6>, StringRep{std::move(data), quote}));
+  return SassValue(Kind::String, std::move(data), static_cast<uint8_t>(quote));
 }
 
 SassValue SassValue::map(SassMap m) { return map(Rc<const SassMap>::make(std::move(m))); }
-SassValue SassValue::map(Rc<const SassMap> m) { return SassValue(Data(std::in_place_index<7>, std::move(m))); }
+SassValue SassValue::map(Rc<const SassMap> m) { return SassValue(Kind::Map, std::move(m)); }
 
 SassValue SassValue::arg_list(ArgList a) { return arg_list(Rc<const ArgList>::make(std::move(a))); }
 SassValue SassValue::arg_list(Rc<const ArgList> a) {
-  return SassValue(Data(std::in_place_index<8>, std::move(a)));
+  return SassValue(Kind::ArgList, std::move(a));
 }
 
 SassValue SassValue::function(SassFunction f) { return function(Rc<const SassFunction>::make(std::move(f))); }
 SassValue SassValue::function(Rc<const SassFunction> f) {
-  return SassValue(Data(std::in_place_index<9>, std::move(f)));
+  return SassValue(Kind::FunctionRef, std::move(f));
 }
 
 SassValue SassValue::calculation(SassCalculation c) {
   return calculation(Rc<const SassCalculation>::make(std::move(c)));
 }
 SassValue SassValue::calculation(Rc<const SassCalculation> c) {
-  return SassValue(Data(std::in_place_index<10>, std::move(c)));
+  return SassValue(Kind::Calculation, std::move(c));
 }
 
-const SassMap& SassValue::as_map() const { return *std::get<7>(data_); }
-const ArgList& SassValue::as_arg_list() const { return *std::get<8>(data_); }
-const SassFunction& SassValue::as_function() const { return *std::get<9>(data_); }
+const SassMap& SassValue::as_map() const { return *static_cast<const SassMap*>(handle_.record.get()); }
+const ArgList& SassValue::as_arg_list() const { return *static_cast<const ArgList*>(handle_.record.get()); }
+const SassFunction& SassValue::as_function() const { return *static_cast<const SassFunction*>(handle_.record.get()); }
+Rc<const SassMap> SassValue::map_ptr() const { return Rc<const SassMap>::share(&as_map()); }
+Rc<const ArgList> SassValue::arg_list_ptr() const { return Rc<const ArgList>::share(&as_arg_list()); }
+Rc<const SassFunction> SassValue::function_ptr() const { return Rc<const SassFunction>::share(&as_function()); }
 
 bool SassValue::is_blank() const {
   // Every declaration the serializer writes asks, so values and lists one level deep are
@@ -118,7 +121,7 @@ bool SassValue::is_blank() const {
 SassValue SassValue::unquote() const {
   if (kind() == Kind::String) {
     if (string_quote() == QuoteKind::None) return *this;
-    return SassValue(Data(std::in_place_index<6>, StringRep{std::get<6>(data_).text, QuoteKind::None}));
+    return SassValue(Kind::String, handle_.record, static_cast<uint8_t>(QuoteKind::None));
   }
   if (kind() != Kind::List) return *this;
 

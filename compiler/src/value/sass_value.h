@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <new>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "error/result.h"
@@ -32,11 +33,43 @@ class SassValue {
   };
 
   // Null.
-  SassValue() = default;
-  SassValue(SassNumber n) : data_(std::in_place_index<3>, std::move(n)) {}
+  SassValue() noexcept : words_{} {}
+  SassValue(SassNumber n) : words_{}, kind_(Kind::Dimension) { ::new (static_cast<void*>(&number_)) SassNumber(std::move(n)); }
+  SassValue(const SassValue& other) : words_{}, kind_(other.kind_) { copy_rep(other); }
+  SassValue(SassValue&& other) noexcept : words_{}, kind_(other.kind_) { move_rep(other); }
+  // A record of the same kind is assigned (its handle takes the new one before it lets go of
+  // the old); a value of another kind is taken first, since `other` may live in a record this
+  // value holds (a list assigned its own element).
+  SassValue& operator=(const SassValue& other) {
+    if (kind_ == other.kind_) {
+      if (kind_ == Kind::Dimension) {
+        number_ = other.number_;
+      } else if (has_handle()) {
+        handle_ = other.handle_;
+      }
+    } else {
+      SassValue copy(other);
+      replace_with(copy);
+    }
+    return *this;
+  }
+  SassValue& operator=(SassValue&& other) noexcept {
+    if (kind_ == other.kind_) {
+      if (kind_ == Kind::Dimension) {
+        number_ = std::move(other.number_);
+      } else if (has_handle()) {
+        handle_ = std::move(other.handle_);
+      }
+    } else {
+      SassValue taken(std::move(other));
+      replace_with(taken);
+    }
+    return *this;
+  }
+  ~SassValue() { destroy_rep(); }
 
-  static SassValue true_value() { return SassValue(Data(std::in_place_index<0>)); }
-  static SassValue false_value() { return SassValue(Data(std::in_place_index<1>)); }
+  static SassValue true_value() { return SassValue(Kind::True); }
+  static SassValue false_value() { return SassValue(Kind::False); }
   static SassValue boolean(bool b) { return b ? true_value() : false_value(); }
   static SassValue null() { return SassValue(); }
   static SassValue number(double value, Unit unit = {}) { return SassValue(SassNumber(value, std::move(unit))); }
@@ -57,29 +90,31 @@ class SassValue {
   static SassValue calculation(SassCalculation c);
   static SassValue calculation(Rc<const SassCalculation> c);
 
-  Kind kind() const { return static_cast<Kind>(data_.index()); }
+  Kind kind() const { return kind_; }
   bool is_null() const { return kind() == Kind::Null; }
   bool is_number() const { return kind() == Kind::Dimension; }
   bool is_list() const { return kind() == Kind::List; }
   bool is_string() const { return kind() == Kind::String; }
 
   // Accessors; each requires the matching kind.
-  const SassNumber& as_number() const { return std::get<3>(data_); }
+  const SassNumber& as_number() const { return number_; }
   const std::vector<SassValue>& list_elems() const;
-  ListSeparator list_separator() const { return std::get<4>(data_).sep; }
-  Brackets list_brackets() const { return std::get<4>(data_).brackets; }
-  const Color& as_color() const { return *std::get<5>(data_); }
-  const ColorPtr& color_ptr() const { return std::get<5>(data_); }
+  ListSeparator list_separator() const { return static_cast<ListSeparator>(handle_.first); }
+  Brackets list_brackets() const { return static_cast<Brackets>(handle_.second); }
+  const Color& as_color() const { return *static_cast<const Color*>(handle_.record.get()); }
+  ColorPtr color_ptr() const { return ColorPtr::share(&as_color()); }
   const std::string& string_text() const;
-  QuoteKind string_quote() const { return std::get<6>(data_).quote; }
+  QuoteKind string_quote() const { return static_cast<QuoteKind>(handle_.first); }
   const SassMap& as_map() const;
-  const Rc<const SassMap>& map_ptr() const { return std::get<7>(data_); }
+  Rc<const SassMap> map_ptr() const;
   const ArgList& as_arg_list() const;
-  const Rc<const ArgList>& arg_list_ptr() const { return std::get<8>(data_); }
+  Rc<const ArgList> arg_list_ptr() const;
   const SassFunction& as_function() const;
-  const Rc<const SassFunction>& function_ptr() const { return std::get<9>(data_); }
-  const SassCalculation& as_calculation() const { return *std::get<10>(data_); }
-  const Rc<const SassCalculation>& calculation_ptr() const { return std::get<10>(data_); }
+  Rc<const SassFunction> function_ptr() const;
+  const SassCalculation& as_calculation() const {
+    return *static_cast<const SassCalculation*>(handle_.record.get());
+  }
+  Rc<const SassCalculation> calculation_ptr() const { return Rc<const SassCalculation>::share(&as_calculation()); }
 
   // Value equality (`==`): numbers with converted fuzzy values, strings ignoring quotes,
   // lists by separator, brackets and elements, maps ignoring order, an argument list equal to
@@ -105,24 +140,60 @@ class SassValue {
   }
 
  private:
-  struct TrueTag {};
-  struct FalseTag {};
-  struct NullTag {};
-  struct ListRep {
-    Rc<const ListData> elems;  // null for an empty list
-    ListSeparator sep;
-    Brackets brackets;
+  // The record of every kind but a number: one handle, and the list's separator and brackets
+  // or the text's quotes. The record's type follows from the kind.
+  struct HandleRep {
+    Rc<const RcObject> record;  // null for an empty list or text
+    uint8_t first = 0;
+    uint8_t second = 0;
   };
-  struct StringRep {
-    Rc<const StringData> text;  // null for the empty text
-    QuoteKind quote;
-  };
-  using Data = std::variant<TrueTag, FalseTag, NullTag, SassNumber, ListRep, ColorPtr, StringRep,
-                            Rc<const SassMap>, Rc<const ArgList>, Rc<const SassFunction>,
-                            Rc<const SassCalculation>>;
-  explicit SassValue(Data d) : data_(std::move(d)) {}
 
-  Data data_{std::in_place_index<2>};
+  SassValue(Kind tag) : words_{}, kind_(tag) {}
+  SassValue(Kind kind, Rc<const RcObject> record, uint8_t first = 0, uint8_t second = 0)
+      : words_{}, kind_(kind) {
+    ::new (static_cast<void*>(&handle_)) HandleRep{std::move(record), first, second};
+  }
+
+  // The kinds held through `handle_`: all but the booleans, null and numbers.
+  bool has_handle() const { return kind_ > Kind::Dimension; }
+  // The record of `kind_`, made from other's (of the same kind) or released. Small and inline:
+  // values are copied, moved and dropped on every path of the evaluator.
+  void copy_rep(const SassValue& other) {
+    if (kind_ == Kind::Dimension) {
+      ::new (static_cast<void*>(&number_)) SassNumber(other.number_);
+    } else if (has_handle()) {
+      ::new (static_cast<void*>(&handle_)) HandleRep(other.handle_);
+    }
+  }
+  void move_rep(SassValue& other) noexcept {
+    if (kind_ == Kind::Dimension) {
+      ::new (static_cast<void*>(&number_)) SassNumber(std::move(other.number_));
+    } else if (has_handle()) {
+      ::new (static_cast<void*>(&handle_)) HandleRep(std::move(other.handle_));
+    }
+  }
+  // Releases this value's record and takes `taken`'s.
+  void replace_with(SassValue& taken) noexcept {
+    destroy_rep();
+    kind_ = taken.kind_;
+    move_rep(taken);
+  }
+  void destroy_rep() noexcept {
+    if (kind_ == Kind::Dimension) {
+      number_.~SassNumber();
+    } else if (has_handle()) {
+      handle_.~HandleRep();
+    }
+  }
+
+  // Every constructor clears the words first, so that g++ sees no member of the union read
+  // before it is written on paths that cannot be taken, and does not warn.
+  union {
+    uint64_t words_[4];
+    SassNumber number_;
+    HandleRep handle_;
+  };
+  Kind kind_ = Kind::Null;
 };
 
 struct ListData : PooledRcObject {
@@ -141,13 +212,11 @@ extern const std::string kNoText;
 }  // namespace detail
 
 inline const std::vector<SassValue>& SassValue::list_elems() const {
-  const auto& rep = std::get<4>(data_);
-  return rep.elems ? rep.elems->elems : detail::kNoValues;
+  return handle_.record ? static_cast<const ListData*>(handle_.record.get())->elems : detail::kNoValues;
 }
 
 inline const std::string& SassValue::string_text() const {
-  const auto& rep = std::get<6>(data_);
-  return rep.text ? rep.text->text : detail::kNoText;
+  return handle_.record ? static_cast<const StringData*>(handle_.record.get())->text : detail::kNoText;
 }
 
 }  // namespace tovin

@@ -1,0 +1,44 @@
+#include "evaluate/selector_memo.h"
+
+#include <cstring>
+
+namespace tovin {
+
+size_t SelectorMemo::slot_of(std::string_view text, uint8_t flags) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ (text.size() << 2) ^ flags;
+  for (size_t at = 0; at < text.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, text.size() - at < 8 ? text.size() - at : 8);
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+  }
+  return static_cast<size_t>(h % kSlots);
+}
+
+std::optional<SelectorList> SelectorMemo::find(std::string_view text, bool allows_parent, bool allows_placeholder,
+                                               SourceSpan span) const {
+  if (slots_.empty() || text.size() > kMaxText) return std::nullopt;
+  const uint8_t flags = static_cast<uint8_t>(allows_parent | (allows_placeholder << 1));
+  const Slot& slot = slots_[slot_of(text, flags)];
+  if (!slot.used || slot.flags != flags || slot.text != text) return std::nullopt;
+  SelectorList list;
+  list.span = span;
+  list.components.reserve(slot.entries.size());
+  for (const Entry& entry : slot.entries) list.components.emplace_back(entry.components, entry.line_break);
+  return list;
+}
+
+void SelectorMemo::remember(std::string_view text, bool allows_parent, bool allows_placeholder,
+                            const SelectorList& list) {
+  if (text.size() > kMaxText) return;
+  if (slots_.empty()) slots_.resize(kSlots);
+  const uint8_t flags = static_cast<uint8_t>(allows_parent | (allows_placeholder << 1));
+  Slot& slot = slots_[slot_of(text, flags)];
+  slot.text.assign(text);
+  slot.flags = flags;
+  slot.used = true;
+  slot.entries.clear();
+  for (const ComplexSelector& complex : list.components) slot.entries.push_back({complex.components, complex.line_break});
+}
+
+}  // namespace tovin

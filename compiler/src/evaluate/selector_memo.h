@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "selector/list.h"
+#include "source/source_span.h"
+
+namespace tovin {
+
+// The plain selector lists (those the lean reader builds: no pseudo, attribute or escape, so
+// no span inside) read lately, by text: rules repeat the same selector texts, and a list read
+// again costs a lookup and a copy of shared handles instead of a parse. A list handed out is
+// what parsing the text at `span` builds: the same components, each complex selector with a
+// new id drawn in order, the list's span the given one. Direct-mapped and bounded: a text
+// takes the slot of its hash, and a text read later in the same slot replaces it.
+class SelectorMemo {
+ public:
+  static constexpr size_t kSlots = 256;
+  // Longer texts are read each time: they are rarely repeated.
+  static constexpr size_t kMaxText = 64;
+
+  // The list remembered for the text read with these flags, if any.
+  std::optional<SelectorList> find(std::string_view text, bool allows_parent, bool allows_placeholder,
+                                   SourceSpan span) const;
+  // Remembers the plain list read from the text with these flags.
+  void remember(std::string_view text, bool allows_parent, bool allows_placeholder, const SelectorList& list);
+
+ private:
+  struct Entry {
+    ComplexComponents components;
+    bool line_break;
+  };
+  struct Slot {
+    std::string text;
+    uint8_t flags = 0;
+    bool used = false;
+    std::vector<Entry> entries;
+  };
+  static size_t slot_of(std::string_view text, uint8_t flags);
+
+  std::vector<Slot> slots_;
+};
+
+}  // namespace tovin

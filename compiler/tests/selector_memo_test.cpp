@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "evaluate/selector_memo.h"
+#include "selector/plain_selector.h"
+#include "selector/selector_parser.h"
+
+namespace tovin::selector_memo_test {
+namespace {
+
+std::string breaks(const SelectorList& list) {
+  std::string out;
+  for (const ComplexSelector& c : list.components) out += c.line_break ? '1' : '0';
+  return out;
+}
+
+// A remembered list is what parsing the text at the new span builds: the same selectors and
+// line breaks, the new span, and a new id for each complex selector.
+TEST(SelectorMemo, HandsOutWhatParsingBuilds) {
+  const char* const texts[] = {".foo", ".a, .b", ".a,\n.b, #c", "& .x", "&-s > %p", "a > b + c ~ d *", "&"};
+  SelectorMemo memo;
+  for (const char* text : texts) {
+    for (bool allows : {true, false}) {
+      std::optional<SelectorList> first = parse_plain_selector_list(text, allows, allows, {1, 9});
+      if (!first) continue;
+      EXPECT_FALSE(memo.find(text, allows, allows, {1, 9})) << text;
+      memo.remember(text, allows, allows, *first);
+      std::optional<SelectorList> known = memo.find(text, allows, allows, {20, 28});
+      ASSERT_TRUE(known) << text;
+      Result<SelectorList> parsed = parse_selector_in_full(text, allows, allows, {20, 28});
+      ASSERT_TRUE(parsed.ok()) << text;
+      EXPECT_EQ(*known, parsed.value()) << text;
+      EXPECT_EQ(breaks(*known), breaks(parsed.value())) << text;
+      EXPECT_EQ(known->span, SourceSpan(20, 28)) << text;
+      for (size_t i = 0; i < known->components.size(); ++i) {
+        EXPECT_NE(known->components[i].unique_id(), first->components[i].unique_id()) << text;
+      }
+      // The other flags read the text anew.
+      EXPECT_FALSE(memo.find(text, !allows, allows, {20, 28})) << text;
+    }
+  }
+  // A text past the bound is not kept.
+  const std::string long_text = ".a" + std::string(SelectorMemo::kMaxText, 'x');
+  memo.remember(long_text, true, true, *parse_plain_selector_list(long_text, true, true, {1, 9}));
+  EXPECT_FALSE(memo.find(long_text, true, true, {1, 9}));
+}
+
+// Each slot keeps one text: every text is found after it was remembered last, and any text
+// found is the one asked for.
+TEST(SelectorMemo, ALaterTextReplacesTheOneInItsSlot) {
+  SelectorMemo memo;
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < 4 * SelectorMemo::kSlots; ++i) texts.push_back(".c" + std::to_string(i));
+  for (const std::string& text : texts) {
+    memo.remember(text, true, true, *parse_plain_selector_list(text, true, true, {1, 9}));
+    ASSERT_TRUE(memo.find(text, true, true, {1, 9})) << text;
+  }
+  size_t found = 0;
+  for (const std::string& text : texts) {
+    std::optional<SelectorList> known = memo.find(text, true, true, {1, 9});
+    if (!known) continue;
+    ++found;
+    EXPECT_EQ(*known, *parse_plain_selector_list(text, true, true, {1, 9})) << text;
+  }
+  EXPECT_LE(found, SelectorMemo::kSlots);
+  EXPECT_GT(found, 0u);
+}
+
+}  // namespace
+}  // namespace tovin::selector_memo_test
