@@ -1,7 +1,8 @@
 // Parsing and freeing whole stylesheets. Each workload reports bytes per second and three
 // counters: heap allocations per statement (amortised over the whole parse), the peak heap
 // growth during one parse as a multiple of the input size (the source text, registered
-// before, not counted), and the memory of the tree's arena alone as such a multiple.
+// before, not counted; measured on the first parse, before arena chunks are kept for reuse),
+// and the memory of the tree's arena alone as such a multiple.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "error/sass_error.h"
 #include "source/source_map.h"
 #include "lexer/lexer.h"
+#include "utils/arena.h"
 #include "parse/stylesheet_parser.h"
 #include "selector/selector_parser.h"
 
@@ -155,6 +157,9 @@ void parse_workload(benchmark::State& state, const std::string& text) {
   size_t allocations = 0;
   double peak_multiple = 0;
   double tree_multiple = 0;
+  // The peak is that of a parse that finds no arena chunks kept from an earlier one: the first.
+  tovin::Arena::free_kept_chunks();
+  bool first = true;
   for (auto _ : state) {
     const size_t allocations_before = heap.allocations;
     const size_t heap_before = heap.current;
@@ -176,7 +181,8 @@ void parse_workload(benchmark::State& state, const std::string& text) {
       benchmark::DoNotOptimize(sheet.value()->body.size());
     }
     allocations += heap.allocations - allocations_before;
-    peak_multiple = std::max(peak_multiple, double(heap.peak - heap_before) / double(text.size()));
+    if (first) peak_multiple = double(heap.peak - heap_before) / double(text.size());
+    first = false;
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
   if (statements > 0 && state.iterations() > 0) {

@@ -24,6 +24,74 @@ void poison([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
 #endif
 }
 
+// Chunks of destroyed arenas, kept for the next arenas of this thread. A chunk fresh from the
+// system is faulted in page by page when first written, which costs more than parsing into it,
+// and the allocator gives a large freed block straight back: a process that compiles the same
+// stylesheets over and over would pay those faults on every compilation. Small chunks come
+// cheaply from the allocator's free lists and are not kept; the bytes kept are bounded.
+//
+// The list is plain data, so it stays usable after the thread's destructors have run (an
+// arena destroyed then frees its chunks itself); `ChunkCacheCloser` empties it at thread exit.
+struct ChunkCache {
+  static constexpr size_t kSmallestKept = size_t{64} << 10;
+  static constexpr size_t kMostBytesKept = size_t{64} << 20;
+
+  ArenaChunk* chunks = nullptr;
+  size_t bytes = 0;
+  bool closed = false;
+};
+thread_local ChunkCache chunk_cache;
+
+void free_arena_chunk(ArenaChunk* chunk) {
+  chunk->~ArenaChunk();
+  ::operator delete(chunk);
+}
+
+void release_kept_chunks() {
+  while (ArenaChunk* chunk = chunk_cache.chunks) {
+    chunk_cache.chunks = chunk->next;
+    free_arena_chunk(chunk);
+  }
+  chunk_cache.bytes = 0;
+}
+
+struct ChunkCacheCloser {
+  ~ChunkCacheCloser() {
+    chunk_cache.closed = true;
+    release_kept_chunks();
+  }
+};
+thread_local ChunkCacheCloser chunk_cache_closer;
+
+// A kept chunk of at least `capacity` bytes and at most twice that, or null.
+ArenaChunk* take_kept_chunk(size_t capacity) {
+  if (capacity < ChunkCache::kSmallestKept) return nullptr;
+  for (ArenaChunk** link = &chunk_cache.chunks; *link; link = &(*link)->next) {
+    ArenaChunk* chunk = *link;
+    if (chunk->capacity >= capacity && chunk->capacity / 2 <= capacity) {
+      *link = chunk->next;
+      chunk_cache.bytes -= chunk->capacity;
+      return chunk;
+    }
+  }
+  return nullptr;
+}
+
+// Keeps the chunk of a destroyed arena if it is large and there is room; its memory stays
+// poisoned while kept.
+bool keep_chunk(ArenaChunk* chunk) {
+  if (chunk_cache.closed || chunk->capacity < ChunkCache::kSmallestKept ||
+      chunk->capacity > ChunkCache::kMostBytesKept - chunk_cache.bytes) {
+    return false;
+  }
+  (void)&chunk_cache_closer;  // registers the thread-exit clean-up before the first chunk is kept
+  poison(chunk->data(), chunk->capacity);
+  chunk->next = chunk_cache.chunks;
+  chunk_cache.chunks = chunk;
+  chunk_cache.bytes += chunk->capacity;
+  return true;
+}
+
 }  // namespace
 
 char* ArenaChunk::data() { return reinterpret_cast<char*>(this) + kChunkHeader; }
@@ -32,12 +100,15 @@ Arena::~Arena() {
   ArenaChunk* chunk = first_;
   while (chunk) {
     ArenaChunk* next = chunk->next;
-    unpoison(chunk->data(), chunk->capacity);
-    chunk->~ArenaChunk();
-    ::operator delete(chunk);
+    if (!keep_chunk(chunk)) {
+      unpoison(chunk->data(), chunk->capacity);
+      free_arena_chunk(chunk);
+    }
     chunk = next;
   }
 }
+
+void Arena::free_kept_chunks() { release_kept_chunks(); }
 
 void Arena::move_to_new_chunk(size_t needed) {
   ArenaChunk* spare = current_ ? current_->next : first_;
@@ -47,9 +118,14 @@ void Arena::move_to_new_chunk(size_t needed) {
     // doubles with every chunk made, up to the cap.
     const size_t capacity = std::max(next_chunk_size_, needed);
     if (next_chunk_size_ < max_chunk_) next_chunk_size_ = std::min(next_chunk_size_ * 2, max_chunk_);
-    chunk = ::new (::operator new(kChunkHeader + capacity)) ArenaChunk{spare, capacity};
-    poison(chunk->data(), capacity);
-    reserved_ += kChunkHeader + capacity;
+    chunk = take_kept_chunk(capacity);
+    if (chunk) {
+      chunk->next = spare;
+    } else {
+      chunk = ::new (::operator new(kChunkHeader + capacity)) ArenaChunk{spare, capacity};
+      poison(chunk->data(), capacity);
+    }
+    reserved_ += kChunkHeader + chunk->capacity;
     if (current_) {
       current_->next = chunk;
     } else {

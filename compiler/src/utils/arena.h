@@ -58,8 +58,9 @@ class ArenaList {
 // Chunks grow geometrically from the first chunk's size (which a caller may size from what it
 // expects to store), up to a cap beyond which they stay at the cap. mark() and roll_back()
 // give back what was allocated after a point (a failed speculative parse); the chunks are
-// kept for the allocations that follow. Under AddressSanitizer memory not handed out (or
-// given back) is poisoned, so a pointer kept across a roll-back is reported when used.
+// kept for the allocations that follow. Destroying an arena keeps its large chunks for the
+// next arenas of the thread (see free_kept_chunks). Under AddressSanitizer memory not handed
+// out (or given back) is poisoned, so a pointer kept across a roll-back is reported when used.
 class Arena {
  public:
   static constexpr size_t kDefaultFirstChunk = 4096;
@@ -131,6 +132,10 @@ class Arena {
 
   // The bytes of every chunk held, used or not.
   size_t bytes_reserved() const { return reserved_; }
+
+  // The large chunks of destroyed arenas are kept for later arenas of the same thread, up to a
+  // bound; this gives them back to the system now.
+  static void free_kept_chunks();
 
  private:
   void* allocate_in_new_chunk(size_t size, size_t align);
