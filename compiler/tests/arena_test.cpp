@@ -78,6 +78,32 @@ TEST(Arena, ChunksStopGrowingAtTheGivenCap) {
   EXPECT_LT(arena.bytes_reserved(), used + kCap + chunks * 64);
 }
 
+TEST(Arena, LargeChunksOfADestroyedArenaServeTheNextArena) {
+  constexpr size_t kChunk = size_t{256} << 10;
+  Arena::free_kept_chunks();
+  void* first = nullptr;
+  {
+    Arena arena(kChunk, kChunk);
+    first = arena.allocate(64, 8);
+    std::memset(first, 0xAB, 64);
+  }
+  {
+    // A much smaller arena does not take the kept chunk...
+    Arena small(kChunk / 8, kChunk / 8);
+    EXPECT_NE(small.allocate(64, 8), first);
+  }
+  {
+    // ...an arena of its size does, and counts it as its own.
+    Arena again(kChunk, kChunk);
+    void* p = again.allocate(64, 8);
+    EXPECT_EQ(p, first);
+    EXPECT_GE(again.bytes_reserved(), kChunk);
+    std::memset(p, 0xCD, 64);
+    EXPECT_EQ(static_cast<unsigned char*>(p)[63], 0xCD);
+  }
+  Arena::free_kept_chunks();
+}
+
 TEST(Arena, ListsAndTexts) {
   Arena arena;
   ArenaList<int> empty = arena.copy_list<int>(nullptr, 0);
