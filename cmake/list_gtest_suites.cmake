@@ -1,9 +1,12 @@
 # Run by tovin_add_gtest_suites after a build: writes into SUITES_FILE one add_test() per test
 # suite of TEST_EXECUTABLE, each named TEST_PREFIX and the suite. A suite of more than
 # TESTS_PER_RUN tests (when given) is run in parts of at most that many, named Suite[i/n], so
-# that a suite of slow tests does not hold up the end of a parallel run. Each run gets COST
-# times its number of tests as its COST, which CTest uses to start the longest runs first
-# when it has no timings of its own yet.
+# that a suite of slow tests does not hold up the end of a parallel run. Suites of fewer than
+# MIN_TESTS_PER_RUN tests (when given) run together, as many in a row as make up that many
+# tests, in a run named Suite1+Suite2+...: each run starts the program afresh, and under the
+# sanitizers that costs more than most suites' tests. Each run gets COST times its number of
+# tests as its COST, which CTest uses to start the longest runs first when it has no timings
+# of its own yet.
 execute_process(
   COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
   WORKING_DIRECTORY ${WORKING_DIRECTORY}
@@ -48,9 +51,35 @@ macro(add_run run_name run_filter run_count)
          "set_tests_properties([=[${run_name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] COST ${run_cost})\n")
 endmacro()
 
+# The small suites waiting to run together.
+set(joined_name "")
+set(joined_filter "")
+set(joined_count 0)
+macro(add_joined_run)
+  if(joined_count GREATER 0)
+    add_run("${TEST_PREFIX}${joined_name}" "${joined_filter}" ${joined_count})
+  endif()
+  set(joined_name "")
+  set(joined_filter "")
+  set(joined_count 0)
+endmacro()
+
 foreach(suite IN LISTS suites)
   list(LENGTH tests_of_${suite} count)
   if(count EQUAL 0)
+    continue()
+  endif()
+  if(MIN_TESTS_PER_RUN AND count LESS MIN_TESTS_PER_RUN)
+    if(joined_count GREATER 0)
+      string(APPEND joined_name "+")
+      string(APPEND joined_filter ":")
+    endif()
+    string(APPEND joined_name "${suite}")
+    string(APPEND joined_filter "${suite}.*")
+    math(EXPR joined_count "${joined_count} + ${count}")
+    if(NOT joined_count LESS MIN_TESTS_PER_RUN)
+      add_joined_run()
+    endif()
     continue()
   endif()
   if(NOT TESTS_PER_RUN OR count LESS_EQUAL TESTS_PER_RUN)
@@ -80,4 +109,5 @@ foreach(suite IN LISTS suites)
     add_run("${TEST_PREFIX}${suite}[${part}/${parts}]" "${filter}" ${in_part})
   endif()
 endforeach()
+add_joined_run()
 file(WRITE ${SUITES_FILE} "${content}")

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "error/sass_error.h"
 #include "module/map_views.h"
 #include "module/module.h"
 
