@@ -48,5 +48,24 @@ TEST(SmallBlockPool, LiveBlocksAreDisjointAcrossRounds) {
   for (const Block& b : blocks) SmallBlockPool::release(b.bytes, b.size);
 }
 
+// Emptying the pool over many slabs (which lets it start afresh) and filling it again gives
+// blocks that are disjoint and keep what is written to them.
+TEST(SmallBlockPool, BlocksStayDisjointWhenThePoolEmptiesAndRefills) {
+  constexpr size_t kCount = 20000;  // several slabs of each size used
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Block> blocks;
+    for (size_t i = 0; i < kCount; ++i) {
+      const size_t size = 16 + (i % 4) * 32;
+      auto* bytes = static_cast<unsigned char*>(SmallBlockPool::allocate(size));
+      std::memset(bytes, static_cast<int>(i & 0xff), size);
+      blocks.push_back({bytes, size});
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+      for (size_t j = 0; j < blocks[i].size; ++j) ASSERT_EQ(blocks[i].bytes[j], static_cast<unsigned char>(i & 0xff));
+    }
+    for (const Block& b : blocks) SmallBlockPool::release(b.bytes, b.size);
+  }
+}
+
 }  // namespace
 }  // namespace tovin::small_block_pool_test

@@ -9,7 +9,8 @@ namespace tovin {
 // value's text) made and freed by the hundred thousand in one compilation. The general allocator
 // spends a few hundred instructions on each such block; this thread's free lists of a few size
 // classes take and give them back in a handful. Freed blocks stay with the pool for the next
-// record of their class: its memory is that of the most such records alive at once.
+// record of their class until no block is out at all (the end of a compilation), when the pool
+// starts afresh and gives back all but one of its slabs.
 //
 // Under AddressSanitizer every block goes to the general allocator, so that misuse is caught.
 class SmallBlockPool {
