@@ -138,8 +138,7 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   } else {
     name = TOVIN_TRY(interpolation_to_text_view(style.name(), /*trim=*/false, storage));
   }
-  const bool is_custom_property = plain_name.is_null() ? style.name().initial_plain_text().starts_with("--")
-                                                       : name.starts_with("--");
+  const bool is_custom_property = style.name().initial_plain_text().starts_with("--");
   if (enclosing_declaration) {
     std::string full = *enclosing_declaration;
     full += '-';
