@@ -273,6 +273,45 @@ TEST(LeanPaths, PlainDeclarationsCompileAsTheFullReaders) {
   }
 }
 
+TEST(LeanPaths, ExtendRulesMatchTheFullReader) {
+  // The lean @extend reader takes one plain target up to the statement's end; each input is
+  // parsed and compiled both ways (errors included).
+  const char* const inputs[] = {
+      ".a {b: c} .d {@extend .a}", ".a {b: c} .d {@extend .a;}", ".a {b: c} .d {@extend .a ;}",
+      ".a {b: c} .d {@extend .a\n}", ".a {b: c} .d {@extend\t.a\t;}", ".a {b: c} .d {@extend  .a;e: f}",
+      "%a {b: c} .d {@extend %a}", "#a {b: c} .d {@extend #a}", ".a-b_c {b: c} .d {@extend .a-b_c}",
+      ".-a {b: c} .d {@extend .-a}", ".--a {b: c} .d {@extend .--a}", ".url {b: c} .d {@extend .url}",
+      ".u {b: c} .d {@extend .u}", ".d {@extend .missing}", ".d {@extend .missing !optional}",
+      ".a {b: c} .d {@extend .a !optional}", ".a {b: c} .d {@extend .a!optional}", ".a {b: c} .d {@extend .a, .e}",
+      ".a.e {b: c} .d {@extend .a.e}", ".a {b: c} .d {@extend .a .e}", ".a {b: c} .d {@extend .a /* x */}",
+      ".a {b: c} .d {@extend /* x */ .a}", ".a {b: c} .d {@extend .a // x\n}", ".a {b: c} .d {@extend .a\r\n}",
+      ".a {b: c} .d {@extend .a\f}", ".a {b: c} .d {@extend .#{a}}", ".a {b: c} .d {@extend .a#{b}}",
+      ".a\\62 {b: c} .d {@extend .a\\62}", ".é {b: c} .d {@extend .é}", ".a {b: c} .d {@extend a}",
+      ".a {b: c} .d {@extend .1a}", ".a {b: c} .d {@extend .}", ".a {b: c} .d {@extend #}", ".a {b: c} .d {@extend #{}}",
+      ".a {b: c} .d {@extend.a}", ".a {b: c} .d {@extend}", ".a {b: c} .d {@extend ;}", ".a {b: c} .d {@extend .a",
+      ".a {b: c} .d {@extend .a {}}", ".a {b: c} .d {@extend-a .a}", ".a {b: c} .d {@EXTEND .a}", "@extend .a;",
+      ".a {b: c} @mixin m {@extend .a} .d {@include m}", ".a {b: c} .d {e: f {@extend .a}}",
+      ".a {b: c} @media screen {.d {@extend .a}}", "@media screen {.a {b: c} .d {@extend .a}}",
+      ".a {b: c} .d {@at-root {@extend .a}}", "@function f() {@extend .a; @return 1} .d {e: f()}",
+      ".a {b: c} .d {@extend .a; @extend .a}", ".a {b: c} .d {@extend .e} .e {@extend .a}",
+  };
+  for (const char* input : inputs) {
+    expect_same_with_lean_paths(input);
+    SCOPED_TRACE(input);
+    EXPECT_EQ(compile_to_text(input, true), compile_to_text(input, false));
+  }
+  EXPECT_EQ(compile_to_text(".a {b: c} .d {@extend .a }", true), ".a, .d {\n  b: c;\n}\n");
+  const std::string plain_css = ".a {b: c} .d {@extend .a}";
+  expect_same_with_lean_paths(plain_css, InputSyntax::Css);
+  expect_same_with_lean_paths(".a\n  b: c\n.d\n  @extend .a\n", InputSyntax::Indented);
+  // Cut after every byte, the reader meets every way a statement can stop short.
+  const std::string block = ".d {@extend .a-b ; @extend\n%c\n}";
+  for (size_t cut = 0; cut <= block.size(); ++cut) {
+    expect_same_with_lean_paths(block.substr(0, cut));
+    expect_same_with_lean_paths(block.substr(0, cut) + "}");
+  }
+}
+
 TEST(LeanPaths, OtherSyntaxesMatchTheFullReaders) {
   const char* const css_inputs[] = {".foo {a: b}", "a:hover {a: b c}", "div {a: b, c}", "a {b: c d !important}",
                                      "a b {c: d}", "a {b: $c}", "a {b: #{c}}"};

@@ -195,6 +195,10 @@ class StylesheetParser : public ValueParser {
   Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);
   // The text (a part of the source) and one space after it, in the tree.
   std::string_view lean_text_with_space(std::string_view text);
+  // The lean path of parse_at_rule() for `@extend` of one plain simple selector
+  // (parse/statements/lean_extend.cpp), as the full reader builds it; none, with nothing
+  // consumed, for anything else.
+  std::optional<AstStmt> try_lean_extend_rule();
   // The block of a style rule whose selector has been read; start is where the rule began.
   Result<AstStmt> finish_style_rule(Interpolation selector, uint32_t start);
   // The at-rule at the cursor, by name.

@@ -1,4 +1,5 @@
 // Statement dispatch: which kind of statement starts at the cursor, and the at-rule table.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ Result<AstStmt> StylesheetParser::parse_statement() {
   uint32_t start = lexer_.cursor();
   switch (lexer_.peek()) {
     case '@':
+      if (std::optional<AstStmt> extend = try_lean_extend_rule()) return *extend;
       return parse_at_rule();
     case '}':
       return SassError::from_text("unmatched \"}\".", lexer_.current_span());
