@@ -68,5 +68,28 @@ TEST(SelectorMemo, ALaterTextReplacesTheOneInItsSlot) {
   EXPECT_GT(found, 0u);
 }
 
+// A text not found is worth remembering when it is read again before another text of its slot;
+// the flags make another text.
+TEST(SelectorMemo, ATextIsWorthRememberingAtItsSecondReading) {
+  SelectorMemo memo;
+  EXPECT_FALSE(memo.read_again(".a", true, true));
+  EXPECT_TRUE(memo.read_again(".a", true, true));
+  EXPECT_TRUE(memo.read_again(".a", true, true));
+  EXPECT_FALSE(memo.read_again(".a", false, false));
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < 4 * SelectorMemo::kSlots; ++i) texts.push_back(".c" + std::to_string(i));
+  size_t again = 0;
+  for (const std::string& text : texts) again += memo.read_again(text, true, true) ? 1 : 0;
+  EXPECT_EQ(again, 0u);
+  // Of the texts read in a row twice, each is worth remembering the second time.
+  for (const std::string& text : texts) {
+    EXPECT_FALSE(memo.read_again(text + "x", true, true)) << text;
+    EXPECT_TRUE(memo.read_again(text + "x", true, true)) << text;
+  }
+  const std::string long_text = ".a" + std::string(SelectorMemo::kMaxText, 'x');
+  EXPECT_FALSE(memo.read_again(long_text, true, true));
+  EXPECT_FALSE(memo.read_again(long_text, true, true));
+}
+
 }  // namespace
 }  // namespace tovin::selector_memo_test

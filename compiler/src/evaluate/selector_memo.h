@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ class SelectorMemo {
                                    SourceSpan span) const;
   // Remembers the plain list read from the text with these flags.
   void remember(std::string_view text, bool allows_parent, bool allows_placeholder, const SelectorList& list);
+  // Notes that the text was read with these flags and not found; true when it was the last
+  // text so noted in its slot, so that it is worth remembering. A stylesheet of distinct
+  // selectors (a generated one) then copies none of them into slots that no later text hits.
+  bool read_again(std::string_view text, bool allows_parent, bool allows_placeholder);
 
  private:
   struct Entry {
@@ -39,9 +44,12 @@ class SelectorMemo {
     bool used = false;
     std::vector<Entry> entries;
   };
-  static size_t slot_of(std::string_view text, uint8_t flags);
+  static uint64_t hash_of(std::string_view text, uint8_t flags);
+  static size_t slot_of(std::string_view text, uint8_t flags) { return static_cast<size_t>(hash_of(text, flags) % kSlots); }
 
   std::vector<Slot> slots_;
+  // By slot, the hash of the last text noted by read_again() (0: none).
+  std::array<uint64_t, kSlots> noted_{};
 };
 
 }  // namespace tovin

@@ -69,7 +69,7 @@ Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, S
   const bool allowed = !in_plain_css;
   if (std::optional<SelectorList> known = selector_memo->find(text, allowed, allowed, span)) return std::move(*known);
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
-    selector_memo->remember(text, allowed, allowed, *plain);
+    if (selector_memo->read_again(text, allowed, allowed)) selector_memo->remember(text, allowed, allowed, *plain);
     return std::move(*plain);
   }
   return parse_selector_in_full(text, allowed, allowed, span);
