@@ -79,19 +79,21 @@ class SimpleIndex {
     uint64_t hash;
     Record record{};
   };
-  // An empty slot has entry 0; else entry is the index of the entry plus one, and tag the high
-  // half of its hash, which settles most mismatches without reading the entry.
+  // An empty slot has entry 0; else entry is the index of the entry plus one, and tag the low
+  // half of its hash, which settles most mismatches without reading the entry and places the
+  // entry again when the slots grow (there are fewer than 2^32 of them), so that growing reads
+  // no entry: entries are large and scattered, and reading each of them missed the cache.
   struct Slot {
     uint32_t tag = 0;
     uint32_t entry = 0;
   };
 
-  static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+  static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
   const Entry* find_entry(const SimpleSelector& simple, uint64_t hash) const {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = tag_of(hash) & mask;; i = (i + 1) & mask) {
       const Slot slot = slots_[i];
       if (slot.entry == 0) return nullptr;
       if (slot.tag != tag_of(hash)) continue;
@@ -105,17 +107,21 @@ class SimpleIndex {
   }
 
   // Puts entry `number` (index plus one) in the first free slot of its probe sequence.
-  void place(uint64_t hash, uint32_t number) {
+  void place(uint64_t hash, uint32_t number) { place(Slot{tag_of(hash), number}); }
+  void place(Slot slot) {
     const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
+    size_t i = slot.tag & mask;
     while (slots_[i].entry != 0) i = (i + 1) & mask;
-    slots_[i] = Slot{tag_of(hash), number};
+    slots_[i] = slot;
   }
 
-  // Doubles the slots (at most half of them are used), placing every entry again by its hash.
+  // Doubles the slots (at most half of them are used), placing every entry again by its tag.
   void grow() {
-    slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), Slot{});
-    for (uint32_t n = 0; n < entries_.size(); ++n) place(entries_[n].hash, n + 1);
+    std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.entry != 0) place(slot);
+    }
   }
 
   SimpleSelectorHash hash_;
