@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "error/sass_error.h"
@@ -154,15 +155,19 @@ void ExtensionStore::file_unfiled_selectors() {
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh) {
   // Pseudo arguments nest without bound, so they are walked from a work list (made only when a
-  // pseudo argument turns up).
+  // pseudo argument turns up). Copies of a pseudo share its argument list, and extending copies
+  // pseudos into every alternative, so one list can be reached along many paths: it is walked
+  // once, as walking it again would only file the handle where it was just filed.
   std::vector<const SelectorList*> pending;
+  std::unordered_set<const SelectorList*> walked;
   const SelectorList* current = &list;
   while (true) {
     for (const ComplexSelector& complex : current->components) {
       for_each_simple(complex, [&](const SimpleSelector& simple) {
         add_handle(simples_[simple].selectors, handle, fresh);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
-          if (const SelectorList* inner = pseudo->selector()) pending.push_back(inner);
+          const SelectorList* inner = pseudo->selector();
+          if (inner && walked.insert(inner).second) pending.push_back(inner);
         }
       });
     }
