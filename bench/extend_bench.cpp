@@ -50,11 +50,11 @@ void BM_ExtensionBeforeRules(benchmark::State& state) {
   const CompoundSelector bar = compound_of("bar");
   for (auto _ : state) {
     ExtensionStore store{SourceSpan{}};
-    ExtendedSelector extender = store.add_selector(rule_of(bar));
+    ExtendedSelector extender = store.add_selector(rule_of(bar)).value();
     Status s = store.add_extension(ExtendedSelector(extender).into_selector_list(), foo.components()[0], false,
                                    nullptr, {});
     benchmark::DoNotOptimize(s.ok());
-    for (int64_t i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(store.add_selector(rule_of(foo)));
+    for (int64_t i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(store.add_selector(rule_of(foo)).value());
   }
   set_counters(state);
 }
@@ -68,8 +68,8 @@ void BM_ExtensionAfterRules(benchmark::State& state) {
     ExtensionStore store{SourceSpan{}};
     std::vector<ExtendedSelector> rules;
     rules.reserve(static_cast<size_t>(state.range(0)));
-    for (int64_t i = 0; i < state.range(0); ++i) rules.push_back(store.add_selector(rule_of(foo)));
-    ExtendedSelector extender = store.add_selector(rule_of(bar));
+    for (int64_t i = 0; i < state.range(0); ++i) rules.push_back(store.add_selector(rule_of(foo)).value());
+    ExtendedSelector extender = store.add_selector(rule_of(bar)).value();
     Status s = store.add_extension(ExtendedSelector(extender).into_selector_list(), foo.components()[0], false,
                                    nullptr, {});
     benchmark::DoNotOptimize(s.ok());
@@ -85,12 +85,12 @@ void BM_UnrelatedExtension(benchmark::State& state) {
   const CompoundSelector y = compound_of("y");
   for (auto _ : state) {
     ExtensionStore store{SourceSpan{}};
-    ExtendedSelector extender = store.add_selector(rule_of(x));
+    ExtendedSelector extender = store.add_selector(rule_of(x)).value();
     Status s = store.add_extension(ExtendedSelector(extender).into_selector_list(), y.components()[0], false,
                                    nullptr, {});
     benchmark::DoNotOptimize(s.ok());
-    benchmark::DoNotOptimize(store.add_selector(rule_of(y)));
-    for (int64_t i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(store.add_selector(rule_of(foo)));
+    benchmark::DoNotOptimize(store.add_selector(rule_of(y)).value());
+    for (int64_t i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(store.add_selector(rule_of(foo)).value());
   }
   set_counters(state);
 }

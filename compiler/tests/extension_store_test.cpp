@@ -34,7 +34,7 @@ class Script {
   Status run(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
       if (step.kind == Step::Rule) {
-        rules.push_back(store.add_selector(parse_list(step.text)));
+        rules.push_back(store.add_selector(parse_list(step.text)).value());
         continue;
       }
       const std::vector<MediaQuery>* media = step.media < 0 ? nullptr : &contexts[static_cast<size_t>(step.media)];
@@ -198,9 +198,9 @@ TEST(ExtensionStore, OriginalsAreTheVisibleListsAsWritten) {
   ExtensionStore store{SourceSpan{}};
   SelectorList invisible = parse_list("%p, %q");
   SelectorList mixed = parse_list("%p, .a");
-  store.add_selector(invisible);
+  (void)store.add_selector(invisible);
   EXPECT_TRUE(store.originals().empty());
-  store.add_selector(mixed);
+  (void)store.add_selector(mixed);
   EXPECT_EQ(store.originals().size(), 2u);
   EXPECT_TRUE(store.originals().contains(mixed.components[0].unique_id()));
   EXPECT_TRUE(store.originals().contains(mixed.components[1].unique_id()));
@@ -210,7 +210,7 @@ TEST(ExtensionStore, OriginalsAreTheVisibleListsAsWritten) {
 TEST(ExtensionStore, ExtendingRewritesSelectorsFiledUnderTheirNewParts) {
   // After `.a` becomes `.a, .b`, the rule is also filed under `.b`, so extending `.b` reaches it.
   ExtensionStore store{SourceSpan{}};
-  ExtendedSelector a = store.add_selector(parse_list(".a"));
+  ExtendedSelector a = store.add_selector(parse_list(".a")).value();
   ASSERT_TRUE(store.add_extension(parse_list(".b"), simple_of(".a"), false, nullptr, {}).ok());
   ASSERT_TRUE(store.add_extension(parse_list(".c"), simple_of(".b"), false, nullptr, {}).ok());
   EXPECT_EQ(text_of(a.selector_list()), ".a, .b, .c");
@@ -265,9 +265,9 @@ SelectorList nested_has(int depth) {
 // levels and neither fails nor overflows the stack.
 TEST(ExtensionStore, DeeplyNestedPseudosAreBounded) {
   ExtensionStore store{SourceSpan{}};
-  ExtendedSelector deep = store.add_selector(nested_has(1000));
-  ExtendedSelector within = store.add_selector(nested_has(200));
-  ExtendedSelector flattened = store.add_selector(parse_list(":is(:is(.a))"));
+  ExtendedSelector deep = store.add_selector(nested_has(1000)).value();
+  ExtendedSelector within = store.add_selector(nested_has(200)).value();
+  ExtendedSelector flattened = store.add_selector(parse_list(":is(:is(.a))")).value();
   ASSERT_TRUE(store.add_extension(parse_list(".b"), simple_of(".a"), false, nullptr, {}).ok());
   EXPECT_EQ(text_of(flattened.selector_list()), ":is(.a, .b)");
   EXPECT_EQ(within.selector_list().nesting_depth(), 200u);

@@ -42,7 +42,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   // The store records the selectors as written, extends them by what it knows already and
   // files the handle for later extensions.
   ExtendedSelector selector =
-      extension_store->add_selector(std::move(resolved), media_context ? &*media_context : nullptr);
+      TOVIN_TRY(extension_store->add_selector(std::move(resolved), media_context ? &*media_context : nullptr));
 
   const bool had_enclosing_rule = enclosing_rule_selector.has_value();
   const bool was_excluded = context.has(ContextFlags::STYLE_RULE_EXCLUDED);

@@ -88,6 +88,7 @@ SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& 
 }
 
 SelectorList ExtensionStore::extend_list_with(SelectorList list, const Lookup& map) {
+  budget_.reset();
   if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
     // The list is ours: the rule's components move into its rewritten form.
     ComplexSelector& complex = list.components[0];
@@ -110,6 +111,8 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
   }
   std::optional<std::vector<ComplexSelector>> extended;
   for (size_t i = 0; i < list.components.size(); ++i) {
+    // A spent budget fails the operation: the rest of the list is not worth extending.
+    if (budget_.exhausted()) return std::nullopt;
     const ComplexSelector& complex = list.components[i];
     std::optional<std::vector<ComplexSelector>> result = extend_complex_with(complex, map);
     if (result) {
@@ -229,6 +232,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex_with(
   if (!choices) return std::nullopt;
 
   std::vector<ComplexSelector> results;
+  if (!budget_.spend_product(*choices)) return results;
   for (const std::vector<const ComplexSelector*>& path : expand_paths(*choices)) {
     std::vector<ComponentList> lists;
     lists.reserve(path.size());
@@ -237,7 +241,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex_with(
       lists.emplace_back(part->components);
       line_break = line_break || part->line_break;
     }
-    for (ComponentList& woven : weave(std::move(lists))) {
+    for (ComponentList& woven : weave(std::move(lists), &budget_)) {
       results.emplace_back(std::move(woven), line_break);
       if (results.size() == 1 && in_original) originals_.insert(results.back().unique_id());
     }
@@ -257,6 +261,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
     if (!found) return std::nullopt;
     if (mode_ != ExtendMode::Normal && map.size() != 1) return std::nullopt;
     std::vector<ComplexSelector> extenders;
+    if (!budget_.spend(found->size() + 1)) return extenders;
     extenders.reserve(found->size() + 1);
     if (mode_ != ExtendMode::Replace) {
       // The one-off of the compound's only simple selector is the compound itself.
@@ -285,12 +290,14 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
 
   if (options->size() == 1) {
     std::vector<ComplexSelector> extenders;
+    if (!budget_.spend(options->front().size())) return extenders;
     extenders.reserve(options->front().size());
     for (Extension& extension : options->front()) extenders.push_back(std::move(extension.extender));
     return extenders;
   }
 
   std::vector<ComplexSelector> results;
+  if (!budget_.spend_product(*options)) return results;
   const std::vector<std::vector<const Extension*>> paths = expand_paths(*options);
   for (size_t p = 0; p < paths.size(); ++p) {
     const std::vector<const Extension*>& path = paths[p];
@@ -322,7 +329,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
       lists[0].emplace_back(CompoundSelector(std::move(gathered)));
     }
     if (lists.empty()) continue;
-    std::optional<std::vector<ComponentList>> unified = unify_complex(std::move(lists));
+    std::optional<std::vector<ComponentList>> unified = unify_complex(std::move(lists), &budget_);
     if (!unified) continue;
     for (ComponentList& list : *unified) results.emplace_back(std::move(list), line_break);
   }

@@ -98,13 +98,17 @@ void ExtensionStore::drop_repeats(HandleList& list) {
   list.distinct = kept;
 }
 
-ExtendedSelector ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
+Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
   // A resolved list holds no parent selector; were one left, the list is not invisible.
   if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
-  ExtendedSelector handle =
-      ExtendedSelector::make(has_extensions() ? extend_list(std::move(list)) : std::move(list));
+  const SourceSpan span = list.span;
+  if (has_extensions()) {
+    list = extend_list(std::move(list));
+    TOVIN_TRY(budget_status(span));
+  }
+  ExtendedSelector handle = ExtendedSelector::make(std::move(list));
   UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
   const SelectorList& registered = handle.selector_list();
   if (registered.components.size() == 1) {
@@ -182,6 +186,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   // The caller's target may live in a list that the rewriting below replaces.
   const SimpleSelector target = target_in;
   file_unfiled_selectors();
+  budget_.reset();
 
   // Rewriting files handles under the target and may record extensions for it. The target's
   // handles are taken out of its list while they are rewritten, and put back in front of those
@@ -244,16 +249,24 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     auto lent = new_by_target.emplace(target, std::move(sources)).first;
     extend_registered_selectors(at, target, new_by_target);
     sources = std::move(lent->second);
-    return ok_status();
+    return budget_status(span);
   }
   if (all_new && !sources.empty()) fresh.emplace(sources);
   if (!fresh) return ok_status();
 
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
-  if (recorded) TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
+  if (recorded) {
+    TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
+    TOVIN_TRY(budget_status(span));
+  }
   if (registered.first) extend_registered_selectors(registered.first, target, new_by_target);
-  return ok_status();
+  return budget_status(span);
+}
+
+Status ExtensionStore::budget_status(SourceSpan span) const {
+  if (!budget_.exhausted()) return ok_status();
+  return SassError::from_text(ExtendBudget::too_many_message(), span);
 }
 
 // Extenders that hold the new target are extended too: with `.b {@extend .a}` recorded, a new
@@ -266,6 +279,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
     if (!extension.target) continue;
     const SimpleSelector& target = *extension.target;
     std::optional<std::vector<ComplexSelector>> results = extend_complex(extension.extender, new_by_target);
+    if (budget_.exhausted()) return ok_status();
     if (!results) continue;
     ExtensionsByExtender& of_target = extensions_of_target(target);
     for (ComplexSelector& result : *results) {
@@ -328,9 +342,11 @@ void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSel
   const ExtensionsByExtender& extensions = new_by_target.begin()->second;
   std::optional<bool> covers;
   for_each_handle(first, [&](const ExtendedSelector& handle) {
+    // Once the budget is spent the operation fails: the handles left are not worth rewriting.
+    if (budget_.exhausted()) return;
     if (extend_lone_registered_simple(handle, target, extensions, covers)) return;
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
-    if (!extended) return;
+    if (!extended || budget_.exhausted()) return;
     bool changed = !extended->equals(handle.selector_list());
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
@@ -388,7 +404,9 @@ Result<SelectorList> ExtensionStore::extend_or_replace(SelectorList selector, co
   if (!TOVIN_TRY(selector.is_invisible())) {
     for (const ComplexSelector& complex : selector.components) store.originals_.insert(complex.unique_id());
   }
-  return store.extend_list(std::move(selector), extensions);
+  SelectorList extended = store.extend_list(std::move(selector), extensions);
+  TOVIN_TRY(store.budget_status(span));
+  return extended;
 }
 
 }  // namespace tovin

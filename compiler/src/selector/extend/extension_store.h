@@ -7,6 +7,7 @@
 
 #include "error/result.h"
 #include "source/source_span.h"
+#include "selector/extend/extend_budget.h"
 #include "selector/extend/extended_selector.h"
 #include "selector/extend/extension.h"
 #include "selector/extend/extension_map.h"
@@ -51,12 +52,14 @@ class ExtensionStore {
   // Registers the resolved selector of a style rule: records its complex selectors as written
   // (unless the whole list is invisible), extends it by the extensions recorded so far, and
   // returns the handle that later extensions rewrite. The media queries in force have no effect
-  // on which extensions apply.
-  ExtendedSelector add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
+  // on which extensions apply. Fails, at the list's span, when extending it would generate more
+  // selectors than ExtendBudget allows.
+  Result<ExtendedSelector> add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
 
   // Records that every complex selector of `extender` extends `target`, and rewrites the
   // registered selectors and the recorded extenders that hold the target. Fails when the same
-  // extension was recorded under different media queries; what was changed before stays.
+  // extension was recorded under different media queries, and when the rewriting would generate
+  // more selectors than ExtendBudget allows; what was changed before stays.
   // `extender` may be a registered list (the enclosing rule's): it is read only before anything
   // is rewritten.
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
@@ -73,7 +76,9 @@ class ExtensionStore {
                                                 const SelectorList& targets, ExtendMode mode, SourceSpan span);
 
   // The list extended by the store's own extensions or by `map`; the list itself when nothing
-  // applies, else a new list trimmed of redundant selectors, with the store's span.
+  // applies, else a new list trimmed of redundant selectors, with the store's span. One
+  // operation for the budget: past its limit the list is partial (add_selector and
+  // extend_or_replace fail then).
   SelectorList extend_list(SelectorList list);
   SelectorList extend_list(SelectorList list, const ExtensionMap& map);
   // The selectors `complex` stands for once extended (possibly none), or nothing when no
@@ -215,6 +220,8 @@ class ExtensionStore {
 
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
+  // The error of an operation that spent the budget, at `span`; else success.
+  Status budget_status(SourceSpan span) const;
 
   SimpleIndex<SimpleRecord> simples_;
   // The nodes of every record's handle list.
@@ -236,6 +243,9 @@ class ExtensionStore {
   };
   std::vector<UnfiledRule> unfiled_;
   IdSet originals_;
+  // What the operation under way has generated. Once it is spent, the steps stop early and the
+  // operation fails, so what they leave behind is never read.
+  ExtendBudget budget_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;
   uint64_t seed_;

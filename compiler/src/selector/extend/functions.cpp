@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "parse/names.h"
+#include "selector/extend/extend_budget.h"
 #include "selector/list.h"
 #include "selector/superselector.h"
 
@@ -303,6 +304,8 @@ class Weaver {
  public:
   static constexpr uint32_t kMaxDepth = 64;
 
+  explicit Weaver(ExtendBudget* budget = nullptr) : budget_(budget) {}
+
   std::vector<ComponentList> weave(std::vector<ComponentList> complexes) {
     std::vector<ComponentList> prefixes;
     if (complexes.empty()) return prefixes;
@@ -398,6 +401,7 @@ class Weaver {
     for (Choice& choice : *final_choices) choices.push_back(std::move(choice));
 
     std::erase_if(choices, [](const Choice& choice) { return choice.empty(); });
+    if (budget_ && !budget_->spend_product(choices)) return std::nullopt;
     return expand_paths(choices);
   }
 
@@ -413,18 +417,19 @@ class Weaver {
     return std::move((*unified)[0]);
   }
 
+  ExtendBudget* budget_;
   uint32_t depth_ = 0;
 };
 
 }  // namespace
 
-std::optional<std::vector<ComponentList>> unify_complex(std::vector<ComponentList> complexes) {
-  Weaver weaver;
+std::optional<std::vector<ComponentList>> unify_complex(std::vector<ComponentList> complexes, ExtendBudget* budget) {
+  Weaver weaver(budget);
   return weaver.unify_complex(std::move(complexes));
 }
 
-std::vector<ComponentList> weave(std::vector<ComponentList> complexes) {
-  Weaver weaver;
+std::vector<ComponentList> weave(std::vector<ComponentList> complexes, ExtendBudget* budget) {
+  Weaver weaver(budget);
   return weaver.weave(std::move(complexes));
 }
 
