@@ -103,10 +103,10 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
-  const SourceSpan span = list.span;
   if (has_extensions()) {
+    const SourceSpan span = list.span;
     list = extend_list(std::move(list));
-    TOVIN_TRY(budget_status(span));
+    if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = ExtendedSelector::make(std::move(list));
   UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
@@ -163,7 +163,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
   // pseudos into every alternative, so one list can be reached along many paths: it is walked
   // once, as walking it again would only file the handle where it was just filed.
   std::vector<const SelectorList*> pending;
-  std::unordered_set<const SelectorList*> walked;
+  std::optional<std::unordered_set<const SelectorList*>> walked;
   const SelectorList* current = &list;
   while (true) {
     for (const ComplexSelector& complex : current->components) {
@@ -171,7 +171,7 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
         add_handle(simples_[simple].selectors, handle, fresh);
         if (const Pseudo* pseudo = simple.if_pseudo()) {
           const SelectorList* inner = pseudo->selector();
-          if (inner && walked.insert(inner).second) pending.push_back(inner);
+          if (inner && (walked ? *walked : walked.emplace()).insert(inner).second) pending.push_back(inner);
         }
       });
     }
