@@ -40,6 +40,7 @@ Result<std::optional<Located<AstExpr>>> ValueParser::parse_calculation(std::stri
     const ParserFlags saved_flags = flags_;
     const uint64_t key = (uint64_t{saved} << 32) | flags_.bits();
     if (failed_calculations_.count(key)) return std::optional<Located<AstExpr>>();
+    if (argument_memo_on_) argument_memo_.start();
     const AttemptMark attempt = mark_attempt();
     Result<ArenaList<AstExpr>> args = parse_calculation_arguments(std::nullopt, start);
     if (!args.ok()) {
