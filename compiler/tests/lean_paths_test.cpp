@@ -154,6 +154,23 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, NamesMatchTheFullReaders) {
+  // Variable, member, mixin and parameter names: plain, with "_", "-" and "--" starts,
+  // escapes, non-ASCII letters, interpolation after them, private ones, and missing ones.
+  const char* const inputs[] = {
+      "$a: 1;", "$a_b: 1;", "$_a: 1;", "$-a: 1;", "$--a: 1;", "$a-1: 1;", "$\\61 b: 1;", "$a\\62: 1;", "$é: 1;",
+      "$aé: 1;", "$: 1;", "$1: 1;", "$-1: 1;", "$a#{b}: 1;", "$a !default;", "$a: 1 !global !default;",
+      "a{ns.$a_b: 1}", "a{ns.$_a: 1}", "a{ns.$a: 1 !global}", "a{n_s.$a: 1}", "a{n\\73.$a: 1}", "a{--x#{y}: z}",
+      "a{b#{c}: d}", "a{b-#{c}-d: e}", "a{b: ns.$a_b}", "a{b: ns.$_a}", "a{b: ns.$-a}", "a{b: ns.$}", "a{b: ns.f_g(1)}",
+      "a{b: ns._f(1)}", "a{b: ns.-f(1)}", "a{b: ns.\\66(1)}", "a{b: ns.fé(1)}", "a{b: ns.f#{x}(1)}", "a{b: ns.(1)}",
+      "a{b: $a_b $-c $--d $\\65}", "@include m_n;", "@include -m;", "@include ns.m_n(1);", "@include ns._m;",
+      "@include ns.;", "@include \\6d;", "@include m#{n};", "@mixin m($a_b, $c-d: 1, $e...) {}",
+      "@function f($_a) { @return $_a; }", "@each $a_b, $c in d {}", "@each $ in d {}", "@for $i_j from 1 to 2 {}",
+      "@use \"m\" with ($a_b: 1, $c: 2);", "@forward \"m\" show $a_b, c;", "@forward \"m\" hide $_a;",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
 TEST(LeanPaths, NumbersMatchTheFullReader) {
   // Each number alone, after a space, in an argument, before the end and in a calculation.
   const char* const numbers[] = {

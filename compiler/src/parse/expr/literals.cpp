@@ -78,15 +78,28 @@ double number_from_short_text(std::string_view text) {
 
 }  // namespace
 
-Result<std::string> ValueParser::parse_variable_name() {
-  TOVIN_TRY(expect_char('$'));
-  return parse_identifier(true, false);
+Result<Identifier> ValueParser::parse_name() {
+  if (lean_paths_) {
+    // The interner reads "_" as "-", as the normalising reader does.
+    const uint32_t start = lexer_.cursor();
+    const uint32_t end = plain_name_end(lexer_.text(), start);
+    if (end != start) {
+      lexer_.set_cursor(end);
+      return Identifier::from_text(lexer_.text().substr(start, end - start));
+    }
+  }
+  return Identifier::from_string(TOVIN_TRY(parse_identifier(true, false)));
 }
 
-Result<std::string> ValueParser::parse_public_identifier() {
+Result<Identifier> ValueParser::parse_variable_name() {
+  TOVIN_TRY(expect_char('$'));
+  return parse_name();
+}
+
+Result<Identifier> ValueParser::parse_public_identifier() {
   const uint32_t start = lexer_.cursor();
-  std::string name = TOVIN_TRY(parse_identifier(true, false));
-  if (is_private_member_name(name)) {
+  const Identifier name = TOVIN_TRY(parse_name());
+  if (is_private_member_name(name.as_str())) {
     return SassError::from_text("Private members can't be accessed from outside their modules.",
                                 lexer_.span_from(start));
   }
@@ -114,10 +127,10 @@ Result<Located<AstExpr>> ValueParser::parse_variable() {
       return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
     }
   }
-  std::string name = TOVIN_TRY(parse_variable_name());
+  const Identifier name = TOVIN_TRY(parse_variable_name());
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Sass variables aren't allowed in plain CSS.", span);
-  return Located<AstExpr>{expr(VariableExpr{{Identifier::from_string(std::move(name)), span}, std::nullopt}), span};
+  return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_parent_selector() {

@@ -275,18 +275,18 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
 Result<Located<AstExpr>> ValueParser::parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start) {
   if (lexer_.next_is('$')) {
     const uint32_t name_start = lexer_.cursor();
-    std::string name = TOVIN_TRY(parse_variable_name());
-    if (is_private_member_name(name)) {
+    const Identifier name = TOVIN_TRY(parse_variable_name());
+    if (is_private_member_name(name.as_str())) {
       return SassError::from_text("Private members can't be accessed from outside their modules.",
                                   lexer_.span_from(start));
     }
-    Located<Identifier> located_name{Identifier::from_string(std::move(name)), lexer_.span_from(name_start)};
+    Located<Identifier> located_name{name, lexer_.span_from(name_start)};
     return Located<AstExpr>{expr(VariableExpr{located_name, namespace_}), lexer_.span_from(start)};
   }
-  std::string name = TOVIN_TRY(parse_public_identifier());
+  const Identifier name = TOVIN_TRY(parse_public_identifier());
   ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
   SourceSpan span = lexer_.span_from(start);
-  return Located<AstExpr>{expr(FunctionCallExpr{namespace_, Identifier::from_string(std::move(name)),
+  return Located<AstExpr>{expr(FunctionCallExpr{namespace_, name,
                                                 arena().make<ArgumentInvocation>(args), span}),
                           span};
 }

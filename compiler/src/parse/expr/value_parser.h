@@ -136,10 +136,13 @@ class ValueParser : public ParserBase {
   // A quoted string, with interpolation, spanning from its opening quote.
   Result<Located<StringExpr>> parse_quoted_string();
 
-  // "$" and a name with underscores turned into hyphens.
-  Result<std::string> parse_variable_name();
-  // An identifier with underscores turned into hyphens that must not be private.
-  Result<std::string> parse_public_identifier();
+  // An identifier as a name, underscores read as hyphens: a plain one (see lean_scan.h) is
+  // interned from its bytes, any other read by parse_identifier() first.
+  Result<Identifier> parse_name();
+  // "$" and a name.
+  Result<Identifier> parse_variable_name();
+  // A name that must not be private.
+  Result<Identifier> parse_public_identifier();
   // Consumes ch, else fails with "expected " + name + "." at the character before the cursor.
   Status expect_char_named(uint32_t ch, std::string_view name);
 

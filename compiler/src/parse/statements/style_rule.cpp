@@ -1,6 +1,7 @@
 // Style rules, and the statement-level choice between a style rule and a namespaced
 // variable declaration.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "parse/lean_scan.h"
@@ -39,12 +40,21 @@ Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_va
   if (!looking_at_identifier()) return VariableDeclOrInterpolation(TOVIN_TRY(parse_interpolated_identifier()));
 
   uint32_t start = lexer_.cursor();
-  std::string identifier = TOVIN_TRY(parse_identifier());
+  // A plain name is its bytes.
+  std::string read;
+  std::string_view identifier;
+  if (const uint32_t end = lean_paths_ ? plain_name_end(lexer_.text(), start) : start; end != start) {
+    lexer_.set_cursor(end);
+    identifier = lexer_.text().substr(start, end - start);
+  } else {
+    read = TOVIN_TRY(parse_identifier());
+    identifier = read;
+  }
   if (next_matches(".$")) {
     SourceSpan namespace_span = lexer_.span_from(start);
     TOVIN_TRY(expect_char('.'));
-    return VariableDeclOrInterpolation(TOVIN_TRY(parse_variable_declaration(
-        Located<Identifier>{Identifier::from_string(std::move(identifier)), namespace_span}, start)));
+    return VariableDeclOrInterpolation(TOVIN_TRY(
+        parse_variable_declaration(Located<Identifier>{Identifier::from_text(identifier), namespace_span}, start)));
   }
 
   InterpolationBuffer name = new_buffer();
