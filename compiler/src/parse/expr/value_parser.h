@@ -27,6 +27,7 @@
 #include "lexer/lexer.h"
 #include "parse/base.h"
 #include "parse/expr/argument_memo.h"
+#include "parse/name_cache.h"
 #include "parse/parser_flags.h"
 #include "parse/unit_names.h"
 #include "parse/scratch.h"
@@ -208,6 +209,7 @@ class ValueParser : public ParserBase {
   ParserFlags flags_;
   bool lean_paths_ = true;
   UnitNames unit_names_;  // for read_plain_number()
+  NameCache names_;       // for names read from their bytes
   bool lean_value_active_ = false;  // a try_lean_value() is under way
   // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
   Rc<Stylesheet> sheet_;
