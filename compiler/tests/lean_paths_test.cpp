@@ -171,6 +171,23 @@ TEST(LeanPaths, NamesMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, QuotedStringsMatchTheFullReader) {
+  // Each string as a value, an argument, a custom property's part, a map key and a rule's URL.
+  const char* const strings[] = {
+      "\"\"", "''", "\"a\"", "'a'", "\"Helvetica Neue\"", "\"a'b\"", "'a\"b'", "\"a#b\"", "\"a#\"", "\"#{b}\"",
+      "\"a#{b}c\"", "\"a\\\"b\"", "\"a\\62 c\"", "\"a\\\nb\"", "\"é→\"", "\"a\r\nb\"", "\"a\fb\"", "\"a\nb\"",
+      "\"a\tb\"", "\"abc", "'abc", "\"a\\",
+  };
+  for (const char* string : strings) {
+    for (const char* frame : {"a{b: %s}", "a{b: c %s d}", "a{b: f(%s, 1)}", "a{--b: x %s}", "$m: (%s: 1);",
+                              "@use %s;", "a{b: %s"}) {
+      std::string source = frame;
+      source.replace(source.find("%s"), 2, string);
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
 TEST(LeanPaths, NumbersMatchTheFullReader) {
   // Each number alone, after a space, in an argument, before the end and in a calculation.
   const char* const numbers[] = {

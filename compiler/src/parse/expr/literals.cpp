@@ -144,6 +144,27 @@ Result<Located<AstExpr>> ValueParser::parse_parent_selector() {
 
 Result<Located<StringExpr>> ValueParser::parse_quoted_string() {
   const uint32_t start = lexer_.cursor();
+  if (lean_paths_) {
+    // A string with no escape, interpolation or line break is its bytes (the source is valid
+    // UTF-8): one text part, a view of the source, or none for "".
+    const std::string_view text = lexer_.text();
+    const char quote = text[start];
+    uint32_t at = start + 1;
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == quote || c == '\\' || c == '\n' || c == '\r' || c == '\f' ||
+          (c == '#' && at + 1 < text.size() && text[at + 1] == '{')) {
+        break;
+      }
+      ++at;
+    }
+    if (at < text.size() && text[at] == quote) {
+      const std::string_view body = text.substr(start + 1, at - start - 1);
+      lexer_.set_cursor(at + 1);
+      return Located<StringExpr>{StringExpr{body.empty() ? Interpolation() : plain_source_text(body), QuoteKind::Quoted},
+                                 lexer_.span_from(start)};
+    }
+  }
   const uint32_t quote = lexer_.next();
   InterpolationBuffer text = new_buffer();
   while (true) {
