@@ -188,6 +188,23 @@ TEST(LeanPaths, QuotedStringsMatchTheFullReader) {
   }
 }
 
+TEST(LeanPaths, InterpolationsMatchTheFullReaders) {
+  // The inside of "#{...}" in a selector, a property name, a value, a string, a custom
+  // property, a media query, an argument and a parenthesis.
+  const char* const insides[] = {
+      "$a", " $a ", "$a_b", "a", "1px", "-1", "a b", "a, b", "a,", "$a + 1", "$a+1", "$a/2", "$a;", "$a /**/", "",
+      " ", "(a)", "f(a)", "a#{b}", "\"s\"", "$a}", "null", "red", "$", "!important", "$a !default",
+  };
+  for (const char* inside : insides) {
+    for (const char* frame : {".a-%s {b: c}", "a {b-%s: c}", "a {b: x-%s}", "a {b: \"%s\"}", "a {--b: %s}",
+                              "@media (min-width: %s) {a {b: c}}", "a {b: f(%s, 1)}", "a {b: (%s)}", "a {b: %s"}) {
+      std::string source = frame;
+      source.replace(source.find("%s"), 2, std::string("#{") + inside + "}");
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
 TEST(LeanPaths, NumbersMatchTheFullReader) {
   // Each number alone, after a space, in an argument, before the end and in a calculation.
   const char* const numbers[] = {
