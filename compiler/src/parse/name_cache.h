@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "interner/interner.h"
 
@@ -21,11 +22,13 @@ class NameCache {
     const uint64_t low = n >= 8 ? load8(text.data()) : load_short(text.data(), n);
     // The bytes after the eighth, from a load that ends at the last byte.
     const uint64_t high = n > 8 ? load8(text.data() + n - 8) >> (8 * (16 - n)) : 0;
-    Entry& entry = entries_[((low ^ (high * 0xBF58476D1CE4E5B9ull) ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits)];
-    if (entry.length != n || entry.low != low || entry.high != high) {
-      entry = Entry{low, high, static_cast<uint32_t>(n), Identifier::from_text(text)};
-    }
-    return entry.identifier;
+    // Two entries per hash, the one met last first, so that two names of one hash that
+    // alternate both stay.
+    Entry* pair = entries_[((low ^ (high * 0xBF58476D1CE4E5B9ull) ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits)];
+    if (pair[0].matches(low, high, n)) return pair[0].identifier;
+    if (!pair[1].matches(low, high, n)) pair[1] = Entry{low, high, static_cast<uint32_t>(n), Identifier::from_text(text)};
+    std::swap(pair[0], pair[1]);
+    return pair[0].identifier;
   }
 
  private:
@@ -35,6 +38,8 @@ class NameCache {
     uint64_t high = 0;
     uint32_t length = 0;  // 0: empty
     Identifier identifier;
+
+    bool matches(uint64_t l, uint64_t h, size_t n) const { return length == n && low == l && high == h; }
   };
 
   static uint64_t load8(const char* p) {
@@ -54,7 +59,7 @@ class NameCache {
     return byte(0) | byte(n / 2) | byte(n - 1);
   }
 
-  Entry entries_[1 << kIndexBits];
+  Entry entries_[1 << kIndexBits][2];
 };
 
 // The words above place each byte by its index.
