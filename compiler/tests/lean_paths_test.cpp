@@ -205,6 +205,19 @@ TEST(LeanPaths, InterpolationsMatchTheFullReaders) {
   }
 }
 
+TEST(LeanPaths, RawValuesMatchTheFullReaders) {
+  // Custom property values and calculations with interpolation, which are kept as text.
+  const char* const inputs[] = {
+      "a{--x: 100% - 1.5em foo_bar}", "a{--x: a1.2.3%b .5 5. %}", "a{--x: \\61 b\\62}", "a{--x: -a --b 1-2 -1}",
+      "a{--x: é1 aé}", "a{--x: a#{b}c d#{e}}", "a{--x: f(1.5, g_h(2%))}", "a{--x: url(a_b.png) 1}",
+      "a{b: calc(100% - #{$x})}", "a{b: calc(1.5px + #{$x} * 2)}", "a{b: calc((1px + #{$a}) * 2)}",
+      "a{b: calc(1px + (2px))}", "a{b: calc(#{$a} + (1px))}", "a{b: calc((#{$a}))}", "a{b: calc(calc(#{$a}))}",
+      "a{b: calc(calc((#{$a})) + (1px))}", "a{b: min(calc(#{$a}), 1px)}", "a{b: calc(\"(\" #{$a})}",
+      "a{b: calc([#{$a}] 1)}", "a{b: calc(#{$a}}", "a{b: calc((#{$a})}",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
 TEST(LeanPaths, NumbersMatchTheFullReader) {
   // Each number alone, after a space, in an argument, before the end and in a calculation.
   const char* const numbers[] = {
