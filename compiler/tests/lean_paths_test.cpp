@@ -218,6 +218,23 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, HashValuesMatchTheFullReader) {
+  // Colours of every length, digits first or letters first, and what a name or an
+  // interpolation may continue them with.
+  const char* const values[] = {
+      "#abc", "#ABCD", "#0d6efd", "#0d6efd80", "#00ff00ff", "#abcde", "#abcdefa", "#abcdef012", "#123456789", "#abcx",
+      "#12x", "#abc-d", "#abc_", "#abc#{x}", "#12#{x}", "#abc\\61", "#abcé", "#12", "#1", "#", "#a", "#abcdefgh",
+      "#0x", "#fff;", "#fff)", "#fff,", "#fff/2", "#fff+1", "#-a", "#--a",
+  };
+  for (const char* value : values) {
+    for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: f(1, %s)}", "a{b: %s", "$x: %s;"}) {
+      std::string source = frame;
+      source.replace(source.find("%s"), 2, value);
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
 TEST(LeanPaths, NumbersMatchTheFullReader) {
   // Each number alone, after a space, in an argument, before the end and in a calculation.
   const char* const numbers[] = {

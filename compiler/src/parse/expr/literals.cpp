@@ -215,6 +215,9 @@ Result<Located<AstExpr>> ValueParser::parse_hash_value() {
 }
 
 Result<Located<AstExpr>> ValueParser::parse_hash_value_in() {
+  if (lean_paths_) {
+    if (std::optional<Located<AstExpr>> color = read_plain_hex_color()) return *color;
+  }
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('#'));
   if (is_ascii_digit(lexer_.peek())) return parse_hex_color(start);
@@ -229,6 +232,41 @@ Result<Located<AstExpr>> ValueParser::parse_hash_value_in() {
   text.add_interpolation(identifier);
   SourceSpan span = lexer_.span_from(start);
   return Located<AstExpr>{unquoted_string(text.finish(), span), span};
+}
+
+std::optional<Located<AstExpr>> ValueParser::read_plain_hex_color() {
+  // "#" and 3, 4, 6 or 8 hex digits that nothing continues as a name: a colour, whether the
+  // digits start with a letter (a name, then its text tells it) or not.
+  const std::string_view text = lexer_.text();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  const uint32_t start = lexer_.cursor();
+  uint32_t at = start + 1;
+  while (at < size && is_hex_digit(p[at])) ++at;
+  const uint32_t n = at - start - 1;
+  if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
+  if (at < size && (lean_scan_bytes::kNameBytes.is_name[p[at]] || p[at] == '\\' || p[at] == '#' || p[at] >= 0x80)) {
+    return std::nullopt;
+  }
+  uint32_t d[8];
+  for (uint32_t i = 0; i < n; ++i) d[i] = hex_char_value(p[start + 1 + i]);
+  // As parse_hex_color() reads them.
+  uint32_t red, green, blue, alpha = 255;
+  if (n <= 4) {
+    red = 17 * d[0];
+    green = 17 * d[1];
+    blue = 17 * d[2];
+    if (n == 4) alpha = 17 * d[3];
+  } else {
+    red = 16 * d[0] + d[1];
+    green = 16 * d[2] + d[3];
+    blue = 16 * d[4] + d[5];
+    if (n == 8) alpha = 16 * d[6] + d[7];
+  }
+  lexer_.set_cursor(at);
+  ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
+                     static_cast<uint8_t>(alpha), /*is_name=*/false, source_text(text.substr(start, at - start))};
+  return Located<AstExpr>{expr(color), lexer_.span_from(start)};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_hex_color(uint32_t start) {

@@ -278,6 +278,9 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_hash_value();
   Result<Located<AstExpr>> parse_hash_value_in();
   Result<Located<AstExpr>> parse_hex_color(uint32_t start);
+  // The lean path of parse_hash_value_in(): a plain colour read in one scan; none, with
+  // nothing consumed, otherwise.
+  std::optional<Located<AstExpr>> read_plain_hex_color();
   Result<Located<AstExpr>> parse_important();
   Result<Located<AstExpr>> parse_number();
   // Its lean path: a plain number read in one scan; none, with nothing consumed, otherwise.
