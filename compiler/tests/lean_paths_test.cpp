@@ -160,6 +160,7 @@ TEST(LeanPaths, NamesMatchTheFullReaders) {
   const char* const inputs[] = {
       "$a: 1;", "$a_b: 1;", "$_a: 1;", "$-a: 1;", "$--a: 1;", "$a-1: 1;", "$\\61 b: 1;", "$a\\62: 1;", "$é: 1;",
       "$aé: 1;", "$: 1;", "$1: 1;", "$-1: 1;", "$a#{b}: 1;", "$a !default;", "$a: 1 !global !default;",
+      "$a: 1 !DEFAULT;", "$a: 1 !def\\61ult;", "$a: 1 !foo;", "$a: 1 !;", "$a: 1 ! default;", "a{ns.$a: 1 !default}",
       "a{ns.$a_b: 1}", "a{ns.$_a: 1}", "a{ns.$a: 1 !global}", "a{n_s.$a: 1}", "a{n\\73.$a: 1}", "a{--x#{y}: z}",
       "a{b#{c}: d}", "a{b-#{c}-d: e}", "a{b: ns.$a_b}", "a{b: ns.$_a}", "a{b: ns.$-a}", "a{b: ns.$}", "a{b: ns.f_g(1)}",
       "a{b: ns._f(1)}", "a{b: ns.-f(1)}", "a{b: ns.\\66(1)}", "a{b: ns.fé(1)}", "a{b: ns.f#{x}(1)}", "a{b: ns.(1)}",

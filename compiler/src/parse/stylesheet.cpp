@@ -144,7 +144,8 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Locat
   bool is_global = false;
   while (scan_char('!')) {
     uint32_t flag_start = lexer_.cursor();
-    std::string flag = TOVIN_TRY(parse_identifier());
+    std::string spelled;
+    const std::string_view flag = TOVIN_TRY(parse_identifier_text(spelled));
     if (flag == "default") {
       is_guarded = true;
     } else if (flag == "global") {

@@ -91,6 +91,16 @@ Result<Identifier> ValueParser::parse_name() {
   return Identifier::from_string(TOVIN_TRY(parse_identifier(true, false)));
 }
 
+Result<std::string_view> ValueParser::parse_identifier_text(std::string& spelled) {
+  const uint32_t start = lexer_.cursor();
+  if (const uint32_t end = lean_paths_ ? plain_name_end(lexer_.text(), start) : start; end != start) {
+    lexer_.set_cursor(end);
+    return lexer_.text().substr(start, end - start);
+  }
+  spelled = TOVIN_TRY(parse_identifier());
+  return std::string_view(spelled);
+}
+
 Result<Identifier> ValueParser::parse_variable_name() {
   TOVIN_TRY(expect_char('$'));
   return parse_name();

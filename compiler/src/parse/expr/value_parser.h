@@ -140,6 +140,9 @@ class ValueParser : public ParserBase {
   // An identifier as a name, underscores read as hyphens: a plain one (see lean_scan.h) is
   // interned from its bytes, any other read by parse_identifier() first.
   Result<Identifier> parse_name();
+  // The text parse_identifier() reads: a view of the source for a plain name, else a view of
+  // `spelled`, which then holds it.
+  Result<std::string_view> parse_identifier_text(std::string& spelled);
   // "$" and a name.
   Result<Identifier> parse_variable_name();
   // A name that must not be private.

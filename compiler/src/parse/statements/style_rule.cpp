@@ -40,16 +40,8 @@ Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_va
   if (!looking_at_identifier()) return VariableDeclOrInterpolation(TOVIN_TRY(parse_interpolated_identifier()));
 
   uint32_t start = lexer_.cursor();
-  // A plain name is its bytes.
-  std::string read;
-  std::string_view identifier;
-  if (const uint32_t end = lean_paths_ ? plain_name_end(lexer_.text(), start) : start; end != start) {
-    lexer_.set_cursor(end);
-    identifier = lexer_.text().substr(start, end - start);
-  } else {
-    read = TOVIN_TRY(parse_identifier());
-    identifier = read;
-  }
+  std::string spelled;
+  const std::string_view identifier = TOVIN_TRY(parse_identifier_text(spelled));
   if (next_matches(".$")) {
     SourceSpan namespace_span = lexer_.span_from(start);
     TOVIN_TRY(expect_char('.'));
