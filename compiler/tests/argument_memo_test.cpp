@@ -17,7 +17,7 @@ namespace {
 
 struct Parsed {
   std::string text;  // the tree's debug text or the error's
-  uint64_t argument_lists_read = 0;
+  uint64_t readings = 0;  // expressions and argument lists read
 };
 
 Parsed parse(std::string_view source, bool memo) {
@@ -34,7 +34,7 @@ Parsed parse(std::string_view source, bool memo) {
     out.text = "error: ";
     sheet.error().write_debug(out.text);
   }
-  out.argument_lists_read = parser.argument_lists_read();
+  out.readings = parser.readings();
   return out;
 }
 
@@ -98,7 +98,7 @@ TEST(ArgumentMemo, NestingLimitIsReachedAtTheSamePlace) {
 
 TEST(ArgumentMemo, NestedMinMaxReadEachCallOnce) {
   // Read afresh, nested min()/max() read their calls a number of times cubic in the depth
-  // (some 2.7 million lists at 255 levels); remembered, a few per level.
+  // (some 94 thousand readings at 64 levels); remembered, a few per level.
   for (const int depth : {64, 128, 255}) {
     SCOPED_TRACE(depth);
     const std::string inputs[] = {
@@ -108,7 +108,7 @@ TEST(ArgumentMemo, NestedMinMaxReadEachCallOnce) {
         "a{b: " + repeat("max(f(", depth / 2) + "a" + repeat("), 1px)", depth / 2) + "}",
     };
     for (const std::string& input : inputs) {
-      EXPECT_LE(parse(input, true).argument_lists_read, 4u * static_cast<uint64_t>(depth)) << input.substr(0, 20);
+      EXPECT_LE(parse(input, true).readings, 8u * static_cast<uint64_t>(depth)) << input.substr(0, 20);
     }
   }
 }

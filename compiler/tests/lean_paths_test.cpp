@@ -3,6 +3,7 @@
 // must be the same.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -217,6 +218,29 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
       "a{b: calc([#{$a}] 1)}", "a{b: calc(#{$a}}", "a{b: calc((#{$a})}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, NestedInterpolationsAreReadOnce) {
+  // An interpolation whose inside is read lean and then in full would, nested, be read again
+  // at every level (some 33 thousand readings at 255 levels); it is read lean only as one
+  // operand that nests nothing.
+  auto repeat = [](std::string_view unit, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += unit;
+    return out;
+  };
+  for (const int depth : {64, 128, 255}) {
+    SCOPED_TRACE(depth);
+    for (const std::string& value : {repeat("url(#{", depth), repeat("element(#{", depth), repeat("#{", depth),
+                                     repeat("#{", depth) + "x" + repeat("}", depth)}) {
+      SourceMap map;
+      SourceFilePtr file = map.add_file("lean.scss", "a{b: " + value + "}");
+      StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "lean.scss", nullptr,
+                              SourceSpan::empty_at(file->begin()));
+      (void)parser.parse_stylesheet();
+      EXPECT_LE(parser.readings(), 4u * static_cast<uint64_t>(depth)) << value.substr(0, 12);
+    }
+  }
 }
 
 TEST(LeanPaths, HashValuesMatchTheFullReader) {

@@ -46,7 +46,7 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation(bool for_mixin
 }
 
 Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mixin, bool allow_empty_second_arg) {
-  ++argument_lists_read_;
+  ++readings_;
   const bool single_equals = !for_mixin;
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('('));

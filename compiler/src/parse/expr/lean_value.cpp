@@ -96,12 +96,12 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
   return std::nullopt;
 }
 
-std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
+std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool single_operand) {
   // A lean reading that gives up is read again in full; a full lean reading inside another
   // would double the work at every level of nesting, so inside one only a value that is a
   // single operand nesting nothing is read lean (giving up on it costs that operand alone).
   if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses()) return std::nullopt;
-  const bool single_operand_only = lean_value_active_;
+  const bool single_operand_only = single_operand || lean_value_active_;
   struct LeanValueScope {
     bool& active;
     bool outer;

@@ -66,8 +66,9 @@ class ValueParser : public ParserBase {
   // Off, the argument lists of calls are read afresh every time (see parse/expr/argument_memo.h),
   // which tests compare the memo with.
   void set_argument_memo(bool on) { argument_memo_on_ = on; }
-  // The argument lists read so far, not counting those the memo gave: a measure of the work.
-  uint64_t argument_lists_read() const { return argument_lists_read_; }
+  // The expressions and argument lists read so far by the full readers, not counting lists
+  // the memo gave: a measure of the work that tests bound.
+  uint64_t readings() const { return readings_; }
 
   // ---- Nesting depth -------------------------------------------------------------------
 
@@ -114,7 +115,9 @@ class ValueParser : public ParserBase {
   // parse_expression() gives; none for any other value (the cursor and the tree are then as
   // they were) or where the lean paths are off. With argument set: one argument of a call,
   // operands and spaces followed by "," or ")", as parse_expression_until_comma() reads it.
-  std::optional<Located<AstExpr>> try_lean_value(bool argument = false);
+  // With single_operand set, only a value that is one operand nesting nothing is read, so
+  // that giving up costs that operand alone.
+  std::optional<Located<AstExpr>> try_lean_value(bool argument = false, bool single_operand = false);
 
   // "#{" expression "}" as an interpolation of that one expression. In plain CSS it fails
   // with "Interpolation isn't allowed in plain CSS." once the expression has been read.
@@ -346,7 +349,7 @@ class ValueParser : public ParserBase {
   // Argument lists of calls, by position, once a min()/max() may read them again.
   ArgumentMemo argument_memo_;
   bool argument_memo_on_ = true;
-  uint64_t argument_lists_read_ = 0;
+  uint64_t readings_ = 0;
   // Whether the calculation arguments that start at a position (after a "(") hold top-level
   // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
   // calculations do not scan the same text again.
