@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "value/color_names.h"
 
 namespace tovin::color_names_test {
@@ -19,6 +21,24 @@ TEST(ColorNames, NameToBytes) {
     EXPECT_FALSE(lookup_named_color(absent)) << absent;
   }
   EXPECT_TRUE(lookup_named_color("rebeccapurple"));
+}
+
+TEST(ColorNames, PreCheckRefusesOtherWordsOnly) {
+  // Names of every length from 3 to 20 letters, first letters a to y, last letters a to w.
+  for (const char* name : {"red", "tan", "aqua", "navy", "azure", "khaki", "bisque", "orchid", "fuchsia", "skyblue",
+                           "aliceblue", "chocolate", "whitesmoke", "yellowgreen", "transparent", "lightskyblue",
+                           "darkseagreen", "palevioletred", "mediumseagreen", "blanchedalmond", "lightslategray",
+                           "mediumvioletred", "mediumaquamarine", "mediumspringgreen", "lightgoldenrodyellow"}) {
+    ASSERT_TRUE(lookup_named_color(name)) << name;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    EXPECT_TRUE(may_be_color_name(name)) << name;
+    EXPECT_TRUE(may_be_color_name(upper)) << upper;
+  }
+  for (const char* word : {"", "a", "md", "auto", "math", "solid", "bold", "none", "inherit", "sans-serif", "re-d",
+                           "lightgoldenrodyellows", "red1", "1red"}) {
+    EXPECT_FALSE(may_be_color_name(word)) << word;
+  }
 }
 
 TEST(ColorNames, TripleToName) {

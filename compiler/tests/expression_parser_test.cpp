@@ -322,6 +322,13 @@ TEST(ExpressionParser, ArgumentInvocations) {
           {kScss, "f($b: 2, 1)", "error: Positional arguments must come before keyword arguments. @ 1:10"},
           {kScss, "f($a: 1, $a: 2)", "error: Duplicate argument. @ 1:10"},
           {kScss, "f($a_b: 1, $a-b: 2)", "error: Duplicate argument. @ 1:12"},
+          // Past eight names the names go into a set: repeats of the first and of the last.
+          {kScss, "f($a: 1, $b: 2, $c: 3, $d: 4, $e: 5, $f: 6, $g: 7, $h: 8, $i: 9, $a: 0)",
+           "error: Duplicate argument. @ 1:66"},
+          {kScss, "f($a: 1, $b: 2, $c: 3, $d: 4, $e: 5, $f: 6, $g: 7, $h: 8, $i: 9, $j: 10, $i: 0)",
+           "error: Duplicate argument. @ 1:74"},
+          {kScss, "f($a: 1, $b: 2, $c: 3, $d: 4, $e: 5, $f: 6, $g: 7, $h: 8, $i: 9)",
+           "f($a: 1, $b: 2, $c: 3, $d: 4, $e: 5, $f: 6, $g: 7, $h: 8, $i: 9)"},
           {kScss, "f($b: 1, $a: 2)", "f($b: 1, $a: 2)"},
           {kScss, "f($args...)", "f($args...)"},
           {kScss, "f($a..., $kw...)", "f($a..., $kw...)"},

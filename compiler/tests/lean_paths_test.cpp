@@ -3,6 +3,7 @@
 // must be the same.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -152,6 +153,111 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "@function f($a) { @return g($a, 1px 2px); }", "a{b: f(1e3, 1.5e-2, .5, 0.)}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, NamesMatchTheFullReaders) {
+  // Variable, member, mixin and parameter names: plain, with "_", "-" and "--" starts,
+  // escapes, non-ASCII letters, interpolation after them, private ones, and missing ones.
+  const char* const inputs[] = {
+      "$a: 1;", "$a_b: 1;", "$_a: 1;", "$-a: 1;", "$--a: 1;", "$a-1: 1;", "$\\61 b: 1;", "$a\\62: 1;", "$é: 1;",
+      "$aé: 1;", "$: 1;", "$1: 1;", "$-1: 1;", "$a#{b}: 1;", "$a !default;", "$a: 1 !global !default;",
+      "$a: 1 !DEFAULT;", "$a: 1 !def\\61ult;", "$a: 1 !foo;", "$a: 1 !;", "$a: 1 ! default;", "a{ns.$a: 1 !default}",
+      "a{ns.$a_b: 1}", "a{ns.$_a: 1}", "a{ns.$a: 1 !global}", "a{n_s.$a: 1}", "a{n\\73.$a: 1}", "a{--x#{y}: z}",
+      "a{b#{c}: d}", "a{b-#{c}-d: e}", "a{b: ns.$a_b}", "a{b: ns.$_a}", "a{b: ns.$-a}", "a{b: ns.$}", "a{b: ns.f_g(1)}",
+      "a{b: ns._f(1)}", "a{b: ns.-f(1)}", "a{b: ns.\\66(1)}", "a{b: ns.fé(1)}", "a{b: ns.f#{x}(1)}", "a{b: ns.(1)}",
+      "a{b: $a_b $-c $--d $\\65}", "@include m_n;", "@include -m;", "@include ns.m_n(1);", "@include ns._m;",
+      "@include ns.;", "@include \\6d;", "@include m#{n};", "@mixin m($a_b, $c-d: 1, $e...) {}",
+      "@function f($_a) { @return $_a; }", "@each $a_b, $c in d {}", "@each $ in d {}", "@for $i_j from 1 to 2 {}",
+      "@use \"m\" with ($a_b: 1, $c: 2);", "@forward \"m\" show $a_b, c;", "@forward \"m\" hide $_a;",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, QuotedStringsMatchTheFullReader) {
+  // Each string as a value, an argument, a custom property's part, a map key and a rule's URL.
+  const char* const strings[] = {
+      "\"\"", "''", "\"a\"", "'a'", "\"Helvetica Neue\"", "\"a'b\"", "'a\"b'", "\"a#b\"", "\"a#\"", "\"#{b}\"",
+      "\"a#{b}c\"", "\"a\\\"b\"", "\"a\\62 c\"", "\"a\\\nb\"", "\"é→\"", "\"a\r\nb\"", "\"a\fb\"", "\"a\nb\"",
+      "\"a\tb\"", "\"abc", "'abc", "\"a\\",
+  };
+  for (const char* string : strings) {
+    for (const char* frame : {"a{b: %s}", "a{b: c %s d}", "a{b: f(%s, 1)}", "a{--b: x %s}", "$m: (%s: 1);",
+                              "@use %s;", "a{b: %s"}) {
+      std::string source = frame;
+      source.replace(source.find("%s"), 2, string);
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
+TEST(LeanPaths, InterpolationsMatchTheFullReaders) {
+  // The inside of "#{...}" in a selector, a property name, a value, a string, a custom
+  // property, a media query, an argument and a parenthesis.
+  const char* const insides[] = {
+      "$a", " $a ", "$a_b", "a", "1px", "-1", "a b", "a, b", "a,", "$a + 1", "$a+1", "$a/2", "$a;", "$a /**/", "",
+      " ", "(a)", "f(a)", "a#{b}", "\"s\"", "$a}", "null", "red", "$", "!important", "$a !default",
+  };
+  for (const char* inside : insides) {
+    for (const char* frame : {".a-%s {b: c}", "a {b-%s: c}", "a {b: x-%s}", "a {b: \"%s\"}", "a {--b: %s}",
+                              "@media (min-width: %s) {a {b: c}}", "a {b: f(%s, 1)}", "a {b: (%s)}", "a {b: %s"}) {
+      std::string source = frame;
+      source.replace(source.find("%s"), 2, std::string("#{") + inside + "}");
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
+TEST(LeanPaths, RawValuesMatchTheFullReaders) {
+  // Custom property values and calculations with interpolation, which are kept as text.
+  const char* const inputs[] = {
+      "a{--x: 100% - 1.5em foo_bar}", "a{--x: a1.2.3%b .5 5. %}", "a{--x: \\61 b\\62}", "a{--x: -a --b 1-2 -1}",
+      "a{--x: é1 aé}", "a{--x: a#{b}c d#{e}}", "a{--x: f(1.5, g_h(2%))}", "a{--x: url(a_b.png) 1}",
+      "a{b: calc(100% - #{$x})}", "a{b: calc(1.5px + #{$x} * 2)}", "a{b: calc((1px + #{$a}) * 2)}",
+      "a{b: calc(1px + (2px))}", "a{b: calc(#{$a} + (1px))}", "a{b: calc((#{$a}))}", "a{b: calc(calc(#{$a}))}",
+      "a{b: calc(calc((#{$a})) + (1px))}", "a{b: min(calc(#{$a}), 1px)}", "a{b: calc(\"(\" #{$a})}",
+      "a{b: calc([#{$a}] 1)}", "a{b: calc(#{$a}}", "a{b: calc((#{$a})}",
+  };
+  for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, NestedInterpolationsAreReadOnce) {
+  // An interpolation whose inside is read lean and then in full would, nested, be read again
+  // at every level (some 33 thousand readings at 255 levels); it is read lean only as one
+  // operand that nests nothing.
+  auto repeat = [](std::string_view unit, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += unit;
+    return out;
+  };
+  for (const int depth : {64, 128, 255}) {
+    SCOPED_TRACE(depth);
+    for (const std::string& value : {repeat("url(#{", depth), repeat("element(#{", depth), repeat("#{", depth),
+                                     repeat("#{", depth) + "x" + repeat("}", depth)}) {
+      SourceMap map;
+      SourceFilePtr file = map.add_file("lean.scss", "a{b: " + value + "}");
+      StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "lean.scss", nullptr,
+                              SourceSpan::empty_at(file->begin()));
+      (void)parser.parse_stylesheet();
+      EXPECT_LE(parser.readings(), 4u * static_cast<uint64_t>(depth)) << value.substr(0, 12);
+    }
+  }
+}
+
+TEST(LeanPaths, HashValuesMatchTheFullReader) {
+  // Colours of every length, digits first or letters first, and what a name or an
+  // interpolation may continue them with.
+  const char* const values[] = {
+      "#abc", "#ABCD", "#0d6efd", "#0d6efd80", "#00ff00ff", "#abcde", "#abcdefa", "#abcdef012", "#123456789", "#abcx",
+      "#12x", "#abc-d", "#abc_", "#abc#{x}", "#12#{x}", "#abc\\61", "#abcé", "#12", "#1", "#", "#a", "#abcdefgh",
+      "#0x", "#fff;", "#fff)", "#fff,", "#fff/2", "#fff+1", "#-a", "#--a",
+  };
+  for (const char* value : values) {
+    for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: f(1, %s)}", "a{b: %s", "$x: %s;"}) {
+      std::string source = frame;
+      source.replace(source.find("%s"), 2, value);
+      expect_same_with_lean_paths(source);
+    }
+  }
 }
 
 TEST(LeanPaths, NumbersMatchTheFullReader) {

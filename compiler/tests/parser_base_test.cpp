@@ -207,6 +207,16 @@ TEST(ParserBase, Keywords) {
             ok("\\61nd", "true", 5),
             ok("-and", "false", 0),
             ok("1and", "false", 0),
+            // Plain bytes first, then an escape or a non-ASCII character.
+            ok("a\\6e d", "true", 6),
+            ok("an\\64  x", "true", 6),
+            ok("an\\64 x", "false", 0),
+            ok("an\\65", "false", 0),
+            ok("and\\61", "false", 0),
+            ok("and\u00e9", "false", 0),
+            ok("a\u00e9", "false", 0),
+            ok("and", "true", 3),
+            ok("an\r", "false", 0),
         });
   check(InputSyntax::Scss, scan_kw("and", true),
         {

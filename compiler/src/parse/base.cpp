@@ -224,6 +224,25 @@ Result<bool> ParserBase::scan_ident_char(uint32_t ch, bool case_sensitive) {
 Result<bool> ParserBase::scan_identifier(std::string_view keyword, bool case_sensitive) {
   if (!looking_at_identifier()) return false;
   uint32_t start = lexer_.cursor();
+  {
+    // Where the source's bytes are plain ASCII up to a mismatch or the keyword's end, they are
+    // the characters the reader below compares; only an escape or a non-ASCII character
+    // (which may not match as a byte) needs it.
+    const std::string_view text = lexer_.text();
+    size_t i = 0;
+    for (; i < keyword.size() && start + i < text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(text[start + i]);
+      if (b == '\\' || b >= 0x80 || static_cast<unsigned char>(keyword[i]) >= 0x80) break;
+      if (!chars_match(case_sensitive, b, static_cast<unsigned char>(keyword[i]))) return false;
+    }
+    if (i == keyword.size()) {
+      lexer_.set_cursor(start + static_cast<uint32_t>(i));
+      if (!looking_at_identifier_body()) return true;
+      lexer_.set_cursor(start);
+      return false;
+    }
+    if (start + i >= text.size()) return false;
+  }
   ErrorPtr error;
   bool matched = for_each_code_point(keyword, [&](uint32_t k) {
     Result<bool> r = scan_ident_char(k, case_sensitive);

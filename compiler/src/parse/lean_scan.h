@@ -23,10 +23,10 @@ struct NameBytes {
 inline constexpr NameBytes kNameBytes{};
 }  // namespace lean_scan_bytes
 
-// The end of the identifier at `at` when it is a run of ASCII name characters ("-" and "--"
-// starts included), or `at` when there is none or it holds an escape, "#{" or a non-ASCII
-// character.
-inline uint32_t plain_identifier_end(std::string_view text, uint32_t at) {
+// The end of the name parse_identifier() reads at `at` when it is a run of ASCII name
+// characters ("-" and "--" starts included), or `at` when there is none or it holds an escape
+// or a non-ASCII character.
+inline uint32_t plain_name_end(std::string_view text, uint32_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto size = static_cast<uint32_t>(text.size());
   uint32_t i = at;
@@ -38,8 +38,16 @@ inline uint32_t plain_identifier_end(std::string_view text, uint32_t at) {
     ++i;
   }
   while (i < size && lean_scan_bytes::kNameBytes.is_name[p[i]]) ++i;
-  if (i < size && (p[i] == '\\' || p[i] >= 0x80 || (p[i] == '#' && i + 1 < size && p[i + 1] == '{'))) return at;
+  if (i < size && (p[i] == '\\' || p[i] >= 0x80)) return at;
   return i;
+}
+
+// As plain_name_end(), and `at` as well when "#{" follows the run: the end of a whole
+// identifier that holds no interpolation.
+inline uint32_t plain_identifier_end(std::string_view text, uint32_t at) {
+  const uint32_t end = plain_name_end(text, at);
+  if (end + 1 < text.size() && text[end] == '#' && text[end + 1] == '{') return at;
+  return end;
 }
 
 // The position of the "{" that ends the raw selector text at `at`, or `at` when the text up

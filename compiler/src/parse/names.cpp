@@ -14,9 +14,9 @@ bool is_private_member_name(std::string_view name) {
 }
 
 std::optional<RgbaBytes> lookup_color_name_folded(std::string_view name) {
-  constexpr size_t kShortest = 3;
-  constexpr size_t kLongest = 20;
-  if (name.size() < kShortest || name.size() > kLongest) return std::nullopt;
+  constexpr size_t kShortest = 3;  // "red"
+  constexpr size_t kLongest = 20;  // "lightgoldenrodyellow"
+  if (name.size() < kShortest || name.size() > kLongest || !may_be_color_name(name)) return std::nullopt;
   char lower[kLongest];
   for (size_t i = 0; i < name.size(); ++i) {
     // Every colour name is letters alone, so "inline-block" needs no look-up.

@@ -13,9 +13,8 @@ std::string_view strip_vendor_prefix(std::string_view name);
 // A member whose name starts with "-" or "_" is private to its module.
 bool is_private_member_name(std::string_view name);
 
-// The colour a name denotes, ASCII case ignored; none for any other name. The names CSS
-// defines are 3 ("red") to 20 ("lightgoldenrodyellow") letters long, so others are refused
-// without a look-up.
+// The colour a name denotes, ASCII case ignored; none for any other name. Names whose length
+// and first and last letters no colour name has are refused without a look-up.
 std::optional<RgbaBytes> lookup_color_name_folded(std::string_view name);
 
 }  // namespace tovin

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <unordered_set>
 
 #include "interner/interner.h"
@@ -12,7 +13,7 @@ class SeenNames {
  public:
   // False when the name was met before.
   bool insert(Identifier name) {
-    if (!set_.empty()) return set_.insert(name).second;
+    if (set_) return set_->insert(name).second;
     for (size_t i = 0; i < count_; ++i) {
       if (inline_[i] == name) return false;
     }
@@ -20,15 +21,16 @@ class SeenNames {
       inline_[count_++] = name;
       return true;
     }
-    set_.insert(inline_, inline_ + count_);
-    return set_.insert(name).second;
+    set_.emplace(inline_, inline_ + count_);
+    return set_->insert(name).second;
   }
 
  private:
   static constexpr size_t kInline = 8;
   Identifier inline_[kInline];
   size_t count_ = 0;
-  std::unordered_set<Identifier> set_;
+  // Made for the ninth name: most lists (every call's arguments) never build or free one.
+  std::optional<std::unordered_set<Identifier>> set_;
 };
 
 }  // namespace tovin

@@ -130,8 +130,8 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Locat
   uint32_t start = start_at.value_or(lexer_.cursor());
 
   TOVIN_TRY(expect_char('$'));
-  std::string name = TOVIN_TRY(parse_identifier(true));
-  if (namespace_ && is_private_member_name(name)) {
+  const Identifier name = TOVIN_TRY(parse_name());
+  if (namespace_ && is_private_member_name(name.as_str())) {
     return SassError::from_text("Private members can't be accessed from outside their modules.",
                                 lexer_.span_from(start));
   }
@@ -144,7 +144,8 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Locat
   bool is_global = false;
   while (scan_char('!')) {
     uint32_t flag_start = lexer_.cursor();
-    std::string flag = TOVIN_TRY(parse_identifier());
+    std::string spelled;
+    const std::string_view flag = TOVIN_TRY(parse_identifier_text(spelled));
     if (flag == "default") {
       is_guarded = true;
     } else if (flag == "global") {
@@ -160,7 +161,7 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Locat
   }
 
   TOVIN_TRY(expect_statement_separator());
-  return stmt(AstVariableDecl{namespace_, Identifier::from_string(std::move(name)), value.node, is_guarded, is_global,
+  return stmt(AstVariableDecl{namespace_, name, value.node, is_guarded, is_global,
                               lexer_.span_from(start)});
 }
 

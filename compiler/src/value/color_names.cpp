@@ -158,9 +158,34 @@ constexpr std::array<NamedColor, 140> kNamedColors = {{
 
 uint32_t pack(uint8_t r, uint8_t g, uint8_t b) { return uint32_t{r} << 16 | uint32_t{g} << 8 | b; }
 
+constexpr size_t kLongestName = 20;  // "lightgoldenrodyellow"
+
+// The index of an ASCII letter in either case, 26 or more for anything else.
+constexpr unsigned letter_index(char c) { return (static_cast<unsigned char>(c) | 0x20u) - 'a'; }
+
+// For each first and last letter, the lengths of the colour names with them, as bits.
+struct NameShapes {
+  uint32_t lengths[26][26] = {};
+  constexpr NameShapes() {
+    for (const NamedColor& c : kNamedColors) {
+      lengths[letter_index(c.name.front())][letter_index(c.name.back())] |= uint32_t{1} << c.name.size();
+    }
+  }
+};
+constexpr NameShapes kNameShapes;
+
 }  // namespace
 
+bool may_be_color_name(std::string_view name) {
+  const size_t n = name.size();
+  if (n == 0 || n > kLongestName) return false;
+  const unsigned first = letter_index(name.front());
+  const unsigned last = letter_index(name.back());
+  return first < 26 && last < 26 && ((kNameShapes.lengths[first][last] >> n) & 1) != 0;
+}
+
 std::optional<RgbaBytes> lookup_named_color(std::string_view name) {
+  if (!may_be_color_name(name)) return std::nullopt;
   static const auto* by_name = [] {
     auto* map = new std::unordered_map<std::string_view, RgbaBytes>();
     for (const NamedColor& c : kNamedColors) map->emplace(c.name, c.rgba);

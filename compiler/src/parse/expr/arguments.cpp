@@ -1,4 +1,6 @@
 // Argument invocations: "(" positional, named, rest and keyword-rest arguments ")".
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "error/sass_error.h"
@@ -8,6 +10,43 @@
 namespace tovin {
 
 Result<ArgumentInvocation> ValueParser::parse_argument_invocation(bool for_mixin, bool allow_empty_second_arg) {
+  if (!argument_memo_.live()) return parse_argument_invocation_in(for_mixin, allow_empty_second_arg);
+  const uint64_t key = ArgumentMemo::key(lexer_.cursor(), flags_, for_mixin, allow_empty_second_arg);
+  if (const ArgumentMemo::Entry* known = argument_memo_.find(key, depth_, kMaxNestingDepth)) {
+    // As the reading would: its end, its flags, its depth and its refusals for the readings
+    // around it.
+    lexer_.set_cursor(known->end);
+    flags_ = known->flags_after;
+    peak_depth_ = std::max(peak_depth_, depth_ + known->height);
+    if (known->met_limit) ++nesting_refusals_;
+    if (known->args) return *known->args;
+    return SassError::from_message(known->error_message, known->error_span);
+  }
+  const uint32_t start_depth = depth_;
+  const uint32_t outer_peak = std::exchange(peak_depth_, depth_);
+  const uint32_t refusals_before = nesting_refusals_;
+  Result<ArgumentInvocation> result = parse_argument_invocation_in(for_mixin, allow_empty_second_arg);
+  ArgumentMemo::Entry entry;
+  entry.height = peak_depth_ - start_depth;
+  peak_depth_ = std::max(outer_peak, peak_depth_);
+  if (result.ok()) {
+    entry.args = result.value();
+  } else {
+    const SourceSpan* span = result.error().span();
+    if (!span) return result;  // not a parse error: not remembered
+    entry.error_message = std::string(result.error().message());
+    entry.error_span = *span;
+  }
+  entry.end = lexer_.cursor();
+  entry.flags_after = flags_;
+  entry.depth = start_depth;
+  entry.met_limit = nesting_refusals_ != refusals_before;
+  argument_memo_.remember(key, std::move(entry));
+  return result;
+}
+
+Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mixin, bool allow_empty_second_arg) {
+  ++readings_;
   const bool single_equals = !for_mixin;
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('('));

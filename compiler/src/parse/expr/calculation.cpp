@@ -40,6 +40,7 @@ Result<std::optional<Located<AstExpr>>> ValueParser::parse_calculation(std::stri
     const ParserFlags saved_flags = flags_;
     const uint64_t key = (uint64_t{saved} << 32) | flags_.bits();
     if (failed_calculations_.count(key)) return std::optional<Located<AstExpr>>();
+    if (argument_memo_on_) argument_memo_.start();
     const AttemptMark attempt = mark_attempt();
     Result<ArenaList<AstExpr>> args = parse_calculation_arguments(std::nullopt, start);
     if (!args.ok()) {
@@ -83,7 +84,9 @@ Result<ArenaList<AstExpr>> ValueParser::parse_calculation_arguments(std::optiona
 Result<std::optional<AstExpr>> ValueParser::try_calculation_interpolation(uint32_t start) {
   // Look ahead, keeping nothing, for "#{" outside nested parentheses before the closing
   // bracket. The same walk answers the question for every "(" it passes (its own top level is
-  // where that parenthesis is innermost), which nested calculations then look up.
+  // where that parenthesis is innermost), which nested calculations then look up. A walk that
+  // passes none has nothing to tell them and is not remembered: reading these arguments again
+  // walks no further than the reading goes.
   const uint32_t saved = lexer_.cursor();
   bool found = false;
   if (auto known = calculation_interpolation_.find(saved); known != calculation_interpolation_.end()) {
@@ -95,6 +98,7 @@ Result<std::optional<AstExpr>> ValueParser::try_calculation_interpolation(uint32
     };
     std::vector<Paren> parens;
     std::vector<uint32_t> brackets;
+    bool passed_paren = false;
     while (true) {
       const uint32_t c = lexer_.peek();
       if (c == kEndOfInput) break;
@@ -116,6 +120,7 @@ Result<std::optional<AstExpr>> ValueParser::try_calculation_interpolation(uint32
         lexer_.next();
       } else if (c == '(') {
         lexer_.next();
+        passed_paren = true;
         parens.push_back({lexer_.cursor(), false});
         brackets.push_back(')');
       } else if (c == '[') {
@@ -138,7 +143,7 @@ Result<std::optional<AstExpr>> ValueParser::try_calculation_interpolation(uint32
     }
     // A walk from inside a parenthesis still open here would have stopped at the same place.
     for (const Paren& p : parens) calculation_interpolation_[p.inside] = p.found;
-    calculation_interpolation_[saved] = found;
+    if (passed_paren) calculation_interpolation_[saved] = found;
   }
   lexer_.set_cursor(saved);
   if (!found) return std::optional<AstExpr>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parse/expr/value_parser.h"
+#include "parse/lean_scan.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -125,8 +126,23 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
         continue;
       }
       default:
-        if (looking_at_identifier()) {
-          add_text(TOVIN_TRY(parse_identifier(false, false)));
+        if (lean_paths_ && (is_ascii_digit(c) || c == '%' || c == '.')) {
+          // Each of these is written as it is: the run at once.
+          const std::string_view text = lexer_.text();
+          uint32_t end = lexer_.cursor();
+          while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '%' || text[end] == '.')) ++end;
+          add_text(text.substr(lexer_.cursor(), end - lexer_.cursor()));
+          lexer_.set_cursor(end);
+        } else if (looking_at_identifier()) {
+          // A plain name is its bytes.
+          const uint32_t start = lexer_.cursor();
+          const uint32_t end = lean_paths_ ? plain_name_end(lexer_.text(), start) : start;
+          if (end != start) {
+            add_text(lexer_.text().substr(start, end - start));
+            lexer_.set_cursor(end);
+          } else {
+            add_text(TOVIN_TRY(parse_identifier(false, false)));
+          }
         } else {
           lexer_.next();
           add_char(c);

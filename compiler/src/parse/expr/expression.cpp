@@ -49,6 +49,7 @@ Located<AstExpr> make_list(Arena& arena, ArenaList<Located<AstExpr>> elems, List
 }  // namespace
 
 Result<Located<AstExpr>> ValueParser::parse_expression(StopTest until, bool bracketed, bool single_equals) {
+  ++readings_;
   auto guard = TOVIN_TRY(enter_nesting());
   ExpressionScope scope(*this);
   return parse_expression_in(until, bracketed, single_equals);

@@ -13,7 +13,10 @@ Result<Interpolation> ValueParser::parse_single_interpolation() {
   TOVIN_TRY(expect_char('#'));
   TOVIN_TRY(expect_char('{'));
   TOVIN_TRY(whitespace());
-  Located<AstExpr> inner = TOVIN_TRY(parse_expression());
+  // Mostly a variable or a word, which the lean reading takes up to the "}". Only that: an
+  // interpolation nested in one read lean and then in full would be read again at every level.
+  const std::optional<Located<AstExpr>> lean = try_lean_value(false, true);
+  Located<AstExpr> inner = lean ? *lean : TOVIN_TRY(parse_expression());
   TOVIN_TRY(expect_char('}'));
   if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", inner.span);
   return Interpolation{InterpolationParts::single(InterpolationPart::expr(arena().make<Located<AstExpr>>(inner)))};

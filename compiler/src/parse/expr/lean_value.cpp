@@ -96,12 +96,12 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
   return std::nullopt;
 }
 
-std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
+std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool single_operand) {
   // A lean reading that gives up is read again in full; a full lean reading inside another
   // would double the work at every level of nesting, so inside one only a value that is a
   // single operand nesting nothing is read lean (giving up on it costs that operand alone).
   if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses()) return std::nullopt;
-  const bool single_operand_only = lean_value_active_;
+  const bool single_operand_only = single_operand || lean_value_active_;
   struct LeanValueScope {
     bool& active;
     bool outer;
@@ -130,7 +130,9 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
   std::optional<Located<AstExpr>> first;
   whitespace_without_comments();
   const uint32_t c = lexer_.peek();
-  if (is_ascii_digit(c)) {
+  // A "-" or "." that starts the value starts a number when a digit (or ".") follows.
+  const uint32_t after = lexer_.peek_n(1);
+  if (is_ascii_digit(c) || (c == '.' && is_ascii_digit(after)) || (c == '-' && (is_ascii_digit(after) || after == '.'))) {
     Result<Located<AstExpr>> number = parse_number();
     if (!number.ok()) return give_up();
     first = number.value();
@@ -138,6 +140,12 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument) {
     Result<Located<AstExpr>> variable = parse_variable();
     if (!variable.ok()) return give_up();
     first = variable.value();
+  } else if (c == '#' && (is_ascii_digit(after) || plain_identifier_end(lexer_.text(), lexer_.cursor() + 1) !=
+                                                        lexer_.cursor() + 1)) {
+    // A colour or "#" and a plain name: nothing nested.
+    Result<Located<AstExpr>> hash = parse_hash_value();
+    if (!hash.ok()) return give_up();
+    first = hash.value();
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to read_lean_operand().
     first = read_lean_identifier();

@@ -78,15 +78,38 @@ double number_from_short_text(std::string_view text) {
 
 }  // namespace
 
-Result<std::string> ValueParser::parse_variable_name() {
-  TOVIN_TRY(expect_char('$'));
-  return parse_identifier(true, false);
+Result<Identifier> ValueParser::parse_name() {
+  if (lean_paths_) {
+    // The interner reads "_" as "-", as the normalising reader does.
+    const uint32_t start = lexer_.cursor();
+    const uint32_t end = plain_name_end(lexer_.text(), start);
+    if (end != start) {
+      lexer_.set_cursor(end);
+      return names_.identifier_of(lexer_.text().substr(start, end - start));
+    }
+  }
+  return Identifier::from_string(TOVIN_TRY(parse_identifier(true, false)));
 }
 
-Result<std::string> ValueParser::parse_public_identifier() {
+Result<std::string_view> ValueParser::parse_identifier_text(std::string& spelled) {
   const uint32_t start = lexer_.cursor();
-  std::string name = TOVIN_TRY(parse_identifier(true, false));
-  if (is_private_member_name(name)) {
+  if (const uint32_t end = lean_paths_ ? plain_name_end(lexer_.text(), start) : start; end != start) {
+    lexer_.set_cursor(end);
+    return lexer_.text().substr(start, end - start);
+  }
+  spelled = TOVIN_TRY(parse_identifier());
+  return std::string_view(spelled);
+}
+
+Result<Identifier> ValueParser::parse_variable_name() {
+  TOVIN_TRY(expect_char('$'));
+  return parse_name();
+}
+
+Result<Identifier> ValueParser::parse_public_identifier() {
+  const uint32_t start = lexer_.cursor();
+  const Identifier name = TOVIN_TRY(parse_name());
+  if (is_private_member_name(name.as_str())) {
     return SassError::from_text("Private members can't be accessed from outside their modules.",
                                 lexer_.span_from(start));
   }
@@ -110,14 +133,14 @@ Result<Located<AstExpr>> ValueParser::parse_variable() {
     if (lexer_.next_is('$') && name_end != start + 1) {
       lexer_.set_cursor(name_end);
       SourceSpan span = lexer_.span_from(start);
-      Identifier name = Identifier::from_text(lexer_.text().substr(start + 1, name_end - start - 1));
+      Identifier name = names_.identifier_of(lexer_.text().substr(start + 1, name_end - start - 1));
       return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
     }
   }
-  std::string name = TOVIN_TRY(parse_variable_name());
+  const Identifier name = TOVIN_TRY(parse_variable_name());
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Sass variables aren't allowed in plain CSS.", span);
-  return Located<AstExpr>{expr(VariableExpr{{Identifier::from_string(std::move(name)), span}, std::nullopt}), span};
+  return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_parent_selector() {
@@ -131,6 +154,27 @@ Result<Located<AstExpr>> ValueParser::parse_parent_selector() {
 
 Result<Located<StringExpr>> ValueParser::parse_quoted_string() {
   const uint32_t start = lexer_.cursor();
+  if (lean_paths_) {
+    // A string with no escape, interpolation or line break is its bytes (the source is valid
+    // UTF-8): one text part, a view of the source, or none for "".
+    const std::string_view text = lexer_.text();
+    const char quote = text[start];
+    uint32_t at = start + 1;
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == quote || c == '\\' || c == '\n' || c == '\r' || c == '\f' ||
+          (c == '#' && at + 1 < text.size() && text[at + 1] == '{')) {
+        break;
+      }
+      ++at;
+    }
+    if (at < text.size() && text[at] == quote) {
+      const std::string_view body = text.substr(start + 1, at - start - 1);
+      lexer_.set_cursor(at + 1);
+      return Located<StringExpr>{StringExpr{body.empty() ? Interpolation() : plain_source_text(body), QuoteKind::Quoted},
+                                 lexer_.span_from(start)};
+    }
+  }
   const uint32_t quote = lexer_.next();
   InterpolationBuffer text = new_buffer();
   while (true) {
@@ -181,6 +225,9 @@ Result<Located<AstExpr>> ValueParser::parse_hash_value() {
 }
 
 Result<Located<AstExpr>> ValueParser::parse_hash_value_in() {
+  if (lean_paths_) {
+    if (std::optional<Located<AstExpr>> color = read_plain_hex_color()) return *color;
+  }
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('#'));
   if (is_ascii_digit(lexer_.peek())) return parse_hex_color(start);
@@ -195,6 +242,41 @@ Result<Located<AstExpr>> ValueParser::parse_hash_value_in() {
   text.add_interpolation(identifier);
   SourceSpan span = lexer_.span_from(start);
   return Located<AstExpr>{unquoted_string(text.finish(), span), span};
+}
+
+std::optional<Located<AstExpr>> ValueParser::read_plain_hex_color() {
+  // "#" and 3, 4, 6 or 8 hex digits that nothing continues as a name: a colour, whether the
+  // digits start with a letter (a name, then its text tells it) or not.
+  const std::string_view text = lexer_.text();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  const uint32_t start = lexer_.cursor();
+  uint32_t at = start + 1;
+  while (at < size && is_hex_digit(p[at])) ++at;
+  const uint32_t n = at - start - 1;
+  if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
+  if (at < size && (lean_scan_bytes::kNameBytes.is_name[p[at]] || p[at] == '\\' || p[at] == '#' || p[at] >= 0x80)) {
+    return std::nullopt;
+  }
+  uint32_t d[8];
+  for (uint32_t i = 0; i < n; ++i) d[i] = hex_char_value(p[start + 1 + i]);
+  // As parse_hex_color() reads them.
+  uint32_t red, green, blue, alpha = 255;
+  if (n <= 4) {
+    red = 17 * d[0];
+    green = 17 * d[1];
+    blue = 17 * d[2];
+    if (n == 4) alpha = 17 * d[3];
+  } else {
+    red = 16 * d[0] + d[1];
+    green = 16 * d[2] + d[3];
+    blue = 16 * d[4] + d[5];
+    if (n == 8) alpha = 16 * d[6] + d[7];
+  }
+  lexer_.set_cursor(at);
+  ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
+                     static_cast<uint8_t>(alpha), /*is_name=*/false, source_text(text.substr(start, at - start))};
+  return Located<AstExpr>{expr(color), lexer_.span_from(start)};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_hex_color(uint32_t start) {

@@ -253,7 +253,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (lexer_.next_is('(')) {
     if (plain) {
       ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, lower == "var"));
-      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, Identifier::from_text(*plain),
+      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, names_.identifier_of(*plain),
                                                     arena().make<ArgumentInvocation>(args), lexer_.span_from(start)}),
                               lexer_.span_from(start)};
     }
@@ -265,7 +265,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (lexer_.next_is('.') && lexer_.peek_n(1) != '.') {
     lexer_.next();
     if (!plain) return SassError::from_text("Interpolation isn't allowed in namespaces.", identifier_span);
-    return parse_namespaced_expression(Located<Identifier>{Identifier::from_text(*plain), identifier_span}, start);
+    return parse_namespaced_expression(Located<Identifier>{names_.identifier_of(*plain), identifier_span}, start);
   }
 
   SourceSpan span = lexer_.span_from(start);
@@ -275,18 +275,18 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
 Result<Located<AstExpr>> ValueParser::parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start) {
   if (lexer_.next_is('$')) {
     const uint32_t name_start = lexer_.cursor();
-    std::string name = TOVIN_TRY(parse_variable_name());
-    if (is_private_member_name(name)) {
+    const Identifier name = TOVIN_TRY(parse_variable_name());
+    if (is_private_member_name(name.as_str())) {
       return SassError::from_text("Private members can't be accessed from outside their modules.",
                                   lexer_.span_from(start));
     }
-    Located<Identifier> located_name{Identifier::from_string(std::move(name)), lexer_.span_from(name_start)};
+    Located<Identifier> located_name{name, lexer_.span_from(name_start)};
     return Located<AstExpr>{expr(VariableExpr{located_name, namespace_}), lexer_.span_from(start)};
   }
-  std::string name = TOVIN_TRY(parse_public_identifier());
+  const Identifier name = TOVIN_TRY(parse_public_identifier());
   ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
   SourceSpan span = lexer_.span_from(start);
-  return Located<AstExpr>{expr(FunctionCallExpr{namespace_, Identifier::from_string(std::move(name)),
+  return Located<AstExpr>{expr(FunctionCallExpr{namespace_, name,
                                                 arena().make<ArgumentInvocation>(args), span}),
                           span};
 }

@@ -25,6 +25,7 @@ Lexer ValueParser::exchange_lexer(Lexer other) {
   clear_memo();
   failed_calculations_.clear();
   calculation_interpolation_.clear();
+  argument_memo_.clear();
   return ParserBase::exchange_lexer(std::move(other));
 }
 
@@ -46,6 +47,8 @@ bool ValueParser::memo_grew_since(const AttemptMark& mark) const {
 }
 
 void ValueParser::drop_attempt(const AttemptMark& mark) {
+  // Argument lists remembered by the attempt stay, with everything it built.
+  if (argument_memo_.grew_since(mark.arguments)) return;
   // Entries made by the attempt hold records of the memory given back.
   const size_t keep = mark.memo_generation == memo_generation_ ? mark.memo_entries : 0;
   while (memo_log_.size() > keep) {

@@ -26,6 +26,8 @@
 #include "source/source_span.h"
 #include "lexer/lexer.h"
 #include "parse/base.h"
+#include "parse/expr/argument_memo.h"
+#include "parse/name_cache.h"
 #include "parse/parser_flags.h"
 #include "parse/unit_names.h"
 #include "parse/scratch.h"
@@ -61,6 +63,13 @@ class ValueParser : public ParserBase {
   // everything goes through the full readers, which tests compare them with.
   void set_lean_paths(bool on) { lean_paths_ = on; }
 
+  // Off, the argument lists of calls are read afresh every time (see parse/expr/argument_memo.h),
+  // which tests compare the memo with.
+  void set_argument_memo(bool on) { argument_memo_on_ = on; }
+  // The expressions and argument lists read so far by the full readers, not counting lists
+  // the memo gave: a measure of the work that tests bound.
+  uint64_t readings() const { return readings_; }
+
   // ---- Nesting depth -------------------------------------------------------------------
 
   // One level of nesting, held while a recursive construct reads its inside.
@@ -81,7 +90,10 @@ class ValueParser : public ParserBase {
   // Enters one level: `auto guard = TOVIN_TRY(enter_nesting());`. Past kMaxNestingDepth it
   // fails with "Nesting too deep." at the current character.
   Result<NestingGuard> enter_nesting() {
-    if (depth_ >= kMaxNestingDepth) return nesting_too_deep();
+    if (depth_ >= kMaxNestingDepth) {
+      ++nesting_refusals_;
+      return nesting_too_deep();
+    }
     ++depth_;
     if (depth_ > peak_depth_) peak_depth_ = depth_;
     return NestingGuard(&depth_);
@@ -103,7 +115,9 @@ class ValueParser : public ParserBase {
   // parse_expression() gives; none for any other value (the cursor and the tree are then as
   // they were) or where the lean paths are off. With argument set: one argument of a call,
   // operands and spaces followed by "," or ")", as parse_expression_until_comma() reads it.
-  std::optional<Located<AstExpr>> try_lean_value(bool argument = false);
+  // With single_operand set, only a value that is one operand nesting nothing is read, so
+  // that giving up costs that operand alone.
+  std::optional<Located<AstExpr>> try_lean_value(bool argument = false, bool single_operand = false);
 
   // "#{" expression "}" as an interpolation of that one expression. In plain CSS it fails
   // with "Interpolation isn't allowed in plain CSS." once the expression has been read.
@@ -126,10 +140,16 @@ class ValueParser : public ParserBase {
   // A quoted string, with interpolation, spanning from its opening quote.
   Result<Located<StringExpr>> parse_quoted_string();
 
-  // "$" and a name with underscores turned into hyphens.
-  Result<std::string> parse_variable_name();
-  // An identifier with underscores turned into hyphens that must not be private.
-  Result<std::string> parse_public_identifier();
+  // An identifier as a name, underscores read as hyphens: a plain one (see lean_scan.h) is
+  // interned from its bytes, any other read by parse_identifier() first.
+  Result<Identifier> parse_name();
+  // The text parse_identifier() reads: a view of the source for a plain name, else a view of
+  // `spelled`, which then holds it.
+  Result<std::string_view> parse_identifier_text(std::string& spelled);
+  // "$" and a name.
+  Result<Identifier> parse_variable_name();
+  // A name that must not be private.
+  Result<Identifier> parse_public_identifier();
   // Consumes ch, else fails with "expected " + name + "." at the character before the cursor.
   Status expect_char_named(uint32_t ch, std::string_view name);
 
@@ -160,13 +180,17 @@ class ValueParser : public ParserBase {
   // ---- Speculative reads -----------------------------------------------------------------
 
   // A speculative read that fails is given back: the arena rolls back to where it began and
-  // the operand memo forgets what the attempt added.
+  // the operand memo forgets what the attempt added; unless the argument memo remembered a
+  // list meanwhile, which keeps the attempt as it is.
   struct AttemptMark {
     Arena::Mark arena;
     size_t memo_entries;
     uint64_t memo_generation;
+    ArgumentMemo::Mark arguments;
   };
-  AttemptMark mark_attempt() const { return {sheet_->arena().mark(), memo_log_.size(), memo_generation_}; }
+  AttemptMark mark_attempt() const {
+    return {sheet_->arena().mark(), memo_log_.size(), memo_generation_, argument_memo_.mark()};
+  }
   // Whether the memo holds entries added since the mark.
   bool memo_grew_since(const AttemptMark& mark) const;
   void drop_attempt(const AttemptMark& mark);
@@ -191,6 +215,7 @@ class ValueParser : public ParserBase {
   ParserFlags flags_;
   bool lean_paths_ = true;
   UnitNames unit_names_;  // for read_plain_number()
+  NameCache names_;       // for names read from their bytes
   bool lean_value_active_ = false;  // a try_lean_value() is under way
   // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
   Rc<Stylesheet> sheet_;
@@ -199,8 +224,8 @@ class ValueParser : public ParserBase {
  private:
   struct ExprState;
   // Held while an expression is read: restores the enclosing expression's start, and drops
-  // the calculation caches when the outermost expression ends (the next one may be read from
-  // another lexer).
+  // the calculation caches and the argument memo when the outermost expression ends (the next
+  // one may be read from another lexer).
   class ExpressionScope {
    public:
     explicit ExpressionScope(ValueParser& parser) : p_(parser), saved_start_(parser.expression_start_) {
@@ -211,6 +236,7 @@ class ValueParser : public ParserBase {
       if (--p_.expression_depth_ == 0) {
         if (!p_.failed_calculations_.empty()) p_.failed_calculations_.clear();
         if (!p_.calculation_interpolation_.empty()) p_.calculation_interpolation_.clear();
+        if (p_.argument_memo_.live()) p_.argument_memo_.clear();
       }
     }
     ExpressionScope(const ExpressionScope&) = delete;
@@ -223,6 +249,10 @@ class ValueParser : public ParserBase {
 
   // "Nesting too deep." at the current character.
   ErrorPtr nesting_too_deep() const;
+
+  // arguments.cpp: the reading of parse_argument_invocation(), which remembers it while the
+  // argument memo is live.
+  Result<ArgumentInvocation> parse_argument_invocation_in(bool for_mixin, bool allow_empty_second_arg);
 
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
@@ -254,6 +284,9 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_hash_value();
   Result<Located<AstExpr>> parse_hash_value_in();
   Result<Located<AstExpr>> parse_hex_color(uint32_t start);
+  // The lean path of parse_hash_value_in(): a plain colour read in one scan; none, with
+  // nothing consumed, otherwise.
+  std::optional<Located<AstExpr>> read_plain_hex_color();
   Result<Located<AstExpr>> parse_important();
   Result<Located<AstExpr>> parse_number();
   // Its lean path: a plain number read in one scan; none, with nothing consumed, otherwise.
@@ -294,6 +327,9 @@ class ValueParser : public ParserBase {
   uint32_t depth_ = 0;
   // The deepest nesting entered since the innermost memoized reading began.
   uint32_t peak_depth_ = 0;
+  // How often enter_nesting() has refused a level: a reading during which it grew may have
+  // taken another way (or failed) for the depth it began at.
+  uint32_t nesting_refusals_ = 0;
 
   // Where the operands of the innermost expression being read begin ("Expected expression."
   // spans from here).
@@ -310,6 +346,10 @@ class ValueParser : public ParserBase {
   // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
   // re-read does not try them again.
   std::unordered_set<uint64_t> failed_calculations_;
+  // Argument lists of calls, by position, once a min()/max() may read them again.
+  ArgumentMemo argument_memo_;
+  bool argument_memo_on_ = true;
+  uint64_t readings_ = 0;
   // Whether the calculation arguments that start at a position (after a "(") hold top-level
   // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
   // calculations do not scan the same text again.

@@ -19,7 +19,7 @@ Result<ArgumentDeclaration> StylesheetParser::parse_argument_declaration() {
   SeenNames seen;
   while (lexer_.next_is('$')) {
     const uint32_t name_start = lexer_.cursor();
-    Identifier name = Identifier::from_string(TOVIN_TRY(parse_variable_name()));
+    const Identifier name = TOVIN_TRY(parse_variable_name());
     const SourceSpan name_span = lexer_.span_from(name_start);
     TOVIN_TRY(whitespace());
 

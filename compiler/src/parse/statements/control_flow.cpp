@@ -64,12 +64,12 @@ Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
   flags_.set(ParserFlags::kInControlDirective);
 
   ScratchList<Identifier> variables(scratch_.names);
-  variables.push_back(Identifier::from_string(TOVIN_TRY(parse_variable_name())));
+  variables.push_back(TOVIN_TRY(parse_variable_name()));
   while (true) {
     TOVIN_TRY(whitespace());
     if (!scan_char(',')) break;
     TOVIN_TRY(whitespace());
-    variables.push_back(Identifier::from_string(TOVIN_TRY(parse_variable_name())));
+    variables.push_back(TOVIN_TRY(parse_variable_name()));
   }
   TOVIN_TRY(expect_identifier("in"));
   TOVIN_TRY(whitespace());
@@ -86,8 +86,8 @@ Result<AstStmt> StylesheetParser::parse_for_rule(ChildParser child) {
   flags_.set(ParserFlags::kInControlDirective);
 
   const uint32_t variable_start = lexer_.cursor();
-  std::string name = TOVIN_TRY(parse_variable_name());
-  Located<Identifier> variable{Identifier::from_string(std::move(name)), lexer_.span_from(variable_start)};
+  const Identifier name = TOVIN_TRY(parse_variable_name());
+  Located<Identifier> variable{name, lexer_.span_from(variable_start)};
   TOVIN_TRY(whitespace());
   TOVIN_TRY(expect_identifier("from"));
   TOVIN_TRY(whitespace());

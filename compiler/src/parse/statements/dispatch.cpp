@@ -68,8 +68,9 @@ Result<AstStmt> StylesheetParser::parse_at_rule() {
   flags_.clear(ParserFlags::kUseAllowed);
   std::optional<std::string_view> plain_name = name.as_plain();
   if (!plain_name) return parse_unknown_at_rule(std::move(name), start);
-  // Names compare exactly: "@EXTEND" is an unknown at-rule.
-  const std::string plain(*plain_name);
+  // Names compare exactly: "@EXTEND" is an unknown at-rule. As views, each test is a length
+  // check and mostly no more.
+  const std::string_view plain = *plain_name;
 
   if (is_plain_css()) {
     if (refused_in_plain_css(plain)) {

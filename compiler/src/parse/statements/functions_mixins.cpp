@@ -130,10 +130,10 @@ Result<AstStmt> StylesheetParser::parse_mixin_rule(uint32_t start) {
 
 Result<AstStmt> StylesheetParser::parse_include_rule(uint32_t /*start*/) {
   const uint32_t name_start = lexer_.cursor();
-  std::string name = TOVIN_TRY(parse_identifier());
+  Identifier name = TOVIN_TRY(parse_name());
   std::optional<Located<Identifier>> namespace_;
   if (scan_char('.')) {
-    namespace_ = Located<Identifier>{Identifier::from_string(std::move(name)), lexer_.span_from(name_start)};
+    namespace_ = Located<Identifier>{name, lexer_.span_from(name_start)};
     name = TOVIN_TRY(parse_public_identifier());
   }
   // The name's span, namespace included, is also the rule's.
@@ -168,7 +168,7 @@ Result<AstStmt> StylesheetParser::parse_include_rule(uint32_t /*start*/) {
     content = arena().make<AstContentBlock>(AstContentBlock{*content_args, body.children});
   }
 
-  return stmt(AstInclude{namespace_, Located<Identifier>{Identifier::from_string(std::move(name)), name_span}, args,
+  return stmt(AstInclude{namespace_, Located<Identifier>{name, name_span}, args,
                          content, name_span});
 }
 

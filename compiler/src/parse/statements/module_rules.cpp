@@ -130,7 +130,7 @@ Result<std::optional<ArenaList<ConfiguredVariable>>> StylesheetParser::parse_con
   while (true) {
     TOVIN_TRY(whitespace());
     const uint32_t name_start = lexer_.cursor();
-    Identifier name = Identifier::from_string(TOVIN_TRY(parse_variable_name()));
+    Identifier name = TOVIN_TRY(parse_variable_name());
     const SourceSpan name_span = lexer_.span_from(name_start);
     TOVIN_TRY(whitespace());
     TOVIN_TRY(expect_char(':'));
@@ -170,7 +170,7 @@ Result<StylesheetParser::MemberList> StylesheetParser::parse_member_list() {
   do {
     TOVIN_TRY(whitespace());
     if (lexer_.next_is('$')) {
-      Identifier name = Identifier::from_string(TOVIN_TRY(parse_variable_name()));
+      Identifier name = TOVIN_TRY(parse_variable_name());
       if (seen_variables.insert(name)) variables.push_back(name);
     } else {
       Identifier name = Identifier::from_string(TOVIN_TRY(parse_identifier(/*normalize=*/true)));

@@ -1,6 +1,7 @@
 // Style rules, and the statement-level choice between a style rule and a namespaced
 // variable declaration.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "parse/lean_scan.h"
@@ -39,12 +40,13 @@ Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_va
   if (!looking_at_identifier()) return VariableDeclOrInterpolation(TOVIN_TRY(parse_interpolated_identifier()));
 
   uint32_t start = lexer_.cursor();
-  std::string identifier = TOVIN_TRY(parse_identifier());
+  std::string spelled;
+  const std::string_view identifier = TOVIN_TRY(parse_identifier_text(spelled));
   if (next_matches(".$")) {
     SourceSpan namespace_span = lexer_.span_from(start);
     TOVIN_TRY(expect_char('.'));
-    return VariableDeclOrInterpolation(TOVIN_TRY(parse_variable_declaration(
-        Located<Identifier>{Identifier::from_string(std::move(identifier)), namespace_span}, start)));
+    return VariableDeclOrInterpolation(TOVIN_TRY(
+        parse_variable_declaration(Located<Identifier>{names_.identifier_of(identifier), namespace_span}, start)));
   }
 
   InterpolationBuffer name = new_buffer();

@@ -1,0 +1,68 @@
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "interner/interner.h"
+
+namespace tovin {
+
+// The identifiers of the names one parse has met lately (functions, namespaces, variables),
+// by their bytes, so that a name that recurs costs a table look-up instead of the interner's
+// hash, probe and compare. A name of up to sixteen bytes is told apart exactly by its bytes as
+// two words and its length; a longer one goes to the interner each time.
+class NameCache {
+ public:
+  // Identifier::from_text(text).
+  Identifier identifier_of(std::string_view text) {
+    const size_t n = text.size();
+    if (n == 0 || n > 16) return Identifier::from_text(text);
+    const uint64_t low = n >= 8 ? load8(text.data()) : load_short(text.data(), n);
+    // The bytes after the eighth, from a load that ends at the last byte.
+    const uint64_t high = n > 8 ? load8(text.data() + n - 8) >> (8 * (16 - n)) : 0;
+    // Two entries per hash, the one met last first, so that two names of one hash that
+    // alternate both stay.
+    Entry* pair = entries_[((low ^ (high * 0xBF58476D1CE4E5B9ull) ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits)];
+    if (pair[0].matches(low, high, n)) return pair[0].identifier;
+    if (!pair[1].matches(low, high, n)) pair[1] = Entry{low, high, static_cast<uint32_t>(n), Identifier::from_text(text)};
+    std::swap(pair[0], pair[1]);
+    return pair[0].identifier;
+  }
+
+ private:
+  static constexpr int kIndexBits = 6;
+  struct Entry {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    uint32_t length = 0;  // 0: empty
+    Identifier identifier;
+
+    bool matches(uint64_t l, uint64_t h, size_t n) const { return length == n && low == l && high == h; }
+  };
+
+  static uint64_t load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+  }
+  // One to seven bytes as a word, the rest zero, without reading past them.
+  static uint64_t load_short(const char* p, size_t n) {
+    if (n >= 4) {
+      uint32_t first, last;  // overlapping by the same bytes
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      return uint64_t{first} | uint64_t{last} << (8 * (n - 4));
+    }
+    const auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+    return byte(0) | byte(n / 2) | byte(n - 1);
+  }
+
+  Entry entries_[1 << kIndexBits][2];
+};
+
+// The words above place each byte by its index.
+static_assert(std::endian::native == std::endian::little);
+
+}  // namespace tovin
