@@ -9,20 +9,28 @@ set(TOVIN_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/list_gtest_suites.cmake)
 
 function(tovin_add_gtest_suites target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX;TESTS_PER_RUN;MIN_TESTS_PER_RUN;COST" "")
-  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  # One listing per configuration: a multi-config tree builds the program once for each, and
+  # CTest reads the listing of the configuration it is asked to test (-C).
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_$<CONFIG>.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
-            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D SUITES_FILE=${suites_file}
+            -D WORKING_DIRECTORY=$<TARGET_FILE_DIR:${target}> -D SUITES_FILE=${suites_file}
             -D TEST_PREFIX=${arg_PREFIX} -D TESTS_PER_RUN=${arg_TESTS_PER_RUN}
             -D MIN_TESTS_PER_RUN=${arg_MIN_TESTS_PER_RUN} -D COST=${arg_COST}
             -P ${TOVIN_GTEST_SUITES_SCRIPT}
     BYPRODUCTS ${suites_file}
     VERBATIM)
+  # A single-config tree is tested without -C: its one configuration is the build type.
   file(WRITE ${include_file}
-       "if(EXISTS \"${suites_file}\")\n"
-       "  include(\"${suites_file}\")\n"
+       "set(config \"\${CTEST_CONFIGURATION_TYPE}\")\n"
+       "if(config STREQUAL \"\")\n"
+       "  set(config \"${CMAKE_BUILD_TYPE}\")\n"
+       "endif()\n"
+       "set(suites_file \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_\${config}.cmake\")\n"
+       "if(EXISTS \"\${suites_file}\")\n"
+       "  include(\"\${suites_file}\")\n"
        "else()\n"
        "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
        "endif()\n")
