@@ -245,5 +245,12 @@ TEST(IndentedParser, DeepIndentationIsAnErrorNotADeepStack) {
   ASSERT_TRUE(p->result.ok()) << p->result.error().message();
 }
 
+// A selector that starts with an empty string has an interpolation of no parts: reading it
+// must not step from the list's missing storage.
+TEST(IndentedParser, EmptyStringSelectorsAreRead) {
+  auto p = parse_sass("''*");
+  EXPECT_TRUE(p->result.ok()) << p->result.error().message();
+}
+
 }  // namespace
 }  // namespace tovin::indented_parser_test

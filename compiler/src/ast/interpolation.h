@@ -95,7 +95,10 @@ class InterpolationParts {
   static InterpolationParts single(InterpolationPart part) { return InterpolationParts(part); }
 
   const InterpolationPart* begin() const {
-    return is_list() ? reinterpret_cast<const InterpolationPart*>(list_header() + 1) : &head_;
+    if (!is_list()) return &head_;
+    // An empty list has no storage: no step may be taken from its null header.
+    const uint64_t* header = list_header();
+    return header ? reinterpret_cast<const InterpolationPart*>(header + 1) : nullptr;
   }
   const InterpolationPart* end() const { return begin() + size(); }
   size_t size() const {
