@@ -1,5 +1,5 @@
-// The parser's name cache gives the interner's identifier for every text, however names of
-// one length differ and however often they evict each other.
+// The parser's name caches give the interner's key for every text, however names of one
+// length differ and however often they evict each other.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +10,9 @@
 namespace tovin::name_cache_test {
 namespace {
 
-TEST(NameCache, GivesTheInternersIdentifier) {
-  // Lengths around both words, a byte changed at every place (to a neighbour value, to "_"),
-  // each text read twice, more texts than entries.
+// Lengths around both words, a byte changed at every place (to a neighbour value, to "_"),
+// more texts than entries.
+std::vector<std::string> texts_of_every_shape() {
   std::vector<std::string> texts;
   for (size_t length = 1; length <= 20; ++length) {
     const std::string base(length, 'm');
@@ -25,17 +25,34 @@ TEST(NameCache, GivesTheInternersIdentifier) {
       }
     }
   }
-  NameCache cache;
+  return texts;
+}
+
+// Each text read twice, from a view into a larger text that must read none of the bytes
+// around it.
+template <class Cache, class Intern>
+void expect_interned_keys(Cache& cache, Intern intern) {
+  const std::vector<std::string> texts = texts_of_every_shape();
   for (int round = 0; round < 2; ++round) {
     for (const std::string& text : texts) {
       SCOPED_TRACE(text);
-      // A view into a larger text must read none of the bytes around it.
       const std::string framed = "ab" + text + "yz";
-      EXPECT_EQ(cache.identifier_of(std::string_view(framed).substr(2, text.size())), Identifier::from_text(text));
+      EXPECT_EQ(cache.lookup(std::string_view(framed).substr(2, text.size())), intern(text));
     }
   }
-  EXPECT_EQ(cache.identifier_of("a_b"), cache.identifier_of("a-b"));
-  EXPECT_EQ(cache.identifier_of(""), Identifier::from_text(""));
+  EXPECT_EQ(cache.lookup(""), intern(""));
+}
+
+TEST(NameCache, GivesTheInternersIdentifier) {
+  NameCache cache;
+  expect_interned_keys(cache, [](std::string_view text) { return Identifier::from_text(text); });
+  EXPECT_EQ(cache.lookup("a_b"), cache.lookup("a-b"));
+}
+
+TEST(NameCache, DeclarationNamesKeepTheirExactText) {
+  NameKeys keys;
+  expect_interned_keys(keys, [](std::string_view text) { return InternedString::intern_view(text); });
+  EXPECT_NE(keys.lookup("a_b"), keys.lookup("a-b"));
 }
 
 }  // namespace

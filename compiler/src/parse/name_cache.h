@@ -9,35 +9,37 @@
 
 namespace tovin {
 
-// The identifiers of the names one parse has met lately (functions, namespaces, variables),
-// by their bytes, so that a name that recurs costs a table look-up instead of the interner's
-// hash, probe and compare. A name of up to sixteen bytes is told apart exactly by its bytes as
-// two words and its length; a longer one goes to the interner each time.
-class NameCache {
+// The interned keys of the names one parse has met lately, by their bytes, so that a name
+// that recurs (most do) costs a table look-up instead of the interner's hash, probe and
+// compare. A name of up to sixteen bytes is told apart exactly by its bytes as two words and
+// its length; a longer one goes to the interner each time. Intern is the interner's function
+// the keys come from, and so the spelling they are told apart in.
+template <class Key, Key (*Intern)(std::string_view)>
+class NameCacheOf {
  public:
-  // Identifier::from_text(text).
-  Identifier identifier_of(std::string_view text) {
+  // Intern(text).
+  Key lookup(std::string_view text) {
     const size_t n = text.size();
-    if (n == 0 || n > 16) return Identifier::from_text(text);
+    if (n == 0 || n > 16) return Intern(text);
     const uint64_t low = n >= 8 ? load8(text.data()) : load_short(text.data(), n);
     // The bytes after the eighth, from a load that ends at the last byte.
     const uint64_t high = n > 8 ? load8(text.data() + n - 8) >> (8 * (16 - n)) : 0;
     // Two entries per hash, the one met last first, so that two names of one hash that
     // alternate both stay.
     Entry* pair = entries_[((low ^ (high * 0xBF58476D1CE4E5B9ull) ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits)];
-    if (pair[0].matches(low, high, n)) return pair[0].identifier;
-    if (!pair[1].matches(low, high, n)) pair[1] = Entry{low, high, static_cast<uint32_t>(n), Identifier::from_text(text)};
+    if (pair[0].matches(low, high, n)) return pair[0].key;
+    if (!pair[1].matches(low, high, n)) pair[1] = Entry{low, high, static_cast<uint32_t>(n), Intern(text)};
     std::swap(pair[0], pair[1]);
-    return pair[0].identifier;
+    return pair[0].key;
   }
 
  private:
-  static constexpr int kIndexBits = 6;
+  static constexpr int kIndexBits = 7;
   struct Entry {
     uint64_t low = 0;
     uint64_t high = 0;
     uint32_t length = 0;  // 0: empty
-    Identifier identifier;
+    Key key;
 
     bool matches(uint64_t l, uint64_t h, size_t n) const { return length == n && low == l && high == h; }
   };
@@ -64,5 +66,10 @@ class NameCache {
 
 // The words above place each byte by its index.
 static_assert(std::endian::native == std::endian::little);
+
+// Function, namespace and variable names, as identifiers ("_" read as "-").
+using NameCache = NameCacheOf<Identifier, &Identifier::from_text>;
+// Declaration names, as their exact texts.
+using NameKeys = NameCacheOf<InternedString, &InternedString::intern_view>;
 
 }  // namespace tovin

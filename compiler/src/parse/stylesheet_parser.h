@@ -17,7 +17,7 @@
 #include "lexer/lexer.h"
 #include "parse/parser_flags.h"
 #include "parse/expr/value_parser.h"
-#include "parse/name_keys.h"
+#include "parse/name_cache.h"
 #include "parse/sass/indented_parser.h"
 
 namespace tovin {
@@ -46,7 +46,7 @@ class StylesheetParser : public ValueParser {
   }
   InternedString name_key(const Interpolation& name) {
     const std::optional<std::string_view> text = AstStyle::plain_name_text(name);
-    return text ? name_keys_.key_of(*text) : InternedString();
+    return text ? name_keys_.lookup(*text) : InternedString();
   }
 
   // ==== Statements ======================================================================

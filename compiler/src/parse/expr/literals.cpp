@@ -85,7 +85,7 @@ Result<Identifier> ValueParser::parse_name() {
     const uint32_t end = plain_name_end(lexer_.text(), start);
     if (end != start) {
       lexer_.set_cursor(end);
-      return names_.identifier_of(lexer_.text().substr(start, end - start));
+      return names_.lookup(lexer_.text().substr(start, end - start));
     }
   }
   return Identifier::from_string(TOVIN_TRY(parse_identifier(true, false)));
@@ -133,7 +133,7 @@ Result<Located<AstExpr>> ValueParser::parse_variable() {
     if (lexer_.next_is('$') && name_end != start + 1) {
       lexer_.set_cursor(name_end);
       SourceSpan span = lexer_.span_from(start);
-      Identifier name = names_.identifier_of(lexer_.text().substr(start + 1, name_end - start - 1));
+      Identifier name = names_.lookup(lexer_.text().substr(start + 1, name_end - start - 1));
       return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
     }
   }

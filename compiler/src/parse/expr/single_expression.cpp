@@ -253,7 +253,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (lexer_.next_is('(')) {
     if (plain) {
       ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, lower == "var"));
-      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, names_.identifier_of(*plain),
+      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, names_.lookup(*plain),
                                                     arena().make<ArgumentInvocation>(args), lexer_.span_from(start)}),
                               lexer_.span_from(start)};
     }
@@ -265,7 +265,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (lexer_.next_is('.') && lexer_.peek_n(1) != '.') {
     lexer_.next();
     if (!plain) return SassError::from_text("Interpolation isn't allowed in namespaces.", identifier_span);
-    return parse_namespaced_expression(Located<Identifier>{names_.identifier_of(*plain), identifier_span}, start);
+    return parse_namespaced_expression(Located<Identifier>{names_.lookup(*plain), identifier_span}, start);
   }
 
   SourceSpan span = lexer_.span_from(start);

@@ -231,7 +231,7 @@ std::optional<AstStmt> StylesheetParser::plain_word_declaration_at(uint32_t star
   const uint32_t base = lexer_.span().begin;
   const SourceSpan value_span(base + value_start, base + word_end);
   const SourceSpan span(base + start, base + end);
-  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.key_of(name), word.data(), value_span, span));
+  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.lookup(name), word.data(), value_span, span));
 }
 
 const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {

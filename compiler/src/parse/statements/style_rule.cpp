@@ -46,7 +46,7 @@ Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_va
     SourceSpan namespace_span = lexer_.span_from(start);
     TOVIN_TRY(expect_char('.'));
     return VariableDeclOrInterpolation(TOVIN_TRY(
-        parse_variable_declaration(Located<Identifier>{names_.identifier_of(identifier), namespace_span}, start)));
+        parse_variable_declaration(Located<Identifier>{names_.lookup(identifier), namespace_span}, start)));
   }
 
   InterpolationBuffer name = new_buffer();
