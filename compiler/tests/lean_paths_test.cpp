@@ -75,6 +75,13 @@ void expect_same_with_lean_paths(std::string_view source, InputSyntax syntax = I
   EXPECT_EQ(parse_to_debug_text(source, syntax, true), parse_to_debug_text(source, syntax, false));
 }
 
+// The frame with its "%s" replaced by the text.
+std::string in_frame(std::string_view frame, std::string_view text) {
+  std::string source(frame);
+  source.replace(source.find("%s"), 2, text);
+  return source;
+}
+
 TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
   const char* const inputs[] = {
       "a{b:c}", "a{b:c d}", "a{b: c}", "a {b : c ;}", "a{b:c;d:e}", "a{b: c !important}", "a{b: c!important}",
@@ -183,9 +190,7 @@ TEST(LeanPaths, QuotedStringsMatchTheFullReader) {
   for (const char* string : strings) {
     for (const char* frame : {"a{b: %s}", "a{b: c %s d}", "a{b: f(%s, 1)}", "a{--b: x %s}", "$m: (%s: 1);",
                               "@use %s;", "a{b: %s"}) {
-      std::string source = frame;
-      source.replace(source.find("%s"), 2, string);
-      expect_same_with_lean_paths(source);
+      expect_same_with_lean_paths(in_frame(frame, string));
     }
   }
 }
@@ -200,9 +205,7 @@ TEST(LeanPaths, InterpolationsMatchTheFullReaders) {
   for (const char* inside : insides) {
     for (const char* frame : {".a-%s {b: c}", "a {b-%s: c}", "a {b: x-%s}", "a {b: \"%s\"}", "a {--b: %s}",
                               "@media (min-width: %s) {a {b: c}}", "a {b: f(%s, 1)}", "a {b: (%s)}", "a {b: %s"}) {
-      std::string source = frame;
-      source.replace(source.find("%s"), 2, std::string("#{") + inside + "}");
-      expect_same_with_lean_paths(source);
+      expect_same_with_lean_paths(in_frame(frame, std::string("#{") + inside + "}"));
     }
   }
 }
@@ -253,9 +256,7 @@ TEST(LeanPaths, HashValuesMatchTheFullReader) {
   };
   for (const char* value : values) {
     for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: f(1, %s)}", "a{b: %s", "$x: %s;"}) {
-      std::string source = frame;
-      source.replace(source.find("%s"), 2, value);
-      expect_same_with_lean_paths(source);
+      expect_same_with_lean_paths(in_frame(frame, value));
     }
   }
 }
@@ -275,9 +276,7 @@ TEST(LeanPaths, NumbersMatchTheFullReader) {
   };
   for (const char* number : numbers) {
     for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: %s", "a{b: calc(%s + 1px)}", "$x: %s;"}) {
-      std::string source = frame;
-      source.replace(source.find("%s"), 2, number);
-      expect_same_with_lean_paths(source);
+      expect_same_with_lean_paths(in_frame(frame, number));
     }
   }
 }

@@ -53,12 +53,19 @@ double number_from_text(std::string_view text) {
   return magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
-// The double of a number's text when it is at most 15 digits with an optional fraction and
-// no exponent, else -1. The digits as an integer and the power of ten are both exact doubles,
+// The value of at most 15 digits, read as the integer `mantissa`, of which the last
+// `fraction_digits` follow the point. The integer and the power of ten are both exact doubles,
 // so their quotient is the correctly rounded value, the same as the full conversion gives.
-double number_from_short_text(std::string_view text) {
+double short_number_value(uint64_t mantissa, int fraction_digits) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double whole = static_cast<double>(mantissa);
+  return fraction_digits > 0 ? whole / kPowersOfTen[fraction_digits] : whole;
+}
+
+// The double of a number's text when it is at most 15 digits with an optional fraction and
+// no exponent, else -1.
+double number_from_short_text(std::string_view text) {
   uint64_t mantissa = 0;
   int digits = 0;
   int fraction_digits = -1;  // none until the point
@@ -72,8 +79,7 @@ double number_from_short_text(std::string_view text) {
     if (fraction_digits >= 0) ++fraction_digits;
   }
   if (digits == 0) return -1;
-  const double whole = static_cast<double>(mantissa);
-  return fraction_digits > 0 ? whole / kPowersOfTen[fraction_digits] : whole;
+  return short_number_value(mantissa, fraction_digits);
 }
 
 }  // namespace
@@ -258,9 +264,32 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_hex_color() {
   if (at < size && (lean_scan_bytes::kNameBytes.is_name[p[at]] || p[at] == '\\' || p[at] == '#' || p[at] >= 0x80)) {
     return std::nullopt;
   }
-  uint32_t d[8];
-  for (uint32_t i = 0; i < n; ++i) d[i] = hex_char_value(p[start + 1 + i]);
-  // As parse_hex_color() reads them.
+  uint32_t digits[8];
+  for (uint32_t i = 0; i < n; ++i) digits[i] = hex_char_value(p[start + 1 + i]);
+  lexer_.set_cursor(at);
+  return hex_color_from(start, digits, n);
+}
+
+Result<Located<AstExpr>> ValueParser::parse_hex_color(uint32_t start) {
+  uint32_t digits[8];
+  uint32_t n = 0;
+  for (; n < 3; ++n) digits[n] = TOVIN_TRY(expect_hex_digit());
+  if (next_is_hex_digit()) {
+    digits[n++] = TOVIN_TRY(expect_hex_digit());
+    if (next_is_hex_digit()) {
+      digits[n++] = TOVIN_TRY(expect_hex_digit());
+      digits[n++] = TOVIN_TRY(expect_hex_digit());
+      if (next_is_hex_digit()) {
+        digits[n++] = TOVIN_TRY(expect_hex_digit());
+        digits[n++] = TOVIN_TRY(expect_hex_digit());
+      }
+    }
+  }
+  return hex_color_from(start, digits, n);
+}
+
+Located<AstExpr> ValueParser::hex_color_from(uint32_t start, const uint32_t* d, uint32_t n) {
+  // Three or four digits double each digit; six or eight give a byte per two digits.
   uint32_t red, green, blue, alpha = 255;
   if (n <= 4) {
     red = 17 * d[0];
@@ -272,42 +301,6 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_hex_color() {
     green = 16 * d[2] + d[3];
     blue = 16 * d[4] + d[5];
     if (n == 8) alpha = 16 * d[6] + d[7];
-  }
-  lexer_.set_cursor(at);
-  ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
-                     static_cast<uint8_t>(alpha), /*is_name=*/false, source_text(text.substr(start, at - start))};
-  return Located<AstExpr>{expr(color), lexer_.span_from(start)};
-}
-
-Result<Located<AstExpr>> ValueParser::parse_hex_color(uint32_t start) {
-  // Three or four digits double each digit; six or eight give a byte per two digits.
-  uint32_t d1 = TOVIN_TRY(expect_hex_digit());
-  uint32_t d2 = TOVIN_TRY(expect_hex_digit());
-  uint32_t d3 = TOVIN_TRY(expect_hex_digit());
-  uint32_t red, green, blue, alpha = 255;
-  if (!next_is_hex_digit()) {
-    red = 17 * d1;
-    green = 17 * d2;
-    blue = 17 * d3;
-  } else {
-    uint32_t d4 = TOVIN_TRY(expect_hex_digit());
-    if (!next_is_hex_digit()) {
-      red = 17 * d1;
-      green = 17 * d2;
-      blue = 17 * d3;
-      alpha = 17 * d4;
-    } else {
-      uint32_t d5 = TOVIN_TRY(expect_hex_digit());
-      uint32_t d6 = TOVIN_TRY(expect_hex_digit());
-      red = 16 * d1 + d2;
-      green = 16 * d3 + d4;
-      blue = 16 * d5 + d6;
-      if (next_is_hex_digit()) {
-        uint32_t d7 = TOVIN_TRY(expect_hex_digit());
-        uint32_t d8 = TOVIN_TRY(expect_hex_digit());
-        alpha = 16 * d7 + d8;
-      }
-    }
   }
   // "#" and hex digits: the source bytes are the text.
   const std::string_view text = lexer_.text().substr(start, lexer_.cursor() - start);
@@ -356,12 +349,8 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
       (is_ascii_digit(p[at + 1]) || p[at + 1] == '+' || p[at + 1] == '-')) {
     return std::nullopt;
   }
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  // As number_from_short_text() computes it.
-  const double whole = static_cast<double>(mantissa);
-  double value = fraction_digits > 0 ? whole / kPowersOfTen[fraction_digits] : whole;
-  if (negative) value = -value;
+  const double magnitude = short_number_value(mantissa, fraction_digits);
+  const double value = negative ? -magnitude : magnitude;
 
   LiteralUnit unit;
   if (at < size && p[at] == '%') {

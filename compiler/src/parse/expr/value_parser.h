@@ -284,6 +284,8 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_hash_value();
   Result<Located<AstExpr>> parse_hash_value_in();
   Result<Located<AstExpr>> parse_hex_color(uint32_t start);
+  // The colour of the n (3, 4, 6 or 8) hex digit values d, read from start to the cursor.
+  Located<AstExpr> hex_color_from(uint32_t start, const uint32_t* d, uint32_t n);
   // The lean path of parse_hash_value_in(): a plain colour read in one scan; none, with
   // nothing consumed, otherwise.
   std::optional<Located<AstExpr>> read_plain_hex_color();

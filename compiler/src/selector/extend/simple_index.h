@@ -66,7 +66,7 @@ class SimpleIndex {
     const uint64_t hash = hash_(simple);
     if (const Entry* entry = find_entry(simple, hash)) return const_cast<Entry*>(entry)->record;
     if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
-    Entry& entry = entries_.emplace_back(simple, hash);
+    Entry& entry = entries_.emplace_back(simple);
     place(hash, entries_.size());
     last_ = &entry;
     return entry.record;
@@ -74,9 +74,8 @@ class SimpleIndex {
 
  private:
   struct Entry {
-    Entry(const SimpleSelector& k, uint64_t h) : key(k), hash(h) {}
+    explicit Entry(const SimpleSelector& k) : key(k) {}
     SimpleSelector key;
-    uint64_t hash;
     Record record{};
   };
   // An empty slot has entry 0; else entry is the index of the entry plus one, and tag the low
@@ -98,7 +97,7 @@ class SimpleIndex {
       if (slot.entry == 0) return nullptr;
       if (slot.tag != tag_of(hash)) continue;
       const Entry& entry = entries_[slot.entry - 1];
-      if (entry.hash == hash && same_simple(entry.key, simple)) {
+      if (same_simple(entry.key, simple)) {
         // Entries live in the array's own storage, never in a const object.
         last_ = const_cast<Entry*>(&entry);
         return &entry;
