@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "ast/css/css_records.h"
+#include "css/css_records.h"
 #include "error/sass_error.h"
 #include "source/source_map.h"
-#include "evaluate/css_tree.h"
+#include "css/css_tree.h"
 #include "options/compile_options.h"
 #include "selector/list.h"
 #include "serializer/stylesheet_writer.h"

@@ -11,7 +11,7 @@
 
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
-#include "memory_fs.h"
+#include "support/memory_fs.h"
 #include "options/compile_options.h"
 #include "source/source_map.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "selector/extend/functions.h"
+#include "selector/extend/weave.h"
 #include "selector/selector_parser.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ast/input_syntax.h"
+#include "source/input_syntax.h"
 #include "error/sass_error.h"
 #include "source/source_map.h"
 #include "lexer/lexer.h"

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "end_process.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"

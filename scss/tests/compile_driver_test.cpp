@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "compiler.h"
 #include "host_functions.h"
 #include "options/compile_options.h"

@@ -3,7 +3,7 @@
 #include "ast/arguments.h"
 #include "ast/expr.h"
 #include "ast/expr_records.h"
-#include "ast/input_syntax.h"
+#include "source/input_syntax.h"
 #include "ast/interpolation.h"
 #include "ast/interpolation_buffer.h"
 #include "ast/located.h"

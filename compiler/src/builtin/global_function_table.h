@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "interner/interner.h"
 
 namespace tovin {

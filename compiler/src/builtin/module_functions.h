@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "builtin/builtin.h"
+#include "value/callable.h"
 
 namespace tovin {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ast/at_root_query.h"
-#include "ast/css/css_records.h"
+#include "css/css_records.h"
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"

@@ -2,7 +2,7 @@
 // the rule is repeated inside it so that declarations keep a selector.
 #include <utility>
 
-#include "ast/css/css_records.h"
+#include "css/css_records.h"
 #include "ast/stmt_records.h"
 #include "evaluate/visitor.h"
 

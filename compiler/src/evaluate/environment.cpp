@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "error/sass_error.h"
-#include "module/module.h"
+#include "evaluate/module/module.h"
 
 namespace tovin {
 

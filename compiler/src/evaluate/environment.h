@@ -7,7 +7,7 @@
 #include "evaluate/forward.h"
 #include "evaluate/scopes.h"
 #include "interner/interner.h"
-#include "module/module_lists.h"
+#include "evaluate/module/module_lists.h"
 #include "source/source_span.h"
 #include "utils/rc.h"
 #include "value/sass_value.h"

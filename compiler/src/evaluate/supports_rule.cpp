@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "ast/css/css_records.h"
+#include "css/css_records.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/visitor.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "ast/css/css_records.h"
+#include "css/css_records.h"
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/visitor.h"
 #include "evaluate/without_slash.h"
-#include "module/configuration.h"
+#include "evaluate/module/configuration.h"
 
 namespace tovin {
 

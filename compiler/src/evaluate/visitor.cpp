@@ -7,8 +7,8 @@
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
 #include "evaluate/selector_memo.h"
-#include "module/configuration.h"
-#include "module/module.h"
+#include "evaluate/module/configuration.h"
+#include "evaluate/module/module.h"
 #include "selector/extend/extension_store.h"
 
 namespace tovin {

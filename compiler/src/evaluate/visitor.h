@@ -9,14 +9,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ast/css/css_stmt.h"
+#include "css/css_stmt.h"
 #include "ast/expr.h"
 #include "ast/forward.h"
 #include "ast/stmt.h"
 #include "ast/media_query.h"
 #include "error/result.h"
 #include "evaluate/context_flags.h"
-#include "evaluate/css_tree.h"
+#include "css/css_tree.h"
 #include "evaluate/depth_guard.h"
 #include "evaluate/environment.h"
 #include "evaluate/stmt_outcome.h"
@@ -89,7 +89,7 @@ class Visitor {
   // Style rules' plain selector lists read lately, by text.
   std::unique_ptr<SelectorMemo> selector_memo;
 
-  // --- Modules: loading, @use, @forward and Sass @import (module/) ---------------------------
+  // --- Modules: loading, @use, @forward and Sass @import (evaluate/module/) ---------------------------
   // Every module executed in this compilation, by the canonical url of its stylesheet.
   std::map<std::string, Rc<Module>> module_cache;
   // The configuration in force for the module being run; empty for the main stylesheet.

@@ -1,6 +1,6 @@
 #include "options/compile_options.h"
 
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "options/std_fs.h"
 
 namespace tovin {

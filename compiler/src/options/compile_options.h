@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ast/input_syntax.h"
+#include "source/input_syntax.h"
 #include "options/custom_functions.h"
 #include "options/fs.h"
 #include "options/style_mode.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "utils/seeded_hash.h"
 
 namespace tovin {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ast/input_syntax.h"
+#include "source/input_syntax.h"
 #include "error/result.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"

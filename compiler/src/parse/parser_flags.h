@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ast/input_syntax.h"
+#include "source/input_syntax.h"
 
 namespace tovin {
 

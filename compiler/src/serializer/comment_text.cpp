@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "ast/css/css_records.h"
+#include "css/css_records.h"
 #include "serializer/serializer.h"
 #include "utils/utf8.h"
 

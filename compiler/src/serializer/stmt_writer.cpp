@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "ast/css/css_stmt.h"
-#include "evaluate/finished_css_tree.h"
+#include "css/css_stmt.h"
+#include "css/finished_css_tree.h"
 #include "selector/list.h"
 #include "serializer/comment_text.h"
 #include "serializer/serializer.h"

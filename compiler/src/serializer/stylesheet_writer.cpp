@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "ast/css/css_stmt.h"
-#include "evaluate/css_tree.h"
-#include "evaluate/finished_css_tree.h"
+#include "css/css_stmt.h"
+#include "css/css_tree.h"
+#include "css/finished_css_tree.h"
 #include "serializer/serializer.h"
 
 namespace tovin {

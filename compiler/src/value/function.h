@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "ast/forward.h"
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "source/source_span.h"
 #include "evaluate/forward.h"
 #include "interner/interner.h"

@@ -1,7 +1,7 @@
 #pragma once
 // adjust-color(), change-color(), scale-color() and the one-channel shorthands (adjust-hue,
 // lighten, darken, saturate, desaturate, opacify/fade-in, transparentize/fade-out).
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -1,7 +1,7 @@
 #pragma once
 // rgb(), rgba(), hsl(), hsla() and the module's hwb(): colours from channels, a colour and an alpha, or a
 // space-separated channel list; calls with CSS-only arguments (var(), calc()) come back as text.
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "value/sass_value.h"
 
 namespace tovin {

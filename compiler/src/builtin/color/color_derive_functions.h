@@ -1,7 +1,7 @@
 #pragma once
 // mix(), invert(), grayscale(), complement() and ie-hex-str(); invert() and grayscale() given
 // a number are the CSS filter functions and come back as text.
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -1,7 +1,7 @@
 #pragma once
 // The channel getters (red() to lightness(), whiteness and blackness for the module), alpha()
 // with its filter form and opacity().
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -1,7 +1,7 @@
 #pragma once
 // The global if() as a function value (get-function("if")); a written if() is a ternary
 // expression that evaluates only its chosen branch.
-#include "builtin/builtin.h"
+#include "value/callable.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -1,6 +1,6 @@
 #pragma once
 // The functions of sass:map, one per member; the global names reach the first six.
-#include "builtin/builtin.h"
+#include "value/callable.h"
 
 namespace tovin {
 

@@ -9,7 +9,7 @@
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/visitor.h"
-#include "module/module.h"
+#include "evaluate/module/module.h"
 #include "value/function.h"
 #include "value/sass_map.h"
 

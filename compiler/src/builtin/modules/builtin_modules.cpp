@@ -8,7 +8,7 @@
 #include "builtin/module_functions.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/visitor.h"
-#include "module/module.h"
+#include "evaluate/module/module.h"
 
 namespace tovin {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The functions of sass:string, one per member; the global names reach the same ones.
-#include "builtin/builtin.h"
+#include "value/callable.h"
 
 namespace tovin {
 

@@ -11,7 +11,7 @@
 
 #include "parse/names.h"
 #include "selector/extend/extension_store.h"
-#include "selector/extend/functions.h"
+#include "selector/extend/weave.h"
 
 namespace tovin {
 namespace {

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+namespace tovin {
+
+// The eight kinds of CSS output statement, in this fixed order.
+enum class CssStmtKind : uint8_t {
+  StyleRule, Declaration, Media, UnknownAtRule, Supports, Comment, KeyframeBlock, Import,
+};
+
+// The records of the kinds (css/css_records.h).
+struct CssStyleRule;
+struct CssDeclaration;
+struct CssMedia;
+struct CssUnknownAtRule;
+struct CssSupports;
+struct CssComment;
+struct CssKeyframeBlock;
+struct CssImport;
+
+// The kind whose record is `R`.
+template <class R>
+inline constexpr CssStmtKind kCssStmtKindOf = R::kind_is_not_a_css_record;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssStyleRule> = CssStmtKind::StyleRule;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssDeclaration> = CssStmtKind::Declaration;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssMedia> = CssStmtKind::Media;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssUnknownAtRule> = CssStmtKind::UnknownAtRule;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssSupports> = CssStmtKind::Supports;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssComment> = CssStmtKind::Comment;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssKeyframeBlock> = CssStmtKind::KeyframeBlock;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssImport> = CssStmtKind::Import;
+
+// The kinds that hold children: style rule, media, unknown at-rule, supports, keyframes block.
+constexpr bool css_kind_has_children(CssStmtKind kind) {
+  switch (kind) {
+    case CssStmtKind::StyleRule:
+    case CssStmtKind::Media:
+    case CssStmtKind::UnknownAtRule:
+    case CssStmtKind::Supports:
+    case CssStmtKind::KeyframeBlock:
+      return true;
+    case CssStmtKind::Declaration:
+    case CssStmtKind::Comment:
+    case CssStmtKind::Import:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace tovin

@@ -1,0 +1,151 @@
+#pragma once
+#include <cassert>
+
+#include "css/css_records.h"
+#include "css/css_stmt_kind.h"
+#include "error/result.h"
+
+namespace tovin {
+
+class CssStmt;
+
+// A statement held elsewhere (in the output tree, or in a `CssStmt`): its kind and a pointer to
+// its record. Two words, copied freely; valid while the holder keeps the record.
+//
+// The records are complete here so that the per-kind questions a writer asks of every
+// statement are answered inline.
+class CssStmtRef {
+ public:
+  using Kind = CssStmtKind;
+
+  template <class R>
+  static CssStmtRef of(const R& record) {
+    return CssStmtRef(kCssStmtKindOf<R>, &record);
+  }
+
+  Kind kind() const { return kind_; }
+
+  // Accessors; each requires the matching kind.
+  const CssStyleRule& as_style_rule() const { return get<CssStyleRule>(); }
+  const CssDeclaration& as_declaration() const { return get<CssDeclaration>(); }
+  const CssMedia& as_media() const { return get<CssMedia>(); }
+  const CssUnknownAtRule& as_unknown_at_rule() const { return get<CssUnknownAtRule>(); }
+  const CssSupports& as_supports() const { return get<CssSupports>(); }
+  const CssComment& as_comment() const { return get<CssComment>(); }
+  const CssKeyframeBlock& as_keyframe_block() const { return get<CssKeyframeBlock>(); }
+  const CssImport& as_import() const { return get<CssImport>(); }
+
+  // The kinds that hold children: style rule, media, unknown at-rule, supports, keyframes block.
+  bool can_have_children() const { return css_kind_has_children(kind_); }
+
+  // The group-end flag of a style rule, media, unknown at-rule or supports rule; false for the
+  // other kinds, which have none.
+  bool is_group_end() const {
+    switch (kind_) {
+      case Kind::StyleRule:
+        return as_style_rule().is_group_end;
+      case Kind::Media:
+        return as_media().is_group_end;
+      case Kind::UnknownAtRule:
+        return as_unknown_at_rule().is_group_end;
+      case Kind::Supports:
+        return as_supports().is_group_end;
+      case Kind::Declaration:
+      case Kind::Comment:
+      case Kind::KeyframeBlock:
+      case Kind::Import:
+        return false;
+    }
+    return false;
+  }
+
+  // Followed by ";" when written: declarations, imports and unknown at-rules without a body.
+  bool ends_with_semicolon() const {
+    switch (kind_) {
+      case Kind::Declaration:
+      case Kind::Import:
+        return true;
+      case Kind::UnknownAtRule:
+        return !as_unknown_at_rule().has_body;
+      case Kind::StyleRule:
+      case Kind::Media:
+      case Kind::Supports:
+      case Kind::Comment:
+      case Kind::KeyframeBlock:
+        return false;
+    }
+    return false;
+  }
+
+  // A copy without children, for opening a new branch after a nested rule. A style rule's copy
+  // shares the selector handle. A kind without children is an internal error.
+  Result<CssStmt> copy_without_children() const;
+
+ protected:
+  CssStmtRef(Kind kind, const void* record) : record_(record), kind_(kind) {}
+
+  template <class R>
+  const R& get() const {
+    assert(kind_ == kCssStmtKindOf<R>);
+    return *static_cast<const R*>(record_);
+  }
+
+  const void* record_;
+  Kind kind_;
+
+  friend class CssTreeStore;
+};
+
+// The same with write access to the record.
+class CssStmtMut : public CssStmtRef {
+ public:
+  template <class R>
+  static CssStmtMut of(R& record) {
+    return CssStmtMut(kCssStmtKindOf<R>, &record);
+  }
+
+  CssStyleRule& as_style_rule() const { return get_mut<CssStyleRule>(); }
+  CssDeclaration& as_declaration() const { return get_mut<CssDeclaration>(); }
+  CssMedia& as_media() const { return get_mut<CssMedia>(); }
+  CssUnknownAtRule& as_unknown_at_rule() const { return get_mut<CssUnknownAtRule>(); }
+  CssSupports& as_supports() const { return get_mut<CssSupports>(); }
+  CssComment& as_comment() const { return get_mut<CssComment>(); }
+  CssKeyframeBlock& as_keyframe_block() const { return get_mut<CssKeyframeBlock>(); }
+  CssImport& as_import() const { return get_mut<CssImport>(); }
+
+  // Sets the flag on the four kinds that have it; the other kinds are left alone.
+  void set_group_end(bool value) const {
+    switch (kind_) {
+      case Kind::StyleRule:
+        as_style_rule().is_group_end = value;
+        return;
+      case Kind::Media:
+        as_media().is_group_end = value;
+        return;
+      case Kind::UnknownAtRule:
+        as_unknown_at_rule().is_group_end = value;
+        return;
+      case Kind::Supports:
+        as_supports().is_group_end = value;
+        return;
+      case Kind::Declaration:
+      case Kind::Comment:
+      case Kind::KeyframeBlock:
+      case Kind::Import:
+        return;
+    }
+  }
+
+ private:
+  CssStmtMut(Kind kind, void* record) : CssStmtRef(kind, record) {}
+
+  template <class R>
+  R& get_mut() const {
+    assert(kind_ == kCssStmtKindOf<R>);
+    return *static_cast<R*>(const_cast<void*>(record_));
+  }
+
+  friend class CssTreeStore;
+};
+
+}  // namespace tovin

@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "css/css_records.h"
+#include "css/css_stmt_ref.h"
+#include "utils/segmented_array.h"
+
+namespace tovin {
+
+// One statement of the output tree with its links. A parent's children form a list through
+// `next_sibling`, in the order they were added. 24 bytes.
+struct CssTreeNode {
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  // The record's index in the store's array of its kind; kNone for the root.
+  uint32_t record = kNone;
+  uint32_t parent = 0;
+  uint32_t first_child = kNone;
+  uint32_t last_child = kNone;
+  uint32_t next_sibling = kNone;
+  CssStmtKind kind = CssStmtKind::StyleRule;
+  // Taken into its parent by `CssTree::apply_children`: the tree no longer shows it.
+  bool moved = false;
+};
+
+// The storage of one output tree, shared by the tree while it is built and after it is finished:
+// the nodes in index order (the root first) and the records kept apart by kind, so that a
+// statement costs no allocation of its own, a record never moves, and everything is freed in
+// one pass per kind.
+class CssTreeStore {
+ public:
+  static constexpr uint32_t kNone = CssTreeNode::kNone;
+
+  CssTreeStore() { nodes_.emplace_back(); }
+  CssTreeStore(CssTreeStore&&) noexcept = default;
+  CssTreeStore& operator=(CssTreeStore&&) noexcept = default;
+
+  // The nodes a guard of the tree being built holds: the node and its readers, or -1 while a
+  // writer holds it. Guards are few at any time, so a short list is searched.
+  struct Borrow {
+    uint32_t idx;
+    int32_t state;
+  };
+  mutable std::vector<Borrow> borrows;
+
+  uint32_t size() const { return nodes_.size(); }
+  bool full() const { return nodes_.full(); }
+  CssTreeNode& node(uint32_t idx) { return nodes_[idx]; }
+  const CssTreeNode& node(uint32_t idx) const { return nodes_[idx]; }
+
+  // The statement of a node other than the root.
+  CssStmtRef stmt(uint32_t idx) const {
+    const CssTreeNode& n = nodes_[idx];
+    return CssStmtRef(n.kind, record(n.kind, n.record));
+  }
+  CssStmtRef stmt(const CssTreeNode& n) const { return CssStmtRef(n.kind, record(n.kind, n.record)); }
+  // The declaration or style rule kept at `record` in the array of its kind.
+  const CssDeclaration& declaration(uint32_t record) const { return declarations_[record]; }
+  const CssStyleRule& style_rule(uint32_t record) const { return style_rules_[record]; }
+  CssStmtMut stmt_mut(uint32_t idx) {
+    const CssTreeNode& n = nodes_[idx];
+    return CssStmtMut(n.kind, const_cast<void*>(record(n.kind, n.record)));
+  }
+
+  // Keeps the record and appends its node as the last child of `parent`, or unlinked when
+  // `parent` is not a node yet. The store must not be full.
+  uint32_t add(CssStyleRule&& r, uint32_t parent) { return link(r, style_rules_, parent); }
+  uint32_t add(CssDeclaration&& r, uint32_t parent) { return link(r, declarations_, parent); }
+  uint32_t add(CssMedia&& r, uint32_t parent) { return link(r, media_, parent); }
+  uint32_t add(CssUnknownAtRule&& r, uint32_t parent) { return link(r, unknown_at_rules_, parent); }
+  uint32_t add(CssSupports&& r, uint32_t parent) { return link(r, supports_, parent); }
+  uint32_t add(CssComment&& r, uint32_t parent) { return link(r, comments_, parent); }
+  uint32_t add(CssKeyframeBlock&& r, uint32_t parent) { return link(r, keyframe_blocks_, parent); }
+  uint32_t add(CssImport&& r, uint32_t parent) { return link(r, imports_, parent); }
+
+ private:
+  const void* record(CssStmtKind kind, uint32_t i) const {
+    switch (kind) {
+      case CssStmtKind::StyleRule:
+        return &style_rules_[i];
+      case CssStmtKind::Declaration:
+        return &declarations_[i];
+      case CssStmtKind::Media:
+        return &media_[i];
+      case CssStmtKind::UnknownAtRule:
+        return &unknown_at_rules_[i];
+      case CssStmtKind::Supports:
+        return &supports_[i];
+      case CssStmtKind::Comment:
+        return &comments_[i];
+      case CssStmtKind::KeyframeBlock:
+        return &keyframe_blocks_[i];
+      case CssStmtKind::Import:
+        return &imports_[i];
+    }
+    return nullptr;
+  }
+
+  template <class R, class Records>
+  uint32_t link(R& record, Records& records, uint32_t parent) {
+    uint32_t kept = records.size();
+    records.emplace_back(std::move(record));
+    uint32_t idx = nodes_.size();
+    CssTreeNode& added = nodes_.emplace_back();
+    added.record = kept;
+    added.parent = parent;
+    added.kind = kCssStmtKindOf<R>;
+    if (parent < idx) {
+      CssTreeNode& p = nodes_[parent];
+      if (p.last_child == kNone) {
+        p.first_child = idx;
+      } else {
+        nodes_[p.last_child].next_sibling = idx;
+      }
+      p.last_child = idx;
+    }
+    return idx;
+  }
+
+  SegmentedArray<CssTreeNode, 6> nodes_;
+  SegmentedArray<CssStyleRule, 6> style_rules_;
+  SegmentedArray<CssDeclaration, 6> declarations_;
+  SegmentedArray<CssMedia> media_;
+  SegmentedArray<CssUnknownAtRule> unknown_at_rules_;
+  SegmentedArray<CssSupports> supports_;
+  SegmentedArray<CssComment> comments_;
+  SegmentedArray<CssKeyframeBlock> keyframe_blocks_;
+  SegmentedArray<CssImport> imports_;
+};
+
+}  // namespace tovin

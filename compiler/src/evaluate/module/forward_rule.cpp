@@ -1,0 +1,144 @@
+// @forward: a module's members added to those of the module being run, under a prefix and
+// narrowed by show and hide, with the configuration in force passed on.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/stmt_records.h"
+#include "ast/stylesheet.h"
+#include "evaluate/visitor.h"
+#include "evaluate/without_slash.h"
+#include "evaluate/module/configuration.h"
+#include "evaluate/module/map_views.h"
+#include "evaluate/module/module.h"
+#include "value/function.h"
+
+namespace tovin {
+namespace {
+
+bool forward_names_contain(const IdentifierSet& names, Identifier name) {
+  for (Identifier n : names) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+// The view restricted to the names of a show list, or without those of a hide list.
+template <class V>
+MapViewPtr<V> forward_limited_view(const MapViewPtr<V>& view, const std::optional<IdentifierSet>& shown,
+                                   const std::optional<IdentifierSet>& hidden) {
+  if (shown) return LimitedMapView<V>::make(view, NameSet(std::vector<Identifier>(shown->begin(), shown->end())));
+  if (hidden && !hidden->empty()) {
+    std::vector<Identifier> kept = view->keys();
+    std::erase_if(kept, [&hidden](Identifier n) { return forward_names_contain(*hidden, n); });
+    return LimitedMapView<V>::make(view, NameSet(std::move(kept)));
+  }
+  return view;
+}
+
+// Adds the module's members to the members of the module being run. A forward with a prefix
+// or show/hide lists makes views of its own over the module; the module itself (which other
+// stylesheets may hold) is never changed.
+void forward_add_module(ModuleList& forwarded, const Rc<Module>& module, const AstForwardRule& rule,
+                        StylesheetPtr tree) {
+  const bool hides = rule.hidden_variables && !rule.hidden_variables->empty();
+  const bool hides_callables = rule.hidden_mixins_and_functions && !rule.hidden_mixins_and_functions->empty();
+  if (!rule.prefix && !rule.shown_variables && !rule.shown_mixins_and_functions && !hides && !hides_callables) {
+    forwarded.modules.push_back(module);
+    return;
+  }
+  ModuleScope scope = module->scope();
+  // Show and hide name members as the forwarded module has them, before the prefix, as the
+  // configuration passed on names them.
+  scope.variables = forward_limited_view(scope.variables, rule.shown_variables, rule.hidden_variables);
+  scope.mixins = forward_limited_view(scope.mixins, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
+  scope.functions =
+      forward_limited_view(scope.functions, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
+  if (rule.prefix) {
+    const std::string prefix(*rule.prefix);
+    scope.variables = PrefixedMapView<SassValue>::make(scope.variables, prefix);
+    scope.mixins = PrefixedMapView<Rc<const MixinCallable>>::make(scope.mixins, prefix);
+    scope.functions = PrefixedMapView<Rc<const SassFunction>>::make(scope.functions, prefix);
+  }
+  forwarded.modules.push_back(Module::new_forwarded(module, std::move(scope), &rule, std::move(tree)));
+}
+
+// The configuration a @forward passes on: the one in force without the rule's prefix on the
+// names, narrowed to its shown or not hidden variables. Shares the entries of the one in force.
+Rc<Configuration> forward_adapted_configuration(const Configuration& outer, const AstForwardRule& rule) {
+  if (outer.values()->is_empty()) return Configuration::empty();
+  MapViewPtr<ConfiguredValue> view = outer.values();
+  if (rule.prefix) view = UnprefixedMapView<ConfiguredValue>::make(view, std::string(*rule.prefix));
+  if (rule.shown_variables) {
+    std::vector<Identifier> allowed;
+    for (Identifier name : *rule.shown_variables) {
+      if (view->contains_key(name)) allowed.push_back(name);
+    }
+    view = LimitedMapView<ConfiguredValue>::make(view, NameSet(std::move(allowed)));
+  } else if (rule.hidden_variables) {
+    std::vector<Identifier> allowed = view->keys();
+    std::erase_if(allowed, [&rule](Identifier n) { return forward_names_contain(*rule.hidden_variables, n); });
+    view = LimitedMapView<ConfiguredValue>::make(view, NameSet(std::move(allowed)));
+  }
+  return Configuration::from_values(std::move(view));
+}
+
+}  // namespace
+
+Result<StmtOutcome> Visitor::visit_forward(const AstForwardRule& rule) {
+  Rc<Configuration> adapted = forward_adapted_configuration(*configuration, rule);
+  // Forwarded into the environment the rule runs in; the rule lives in its stylesheet.
+  const Rc<ModuleList> forwarded = environment->forwarded_modules();
+  const StylesheetPtr tree = current_stylesheet;
+  auto forward = [&](const Rc<Module>& module) {
+    forward_add_module(*forwarded, module, rule, tree);
+    return ok_status();
+  };
+
+  if (rule.configuration.empty()) {
+    Rc<Configuration> outer = std::exchange(configuration, adapted);
+    Status loaded = load_module(rule.url, nullptr, rule.span, forward);
+    configuration = std::move(outer);
+    TOVIN_TRY(std::move(loaded));
+    return StmtOutcome();
+  }
+
+  Rc<ConfiguredValues> values = Rc<ConfiguredValues>::make();
+  for (auto& [name, value] : adapted->values()->iter()) values->insert(name, std::move(value));
+  for (const ConfiguredVariable& entry : rule.configuration) {
+    if (entry.is_guarded) {
+      std::optional<ConfiguredValue> passed = adapted->values()->remove(entry.name.node);
+      if (passed && !passed->value.is_null()) {
+        values->insert(entry.name.node, std::move(*passed));
+        continue;
+      }
+    }
+    SassValue value = without_slash(TOVIN_TRY(visit_expr(entry.expr.node)));
+    values->insert(entry.name.node, ConfiguredValue{std::move(value), entry.expr.span});
+  }
+  const bool passes_values = !adapted->is_explicit() && !adapted->values()->is_empty();
+  Rc<Configuration> new_configuration =
+      Configuration::from_map(values, passes_values ? std::nullopt : std::optional<SourceSpan>(rule.span));
+  TOVIN_TRY(load_module(rule.url, new_configuration, rule.span, forward));
+
+  auto named_by_rule = [&rule](Identifier name, bool guarded_too) {
+    for (const ConfiguredVariable& entry : rule.configuration) {
+      if (entry.name.node == name && (guarded_too || !entry.is_guarded)) return true;
+    }
+    return false;
+  };
+  // What the forwarded module took is gone from the configuration in force too.
+  for (Identifier name : adapted->values()->keys()) {
+    if (!named_by_rule(name, false) && !values->contains(name)) adapted->values()->remove(name);
+  }
+  // Values passed through from outside are reported by the rule that wrote them.
+  std::vector<Identifier> passed_through;
+  for (const auto& entry : values->entries()) {
+    if (!named_by_rule(entry.name, true)) passed_through.push_back(entry.name);
+  }
+  for (Identifier name : passed_through) values->remove(name);
+  TOVIN_TRY(check_unused_configuration(*new_configuration));
+  return StmtOutcome();
+}
+
+}  // namespace tovin
