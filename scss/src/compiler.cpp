@@ -3,17 +3,16 @@
 #include <utility>
 #include <variant>
 
-#include "compile/compile_source.h"
-#include "error/sass_error.h"
 #include "host_functions.h"
 #include "importer_registry.h"
 #include "logging/log.h"
-#include "options/compile_options.h"
 #include "protocol/debug_writer.h"
 #include "protocol/inbound.h"
 #include "protocol/outbound.h"
 #include "request_queue.h"
-#include "source/source_map.h"
+#include "tovin/compile.h"
+#include "tovin/errors.h"
+#include "tovin/options.h"
 
 namespace corvane {
 
@@ -53,7 +52,7 @@ void compile_string_input(protocol::CompileRequest& request, protocol::StringInp
 
   CORVANE_LOG(Info, kDriverTarget, "Starting tovin");
   tovin::SourceMap source_map;
-  tovin::Result<std::string> css = tovin::compile_source(input.source, options, source_map);
+  tovin::Result<std::string> css = tovin::compile_source(std::move(input.source), options, source_map);
   if (css.ok()) {
     CORVANE_LOG(Trace, kDriverTarget, "tovin css received");
     CORVANE_LOG(Trace, kDriverTarget, "tovin css length " + std::to_string(css.value().size()));

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "utils/debug_text.h"
+#include "tovin/debug_text.h"
 
 namespace corvane {
 

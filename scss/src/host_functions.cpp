@@ -6,19 +6,17 @@
 #include <variant>
 #include <vector>
 
-#include "value/callable.h"
 #include "end_process.h"
-#include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "import/await_host_answer.h"
 #include "import/host_channel.h"
 #include "logging/log.h"
-#include "options/compile_options.h"
 #include "protocol/debug_writer.h"
 #include "protocol/outbound.h"
-#include "serializer/serialize_value.h"
-#include "utils/debug_text.h"
-#include "value/sass_value.h"
+#include "tovin/debug_text.h"
+#include "tovin/errors.h"
+#include "tovin/host_functions.h"
+#include "tovin/options.h"
+#include "tovin/values.h"
 
 namespace corvane {
 

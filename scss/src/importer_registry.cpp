@@ -14,7 +14,7 @@
 #include "import/remote_importer.h"
 #include "logging/log.h"
 #include "protocol/inbound.h"
-#include "utils/debug_text.h"
+#include "tovin/debug_text.h"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 
 #include "host_error.h"
 #include "importer_backend.h"
-#include "options/fs.h"
+#include "tovin/fs.h"
 
 namespace corvane {
 

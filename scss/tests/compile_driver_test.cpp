@@ -3,11 +3,11 @@
 #include <set>
 #include <vector>
 
-#include "value/callable.h"
 #include "compiler.h"
 #include "host_functions.h"
-#include "options/compile_options.h"
 #include "request_queue.h"
+#include "tovin/host_functions.h"
+#include "tovin/options.h"
 
 namespace corvane {
 namespace {

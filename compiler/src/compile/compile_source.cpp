@@ -17,11 +17,10 @@
 
 namespace tovin {
 
-Result<std::string> compile_source(std::string_view source, const CompileOptions& options,
-                                   SourceMap& source_map) {
+Result<std::string> compile_source(std::string source, const CompileOptions& options, SourceMap& source_map) {
   auto fail = [&](ErrorPtr error) { return SassError::from_raw(source_map, std::move(error), options.unicode_errors); };
 
-  SourceFilePtr file = source_map.add_file("stdin", std::string(source));
+  SourceFilePtr file = source_map.add_file("stdin", std::move(source));
   if (!file) return fail(SassError::from_text("Source text too large: 4 GiB or more.", SourceSpan()));
   const SourceSpan start_span = SourceSpan::empty_at(file->begin());
 

@@ -1,7 +1,6 @@
 #pragma once
 // The library's top-level entry: one source text in, its CSS text or the error out.
 #include <string>
-#include <string_view>
 
 #include "error/result.h"
 
@@ -10,10 +9,9 @@ namespace tovin {
 struct CompileOptions;
 class SourceMap;
 
-// Registers `source` in `source_map` as the file "stdin", parses it by the options' syntax,
+// Moves `source` into `source_map` as the file "stdin", parses it by the options' syntax,
 // evaluates it, finishes the CSS tree and writes it in the options' style. The error is
 // already resolved through the source map (SassError::from_raw), ready for write_text.
-Result<std::string> compile_source(std::string_view source, const CompileOptions& options,
-                                   SourceMap& source_map);
+Result<std::string> compile_source(std::string source, const CompileOptions& options, SourceMap& source_map);
 
 }  // namespace tovin

@@ -1,9 +1,7 @@
 #pragma once
-#include <cstdint>
+// The settings of one compilation, which the embedder fills in and the compiler only reads.
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "source/input_syntax.h"
 #include "options/custom_functions.h"
@@ -17,8 +15,6 @@ struct Builtin;
 
 // The settings of one compilation.
 struct CompileOptions {
-  // Further directories for imports, as operating-system paths.
-  std::vector<std::string> load_paths;
   // The only way to files; the process-wide StdFs unless the embedder installs its own.
   Rc<Fs> fs;
   // Functions added by the embedding program, by name exactly as registered.

@@ -1,4 +1,5 @@
 #pragma once
+// The file-system interface every file access of the compiler goes through.
 #include <cassert>
 #include <new>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// The operating system's file system as an Fs.
 #include "options/fs.h"
 
 namespace tovin {

@@ -1,6 +1,9 @@
 // The compile surface: one source text through to CSS text or a located error.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
 #include "options/compile_options.h"
@@ -22,6 +25,18 @@ TEST(CompileSource, ParseErrorIsResolvedThroughTheSourceMap) {
             "  \u2502     ^^\n"
             "  \u2575\n"
             "./stdin:2:5\n");
+}
+
+// The source text moves into the source map: its "stdin" file holds the caller's own buffer.
+TEST(CompileSource, TakesTheSourceTextWithoutACopy) {
+  std::string source = "a { b: c; }\n" + std::string(200, ' ');  // past the short-string buffer
+  const char* bytes = source.data();
+  SourceMap map;
+  Result<std::string> css = compile_source(std::move(source), CompileOptions::defaults(), map);
+  ASSERT_TRUE(css.ok()) << css.error().text();
+  ASSERT_FALSE(map.files().empty());
+  EXPECT_EQ(map.files().front()->name(), "stdin");
+  EXPECT_EQ(map.files().front()->text().data(), bytes);
 }
 
 // A long chain of operators parses flat but evaluates as deep as it is long: the evaluator's

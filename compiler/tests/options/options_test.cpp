@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 
 TEST(CompileOptions, Defaults) {
   CompileOptions o;
-  EXPECT_TRUE(o.load_paths.empty());
   ASSERT_TRUE(o.fs);
   EXPECT_EQ(o.fs, StdFs::shared());
   std::string debug;

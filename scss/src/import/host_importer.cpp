@@ -1,7 +1,7 @@
 #include "import/host_importer.h"
 
-#include "options/std_fs.h"
-#include "utils/debug_text.h"
+#include "tovin/debug_text.h"
+#include "tovin/fs.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #include "import/next_request_id.h"
 
-#include "utils/random_generator.h"
+#include "tovin/random.h"
 
 namespace corvane {
 

@@ -9,7 +9,7 @@
 #include "import/remote_url_text.h"
 #include "logging/log.h"
 #include "protocol/outbound.h"
-#include "utils/debug_text.h"
+#include "tovin/debug_text.h"
 
 namespace corvane {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "logging/log.h"
+#include "tovin/debug_text.h"
 #include "url/percent_encode.h"
 #include "url/url.h"
-#include "utils/debug_text.h"
 
 namespace corvane {
 

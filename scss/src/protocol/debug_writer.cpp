@@ -1,7 +1,6 @@
 #include "protocol/debug_writer.h"
 
-#include "utils/debug_double.h"
-#include "utils/debug_text.h"
+#include "tovin/debug_text.h"
 
 namespace corvane::protocol {
 

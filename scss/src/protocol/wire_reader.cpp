@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "protocol/unknown_fields.h"
-#include "utils/utf8.h"
+#include "tovin/utf8.h"
 
 namespace corvane::protocol {
 

@@ -1,6 +1,6 @@
 #include "url/url.h"
 
-#include "utils/debug_text.h"
+#include "tovin/debug_text.h"
 
 namespace corvane::url {
 
