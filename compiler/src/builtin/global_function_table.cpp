@@ -8,7 +8,7 @@
 
 #include "builtin/module_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -30,16 +30,6 @@ constexpr std::array<std::string_view, 84> kGlobalFunctionNames = {
     "quote", "unquote", "str-slice", "str-index", "str-insert", "unique-id",
 };
 
-// Stands in for a built-in whose implementation comes later: a clear error at the call.
-BuiltinFn global_function_not_built_yet(std::string_view name) {
-  return [name](ArgumentResult&& arguments, Visitor&) -> Result<SassValue> {
-    std::string message = "The built-in function ";
-    message += name;
-    message += "() is not supported yet.";
-    return SassError::from_message(std::move(message), arguments.span);
-  };
-}
-
 // The implementation behind a global name, from whichever module owns it.
 BuiltinFn global_function_implementation(std::string_view name) {
   for (auto module : {color_global_function, list_global_function, map_global_function, math_global_function,
@@ -59,7 +49,6 @@ GlobalFunctionTable::GlobalFunctionTable() : entries_(new Entries) {
   entries_->by_name.reserve(kGlobalFunctionNames.size());
   for (std::string_view name : kGlobalFunctionNames) {
     BuiltinFn fn = global_function_implementation(name);
-    if (!fn) fn = global_function_not_built_yet(name);
     entries_->by_name.emplace(Identifier::from_text(name), Builtin::make(std::move(fn)));
   }
 }

@@ -12,7 +12,7 @@ namespace tovin {
 // One member of a built-in module: its name in the module (hyphenated) and its implementation.
 struct BuiltinMember {
   std::string_view name;
-  Result<SassValue> (*fn)(ArgumentResult&&, Visitor&);
+  Result<SassValue> (*fn)(ArgumentResult&&, BuiltinContext&);
 };
 
 // The function members of each module in the order its builder inserts them; a module whose

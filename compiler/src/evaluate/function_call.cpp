@@ -12,6 +12,7 @@
 #include "builtin/global_function_table.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "evaluate/without_slash.h"
 #include "options/compile_options.h"
@@ -27,7 +28,8 @@ Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin
   // Handed to the function from where they were evaluated, without a move on the way.
   Result<ArgumentResult> evaluated = visitor.evaluate_maybe_arguments(std::move(arguments), span);
   if (!evaluated.ok()) return std::move(evaluated).take_error();
-  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated).value(), visitor));
+  EvaluatorBuiltinContext context(visitor);
+  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated).value(), context));
   drop_slash(value);
   return value;
 }

@@ -8,12 +8,12 @@
 #include "builtin/color/color_derive_functions.h"
 #include "builtin/color/color_getter_functions.h"
 #include "builtin/color/global_if.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
 BuiltinFn color_global_function(std::string_view name) {
-  using ColorGlobalFn = Result<SassValue> (*)(ArgumentResult&&, Visitor&);
+  using ColorGlobalFn = Result<SassValue> (*)(ArgumentResult&&, BuiltinContext&);
   static const std::unordered_map<std::string_view, ColorGlobalFn> kColorGlobals = {
       {"rgb", color_rgb},
       {"rgba", color_rgba},

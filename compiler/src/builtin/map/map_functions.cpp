@@ -4,7 +4,7 @@
 
 #include "builtin/module_functions.h"
 // A function pointer becomes a BuiltinFn only where its parameter and result types are complete.
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "builtin/module_functions.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -6,8 +6,7 @@
 
 #include "builtin/meta/meta_functions.h"
 #include "builtin/module_functions.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
+#include "value/argument_result.h"
 #include "evaluate/module/module.h"
 
 namespace tovin {
