@@ -1,4 +1,5 @@
 #pragma once
+// The global built-in functions by name, drawn from the module tables.
 #include <cstddef>
 
 #include "value/callable.h"

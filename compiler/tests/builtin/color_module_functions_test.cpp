@@ -8,7 +8,7 @@
 
 #include "builtin/color/color_constructors.h"
 #include "builtin/color/color_getter_functions.h"
-#include "builtin/color/global_if.h"
+#include "builtin/global/global_if.h"
 #include "error/sass_error.h"
 #include "value/argument_result.h"
 #include "evaluate/environment.h"

@@ -1,78 +1,51 @@
-#include "builtin/module_functions.h"
-
-#include <string_view>
-#include <unordered_map>
+// The table of sass:color, and the colour functions that are global only (rgb, hsl, lighten, ...).
+#include "builtin/module_tables.h"
 
 #include "builtin/color/color_adjust_functions.h"
 #include "builtin/color/color_constructors.h"
 #include "builtin/color/color_derive_functions.h"
 #include "builtin/color/color_getter_functions.h"
-#include "builtin/color/global_if.h"
-#include "value/argument_result.h"
 
 namespace tovin {
 
-BuiltinFn color_global_function(std::string_view name) {
-  using ColorGlobalFn = Result<SassValue> (*)(ArgumentResult&&, BuiltinContext&);
-  static const std::unordered_map<std::string_view, ColorGlobalFn> kColorGlobals = {
-      {"rgb", color_rgb},
-      {"rgba", color_rgba},
-      {"hsl", color_hsl},
-      {"hsla", color_hsla},
-      {"red", color_red},
-      {"green", color_green},
-      {"blue", color_blue},
-      {"hue", color_hue},
-      {"saturation", color_saturation},
-      {"lightness", color_lightness},
-      {"alpha", color_alpha},
-      {"opacity", color_opacity},
-      {"mix", color_mix},
-      {"invert", color_invert},
-      {"grayscale", color_grayscale},
-      {"complement", color_complement},
-      {"ie-hex-str", color_ie_hex_str},
-      {"adjust-hue", color_adjust_hue},
-      {"lighten", color_lighten},
-      {"darken", color_darken},
-      {"saturate", color_saturate},
-      {"desaturate", color_desaturate},
-      {"opacify", color_opacify},
-      {"fade-in", color_opacify},
-      {"transparentize", color_transparentize},
-      {"fade-out", color_transparentize},
-      {"adjust-color", color_adjust},
-      {"change-color", color_change},
-      {"scale-color", color_scale},
-      {"if", global_if},
+const BuiltinModuleTable& color_module_table() {
+  // Members in the order a module inserts them; global-only functions after them.
+  static constexpr BuiltinRow kRows[] = {
+      {"adjust-color", "adjust", color_adjust, "$color, $kwargs...", 20},
+      {"alpha", "alpha", color_alpha, "$color", 13},
+      {"blue", "blue", color_blue, "$color", 27},
+      {"change-color", "change", color_change, "$color, $kwargs...", 19},
+      {"complement", "complement", color_complement, "$color", 11},
+      {"grayscale", "grayscale", color_grayscale, "$color", 10},
+      {"green", "green", color_green, "$color", 26},
+      {"hue", "hue", color_hue, "$color", 2},
+      {"ie-hex-str", "ie-hex-str", color_ie_hex_str, "$color", 22},
+      {"invert", "invert", color_invert, "$color, $weight: 100%", 12},
+      {"lightness", "lightness", color_lightness, "$color", 5},
+      {"mix", "mix", color_mix, "$color1, $color2, $weight: 50%", 28},
+      {"red", "red", color_red, "$color", 25},
+      {"saturation", "saturation", color_saturation, "$color", 3},
+      {"scale-color", "scale", color_scale, "$color, $kwargs...", 21},
+      {{}, "blackness", color_blackness, "$color"},
+      {{}, "whiteness", color_whiteness, "$color"},
+      {{}, "hwb", color_hwb, "$hue, $whiteness, $blackness, $alpha: 1"},
+      {"hsl", {}, color_hsl, "$hue, $saturation, $lightness, $alpha: 1", 0},
+      {"hsla", {}, color_hsla, "$hue, $saturation, $lightness, $alpha: 1", 1},
+      {"adjust-hue", {}, color_adjust_hue, "$color, $degrees", 4},
+      {"lighten", {}, color_lighten, "$color, $amount", 6},
+      {"darken", {}, color_darken, "$color, $amount", 7},
+      {"saturate", {}, color_saturate, "$color, $amount", 8},
+      {"desaturate", {}, color_desaturate, "$color, $amount", 9},
+      {"opacity", {}, color_opacity, "$color", 14},
+      {"opacify", {}, color_opacify, "$color, $amount", 15},
+      {"fade-in", {}, color_opacify, "$color, $amount", 16},
+      {"transparentize", {}, color_transparentize, "$color, $amount", 17},
+      {"fade-out", {}, color_transparentize, "$color, $amount", 18},
+      {"rgb", {}, color_rgb, "$red, $green, $blue, $alpha: 1", 23},
+      {"rgba", {}, color_rgba, "$red, $green, $blue, $alpha: 1", 24},
   };
-  auto found = kColorGlobals.find(name);
-  if (found == kColorGlobals.end()) return {};
-  return found->second;
-}
-
-std::span<const BuiltinMember> color_module_members() {
-  static constexpr BuiltinMember kColorMembers[] = {
-      {"adjust", color_adjust},
-      {"alpha", color_alpha},
-      {"blue", color_blue},
-      {"change", color_change},
-      {"complement", color_complement},
-      {"grayscale", color_grayscale},
-      {"green", color_green},
-      {"hue", color_hue},
-      {"ie-hex-str", color_ie_hex_str},
-      {"invert", color_invert},
-      {"lightness", color_lightness},
-      {"mix", color_mix},
-      {"red", color_red},
-      {"saturation", color_saturation},
-      {"scale", color_scale},
-      {"blackness", color_blackness},
-      {"whiteness", color_whiteness},
-      {"hwb", color_hwb},
-  };
-  return kColorMembers;
+  static constexpr BuiltinModuleTable kTable{"sass:color", kRows, {}, {}};
+  return kTable;
 }
 
 }  // namespace tovin

@@ -1,41 +1,26 @@
+// The table of sass:list.
+#include "builtin/module_tables.h"
+
 #include "builtin/list/list_functions.h"
-
-#include <string_view>
-
-#include "builtin/module_functions.h"
-// A function pointer becomes a BuiltinFn only where its parameter and result types are complete.
-#include "value/argument_result.h"
-#include "value/sass_value.h"
 
 namespace tovin {
 
-BuiltinFn list_global_function(std::string_view name) {
-  if (name == "length") return list_length;
-  if (name == "nth") return list_nth;
-  if (name == "list-separator") return list_separator;
-  if (name == "set-nth") return list_set_nth;
-  if (name == "append") return list_append;
-  if (name == "join") return list_join;
-  if (name == "is-bracketed") return list_is_bracketed;
-  if (name == "index") return list_index;
-  if (name == "zip") return list_zip;
-  return {};
-}
-
-std::span<const BuiltinMember> list_module_members() {
-  static constexpr BuiltinMember kListMembers[] = {
-      {"append", list_append},
-      {"index", list_index},
-      {"is-bracketed", list_is_bracketed},
-      {"join", list_join},
-      {"length", list_length},
-      {"separator", list_separator},
-      {"nth", list_nth},
-      {"set-nth", list_set_nth},
-      {"zip", list_zip},
-      {"slash", list_slash},
+const BuiltinModuleTable& list_module_table() {
+  // Members in the order a module inserts them; global-only functions after them.
+  static constexpr BuiltinRow kRows[] = {
+      {"append", "append", list_append, "$list, $val, $separator: auto", 33},
+      {"index", "index", list_index, "$list, $value", 36},
+      {"is-bracketed", "is-bracketed", list_is_bracketed, "$list", 35},
+      {"join", "join", list_join, "$list1, $list2, $separator: auto, $bracketed: auto", 34},
+      {"length", "length", list_length, "$list", 29},
+      {"list-separator", "separator", list_separator, "$list", 31},
+      {"nth", "nth", list_nth, "$list, $n", 30},
+      {"set-nth", "set-nth", list_set_nth, "$list, $n, $value", 32},
+      {"zip", "zip", list_zip, "$lists...", 37},
+      {{}, "slash", list_slash, "$elements..."},
   };
-  return kListMembers;
+  static constexpr BuiltinModuleTable kTable{"sass:list", kRows, {}, {}};
+  return kTable;
 }
 
 }  // namespace tovin

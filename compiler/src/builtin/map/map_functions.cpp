@@ -1,37 +1,25 @@
+// The table of sass:map.
+#include "builtin/module_tables.h"
+
 #include "builtin/map/map_functions.h"
-
-#include <string_view>
-
-#include "builtin/module_functions.h"
-// A function pointer becomes a BuiltinFn only where its parameter and result types are complete.
-#include "value/argument_result.h"
-#include "value/sass_value.h"
 
 namespace tovin {
 
-BuiltinFn map_global_function(std::string_view name) {
-  if (name == "map-get") return map_get;
-  if (name == "map-has-key") return map_has_key;
-  if (name == "map-keys") return map_keys;
-  if (name == "map-values") return map_values;
-  if (name == "map-merge") return map_merge;
-  if (name == "map-remove") return map_remove;
-  return {};
-}
-
-std::span<const BuiltinMember> map_module_members() {
-  static constexpr BuiltinMember kMapMembers[] = {
-      {"get", map_get},
-      {"has-key", map_has_key},
-      {"keys", map_keys},
-      {"merge", map_merge},
-      {"remove", map_remove},
-      {"values", map_values},
-      {"set", map_set},
-      {"deep-merge", map_deep_merge},
-      {"deep-remove", map_deep_remove},
+const BuiltinModuleTable& map_module_table() {
+  // Members in the order a module inserts them; global-only functions after them.
+  static constexpr BuiltinRow kRows[] = {
+      {"map-get", "get", map_get, "$map, $key, $keys...", 38},
+      {"map-has-key", "has-key", map_has_key, "$map, $key, $keys...", 39},
+      {"map-keys", "keys", map_keys, "$map", 40},
+      {"map-merge", "merge", map_merge, "$map1, $args...", 42},
+      {"map-remove", "remove", map_remove, "$map, $keys...", 43},
+      {"map-values", "values", map_values, "$map", 41},
+      {{}, "set", map_set, "$map, $args..."},
+      {{}, "deep-merge", map_deep_merge, "$map1, $map2"},
+      {{}, "deep-remove", map_deep_remove, "$map, $key, $keys..."},
   };
-  return kMapMembers;
+  static constexpr BuiltinModuleTable kTable{"sass:map", kRows, {}, {}};
+  return kTable;
 }
 
 }  // namespace tovin

@@ -1,57 +1,51 @@
+// The table of sass:math: its functions and its constants.
+#include <limits>
+
+#include "builtin/module_tables.h"
+
 #include "builtin/math/math_functions.h"
-
-#include <string_view>
-
-#include "builtin/module_functions.h"
-// A function pointer becomes a BuiltinFn only where its parameter and result types are complete.
-#include "value/argument_result.h"
-#include "value/sass_value.h"
 
 namespace tovin {
 
-BuiltinFn math_global_function(std::string_view name) {
-  if (name == "percentage") return math_percentage;
-  if (name == "round") return math_round;
-  if (name == "ceil") return math_ceil;
-  if (name == "floor") return math_floor;
-  if (name == "abs") return math_abs;
-  if (name == "min") return math_min;
-  if (name == "max") return math_max;
-  if (name == "comparable") return math_compatible;
-  if (name == "random") return math_random;
-  if (name == "unit") return math_unit;
-  if (name == "unitless") return math_is_unitless;
-  return {};
-}
-
-std::span<const BuiltinMember> math_module_members() {
-  static constexpr BuiltinMember kMathMembers[] = {
-      {"ceil", math_ceil},
-      {"floor", math_floor},
-      {"max", math_max},
-      {"min", math_min},
-      {"round", math_round},
-      {"abs", math_abs},
-      {"compatible", math_compatible},
-      {"is-unitless", math_is_unitless},
-      {"unit", math_unit},
-      {"percentage", math_percentage},
-      {"clamp", math_clamp},
-      {"sqrt", math_sqrt},
-      {"cos", math_cos},
-      {"sin", math_sin},
-      {"tan", math_tan},
-      {"acos", math_acos},
-      {"asin", math_asin},
-      {"atan", math_atan},
-      {"log", math_log},
-      {"pow", math_pow},
-      {"hypot", math_hypot},
-      {"div", math_div},
-      {"atan2", math_atan2},
-      {"random", math_random},
+const BuiltinModuleTable& math_module_table() {
+  // Members in the order a module inserts them; global-only functions after them.
+  static constexpr BuiltinRow kRows[] = {
+      {"ceil", "ceil", math_ceil, "$number", 46},
+      {"floor", "floor", math_floor, "$number", 47},
+      {"max", "max", math_max, "$numbers...", 50},
+      {"min", "min", math_min, "$numbers...", 49},
+      {"round", "round", math_round, "$number", 45},
+      {"abs", "abs", math_abs, "$number", 48},
+      {"comparable", "compatible", math_compatible, "$number1, $number2", 51},
+      {"unitless", "is-unitless", math_is_unitless, "$number", 57},
+      {"unit", "unit", math_unit, "$number", 55},
+      {"percentage", "percentage", math_percentage, "$number", 44},
+      {{}, "clamp", math_clamp, "$min, $number, $max"},
+      {{}, "sqrt", math_sqrt, "$number"},
+      {{}, "cos", math_cos, "$number"},
+      {{}, "sin", math_sin, "$number"},
+      {{}, "tan", math_tan, "$number"},
+      {{}, "acos", math_acos, "$number"},
+      {{}, "asin", math_asin, "$number"},
+      {{}, "atan", math_atan, "$number"},
+      {{}, "log", math_log, "$number, $base: null"},
+      {{}, "pow", math_pow, "$base, $exponent"},
+      {{}, "hypot", math_hypot, "$numbers..."},
+      {{}, "div", math_div, "$number1, $number2"},
+      {{}, "atan2", math_atan2, "$y, $x"},
+      {"random", "random", math_random, "$limit: null", 52},
   };
-  return kMathMembers;
+  static constexpr BuiltinVariableRow kVariables[] = {
+      {"e", 2.718281828459045},
+      {"pi", 3.141592653589793},
+      {"epsilon", 0x1p-52},
+      {"max-safe-integer", 9007199254740991.0},
+      {"min-safe-integer", -9007199254740991.0},
+      {"max-number", std::numeric_limits<double>::max()},
+      {"min-number", std::numeric_limits<double>::min()},
+  };
+  static constexpr BuiltinModuleTable kTable{"sass:math", kRows, kVariables, {}};
+  return kTable;
 }
 
 }  // namespace tovin

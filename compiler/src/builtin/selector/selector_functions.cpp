@@ -1,38 +1,24 @@
+// The table of sass:selector.
+#include "builtin/module_tables.h"
+
 #include "builtin/selector/selector_functions.h"
-
-#include <string_view>
-
-#include "builtin/module_functions.h"
-// A function pointer becomes a BuiltinFn only where its parameter and result types are complete.
-#include "value/argument_result.h"
-#include "value/sass_value.h"
 
 namespace tovin {
 
-BuiltinFn selector_global_function(std::string_view name) {
-  if (name == "is-superselector") return selector_is_superselector;
-  if (name == "simple-selectors") return selector_simple_selectors;
-  if (name == "selector-parse") return selector_parse;
-  if (name == "selector-nest") return selector_nest;
-  if (name == "selector-append") return selector_append;
-  if (name == "selector-extend") return selector_extend;
-  if (name == "selector-replace") return selector_replace;
-  if (name == "selector-unify") return selector_unify;
-  return {};
-}
-
-std::span<const BuiltinMember> selector_module_members() {
-  static constexpr BuiltinMember kSelectorMembers[] = {
-      {"is-superselector", selector_is_superselector},
-      {"append", selector_append},
-      {"extend", selector_extend},
-      {"nest", selector_nest},
-      {"parse", selector_parse},
-      {"replace", selector_replace},
-      {"unify", selector_unify},
-      {"simple-selectors", selector_simple_selectors},
+const BuiltinModuleTable& selector_module_table() {
+  // Members in the order a module inserts them; global-only functions after them.
+  static constexpr BuiltinRow kRows[] = {
+      {"is-superselector", "is-superselector", selector_is_superselector, "$super, $sub", 67},
+      {"selector-append", "append", selector_append, "$selectors...", 71},
+      {"selector-extend", "extend", selector_extend, "$selector, $extendee, $extender", 72},
+      {"selector-nest", "nest", selector_nest, "$selectors...", 70},
+      {"selector-parse", "parse", selector_parse, "$selector", 69},
+      {"selector-replace", "replace", selector_replace, "$selector, $original, $replacement", 73},
+      {"selector-unify", "unify", selector_unify, "$selector1, $selector2", 74},
+      {"simple-selectors", "simple-selectors", selector_simple_selectors, "$selector", 68},
   };
-  return kSelectorMembers;
+  static constexpr BuiltinModuleTable kTable{"sass:selector", kRows, {}, {}};
+  return kTable;
 }
 
 }  // namespace tovin

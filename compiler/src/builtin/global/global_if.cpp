@@ -1,4 +1,4 @@
-#include "builtin/color/global_if.h"
+#include "builtin/global/global_if.h"
 
 #include "value/argument_result.h"
 
