@@ -9,7 +9,6 @@
 #include "ast/expr_records.h"
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
-#include "builtin/global_function_table.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
@@ -120,7 +119,7 @@ Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
   if (const Builtin* custom = options.find_custom_function(call.name.as_str())) {
     return function_call_builtin(*this, *custom, CallArguments{call.arguments}, call.span);
   }
-  if (const Builtin* global = GlobalFunctionTable::get().find(call.name)) {
+  if (const Builtin* global = builtin_library.global_function(call.name)) {
     return function_call_builtin(*this, *global, CallArguments{call.arguments}, call.span);
   }
   if (call.namespace_) return SassError::from_text("Undefined function.", call.span);
