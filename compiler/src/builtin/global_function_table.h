@@ -2,8 +2,8 @@
 // The global built-in functions by name, drawn from the module tables.
 #include <cstddef>
 
-#include "value/callable.h"
 #include "interner/interner.h"
+#include "value/callable.h"
 
 namespace tovin {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <variant>
 
-#include "value/callable.h"
-#include "source/source_span.h"
 #include "interner/interner.h"
+#include "source/source_span.h"
 #include "utils/rc.h"
+#include "value/callable.h"
 
 namespace tovin {
 

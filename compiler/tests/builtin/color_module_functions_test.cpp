@@ -10,15 +10,15 @@
 #include "builtin/color/color_getter_functions.h"
 #include "builtin/global/global_if.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
-#include "evaluate/environment.h"
 #include "evaluate/builtin_context.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {

@@ -7,13 +7,13 @@
 
 #include "builtin/list/list_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
+#include "value/argument_result.h"
 #include "value/sass_map.h"
 
 namespace tovin {

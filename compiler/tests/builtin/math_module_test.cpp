@@ -8,7 +8,6 @@
 
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
@@ -16,6 +15,7 @@
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {

@@ -8,15 +8,15 @@
 
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
-#include "evaluate/environment.h"
 #include "evaluate/builtin_context.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 #include "value/calculation.h"
 
 namespace tovin {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "builtin/string/string_functions.h"
-#include "value/argument_result.h"
 #include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "source/source_map.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {

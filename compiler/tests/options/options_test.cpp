@@ -9,12 +9,12 @@
 #include <fstream>
 #include <set>
 
-#include "value/callable.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "options/compile_options.h"
 #include "options/std_fs.h"
 #include "utils/seeded_hash.h"
+#include "value/argument_result.h"
+#include "value/callable.h"
 #include "value/sass_value.h"
 
 namespace tovin::options_test {

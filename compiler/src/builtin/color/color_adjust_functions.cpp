@@ -11,9 +11,9 @@
 #include "builtin/color/color_space.h"
 #include "builtin/color/color_update.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
-#include "serializer/serializer.h"
 #include "serializer/serialize_value.h"
+#include "serializer/serializer.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {

@@ -11,10 +11,10 @@
 #include "builtin/color/color_arguments.h"
 #include "builtin/color/color_space.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "options/compile_options.h"
-#include "value/builtin_context.h"
 #include "serializer/serialize_value.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {

@@ -9,10 +9,10 @@
 #include "builtin/color/color_css_text.h"
 #include "builtin/color/color_mix.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "options/compile_options.h"
-#include "value/builtin_context.h"
 #include "serializer/serialize_value.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {

@@ -7,8 +7,8 @@
 #include "builtin/argument_assert.h"
 #include "builtin/color/color_css_text.h"
 #include "builtin/color/color_getters.h"
-#include "value/argument_result.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {

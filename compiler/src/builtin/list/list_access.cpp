@@ -7,8 +7,8 @@
 #include "builtin/list/list_functions.h"
 #include "builtin/list/list_reading.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "value/arg_list.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {

@@ -7,10 +7,10 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
-#include "value/builtin_context.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 #include "value/binary_op.h"
+#include "value/builtin_context.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {

@@ -6,8 +6,8 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "utils/random_generator.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {

@@ -6,9 +6,9 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "serializer/serialize_value.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {

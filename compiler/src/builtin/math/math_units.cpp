@@ -3,8 +3,8 @@
 
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
-#include "value/argument_result.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 

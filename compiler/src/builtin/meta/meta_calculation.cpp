@@ -5,11 +5,11 @@
 
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "options/compile_options.h"
-#include "value/builtin_context.h"
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/calculation.h"
 #include "value/sass_value.h"
 #include "value/value_enums.h"

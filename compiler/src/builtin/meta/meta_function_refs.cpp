@@ -9,9 +9,9 @@
 #include "builtin/meta/meta_functions.h"
 #include "builtin/meta/meta_namespace_argument.h"
 #include "error/sass_error.h"
+#include "serializer/serialize_value.h"
 #include "value/argument_result.h"
 #include "value/builtin_context.h"
-#include "serializer/serialize_value.h"
 #include "value/function.h"
 
 namespace tovin {

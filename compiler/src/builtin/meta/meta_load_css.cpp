@@ -8,10 +8,10 @@
 #include "builtin/argument_assert.h"
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
-#include "value/builtin_context.h"
 #include "serializer/serialize_value.h"
 #include "value/arg_list.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/sass_map.h"
 
 namespace tovin {

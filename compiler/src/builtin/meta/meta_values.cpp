@@ -7,9 +7,9 @@
 #include "builtin/argument_assert.h"
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "serializer/serialize_value.h"
 #include "value/arg_list.h"
+#include "value/argument_result.h"
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 

@@ -7,10 +7,10 @@
 #include "builtin/selector/selector_argument.h"
 #include "builtin/selector/selector_functions.h"
 #include "error/sass_error.h"
-#include "value/argument_result.h"
 #include "options/compile_options.h"
-#include "value/builtin_context.h"
 #include "serializer/selector_writer.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/sass_value.h"
 
 namespace tovin {

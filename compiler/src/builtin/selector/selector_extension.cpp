@@ -3,8 +3,8 @@
 
 #include "builtin/selector/selector_argument.h"
 #include "builtin/selector/selector_functions.h"
-#include "value/argument_result.h"
 #include "selector/extend/extension_store.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "builtin/string/string_functions.h"
-#include "value/argument_result.h"
 #include "utils/random_generator.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
