@@ -168,9 +168,9 @@ Result<SassValue> rgb_with_css_alpha(std::string_view name, const Color& color, 
 
 // The one-argument form of rgb() and hsl(): a `$channels` list, passed through as plain CSS
 // when it holds special values, else built by `build` from its three channels.
-Result<SassValue> color_from_channel_list(std::string_view name, const ColorChannelNames& names,
-                                          ArgumentResult& args, BuiltinContext& context,
-                                          Result<SassValue> (*build)(std::string_view, ArgumentResult, BuiltinContext&)) {
+Result<SassValue> color_from_channel_list(
+    std::string_view name, const ColorChannelNames& names, ArgumentResult& args, BuiltinContext& context,
+    Result<SassValue> (*build)(std::string_view, ArgumentResult, BuiltinContext&)) {
   SassValue channels = TOVIN_TRY(args.get_err(0, "channels")).value;
   ColorChannelList list =
       TOVIN_TRY(parse_channel_list(name, names, channels, args.span, color_constructor_style(context)));
@@ -265,11 +265,15 @@ Result<SassValue> hwb_inner(ArgumentResult args) {
 
 }  // namespace
 
-Result<SassValue> color_rgb(ArgumentResult&& args, BuiltinContext& context) { return rgb_inner("rgb", std::move(args), context); }
+Result<SassValue> color_rgb(ArgumentResult&& args, BuiltinContext& context) {
+  return rgb_inner("rgb", std::move(args), context);
+}
 Result<SassValue> color_rgba(ArgumentResult&& args, BuiltinContext& context) {
   return rgb_inner("rgba", std::move(args), context);
 }
-Result<SassValue> color_hsl(ArgumentResult&& args, BuiltinContext& context) { return hsl_inner("hsl", std::move(args), context); }
+Result<SassValue> color_hsl(ArgumentResult&& args, BuiltinContext& context) {
+  return hsl_inner("hsl", std::move(args), context);
+}
 Result<SassValue> color_hsla(ArgumentResult&& args, BuiltinContext& context) {
   return hsl_inner("hsla", std::move(args), context);
 }

@@ -14,12 +14,13 @@ namespace tovin {
 
 namespace {
 
-Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value, BuiltinContext& context,
-                                        SourceSpan span);
+Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value,
+                                        BuiltinContext& context, SourceSpan span);
 
 // Merges `additions` into `merged`; where both sides hold maps under a key, the maps are
 // merged in turn, each level one level of the evaluator's depth guard.
-Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, BuiltinContext& context, SourceSpan span) {
+Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, BuiltinContext& context,
+                                    SourceSpan span) {
   auto level = TOVIN_TRY(context.nest(span));
   for (const MapEntry& entry : additions.entries()) {
     const SassValue* old_value = merged.get(entry.key);
@@ -35,8 +36,8 @@ Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, Bu
 }
 
 // Both values read as maps; an empty side gives the other one unchanged.
-Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value, BuiltinContext& context,
-                                        SourceSpan span) {
+Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value,
+                                        BuiltinContext& context, SourceSpan span) {
   const SassMap& old_map = *as_map_like(old_value);
   const SassMap& new_map = *as_map_like(new_value);
   if (old_map.empty()) return map_like_into_value(new_value);
