@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "error/result.h"
-#include "source/source_span.h"
 #include "utils/function_ref.h"
 #include "utils/rc.h"
 
@@ -19,6 +18,7 @@ class SassValue;
 class SourceMap;
 struct CompileOptions;
 struct SassFunction;
+struct SourceSpan;
 enum class BinaryOp : uint8_t;
 
 // One level of the evaluator's nesting bound, left when it is destroyed.
@@ -79,11 +79,7 @@ class BuiltinContext {
 
   // A level of the evaluator's nesting bound for a built-in that recurses into its arguments;
   // "Nesting too deep." at `span` past the bound.
-  Result<NestingLevel> nest(SourceSpan span) {
-    Status entered = enter_nesting(span);
-    if (!entered.ok()) return std::move(entered).take_error();
-    return NestingLevel(this);
-  }
+  Result<NestingLevel> nest(SourceSpan span);
 
  protected:
   ~BuiltinContext() = default;
