@@ -6,7 +6,7 @@
 namespace tovin {
 
 const BuiltinModuleTable& list_module_table() {
-  // Members in the order a module inserts them; global-only functions after them.
+  // Members in the order a module inserts them.
   static constexpr BuiltinRow kRows[] = {
       {"append", "append", list_append, "$list, $val, $separator: auto", 33},
       {"index", "index", list_index, "$list, $value", 36},

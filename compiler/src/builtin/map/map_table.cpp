@@ -6,7 +6,7 @@
 namespace tovin {
 
 const BuiltinModuleTable& map_module_table() {
-  // Members in the order a module inserts them; global-only functions after them.
+  // Members in the order a module inserts them.
   static constexpr BuiltinRow kRows[] = {
       {"map-get", "get", map_get, "$map, $key, $keys...", 38},
       {"map-has-key", "has-key", map_has_key, "$map, $key, $keys...", 39},

@@ -8,7 +8,7 @@
 namespace tovin {
 
 const BuiltinModuleTable& math_module_table() {
-  // Members in the order a module inserts them; global-only functions after them.
+  // Members in the order a module inserts them.
   static constexpr BuiltinRow kRows[] = {
       {"ceil", "ceil", math_ceil, "$number", 46},
       {"floor", "floor", math_floor, "$number", 47},

@@ -6,7 +6,7 @@
 namespace tovin {
 
 const BuiltinModuleTable& meta_module_table() {
-  // Members in the order a module inserts them; global-only functions after them.
+  // Members in the order a module inserts them.
   static constexpr BuiltinRow kRows[] = {
       {"feature-exists", "feature-exists", meta_feature_exists, "$feature", 54},
       {"inspect", "inspect", meta_inspect, "$value", 58},

@@ -6,7 +6,7 @@
 namespace tovin {
 
 const BuiltinModuleTable& selector_module_table() {
-  // Members in the order a module inserts them; global-only functions after them.
+  // Members in the order a module inserts them.
   static constexpr BuiltinRow kRows[] = {
       {"is-superselector", "is-superselector", selector_is_superselector, "$super, $sub", 67},
       {"selector-append", "append", selector_append, "$selectors...", 71},

@@ -6,7 +6,7 @@
 namespace tovin {
 
 const BuiltinModuleTable& string_module_table() {
-  // Members in the order a module inserts them; global-only functions after them.
+  // Members in the order a module inserts them.
   static constexpr BuiltinRow kRows[] = {
       {"quote", "quote", string_quote, "$string", 78},
       {"str-index", "index", string_index, "$string, $substring", 81},
