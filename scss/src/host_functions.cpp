@@ -126,6 +126,17 @@ tovin::Result<tovin::SassValue> call_host_function(HostFunctionCallee& callee, t
   return host_fn_answer_value(callee, response, arguments.span);
 }
 
+// A registered function's callee, which every call of it shares.
+struct HostFunctionState : tovin::RcObject {
+  explicit HostFunctionState(HostFunctionCallee c) : callee(std::move(c)) {}
+  HostFunctionCallee callee;
+};
+
+tovin::Result<tovin::SassValue> call_host_function_state(HostFunctionState& state, tovin::ArgumentResult&& arguments,
+                                                         tovin::BuiltinContext&) {
+  return call_host_function(state.callee, std::move(arguments));
+}
+
 }  // namespace
 
 std::string host_function_wire_name(std::string_view name) { return host_fn_replace_all(name, '-', '_'); }
@@ -135,10 +146,8 @@ std::string host_function_lookup_name(std::string_view name) { return host_fn_re
 void register_host_functions(tovin::CompileOptions& options, uint64_t compilation_id, const HostChannel& channel) {
   for (std::string_view name : kHostFunctionNames) {
     HostFunctionCallee callee{name, host_function_wire_name(name), compilation_id, channel};
-    tovin::BuiltinFn body = [callee = std::move(callee)](tovin::ArgumentResult arguments,
-                                                         tovin::Visitor&) mutable -> tovin::Result<tovin::SassValue> {
-      return call_host_function(callee, std::move(arguments));
-    };
+    tovin::BuiltinFn body = tovin::BuiltinFn::with_state<HostFunctionState, call_host_function_state>(
+        tovin::Rc<HostFunctionState>::make(std::move(callee)));
     options.set_custom_function(host_function_lookup_name(name), tovin::Builtin::make(std::move(body)));
   }
 }

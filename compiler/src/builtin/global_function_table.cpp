@@ -1,66 +1,30 @@
 #include "builtin/global_function_table.h"
 
-#include <array>
-#include <string>
-#include <string_view>
+#include <algorithm>
 #include <unordered_map>
-#include <utility>
+#include <vector>
 
-#include "builtin/module_functions.h"
-#include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "value/sass_value.h"
+#include "builtin/module_tables.h"
 
 namespace tovin {
-
-namespace {
-
-// In the order the table is filled, which decides the ids.
-constexpr std::array<std::string_view, 84> kGlobalFunctionNames = {
-    "hsl", "hsla", "hue", "saturation", "adjust-hue", "lightness", "lighten", "darken", "saturate",
-    "desaturate", "grayscale", "complement", "invert", "alpha", "opacity", "opacify", "fade-in",
-    "transparentize", "fade-out", "change-color", "adjust-color", "scale-color", "ie-hex-str", "rgb", "rgba",
-    "red", "green", "blue", "mix", "length", "nth", "list-separator", "set-nth", "append", "join",
-    "is-bracketed", "index", "zip", "map-get", "map-has-key", "map-keys", "map-values", "map-merge",
-    "map-remove", "percentage", "round", "ceil", "floor", "abs", "min", "max", "comparable", "random", "if",
-    "feature-exists", "unit", "type-of", "unitless", "inspect", "variable-exists", "global-variable-exists",
-    "mixin-exists", "function-exists", "get-function", "call", "content-exists", "keywords",
-    "is-superselector", "simple-selectors", "selector-parse", "selector-nest", "selector-append",
-    "selector-extend", "selector-replace", "selector-unify", "to-upper-case", "to-lower-case", "str-length",
-    "quote", "unquote", "str-slice", "str-index", "str-insert", "unique-id",
-};
-
-// Stands in for a built-in whose implementation comes later: a clear error at the call.
-BuiltinFn global_function_not_built_yet(std::string_view name) {
-  return [name](ArgumentResult&& arguments, Visitor&) -> Result<SassValue> {
-    std::string message = "The built-in function ";
-    message += name;
-    message += "() is not supported yet.";
-    return SassError::from_message(std::move(message), arguments.span);
-  };
-}
-
-// The implementation behind a global name, from whichever module owns it.
-BuiltinFn global_function_implementation(std::string_view name) {
-  for (auto module : {color_global_function, list_global_function, map_global_function, math_global_function,
-                      meta_global_function, selector_global_function, string_global_function}) {
-    if (BuiltinFn fn = module(name)) return fn;
-  }
-  return {};
-}
-
-}  // namespace
 
 struct GlobalFunctionTable::Entries {
   std::unordered_map<Identifier, Builtin> by_name;
 };
 
 GlobalFunctionTable::GlobalFunctionTable() : entries_(new Entries) {
-  entries_->by_name.reserve(kGlobalFunctionNames.size());
-  for (std::string_view name : kGlobalFunctionNames) {
-    BuiltinFn fn = global_function_implementation(name);
-    if (!fn) fn = global_function_not_built_yet(name);
-    entries_->by_name.emplace(Identifier::from_text(name), Builtin::make(std::move(fn)));
+  std::vector<const BuiltinRow*> rows;
+  for (const BuiltinModuleTable* table : builtin_tables()) {
+    for (const BuiltinRow& row : table->functions) {
+      if (!row.global.empty()) rows.push_back(&row);
+    }
+  }
+  // Filled in the rows' global order, which decides the ids and the order the names are interned.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const BuiltinRow* a, const BuiltinRow* b) { return a->global_rank < b->global_rank; });
+  entries_->by_name.reserve(rows.size());
+  for (const BuiltinRow* row : rows) {
+    entries_->by_name.emplace(Identifier::from_text(row->global), Builtin::make(row->fn));
   }
 }
 

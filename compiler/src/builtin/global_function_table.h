@@ -1,8 +1,9 @@
 #pragma once
+// The global built-in functions by name, drawn from the module tables.
 #include <cstddef>
 
-#include "value/callable.h"
 #include "interner/interner.h"
+#include "value/callable.h"
 
 namespace tovin {
 

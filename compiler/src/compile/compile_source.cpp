@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ast/stylesheet.h"
+#include "compile/builtin_wiring.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
@@ -39,6 +40,7 @@ Result<std::string> compile_source(std::string source, const CompileOptions& opt
     // released (their cycles broken) as soon as the tree is taken out.
     Visitor visitor(options, source_map, start_span, Environment::make(),
                     std::make_unique<ExtensionStore>(start_span));
+    visitor.builtin_library = builtin_library();
     if (Status run = visitor.visit_stylesheet(*stylesheet); !run.ok()) return fail(std::move(run).take_error());
     tree = std::move(visitor.tree);
     imports = std::move(visitor.top_level_imports);

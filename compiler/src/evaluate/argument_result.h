@@ -1,70 +1,15 @@
 #pragma once
-#include <cstddef>
-#include <optional>
-#include <string>
-#include <string_view>
+// What a caller hands to a callable: arguments still to be evaluated, or evaluated ones.
 #include <variant>
-#include <vector>
 
-#include "error/result.h"
-#include "evaluate/taken_positions.h"
-#include "source/source_span.h"
-#include "value/arg_list.h"
-#include "value/sass_value.h"
-#include "value/value_enums.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
 struct ArgumentInvocation;
 
-// Named arguments in the order they were passed (a rest map's entries after the written ones).
-using NamedArguments = KeywordMap;
-
-// An argument taken by a built-in, with the span its errors point at (the argument list's).
-struct SpannedValue {
-  SassValue value;
-  SourceSpan span;
-};
-
-// The evaluated arguments of one call, handed to the callable, which consumes them. Every value
-// has lost its slash form. Built-ins take their parameters with the access operations below;
-// names are given without "$" and read with underscores as hyphens.
-class ArgumentResult {
- public:
-  // "Only <n> argument(s) allowed, but <count> was/were passed." when positional plus named
-  // arguments are more than `n`.
-  Status max_args(size_t n) const;
-  // By name, else by position; "Missing argument $<name>." when neither was passed.
-  Result<SpannedValue> get_err(size_t position, std::string_view name);
-  std::optional<SpannedValue> get(size_t position, std::string_view name);
-  SassValue default_arg(size_t position, std::string_view name, SassValue fallback);
-  // Removes the named argument.
-  std::optional<SpannedValue> get_named(std::string_view name);
-  // Takes the value out of its slot (leaving null) and marks the index as taken, also when it
-  // is out of range.
-  std::optional<SpannedValue> get_positional(size_t index);
-  // The positional values not taken yet, in order; "No argument named $<name>." for the first
-  // named argument left.
-  Result<std::vector<SpannedValue>> get_variadic() &&;
-
-  // "ArgumentResult { positional: [..], named: {..}, separator: .., span: .., touched: {..} }".
-  void write_debug(std::string& out) const;
-
-  std::vector<SassValue> positional;
-  NamedArguments named;
-  // A rest list's separator, kept only when a keyword rest came too; else Undecided.
-  ListSeparator separator = ListSeparator::Undecided;
-  // Where errors about these arguments point.
-  SourceSpan span;
-  // Positional indices already taken by the built-in argument helpers.
-  TakenPositions touched;
-};
-
-// What a caller hands over: arguments still to be evaluated (in the syntax tree, which the
-// caller keeps alive), or already evaluated ones.
-// "At least one argument must be passed." when no argument at all was passed.
-Status require_some_argument(const ArgumentResult& arguments);
-
+// Arguments still to be evaluated (in the syntax tree, which the caller keeps alive), or
+// already evaluated ones.
 struct CallArguments {
   std::variant<const ArgumentInvocation*, ArgumentResult> value;
 };

@@ -9,9 +9,9 @@
 #include "ast/expr_records.h"
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
-#include "builtin/global_function_table.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "evaluate/without_slash.h"
 #include "options/compile_options.h"
@@ -27,7 +27,8 @@ Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin
   // Handed to the function from where they were evaluated, without a move on the way.
   Result<ArgumentResult> evaluated = visitor.evaluate_maybe_arguments(std::move(arguments), span);
   if (!evaluated.ok()) return std::move(evaluated).take_error();
-  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated).value(), visitor));
+  EvaluatorBuiltinContext context(visitor);
+  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated).value(), context));
   drop_slash(value);
   return value;
 }
@@ -118,7 +119,7 @@ Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
   if (const Builtin* custom = options.find_custom_function(call.name.as_str())) {
     return function_call_builtin(*this, *custom, CallArguments{call.arguments}, call.span);
   }
-  if (const Builtin* global = GlobalFunctionTable::get().find(call.name)) {
+  if (const Builtin* global = builtin_library.global_function(call.name)) {
     return function_call_builtin(*this, *global, CallArguments{call.arguments}, call.span);
   }
   if (call.namespace_) return SassError::from_text("Undefined function.", call.span);

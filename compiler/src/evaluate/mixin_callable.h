@@ -1,16 +1,13 @@
 #pragma once
-#include <functional>
 #include <variant>
 
 #include "ast/forward.h"
 #include "error/result.h"
 #include "evaluate/forward.h"
 #include "utils/rc.h"
+#include "value/callable.h"
 
 namespace tovin {
-
-// The signature of a built-in mixin.
-using BuiltinMixinFn = std::function<Status(ArgumentResult&&, Visitor&)>;
 
 // A mixin as a scope holds it: built in, or declared with @mixin.
 class MixinCallable : public RcObject {
@@ -23,7 +20,7 @@ class MixinCallable : public RcObject {
     Rc<Environment> env;
   };
 
-  explicit MixinCallable(BuiltinMixinFn fn) : data_(std::move(fn)) {}
+  explicit MixinCallable(BuiltinMixinFn fn) : data_(fn) {}
   explicit MixinCallable(UserDefined user) : data_(std::move(user)) {}
 
   const BuiltinMixinFn* as_builtin() const { return std::get_if<BuiltinMixinFn>(&data_); }

@@ -5,6 +5,7 @@
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/content_closure.h"
 #include "evaluate/mixin_callable.h"
 #include "evaluate/visitor.h"
@@ -39,7 +40,8 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   if (const BuiltinMixinFn* builtin = mixin->as_builtin()) {
     if (include.content) return mixin_include_no_content_error(include.span);
     ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&include.args}, include.name.span));
-    TOVIN_TRY((*builtin)(std::move(evaluated), *this));
+    EvaluatorBuiltinContext builtin_context(*this);
+    TOVIN_TRY((*builtin)(std::move(evaluated), builtin_context));
     return StmtOutcome();
   }
 

@@ -15,6 +15,7 @@
 #include "ast/stmt.h"
 #include "ast/media_query.h"
 #include "error/result.h"
+#include "evaluate/builtin_library.h"
 #include "evaluate/context_flags.h"
 #include "css/css_tree.h"
 #include "evaluate/depth_guard.h"
@@ -86,6 +87,8 @@ class Visitor {
   Rc<ScopeMapRegistry> scope_maps;
   // Calls: the stylesheet being run, which closures and content blocks keep alive.
   StylesheetPtr current_stylesheet;
+  // The built-in functions and modules; none until the top of the compiler hands them over.
+  BuiltinLibrary builtin_library;
   // Style rules' plain selector lists read lately, by text.
   std::unique_ptr<SelectorMemo> selector_memo;
 

@@ -1,8 +1,24 @@
 #include "value/function.h"
 
+#include "error/sass_error.h"
 #include "utils/debug_text.h"
+#include "value/argument_result.h"
+#include "value/sass_value.h"
 
 namespace tovin {
+
+namespace {
+// One thread runs the compiler; the counter is only ever read and bumped here.
+uint64_t function_id_counter = 0;
+}  // namespace
+
+uint64_t FunctionIdCounter::next() { return function_id_counter++; }
+
+Result<SassValue> BuiltinFn::operator()(ArgumentResult&& arguments, BuiltinContext& context) const {
+  if (stateful_) return stateful_(*state_, std::move(arguments), context);
+  if (plain_) return plain_(std::move(arguments), context);
+  return SassError::from_text("Internal error: a function without a body was called.", arguments.span);
+}
 
 SassFunction SassFunction::builtin(Identifier name, Builtin fn) {
   SassFunction f;

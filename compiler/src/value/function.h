@@ -1,15 +1,17 @@
 #pragma once
+// Function references as values: built-in, user-defined or plain CSS.
 #include <string>
 #include <variant>
 
-#include "ast/forward.h"
-#include "value/callable.h"
-#include "source/source_span.h"
-#include "evaluate/forward.h"
 #include "interner/interner.h"
+#include "source/source_span.h"
 #include "utils/rc.h"
+#include "value/callable.h"
 
 namespace tovin {
+
+struct AstFunctionDecl;  // the declaration a user-defined function keeps
+class Environment;       // the scopes a user-defined function closes over
 
 // A function reference: built-in, user-defined or plain CSS, with its name.
 struct SassFunction : RcObject {

@@ -8,8 +8,8 @@
 
 #include "builtin/argument_assert.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {

@@ -8,9 +8,9 @@
 
 #include "builtin/color/color_constructors.h"
 #include "builtin/color/color_getter_functions.h"
-#include "builtin/color/global_if.h"
+#include "builtin/global/global_if.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
@@ -18,6 +18,7 @@
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {
@@ -38,7 +39,7 @@ class ColorModuleFunctions : public ::testing::Test {
 
   // The CSS text of a result, or its error message.
   std::string call(BuiltinFn fn, std::vector<SassValue> positional) {
-    Result<SassValue> result = fn(args(std::move(positional)), visitor_);
+    Result<SassValue> result = fn(args(std::move(positional)), context_);
     if (!result.ok()) return "error: " + std::string(result.error().message());
     Result<std::string> text = serialize_value(result.value(), start_, StyleMode::Expanded);
     return text.ok() ? text.value() : "unwritable";
@@ -52,6 +53,7 @@ class ColorModuleFunctions : public ::testing::Test {
   SourceFilePtr file_;
   SourceSpan start_;
   Visitor visitor_;
+  EvaluatorBuiltinContext context_{visitor_};
 };
 
 TEST_F(ColorModuleFunctions, HwbBuildsFromChannelsAndChecksThem) {

@@ -7,12 +7,13 @@
 
 #include "builtin/list/list_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
+#include "value/argument_result.h"
 #include "value/sass_map.h"
 
 namespace tovin {
@@ -22,13 +23,14 @@ std::string list_test_slash(std::vector<SassValue> positional, const char* named
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
   Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  EvaluatorBuiltinContext context(visitor);
   ArgumentResult args;
   if (named) {
     args.named.insert_or_assign(Identifier::from_text(named), std::move(positional.front()));
   } else {
     args.positional = std::move(positional);
   }
-  Result<SassValue> result = list_slash(std::move(args), visitor);
+  Result<SassValue> result = list_slash(std::move(args), context);
   if (!result.ok()) return std::string(result.error().message());
   if (result.value().list_separator() != ListSeparator::Slash) return "(not a slash list)";
   Result<std::string> text = inspect_value(result.value(), SourceSpan());

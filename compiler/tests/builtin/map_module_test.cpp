@@ -10,11 +10,12 @@
 #include "builtin/map/map_functions.h"
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "source/source_map.h"
+#include "value/argument_result.h"
 #include "value/sass_map.h"
 
 namespace tovin {
@@ -138,6 +139,7 @@ TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
   SourceMap source_map;
   Visitor visitor{options, source_map, SourceSpan(), Environment::make(),
                   std::make_unique<ExtensionStore>(SourceSpan())};
+  EvaluatorBuiltinContext context(visitor);
   auto abc = [] {
     SassMap m;
     for (const char* key : {"a", "b", "c"}) m.insert(SassValue::unquoted(key), SourceSpan(), SassValue::number(1));
@@ -147,7 +149,7 @@ TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
     ArgumentResult args;
     args.positional.push_back(std::move(a));
     args.positional.push_back(std::move(b));
-    return fn(std::move(args), visitor).take_value();
+    return fn(std::move(args), context).take_value();
   };
 
   SassValue shared = abc();

@@ -8,18 +8,19 @@
 
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {
 
-using MathFn = Result<SassValue> (*)(ArgumentResult&&, Visitor&);
+using MathFn = Result<SassValue> (*)(ArgumentResult&&, BuiltinContext&);
 
 SassValue math_test_num(double v, const char* unit = "") {
   return SassValue::number(v, *unit ? Unit::from_name(unit) : Unit());
@@ -36,9 +37,10 @@ std::string math_test_run(const MathCase& c) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
   Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  EvaluatorBuiltinContext context(visitor);
   ArgumentResult args;
   args.positional = c.args;
-  Result<SassValue> result = c.fn(std::move(args), visitor);
+  Result<SassValue> result = c.fn(std::move(args), context);
   if (!result.ok()) return std::string(result.error().message());
   Result<std::string> text = inspect_value(result.value(), SourceSpan());
   return text.ok() ? text.value() : std::string(text.error().message());

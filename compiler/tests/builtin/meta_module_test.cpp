@@ -8,7 +8,7 @@
 
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
@@ -16,6 +16,7 @@
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 #include "value/calculation.h"
 
 namespace tovin {
@@ -33,7 +34,7 @@ class MetaModuleFunctions : public ::testing::Test {
     ArgumentResult arguments;
     arguments.positional = std::move(positional);
     arguments.span = start_;
-    Result<SassValue> result = fn(std::move(arguments), visitor_);
+    Result<SassValue> result = fn(std::move(arguments), context_);
     if (!result.ok()) return "error: " + std::string(result.error().message());
     last_ = result.value();
     Result<std::string> text = inspect_value(result.value(), start_);
@@ -51,6 +52,7 @@ class MetaModuleFunctions : public ::testing::Test {
   SourceFilePtr file_;
   SourceSpan start_;
   Visitor visitor_;
+  EvaluatorBuiltinContext context_{visitor_};
   SassValue last_;
 };
 
@@ -116,7 +118,7 @@ TEST_F(MetaModuleFunctions, CalcArgsTakesItsArgumentByName) {
   ArgumentResult arguments;
   arguments.span = start_;
   arguments.named.emplace(Identifier::from_text("calc"), calc(CalculationName::Min, {px(1), pct(2)}));
-  Result<SassValue> result = meta_calc_args(std::move(arguments), visitor_);
+  Result<SassValue> result = meta_calc_args(std::move(arguments), context_);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.value().list_elems().size(), 2u);
 }

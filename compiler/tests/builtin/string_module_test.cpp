@@ -6,11 +6,12 @@
 #include <string>
 
 #include "builtin/string/string_functions.h"
-#include "evaluate/argument_result.h"
+#include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "source/source_map.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {
@@ -19,10 +20,11 @@ TEST(StringModule, UniqueIdUsesOnlyTheAlphabet) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
   Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  EvaluatorBuiltinContext context(visitor);
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::set<char> seen;
   for (int i = 0; i < 400; ++i) {
-    Result<SassValue> id = string_unique_id(ArgumentResult(), visitor);
+    Result<SassValue> id = string_unique_id(ArgumentResult(), context);
     ASSERT_TRUE(id.ok());
     const std::string& text = id.value().string_text();
     ASSERT_EQ(text.size(), 15u);

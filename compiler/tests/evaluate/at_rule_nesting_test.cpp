@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ast/stylesheet.h"
+#include "compile/builtin_wiring.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
@@ -27,6 +28,7 @@ TEST(AtRuleNesting, RulesInsideNestedDeclarationsFail) {
   StylesheetPtr sheet = parser.parse_stylesheet().take_value();
 
   Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
+  visitor.builtin_library = builtin_library();
   visitor.enclosing_declaration = "font";
   const char* expected[] = {
       "Media rules may not be used within nested declarations.",

@@ -7,6 +7,7 @@
 
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
+#include "compile/builtin_wiring.h"
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
 #include "evaluate/visitor.h"
@@ -85,6 +86,7 @@ TEST(ControlFlow, ReturnEndsNestedLoopsAndPassesItsValueUp) {
   const AstFunctionDecl& function = sheet->body.front().get<AstFunctionDecl>();
 
   Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
+  visitor.builtin_library = builtin_library();
   Result<StmtOutcome> outcome = visitor.visit_stmt(function.body.front());
   ASSERT_TRUE(outcome.ok()) << outcome.error().message();
   ASSERT_TRUE(outcome.value().has_value());

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <set>
 
-#include "value/callable.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "options/compile_options.h"
 #include "options/std_fs.h"
 #include "utils/seeded_hash.h"
+#include "value/argument_result.h"
+#include "value/callable.h"
 #include "value/sass_value.h"
 
 namespace tovin::options_test {
@@ -37,8 +37,8 @@ TEST(CompileOptions, Defaults) {
   EXPECT_FALSE(o.syntax);
 }
 
-Result<SassValue> returns_one(ArgumentResult&&, Visitor&) { return SassValue::number(1); }
-Result<SassValue> returns_two(ArgumentResult&&, Visitor&) { return SassValue::number(2); }
+Result<SassValue> returns_one(ArgumentResult&&, BuiltinContext&) { return SassValue::number(1); }
+Result<SassValue> returns_two(ArgumentResult&&, BuiltinContext&) { return SassValue::number(2); }
 
 TEST(CompileOptions, AddCustomFunctionReplacesSameName) {
   uint64_t first = FunctionIdCounter::next();
@@ -60,9 +60,8 @@ TEST(CompileOptions, AddCustomFunctionReplacesSameName) {
   EXPECT_EQ(o.custom_functions.size(), 1u);
   ASSERT_TRUE(copy.find_custom_function("asset-data_url"));
   EXPECT_EQ(copy.find_custom_function("asset-data_url")->id, second);
-  using Fn = Result<SassValue> (*)(ArgumentResult&&, Visitor&);
-  ASSERT_TRUE(f->fn.target<Fn>());
-  EXPECT_EQ(*f->fn.target<Fn>(), &returns_two);
+  ASSERT_TRUE(f->fn.plain());
+  EXPECT_EQ(f->fn.plain(), &returns_two);
 
   Builtin fresh = Builtin::make(returns_one);
   EXPECT_GT(fresh.id, second);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ast/ast.h"
+#include "compile/builtin_wiring.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
@@ -61,6 +62,7 @@ std::string compile_to_text(std::string_view source, bool lean) {
   std::vector<CssStmt> imports;
   {
     Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
+    visitor.builtin_library = builtin_library();
     if (Status run = visitor.visit_stylesheet(*sheet.value()); !run.ok()) return error_text(std::move(run).take_error());
     tree = std::move(visitor.tree);
     imports = std::move(visitor.top_level_imports);

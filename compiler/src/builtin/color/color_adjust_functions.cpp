@@ -11,10 +11,9 @@
 #include "builtin/color/color_space.h"
 #include "builtin/color/color_update.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/argument_verify.h"
-#include "serializer/serializer.h"
 #include "serializer/serialize_value.h"
+#include "serializer/serializer.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {
@@ -73,11 +72,15 @@ Result<SassValue> update_color_components(ArgumentResult args, ColorUpdateMode m
   update.whiteness = TOVIN_TRY(read_channel_argument(args, "whiteness", 100, mode, true, true));
   update.blackness = TOVIN_TRY(read_channel_argument(args, "blackness", 100, mode, true, true));
   if (!args.named.empty()) {
-    std::vector<Identifier> names;
-    names.reserve(args.named.size());
-    for (const auto& entry : args.named) names.push_back(entry.first);
-    std::string message = names.size() == 1 ? "No argument named " : "No arguments named ";
-    message += join_dollar_names(names);
+    // "$a", "$a or $b", "$a, $b or $c".
+    std::string message = args.named.size() == 1 ? "No argument named " : "No arguments named ";
+    size_t written = 0;
+    for (const auto& entry : args.named) {
+      if (written > 0) message += written + 1 == args.named.size() ? " or $" : ", $";
+      else message += '$';
+      message += entry.first.as_str();
+      ++written;
+    }
     message += '.';
     return SassError::from_message(std::move(message), span);
   }
@@ -115,17 +118,17 @@ Result<std::pair<ColorPtr, double>> color_alpha_shorthand(ArgumentResult& args) 
 
 }  // namespace
 
-Result<SassValue> color_adjust(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_adjust(ArgumentResult&& args, BuiltinContext&) {
   return update_color_components(std::move(args), ColorUpdateMode::Adjust);
 }
-Result<SassValue> color_change(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_change(ArgumentResult&& args, BuiltinContext&) {
   return update_color_components(std::move(args), ColorUpdateMode::Change);
 }
-Result<SassValue> color_scale(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_scale(ArgumentResult&& args, BuiltinContext&) {
   return update_color_components(std::move(args), ColorUpdateMode::Scale);
 }
 
-Result<SassValue> color_adjust_hue(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_adjust_hue(ArgumentResult&& args, BuiltinContext&) {
   TOVIN_TRY(args.max_args(2));
   SourceSpan span = args.span;
   ColorPtr color = TOVIN_TRY(color_adjust_color_arg(args, 0, "color"));
@@ -134,17 +137,17 @@ Result<SassValue> color_adjust_hue(ArgumentResult&& args, Visitor&) {
   return SassValue::color(adjust_hue_by(*color, degrees));
 }
 
-Result<SassValue> color_lighten(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_lighten(ArgumentResult&& args, BuiltinContext&) {
   auto [color, amount] = TOVIN_TRY(color_percent_shorthand(args));
   return SassValue::color(lighten_by(*color, amount));
 }
 
-Result<SassValue> color_darken(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_darken(ArgumentResult&& args, BuiltinContext&) {
   auto [color, amount] = TOVIN_TRY(color_percent_shorthand(args));
   return SassValue::color(darken_by(*color, amount));
 }
 
-Result<SassValue> color_saturate(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_saturate(ArgumentResult&& args, BuiltinContext&) {
   TOVIN_TRY(args.max_args(2));
   SourceSpan span = args.span;
   if (args.positional.size() + args.named.size() == 1) {
@@ -161,17 +164,17 @@ Result<SassValue> color_saturate(ArgumentResult&& args, Visitor&) {
   return SassValue::color(saturate_by(*color, amount.value() / 100));
 }
 
-Result<SassValue> color_desaturate(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_desaturate(ArgumentResult&& args, BuiltinContext&) {
   auto [color, amount] = TOVIN_TRY(color_percent_shorthand(args));
   return SassValue::color(desaturate_by(*color, amount));
 }
 
-Result<SassValue> color_opacify(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_opacify(ArgumentResult&& args, BuiltinContext&) {
   auto [color, amount] = TOVIN_TRY(color_alpha_shorthand(args));
   return SassValue::color(opacify_by(*color, amount));
 }
 
-Result<SassValue> color_transparentize(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_transparentize(ArgumentResult&& args, BuiltinContext&) {
   auto [color, amount] = TOVIN_TRY(color_alpha_shorthand(args));
   return SassValue::color(transparentize_by(*color, amount));
 }

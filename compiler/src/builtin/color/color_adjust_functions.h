@@ -6,16 +6,16 @@
 
 namespace tovin {
 
-Result<SassValue> color_adjust(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_change(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_scale(ArgumentResult&& args, Visitor& visitor);
+Result<SassValue> color_adjust(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_change(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_scale(ArgumentResult&& args, BuiltinContext& context);
 
-Result<SassValue> color_adjust_hue(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_lighten(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_darken(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_saturate(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_desaturate(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_opacify(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_transparentize(ArgumentResult&& args, Visitor& visitor);
+Result<SassValue> color_adjust_hue(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_lighten(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_darken(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_saturate(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_desaturate(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_opacify(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_transparentize(ArgumentResult&& args, BuiltinContext& context);
 
 }  // namespace tovin

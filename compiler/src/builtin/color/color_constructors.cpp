@@ -11,9 +11,10 @@
 #include "builtin/color/color_arguments.h"
 #include "builtin/color/color_space.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
+#include "options/compile_options.h"
 #include "serializer/serialize_value.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -33,7 +34,7 @@ struct ColorChannelList {
 
 size_t color_constructor_arg_count(const ArgumentResult& args) { return args.positional.size() + args.named.size(); }
 
-StyleMode color_constructor_style(const Visitor& visitor) { return visitor.options.output_style; }
+StyleMode color_constructor_style(const BuiltinContext& context) { return context.options().output_style; }
 
 Result<ColorChannelList> color_css_channel_list(std::string_view name, std::vector<SassValue> values,
                                                 SourceSpan span, StyleMode style) {
@@ -119,9 +120,9 @@ ArgumentResult color_channel_arguments(std::vector<SassValue> channels, SourceSp
   return args;
 }
 
-Result<SassValue> rgb_from_channels(std::string_view name, ArgumentResult args, Visitor& visitor) {
+Result<SassValue> rgb_from_channels(std::string_view name, ArgumentResult args, BuiltinContext& context) {
   SourceSpan span = args.span;
-  StyleMode style = color_constructor_style(visitor);
+  StyleMode style = color_constructor_style(context);
   std::optional<SassValue> alpha;
   if (color_constructor_arg_count(args) >= 4) {
     if (auto taken = args.get(3, "alpha")) alpha = std::move(taken->value);
@@ -167,22 +168,22 @@ Result<SassValue> rgb_with_css_alpha(std::string_view name, const Color& color, 
 
 // The one-argument form of rgb() and hsl(): a `$channels` list, passed through as plain CSS
 // when it holds special values, else built by `build` from its three channels.
-Result<SassValue> color_from_channel_list(std::string_view name, const ColorChannelNames& names,
-                                          ArgumentResult& args, Visitor& visitor,
-                                          Result<SassValue> (*build)(std::string_view, ArgumentResult, Visitor&)) {
+Result<SassValue> color_from_channel_list(
+    std::string_view name, const ColorChannelNames& names, ArgumentResult& args, BuiltinContext& context,
+    Result<SassValue> (*build)(std::string_view, ArgumentResult, BuiltinContext&)) {
   SassValue channels = TOVIN_TRY(args.get_err(0, "channels")).value;
   ColorChannelList list =
-      TOVIN_TRY(parse_channel_list(name, names, channels, args.span, color_constructor_style(visitor)));
+      TOVIN_TRY(parse_channel_list(name, names, channels, args.span, color_constructor_style(context)));
   if (list.css) return std::move(*list.css);
-  return build(name, color_channel_arguments(std::move(list.channels), args.span), visitor);
+  return build(name, color_channel_arguments(std::move(list.channels), args.span), context);
 }
 
-Result<SassValue> rgb_inner(std::string_view name, ArgumentResult args, Visitor& visitor) {
+Result<SassValue> rgb_inner(std::string_view name, ArgumentResult args, BuiltinContext& context) {
   TOVIN_TRY(args.max_args(4));
   SourceSpan span = args.span;
-  StyleMode style = color_constructor_style(visitor);
+  StyleMode style = color_constructor_style(context);
   size_t count = color_constructor_arg_count(args);
-  if (count <= 1) return color_from_channel_list(name, kRgbChannelNames, args, visitor, rgb_from_channels);
+  if (count <= 1) return color_from_channel_list(name, kRgbChannelNames, args, context, rgb_from_channels);
   if (count == 2) {
     SassValue color = TOVIN_TRY(args.get_err(0, "color")).value;
     SassValue alpha = TOVIN_TRY(args.get_err(1, "alpha")).value;
@@ -197,10 +198,10 @@ Result<SassValue> rgb_inner(std::string_view name, ArgumentResult args, Visitor&
     double a = TOVIN_TRY(percentage_or_unitless(number, "alpha", 1, span));
     return SassValue::color(new_rgba_rounded(*base, a));
   }
-  return rgb_from_channels(name, std::move(args), visitor);
+  return rgb_from_channels(name, std::move(args), context);
 }
 
-Result<SassValue> hsl_from_channels(std::string_view name, ArgumentResult args, Visitor& visitor) {
+Result<SassValue> hsl_from_channels(std::string_view name, ArgumentResult args, BuiltinContext& context) {
   SourceSpan span = args.span;
   size_t count = color_constructor_arg_count(args);
   SassValue hue = TOVIN_TRY(args.get_err(0, "hue")).value;
@@ -211,7 +212,7 @@ Result<SassValue> hsl_from_channels(std::string_view name, ArgumentResult args, 
       is_special_function(alpha)) {
     std::vector<SassValue> values{hue, saturation, lightness};
     if (count == 4) values.push_back(alpha);
-    return plain_css_function(name, values, span, color_constructor_style(visitor));
+    return plain_css_function(name, values, span, color_constructor_style(context));
   }
   double degrees = TOVIN_TRY(angle_value_degrees(hue, "hue", span));
   SassNumber s = TOVIN_TRY(assert_number_argument(saturation, "saturation", span));
@@ -224,12 +225,12 @@ Result<SassValue> hsl_from_channels(std::string_view name, ArgumentResult args, 
   return SassValue::color(ColorPtr::make(made->rgba, *made->hsla, made->stored_alpha, ColorFormat::hsl()));
 }
 
-Result<SassValue> hsl_inner(std::string_view name, ArgumentResult args, Visitor& visitor) {
+Result<SassValue> hsl_inner(std::string_view name, ArgumentResult args, BuiltinContext& context) {
   TOVIN_TRY(args.max_args(4));
   SourceSpan span = args.span;
-  StyleMode style = color_constructor_style(visitor);
+  StyleMode style = color_constructor_style(context);
   size_t count = color_constructor_arg_count(args);
-  if (count <= 1) return color_from_channel_list(name, kHslChannelNames, args, visitor, hsl_from_channels);
+  if (count <= 1) return color_from_channel_list(name, kHslChannelNames, args, context, hsl_from_channels);
   if (count == 2) {
     SassValue hue = TOVIN_TRY(args.get_err(0, "hue")).value;
     SassValue saturation = TOVIN_TRY(args.get_err(1, "saturation")).value;
@@ -238,7 +239,7 @@ Result<SassValue> hsl_inner(std::string_view name, ArgumentResult args, Visitor&
     }
     return SassError::from_message("Missing argument $lightness.", span);
   }
-  return hsl_from_channels(name, std::move(args), visitor);
+  return hsl_from_channels(name, std::move(args), context);
 }
 
 // A whiteness or blackness: a percentage from 0% to 100%.
@@ -264,23 +265,27 @@ Result<SassValue> hwb_inner(ArgumentResult args) {
 
 }  // namespace
 
-Result<SassValue> color_rgb(ArgumentResult&& args, Visitor& visitor) { return rgb_inner("rgb", std::move(args), visitor); }
-Result<SassValue> color_rgba(ArgumentResult&& args, Visitor& visitor) {
-  return rgb_inner("rgba", std::move(args), visitor);
+Result<SassValue> color_rgb(ArgumentResult&& args, BuiltinContext& context) {
+  return rgb_inner("rgb", std::move(args), context);
 }
-Result<SassValue> color_hsl(ArgumentResult&& args, Visitor& visitor) { return hsl_inner("hsl", std::move(args), visitor); }
-Result<SassValue> color_hsla(ArgumentResult&& args, Visitor& visitor) {
-  return hsl_inner("hsla", std::move(args), visitor);
+Result<SassValue> color_rgba(ArgumentResult&& args, BuiltinContext& context) {
+  return rgb_inner("rgba", std::move(args), context);
+}
+Result<SassValue> color_hsl(ArgumentResult&& args, BuiltinContext& context) {
+  return hsl_inner("hsl", std::move(args), context);
+}
+Result<SassValue> color_hsla(ArgumentResult&& args, BuiltinContext& context) {
+  return hsl_inner("hsla", std::move(args), context);
 }
 
-Result<SassValue> color_hwb(ArgumentResult&& args, Visitor& visitor) {
+Result<SassValue> color_hwb(ArgumentResult&& args, BuiltinContext& context) {
   TOVIN_TRY(args.max_args(4));
   SourceSpan span = args.span;
   size_t count = color_constructor_arg_count(args);
   if (count <= 1) {
     SassValue channels = TOVIN_TRY(args.get_err(0, "channels")).value;
     ColorChannelList list =
-        TOVIN_TRY(parse_channel_list("hwb", kHwbChannelNames, channels, span, color_constructor_style(visitor)));
+        TOVIN_TRY(parse_channel_list("hwb", kHwbChannelNames, channels, span, color_constructor_style(context)));
     // Unlike rgb() and hsl(), hwb() has no CSS form to pass through.
     if (list.css) {
       return SassError::from_message("Expected numeric channels, got \"" + list.css->string_text() + "\".", span);

@@ -6,11 +6,11 @@
 
 namespace tovin {
 
-Result<SassValue> color_rgb(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_rgba(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_hsl(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_hsla(ArgumentResult&& args, Visitor& visitor);
+Result<SassValue> color_rgb(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_rgba(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_hsl(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_hsla(ArgumentResult&& args, BuiltinContext& context);
 // Module-only (no global name).
-Result<SassValue> color_hwb(ArgumentResult&& args, Visitor& visitor);
+Result<SassValue> color_hwb(ArgumentResult&& args, BuiltinContext& context);
 
 }  // namespace tovin

@@ -9,9 +9,10 @@
 #include "builtin/color/color_css_text.h"
 #include "builtin/color/color_mix.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
+#include "options/compile_options.h"
 #include "serializer/serialize_value.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -31,7 +32,7 @@ Result<ColorPtr> color_derive_single_color(ArgumentResult& args) {
 
 }  // namespace
 
-Result<SassValue> color_mix(ArgumentResult&& args, Visitor& visitor) {
+Result<SassValue> color_mix(ArgumentResult&& args, BuiltinContext& context) {
   TOVIN_TRY(args.max_args(3));
   SourceSpan span = args.span;
   ColorPtr color1 = TOVIN_TRY(color_derive_color_arg(args, 0, "color1"));
@@ -39,7 +40,7 @@ Result<SassValue> color_mix(ArgumentResult&& args, Visitor& visitor) {
   SassValue weight = args.default_arg(2, "weight", SassValue::number(50));
   if (!weight.is_number()) {
     std::string message = "$weight: ";
-    message += TOVIN_TRY(serialize_value(weight, span, visitor.options.output_style));
+    message += TOVIN_TRY(serialize_value(weight, span, context.options().output_style));
     message += " is not a number.";
     return SassError::from_message(std::move(message), span);
   }
@@ -47,7 +48,7 @@ Result<SassValue> color_mix(ArgumentResult&& args, Visitor& visitor) {
   return SassValue::color(mix_colors(*color1, *color2, weight.as_number().value() / 100));
 }
 
-Result<SassValue> color_invert(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_invert(ArgumentResult&& args, BuiltinContext&) {
   TOVIN_TRY(args.max_args(2));
   SourceSpan span = args.span;
   std::optional<SpannedValue> weight_arg = args.get(1, "weight");
@@ -68,7 +69,7 @@ Result<SassValue> color_invert(ArgumentResult&& args, Visitor&) {
   return SassValue::color(invert_color(color, weight));
 }
 
-Result<SassValue> color_grayscale(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_grayscale(ArgumentResult&& args, BuiltinContext&) {
   TOVIN_TRY(args.max_args(1));
   SassValue value = TOVIN_TRY(args.get_err(0, "color")).value;
   if (value.is_number()) return SassValue::unquoted(css_filter_call_text("grayscale", value.as_number()));
@@ -76,12 +77,12 @@ Result<SassValue> color_grayscale(ArgumentResult&& args, Visitor&) {
   return SassValue::color(grayscale_of(*color));
 }
 
-Result<SassValue> color_complement(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_complement(ArgumentResult&& args, BuiltinContext&) {
   ColorPtr color = TOVIN_TRY(color_derive_single_color(args));
   return SassValue::color(complement_of(*color));
 }
 
-Result<SassValue> color_ie_hex_str(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_ie_hex_str(ArgumentResult&& args, BuiltinContext&) {
   ColorPtr color = TOVIN_TRY(color_derive_single_color(args));
   return SassValue::unquoted(ie_hex_text(*color));
 }

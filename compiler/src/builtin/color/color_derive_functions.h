@@ -6,10 +6,10 @@
 
 namespace tovin {
 
-Result<SassValue> color_mix(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_invert(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_grayscale(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_complement(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_ie_hex_str(ArgumentResult&& args, Visitor& visitor);
+Result<SassValue> color_mix(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_invert(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_grayscale(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_complement(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_ie_hex_str(ArgumentResult&& args, BuiltinContext& context);
 
 }  // namespace tovin

@@ -7,8 +7,8 @@
 #include "builtin/argument_assert.h"
 #include "builtin/color/color_css_text.h"
 #include "builtin/color/color_getters.h"
-#include "evaluate/argument_result.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 namespace {
@@ -32,26 +32,26 @@ bool color_getter_is_filter(const SassValue& value) {
 
 }  // namespace
 
-Result<SassValue> color_red(ArgumentResult&& args, Visitor&) { return color_getter(args, {}, rounded_red); }
-Result<SassValue> color_green(ArgumentResult&& args, Visitor&) { return color_getter(args, {}, rounded_green); }
-Result<SassValue> color_blue(ArgumentResult&& args, Visitor&) { return color_getter(args, {}, rounded_blue); }
-Result<SassValue> color_hue(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_red(ArgumentResult&& args, BuiltinContext&) { return color_getter(args, {}, rounded_red); }
+Result<SassValue> color_green(ArgumentResult&& args, BuiltinContext&) { return color_getter(args, {}, rounded_green); }
+Result<SassValue> color_blue(ArgumentResult&& args, BuiltinContext&) { return color_getter(args, {}, rounded_blue); }
+Result<SassValue> color_hue(ArgumentResult&& args, BuiltinContext&) {
   return color_getter(args, Unit(Unit::Tag::Deg), [](const Color& c) { return c.hue(); });
 }
-Result<SassValue> color_saturation(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_saturation(ArgumentResult&& args, BuiltinContext&) {
   return color_getter(args, Unit(Unit::Tag::Percent), [](const Color& c) { return c.saturation(); });
 }
-Result<SassValue> color_lightness(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_lightness(ArgumentResult&& args, BuiltinContext&) {
   return color_getter(args, Unit(Unit::Tag::Percent), [](const Color& c) { return c.lightness(); });
 }
-Result<SassValue> color_whiteness(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_whiteness(ArgumentResult&& args, BuiltinContext&) {
   return color_getter(args, Unit(Unit::Tag::Percent), whiteness_percent);
 }
-Result<SassValue> color_blackness(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_blackness(ArgumentResult&& args, BuiltinContext&) {
   return color_getter(args, Unit(Unit::Tag::Percent), blackness_percent);
 }
 
-Result<SassValue> color_alpha(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_alpha(ArgumentResult&& args, BuiltinContext&) {
   SourceSpan span = args.span;
   if (args.positional.size() + args.named.size() <= 1) {
     SassValue value = TOVIN_TRY(args.get_err(0, "color")).value;
@@ -72,7 +72,7 @@ Result<SassValue> color_alpha(ArgumentResult&& args, Visitor&) {
   return SassValue::unquoted(std::move(text));
 }
 
-Result<SassValue> color_opacity(ArgumentResult&& args, Visitor&) {
+Result<SassValue> color_opacity(ArgumentResult&& args, BuiltinContext&) {
   TOVIN_TRY(args.max_args(1));
   SassValue value = TOVIN_TRY(args.get_err(0, "color")).value;
   if (value.is_number()) return SassValue::unquoted(css_filter_call_text("opacity", value.as_number()));

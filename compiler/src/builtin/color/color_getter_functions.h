@@ -6,15 +6,15 @@
 
 namespace tovin {
 
-Result<SassValue> color_red(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_green(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_blue(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_hue(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_saturation(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_lightness(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_whiteness(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_blackness(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_alpha(ArgumentResult&& args, Visitor& visitor);
-Result<SassValue> color_opacity(ArgumentResult&& args, Visitor& visitor);
+Result<SassValue> color_red(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_green(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_blue(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_hue(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_saturation(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_lightness(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_whiteness(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_blackness(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_alpha(ArgumentResult&& args, BuiltinContext& context);
+Result<SassValue> color_opacity(ArgumentResult&& args, BuiltinContext& context);
 
 }  // namespace tovin

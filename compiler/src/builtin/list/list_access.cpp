@@ -7,8 +7,8 @@
 #include "builtin/list/list_functions.h"
 #include "builtin/list/list_reading.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "value/arg_list.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -47,13 +47,13 @@ size_t list_access_position(int64_t index, size_t length) {
 
 }  // namespace
 
-Result<SassValue> list_length(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_length(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue list = TOVIN_TRY(arguments.get_err(0, "list"));
   return SassValue::number(static_cast<double>(list_reading_length(list.value)));
 }
 
-Result<SassValue> list_separator(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_separator(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue list = TOVIN_TRY(arguments.get_err(0, "list"));
   switch (list.value.separator()) {
@@ -68,13 +68,13 @@ Result<SassValue> list_separator(ArgumentResult&& arguments, Visitor&) {
   return SassValue::unquoted("space");
 }
 
-Result<SassValue> list_is_bracketed(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_is_bracketed(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue list = TOVIN_TRY(arguments.get_err(0, "list"));
   return SassValue::boolean(list.value.is_list() && list.value.list_brackets() == Brackets::Bracketed);
 }
 
-Result<SassValue> list_index(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_index(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   SpannedValue list = TOVIN_TRY(arguments.get_err(0, "list"));
   SpannedValue value = TOVIN_TRY(arguments.get_err(1, "value"));
@@ -89,7 +89,7 @@ Result<SassValue> list_index(ArgumentResult&& arguments, Visitor&) {
   return position_of(list.value.as_list());
 }
 
-Result<SassValue> list_nth(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_nth(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   SourceSpan span = arguments.span;
   SpannedValue list = TOVIN_TRY(arguments.get_err(0, "list"));
@@ -113,7 +113,7 @@ Result<SassValue> list_nth(ArgumentResult&& arguments, Visitor&) {
   }
 }
 
-Result<SassValue> list_set_nth(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_set_nth(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(3));
   SourceSpan span = arguments.span;
   SpannedValue list = TOVIN_TRY(arguments.get_err(0, "list"));

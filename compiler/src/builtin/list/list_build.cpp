@@ -7,8 +7,8 @@
 #include "builtin/list/list_functions.h"
 #include "builtin/list/list_reading.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "value/arg_list.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
@@ -30,7 +30,7 @@ std::vector<SassValue> list_build_elements(SassValue value) {
 
 }  // namespace
 
-Result<SassValue> list_append(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_append(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(3));
   SourceSpan span = arguments.span;
   SpannedValue list = TOVIN_TRY(arguments.get_err(0, "list"));
@@ -43,7 +43,7 @@ Result<SassValue> list_append(ArgumentResult&& arguments, Visitor&) {
                          reading.brackets);
 }
 
-Result<SassValue> list_join(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_join(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(4));
   SourceSpan span = arguments.span;
   SpannedValue list1 = TOVIN_TRY(arguments.get_err(0, "list1"));
@@ -68,7 +68,7 @@ Result<SassValue> list_join(ArgumentResult&& arguments, Visitor&) {
   return SassValue::list(std::move(first.elems), result_separator, brackets);
 }
 
-Result<SassValue> list_zip(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_zip(ArgumentResult&& arguments, BuiltinContext&) {
   std::vector<SpannedValue> values = TOVIN_TRY(std::move(arguments).get_variadic());
   std::vector<std::vector<SassValue>> lists;
   lists.reserve(values.size());
@@ -88,7 +88,7 @@ Result<SassValue> list_zip(ArgumentResult&& arguments, Visitor&) {
   return SassValue::list(std::move(rows), ListSeparator::Comma);
 }
 
-Result<SassValue> list_slash(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> list_slash(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(require_some_argument(arguments));
   SourceSpan span = arguments.span;
   std::vector<SassValue> elems;

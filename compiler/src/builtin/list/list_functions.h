@@ -4,15 +4,15 @@
 
 namespace tovin {
 
-Result<SassValue> list_append(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_index(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_is_bracketed(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_join(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_length(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_separator(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_nth(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_set_nth(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_zip(ArgumentResult&& arguments, Visitor& visitor);
-Result<SassValue> list_slash(ArgumentResult&& arguments, Visitor& visitor);
+Result<SassValue> list_append(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_index(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_is_bracketed(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_join(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_length(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_separator(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_nth(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_set_nth(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_zip(ArgumentResult&& arguments, BuiltinContext& context);
+Result<SassValue> list_slash(ArgumentResult&& arguments, BuiltinContext& context);
 
 }  // namespace tovin

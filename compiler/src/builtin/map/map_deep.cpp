@@ -6,26 +6,27 @@
 
 #include "builtin/map/map_argument.h"
 #include "builtin/map/map_functions.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/sass_map.h"
 
 namespace tovin {
 
 namespace {
 
-Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value, Visitor& visitor,
-                                        SourceSpan span);
+Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value,
+                                        BuiltinContext& context, SourceSpan span);
 
 // Merges `additions` into `merged`; where both sides hold maps under a key, the maps are
 // merged in turn, each level one level of the evaluator's depth guard.
-Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, Visitor& visitor, SourceSpan span) {
-  auto level = TOVIN_TRY(visitor.depth_guard.enter(span));
+Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, BuiltinContext& context,
+                                    SourceSpan span) {
+  auto level = TOVIN_TRY(context.nest(span));
   for (const MapEntry& entry : additions.entries()) {
     const SassValue* old_value = merged.get(entry.key);
     if (old_value && as_map_like(*old_value) && as_map_like(entry.value)) {
       SassValue old_map = *old_value;
-      SassValue inner = TOVIN_TRY(map_deep_merge_values(old_map, entry.value, visitor, span));
+      SassValue inner = TOVIN_TRY(map_deep_merge_values(old_map, entry.value, context, span));
       merged.insert(entry.key, entry.key_span, std::move(inner));
     } else {
       merged.insert(entry.key, entry.key_span, entry.value);
@@ -35,13 +36,13 @@ Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, Vi
 }
 
 // Both values read as maps; an empty side gives the other one unchanged.
-Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value, Visitor& visitor,
-                                        SourceSpan span) {
+Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassValue& new_value,
+                                        BuiltinContext& context, SourceSpan span) {
   const SassMap& old_map = *as_map_like(old_value);
   const SassMap& new_map = *as_map_like(new_value);
   if (old_map.empty()) return map_like_into_value(new_value);
   if (new_map.empty()) return map_like_into_value(old_value);
-  SassMap merged = TOVIN_TRY(map_deep_merge_into(SassMap(old_map, new_map.size()), new_map, visitor, span));
+  SassMap merged = TOVIN_TRY(map_deep_merge_into(SassMap(old_map, new_map.size()), new_map, context, span));
   return SassValue::map(std::move(merged));
 }
 
@@ -56,7 +57,7 @@ void map_deep_remove_key(SassMap& map, const SassValue& key) {
 
 }  // namespace
 
-Result<SassValue> map_deep_merge(ArgumentResult&& arguments, Visitor& visitor) {
+Result<SassValue> map_deep_merge(ArgumentResult&& arguments, BuiltinContext& context) {
   TOVIN_TRY(arguments.max_args(2));
   SourceSpan span = arguments.span;
   SpannedValue map1_value = TOVIN_TRY(arguments.get_err(0, "map1"));
@@ -65,11 +66,11 @@ Result<SassValue> map_deep_merge(ArgumentResult&& arguments, Visitor& visitor) {
   MapArgument map2 = TOVIN_TRY(assert_map_argument(std::move(map2_value.value), "map2", span));
   if (map1.map().empty()) return std::move(map2).into_value();
   if (map2.map().empty()) return std::move(map1).into_value();
-  SassMap merged = TOVIN_TRY(map_deep_merge_into(std::move(map1).take(map2.map().size()), map2.map(), visitor, span));
+  SassMap merged = TOVIN_TRY(map_deep_merge_into(std::move(map1).take(map2.map().size()), map2.map(), context, span));
   return SassValue::map(std::move(merged));
 }
 
-Result<SassValue> map_deep_remove(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_deep_remove(ArgumentResult&& arguments, BuiltinContext&) {
   SourceSpan span = arguments.span;
   SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
   MapArgument map = TOVIN_TRY(assert_map_argument(std::move(map_value.value), "map", span));

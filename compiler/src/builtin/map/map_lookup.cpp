@@ -4,12 +4,12 @@
 
 #include "builtin/map/map_argument.h"
 #include "builtin/map/map_functions.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/sass_map.h"
 
 namespace tovin {
 
-Result<SassValue> map_get(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_get(ArgumentResult&& arguments, BuiltinContext&) {
   SourceSpan span = arguments.span;
   // The key first, so that a missing key is reported before a wrong map.
   SpannedValue key = TOVIN_TRY(arguments.get_err(1, "key"));
@@ -25,7 +25,7 @@ Result<SassValue> map_get(ArgumentResult&& arguments, Visitor&) {
   return current ? *current : SassValue::null();
 }
 
-Result<SassValue> map_has_key(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_has_key(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   SourceSpan span = arguments.span;
   SpannedValue key = TOVIN_TRY(arguments.get_err(1, "key"));
@@ -34,7 +34,7 @@ Result<SassValue> map_has_key(ArgumentResult&& arguments, Visitor&) {
   return SassValue::boolean(map.map().find(key.value).has_value());
 }
 
-Result<SassValue> map_keys(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_keys(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SourceSpan span = arguments.span;
   SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
@@ -45,7 +45,7 @@ Result<SassValue> map_keys(ArgumentResult&& arguments, Visitor&) {
   return SassValue::list(std::move(keys), ListSeparator::Comma);
 }
 
-Result<SassValue> map_values(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_values(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SourceSpan span = arguments.span;
   SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));

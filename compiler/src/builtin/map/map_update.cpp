@@ -7,7 +7,7 @@
 #include "builtin/map/map_argument.h"
 #include "builtin/map/map_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/sass_map.h"
 
 namespace tovin {
@@ -55,7 +55,7 @@ SassMap map_update_at_path(SassMap root, const std::vector<SpannedValue>& path, 
 
 }  // namespace
 
-Result<SassValue> map_merge(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_merge(ArgumentResult&& arguments, BuiltinContext&) {
   SourceSpan span = arguments.span;
   size_t count = map_update_argument_count(arguments);
   if (count == 1) return SassError::from_text("Expected $args to contain a key.", span);
@@ -77,7 +77,7 @@ Result<SassValue> map_merge(ArgumentResult&& arguments, Visitor&) {
                                            [&](SassMap& target) { map_update_insert_all(target, additions); }));
 }
 
-Result<SassValue> map_set(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_set(ArgumentResult&& arguments, BuiltinContext&) {
   SourceSpan span = arguments.span;
   size_t count = map_update_argument_count(arguments);
   // Too few arguments would otherwise read the map's own slot again as a null key or value.
@@ -94,7 +94,7 @@ Result<SassValue> map_set(ArgumentResult&& arguments, Visitor&) {
   return SassValue::map(map_update_at_path(std::move(map).take(1), path, 1, set_entry));
 }
 
-Result<SassValue> map_remove(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> map_remove(ArgumentResult&& arguments, BuiltinContext&) {
   SourceSpan span = arguments.span;
   SpannedValue map_value = TOVIN_TRY(arguments.get_err(0, "map"));
   MapArgument map = TOVIN_TRY(assert_map_argument(std::move(map_value.value), "map", span));

@@ -6,15 +6,16 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/bin_op.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
+#include "value/binary_op.h"
+#include "value/builtin_context.h"
 
 namespace tovin {
 
 namespace {
 
-Result<SassValue> math_compare_best(ArgumentResult& arguments, BinaryOp op) {
+Result<SassValue> math_compare_best(ArgumentResult& arguments, BuiltinContext& context, BinaryOp op) {
   TOVIN_TRY(require_some_argument(arguments));
   SourceSpan span = arguments.span;
   std::vector<SpannedValue> values = TOVIN_TRY(std::move(arguments).get_variadic());
@@ -22,7 +23,7 @@ Result<SassValue> math_compare_best(ArgumentResult& arguments, BinaryOp op) {
   for (const SpannedValue& v : values) TOVIN_TRY(assert_number_value(v.value, span));
   size_t best = 0;
   for (size_t i = 1; i < values.size(); ++i) {
-    SassValue better = TOVIN_TRY(compare_values(values[i].value, values[best].value, span, op));
+    SassValue better = TOVIN_TRY(context.apply_operator(values[i].value, op, values[best].value, span));
     if (better.kind() == SassValue::Kind::True) best = i;
   }
   return std::move(values[best].value);
@@ -51,15 +52,15 @@ ErrorPtr math_compare_unit_mismatch(std::string_view first, const SassNumber& a,
 
 }  // namespace
 
-Result<SassValue> math_max(ArgumentResult&& arguments, Visitor&) {
-  return math_compare_best(arguments, BinaryOp::GreaterThan);
+Result<SassValue> math_max(ArgumentResult&& arguments, BuiltinContext& context) {
+  return math_compare_best(arguments, context, BinaryOp::GreaterThan);
 }
 
-Result<SassValue> math_min(ArgumentResult&& arguments, Visitor&) {
-  return math_compare_best(arguments, BinaryOp::LessThan);
+Result<SassValue> math_min(ArgumentResult&& arguments, BuiltinContext& context) {
+  return math_compare_best(arguments, context, BinaryOp::LessThan);
 }
 
-Result<SassValue> math_clamp(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_clamp(ArgumentResult&& arguments, BuiltinContext& context) {
   TOVIN_TRY(arguments.max_args(3));
   SourceSpan span = arguments.span;
   SpannedValue min = TOVIN_TRY(arguments.get_err(0, "min"));
@@ -70,18 +71,21 @@ Result<SassValue> math_clamp(ArgumentResult&& arguments, Visitor&) {
   TOVIN_TRY(assert_number_argument(max.value, "max", span));
 
   // Only to reject incomparable units between the bounds.
-  TOVIN_TRY(compare_numbers(min.value, max.value, span, BinaryOp::LessThanEqual));
+  TOVIN_TRY(context.apply_operator(min.value, BinaryOp::LessThanEqual, max.value, span));
   const SassNumber& lo = min.value.as_number();
   const SassNumber& x = number.value.as_number();
   const SassNumber& hi = max.value.as_number();
   if (lo.is_unitless() != x.is_unitless()) return math_compare_unit_mismatch("min", lo, "number", x, span);
   if (!lo.is_unitless() && hi.is_unitless()) return math_compare_unit_mismatch("min", lo, "max", hi, span);
 
-  NumberOrdering low_order = TOVIN_TRY(compare_numbers(min.value, number.value, span, BinaryOp::GreaterThan));
-  if (low_order == NumberOrdering::Greater) return std::move(min.value);
-  if (low_order == NumberOrdering::Equal) return std::move(number.value);
-  NumberOrdering high_order = TOVIN_TRY(compare_numbers(max.value, number.value, span, BinaryOp::LessThan));
-  if (high_order == NumberOrdering::Less) return std::move(max.value);
+  // Ordered exactly: a number equal to the lower bound is itself, whatever the upper bound.
+  auto holds = [&](const SassValue& lhs, BinaryOp op, const SassValue& rhs) -> Result<bool> {
+    SassValue answer = TOVIN_TRY(context.apply_operator(lhs, op, rhs, span));
+    return answer.kind() == SassValue::Kind::True;
+  };
+  if (TOVIN_TRY(holds(min.value, BinaryOp::GreaterThan, number.value))) return std::move(min.value);
+  if (TOVIN_TRY(holds(min.value, BinaryOp::GreaterThanEqual, number.value))) return std::move(number.value);
+  if (TOVIN_TRY(holds(max.value, BinaryOp::LessThan, number.value))) return std::move(max.value);
   return std::move(number.value);
 }
 

@@ -7,11 +7,10 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/bin_op.h"
-#include "evaluate/visitor.h"
-#include "options/compile_options.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
+#include "value/binary_op.h"
+#include "value/builtin_context.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -27,19 +26,19 @@ Result<double> math_powers_take_unitless(ArgumentResult& arguments, size_t posit
 
 }  // namespace
 
-Result<SassValue> math_sqrt(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_sqrt(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   return SassValue::number(std::sqrt(TOVIN_TRY(math_powers_take_unitless(arguments, 0, "number"))));
 }
 
-Result<SassValue> math_pow(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_pow(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   double base = TOVIN_TRY(math_powers_take_unitless(arguments, 0, "base"));
   double exponent = TOVIN_TRY(math_powers_take_unitless(arguments, 1, "exponent"));
   return SassValue::number(std::pow(base, exponent));
 }
 
-Result<SassValue> math_log(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_log(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   double x = TOVIN_TRY(math_powers_take_unitless(arguments, 0, "number"));
   SassValue base_arg = arguments.default_arg(1, "base", SassValue::null());
@@ -54,7 +53,7 @@ Result<SassValue> math_log(ArgumentResult&& arguments, Visitor&) {
   return SassValue::number(std::log(x) / std::log(base.value()));
 }
 
-Result<SassValue> math_hypot(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_hypot(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(require_some_argument(arguments));
   SourceSpan span = arguments.span;
   std::vector<SpannedValue> values = TOVIN_TRY(std::move(arguments).get_variadic());
@@ -96,12 +95,12 @@ Result<SassValue> math_hypot(ArgumentResult&& arguments, Visitor&) {
   return SassValue::number(std::sqrt(sum), std::move(first.unit));
 }
 
-Result<SassValue> math_div(ArgumentResult&& arguments, Visitor& visitor) {
+Result<SassValue> math_div(ArgumentResult&& arguments, BuiltinContext& context) {
   TOVIN_TRY(arguments.max_args(2));
   SourceSpan span = arguments.span;
   SpannedValue dividend = TOVIN_TRY(arguments.get_err(0, "number1"));
   SpannedValue divisor = TOVIN_TRY(arguments.get_err(1, "number2"));
-  return divide_values(dividend.value, divisor.value, visitor.options.output_style, span);
+  return context.apply_operator(dividend.value, BinaryOp::Div, divisor.value, span);
 }
 
 }  // namespace tovin

@@ -6,8 +6,8 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "utils/random_generator.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -34,7 +34,7 @@ uint64_t math_random_up_to(uint64_t n) {
 
 }  // namespace
 
-Result<SassValue> math_random(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_random(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SassValue limit = arguments.default_arg(0, "limit", SassValue::null());
   if (limit.is_null()) return SassValue::number(math_random_fraction());

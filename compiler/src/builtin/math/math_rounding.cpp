@@ -5,7 +5,7 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
@@ -24,20 +24,20 @@ Result<SassValue> math_rounding_apply(ArgumentResult& arguments, double (*round_
 
 }  // namespace
 
-Result<SassValue> math_ceil(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_ceil(ArgumentResult&& arguments, BuiltinContext&) {
   return math_rounding_apply(arguments, [](double x) { return std::ceil(x); });
 }
 
-Result<SassValue> math_floor(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_floor(ArgumentResult&& arguments, BuiltinContext&) {
   return math_rounding_apply(arguments, [](double x) { return std::floor(x); });
 }
 
 // Halves away from zero.
-Result<SassValue> math_round(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_round(ArgumentResult&& arguments, BuiltinContext&) {
   return math_rounding_apply(arguments, [](double x) { return std::round(x); });
 }
 
-Result<SassValue> math_abs(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_abs(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue arg = TOVIN_TRY(arguments.get_err(0, "number"));
   SassNumber number = TOVIN_TRY(assert_number_argument(arg.value, "number", arguments.span));

@@ -6,9 +6,9 @@
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "serializer/serialize_value.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -52,40 +52,40 @@ Result<double> math_trig_take_unitless(ArgumentResult& arguments) {
 
 }  // namespace
 
-Result<SassValue> math_cos(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_cos(ArgumentResult&& arguments, BuiltinContext&) {
   return SassValue::number(std::cos(TOVIN_TRY(math_trig_take_angle(arguments))));
 }
 
-Result<SassValue> math_sin(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_sin(ArgumentResult&& arguments, BuiltinContext&) {
   return SassValue::number(std::sin(TOVIN_TRY(math_trig_take_angle(arguments))));
 }
 
-Result<SassValue> math_tan(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_tan(ArgumentResult&& arguments, BuiltinContext&) {
   return SassValue::number(std::tan(TOVIN_TRY(math_trig_take_angle(arguments))));
 }
 
 // The range test is exact and comes before the fuzzy one: 1.00000000000001 is out of range.
-Result<SassValue> math_acos(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_acos(ArgumentResult&& arguments, BuiltinContext&) {
   double x = TOVIN_TRY(math_trig_take_unitless(arguments));
   if (x > 1 || x < -1) return SassValue::number(NAN, Unit(Unit::Tag::Deg));
   if (fuzzy_equals_one(x)) return SassValue::number(0, Unit(Unit::Tag::Deg));
   return math_trig_degrees(std::acos(x));
 }
 
-Result<SassValue> math_asin(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_asin(ArgumentResult&& arguments, BuiltinContext&) {
   double x = TOVIN_TRY(math_trig_take_unitless(arguments));
   if (x > 1 || x < -1) return SassValue::number(NAN, Unit(Unit::Tag::Deg));
   if (fuzzy_is_zero(x)) return SassValue::number(0, Unit(Unit::Tag::Deg));
   return math_trig_degrees(std::asin(x));
 }
 
-Result<SassValue> math_atan(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_atan(ArgumentResult&& arguments, BuiltinContext&) {
   double x = TOVIN_TRY(math_trig_take_unitless(arguments));
   if (fuzzy_is_zero(x)) return SassValue::number(0, Unit(Unit::Tag::Deg));
   return math_trig_degrees(std::atan(x));
 }
 
-Result<SassValue> math_atan2(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_atan2(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   SourceSpan span = arguments.span;
   SpannedValue y_arg = TOVIN_TRY(arguments.get_err(0, "y"));

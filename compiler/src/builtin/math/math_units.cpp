@@ -3,8 +3,8 @@
 
 #include "builtin/argument_assert.h"
 #include "builtin/math/math_functions.h"
-#include "evaluate/argument_result.h"
 #include "unit/unit.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
@@ -17,26 +17,26 @@ Result<SassNumber> math_units_take_number(ArgumentResult& arguments, size_t posi
 
 }  // namespace
 
-Result<SassValue> math_compatible(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_compatible(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   SassNumber first = TOVIN_TRY(math_units_take_number(arguments, 0, "number1"));
   SassNumber second = TOVIN_TRY(math_units_take_number(arguments, 1, "number2"));
   return SassValue::boolean(first.unit.comparable(second.unit));
 }
 
-Result<SassValue> math_is_unitless(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_is_unitless(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SassNumber number = TOVIN_TRY(math_units_take_number(arguments, 0, "number"));
   return SassValue::boolean(number.is_unitless());
 }
 
-Result<SassValue> math_unit(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_unit(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SassNumber number = TOVIN_TRY(math_units_take_number(arguments, 0, "number"));
   return SassValue::quoted(number.unit.text());
 }
 
-Result<SassValue> math_percentage(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> math_percentage(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SassNumber number = TOVIN_TRY(math_units_take_number(arguments, 0, "number"));
   TOVIN_TRY(assert_no_units(number, "number", arguments.span));

@@ -5,10 +5,11 @@
 
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
+#include "options/compile_options.h"
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/calculation.h"
 #include "value/sass_value.h"
 #include "value/value_enums.h"
@@ -31,14 +32,14 @@ Result<Rc<const SassCalculation>> meta_calculation_argument(ArgumentResult& argu
 
 // An argument as a value: numbers and nested calculations as they are, operations as their
 // CSS text, strings and interpolations as their text, all unquoted.
-Result<SassValue> meta_calculation_arg_value(const CalculationArg& arg, Visitor& visitor, SourceSpan span) {
+Result<SassValue> meta_calculation_arg_value(const CalculationArg& arg, BuiltinContext& context, SourceSpan span) {
   switch (arg.kind()) {
     case CalculationArg::Kind::Number:
       return SassValue::number(arg.as_number());
     case CalculationArg::Kind::Calculation:
       return SassValue::calculation(arg.calculation_ptr());
     case CalculationArg::Kind::Operation: {
-      Serializer serializer(visitor.options, &visitor.source_map, span);
+      Serializer serializer(context.options(), &context.source_map(), span);
       TOVIN_TRY(serializer.write_calculation_arg(arg));
       return SassValue::unquoted(serializer.take_buffer());
     }
@@ -51,17 +52,17 @@ Result<SassValue> meta_calculation_arg_value(const CalculationArg& arg, Visitor&
 
 }  // namespace
 
-Result<SassValue> meta_calc_args(ArgumentResult&& arguments, Visitor& visitor) {
+Result<SassValue> meta_calc_args(ArgumentResult&& arguments, BuiltinContext& context) {
   const Rc<const SassCalculation> calc = TOVIN_TRY(meta_calculation_argument(arguments));
   std::vector<SassValue> args;
   args.reserve(calc->args.size());
   for (const CalculationArg& arg : calc->args) {
-    args.push_back(TOVIN_TRY(meta_calculation_arg_value(arg, visitor, arguments.span)));
+    args.push_back(TOVIN_TRY(meta_calculation_arg_value(arg, context, arguments.span)));
   }
   return SassValue::list(std::move(args), ListSeparator::Comma);
 }
 
-Result<SassValue> meta_calc_name(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> meta_calc_name(ArgumentResult&& arguments, BuiltinContext&) {
   const Rc<const SassCalculation> calc = TOVIN_TRY(meta_calculation_argument(arguments));
   return SassValue::quoted(std::string(calculation_name_text(calc->name)));
 }

@@ -5,15 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "ast/stylesheet.h"
 #include "builtin/argument_assert.h"
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
-#include "evaluate/warning.h"
 #include "serializer/serialize_value.h"
 #include "value/arg_list.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/sass_map.h"
 
 namespace tovin {
@@ -52,42 +50,20 @@ Status meta_load_css_check_with_keys(const SassMap& with, SourceSpan span) {
 
 }  // namespace
 
-Status meta_load_css(ArgumentResult&& arguments, Visitor& visitor) {
+Status meta_load_css(ArgumentResult&& arguments, BuiltinContext& context) {
   TOVIN_TRY(arguments.max_args(2));
   SpannedValue module = TOVIN_TRY(arguments.get_err(0, "module"));
   StringArgument url = TOVIN_TRY(assert_string_argument(module.value, "module", arguments.span));
   const SassValue with = arguments.default_arg(1, "with", SassValue::null());
   TOVIN_TRY(meta_load_css_check_with_kind(with, arguments.span));
   if (!with.is_null()) {
-    print_warning(visitor.options, visitor.source_map,
-                  "`tovin` does not currently support the $with parameter of load-css. This file will be imported "
-                  "the same way it would using `@import`.",
-                  arguments.span);
+    context.warn("`tovin` does not currently support the $with parameter of load-css. This file will be imported "
+                 "the same way it would using `@import`.",
+                 arguments.span);
     if (with.kind() == SassValue::Kind::Map) TOVIN_TRY(meta_load_css_check_with_keys(with.as_map(), arguments.span));
   }
 
-  // Each nested load runs a stylesheet, many native frames deep.
-  auto level = TOVIN_TRY(visitor.depth_guard.enter_weighted(arguments.span, 8));
-  std::string key;
-  StylesheetPtr stylesheet = TOVIN_TRY(visitor.load_stylesheet(url.text, arguments.span, &key));
-  // A stylesheet that is running already would load itself without end.
-  if (visitor.active_modules.contains(key)) {
-    return SassError::from_text("Module loop: this module is already being loaded.", arguments.span);
-  }
-  visitor.active_modules.insert(key);
-  Status run = ok_status();
-  if (stylesheet->uses.empty() && stylesheet->forwards.empty()) {
-    run = visitor.visit_stylesheet(*stylesheet);
-  } else {
-    // Its namespaces and forwards stay its own: a module that the includer uses as well is no
-    // clash, and nothing it forwards becomes a member of the includer.
-    const EnvironmentPtr includer = visitor.environment;
-    visitor.environment = includer->new_import_environment(/*share_forwards=*/false);
-    run = visitor.visit_stylesheet(*stylesheet);
-    visitor.environment = includer;
-  }
-  visitor.active_modules.erase(key);
-  return run;
+  return context.load_css(url.text, arguments.span);
 }
 
 }  // namespace tovin

@@ -7,9 +7,8 @@
 #include "builtin/argument_assert.h"
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
-#include "evaluate/module/module.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/function.h"
 #include "value/sass_map.h"
 
@@ -17,18 +16,18 @@ namespace tovin {
 
 namespace {
 
-Result<Rc<Module>> meta_listed_module(ArgumentResult& arguments, Visitor& visitor) {
+// The namespace that the one argument names.
+Result<Identifier> meta_listed_module(ArgumentResult& arguments) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue module = TOVIN_TRY(arguments.get_err(0, "module"));
   StringArgument name = TOVIN_TRY(assert_string_argument(module.value, "module", arguments.span));
-  return visitor.environment->module_for(Located<Identifier>{Identifier::from_string(std::move(name.text)), arguments.span});
+  return Identifier::from_string(std::move(name.text));
 }
 
 // Keys are the names without "$", quoted; private members are left out. Ordered by name:
-// the views walk names in the process-wide interning order, which earlier compilations decide.
+// modules list names in the process-wide interning order, which earlier compilations decide.
 template <class V, class ToValue>
-SassValue meta_member_map(const MapViewPtr<V>& view, SourceSpan span, ToValue&& to_value) {
-  std::vector<std::pair<Identifier, V>> entries = view->iter();
+SassValue meta_member_map(std::vector<std::pair<Identifier, V>> entries, SourceSpan span, ToValue&& to_value) {
   std::sort(entries.begin(), entries.end(),
             [](const std::pair<Identifier, V>& a, const std::pair<Identifier, V>& b) {
               return a.first.as_str() < b.first.as_str();
@@ -43,14 +42,23 @@ SassValue meta_member_map(const MapViewPtr<V>& view, SourceSpan span, ToValue&& 
 
 }  // namespace
 
-Result<SassValue> meta_module_variables(ArgumentResult&& arguments, Visitor& visitor) {
-  Rc<Module> module = TOVIN_TRY(meta_listed_module(arguments, visitor));
-  return meta_member_map(module->scope().variables, arguments.span, [](SassValue& value) { return value; });
+Result<SassValue> meta_module_variables(ArgumentResult&& arguments, BuiltinContext& context) {
+  const Identifier module = TOVIN_TRY(meta_listed_module(arguments));
+  std::vector<std::pair<Identifier, SassValue>> entries;
+  TOVIN_TRY(context.each_module_variable(module, arguments.span, [&](Identifier name, const SassValue& value) {
+    entries.emplace_back(name, value);
+  }));
+  return meta_member_map(std::move(entries), arguments.span, [](SassValue& value) { return value; });
 }
 
-Result<SassValue> meta_module_functions(ArgumentResult&& arguments, Visitor& visitor) {
-  Rc<Module> module = TOVIN_TRY(meta_listed_module(arguments, visitor));
-  return meta_member_map(module->scope().functions, arguments.span, [](const Rc<const SassFunction>& fn) {
+Result<SassValue> meta_module_functions(ArgumentResult&& arguments, BuiltinContext& context) {
+  const Identifier module = TOVIN_TRY(meta_listed_module(arguments));
+  std::vector<std::pair<Identifier, Rc<const SassFunction>>> entries;
+  TOVIN_TRY(context.each_module_function(module, arguments.span,
+                                         [&](Identifier name, const Rc<const SassFunction>& function) {
+                                           entries.emplace_back(name, function);
+                                         }));
+  return meta_member_map(std::move(entries), arguments.span, [](const Rc<const SassFunction>& fn) {
     return SassValue::function(Rc<const SassFunction>::make(*fn));
   });
 }

@@ -7,10 +7,10 @@
 
 namespace tovin {
 
-Result<VarNamespace> meta_namespace_argument(const SassValue& module, SourceSpan span) {
-  if (module.is_null()) return VarNamespace();
+Result<std::optional<Identifier>> meta_namespace_argument(const SassValue& module, SourceSpan span) {
+  if (module.is_null()) return std::optional<Identifier>();
   StringArgument name = TOVIN_TRY(assert_string_argument(module, "module", span));
-  return VarNamespace(Located<Identifier>{Identifier::from_string(std::move(name.text)), span});
+  return std::optional<Identifier>(Identifier::from_string(std::move(name.text)));
 }
 
 }  // namespace tovin

@@ -7,9 +7,9 @@
 #include "builtin/argument_assert.h"
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "serializer/serialize_value.h"
 #include "value/arg_list.h"
+#include "value/argument_result.h"
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 
@@ -50,7 +50,7 @@ std::string_view meta_type_name(SassValue::Kind kind) {
 
 }  // namespace
 
-Result<SassValue> meta_feature_exists(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> meta_feature_exists(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue feature = TOVIN_TRY(arguments.get_err(0, "feature"));
   StringArgument text = TOVIN_TRY(assert_string_argument(feature.value, "feature", arguments.span));
@@ -60,13 +60,13 @@ Result<SassValue> meta_feature_exists(ArgumentResult&& arguments, Visitor&) {
   return SassValue::false_value();
 }
 
-Result<SassValue> meta_inspect(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> meta_inspect(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue value = TOVIN_TRY(arguments.get_err(0, "value"));
   return SassValue::unquoted(TOVIN_TRY(inspect_value(value.value, arguments.span)));
 }
 
-Result<SassValue> meta_type_of(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> meta_type_of(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue value = TOVIN_TRY(arguments.get_err(0, "value"));
   return SassValue::unquoted(std::string(meta_type_name(value.value.kind())));
@@ -74,7 +74,7 @@ Result<SassValue> meta_type_of(ArgumentResult&& arguments, Visitor&) {
 
 // The keywords in the order they were passed; reading them also tells the callable that took
 // the argument list that its extra keywords were wanted.
-Result<SassValue> meta_keywords(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> meta_keywords(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue args = TOVIN_TRY(arguments.get_err(0, "args"));
   if (args.value.kind() != SassValue::Kind::ArgList) {

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
 #include "selector/selector_parser.h"
 #include "serializer/serialize_value.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {

@@ -9,10 +9,10 @@
 #include "error/result.h"
 #include "selector/list.h"
 #include "source/source_span.h"
-#include "evaluate/forward.h"
 
 namespace tovin {
 
+class ArgumentResult;
 class SassValue;
 
 // The selector text a value stands for: a string's text; a space list of strings joined by

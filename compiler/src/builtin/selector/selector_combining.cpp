@@ -7,9 +7,10 @@
 #include "builtin/selector/selector_argument.h"
 #include "builtin/selector/selector_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
+#include "options/compile_options.h"
 #include "serializer/selector_writer.h"
+#include "value/argument_result.h"
+#include "value/builtin_context.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -44,12 +45,12 @@ std::optional<ComplexSelector> selector_append_rebuild(const ComplexSelector& ch
 }
 
 // "Can't append <child> to <parent>."
-ErrorPtr selector_append_error(const ComplexSelector& child, const SelectorList& parent, Visitor& visitor,
+ErrorPtr selector_append_error(const ComplexSelector& child, const SelectorList& parent, BuiltinContext& context,
                                SourceSpan span) {
   std::string message = "Can't append ";
   if (Status written = child.write(message, span); !written) return std::move(written).take_error();
   message += " to ";
-  Result<std::string> parent_text = serialize_selector_list(parent, visitor.options, span);
+  Result<std::string> parent_text = serialize_selector_list(parent, context.options(), span);
   if (!parent_text) return std::move(parent_text).take_error();
   message += parent_text.value();
   message += '.';
@@ -58,7 +59,7 @@ ErrorPtr selector_append_error(const ComplexSelector& child, const SelectorList&
 
 }  // namespace
 
-Result<SassValue> selector_append(ArgumentResult&& arguments, Visitor& visitor) {
+Result<SassValue> selector_append(ArgumentResult&& arguments, BuiltinContext& context) {
   SourceSpan span = arguments.span;
   std::vector<SelectorList> lists = TOVIN_TRY(take_selector_rest(std::move(arguments), false));
   SelectorList parent = std::move(lists[0]);
@@ -67,7 +68,7 @@ Result<SassValue> selector_append(ArgumentResult&& arguments, Visitor& visitor) 
     child.components.reserve(lists[i].components.size());
     for (const ComplexSelector& complex : lists[i].components) {
       std::optional<ComplexSelector> rebuilt = selector_append_rebuild(complex);
-      if (!rebuilt) return selector_append_error(complex, parent, visitor, span);
+      if (!rebuilt) return selector_append_error(complex, parent, context, span);
       child.components.push_back(std::move(*rebuilt));
     }
     parent = TOVIN_TRY(std::move(child).resolve_parent_selectors(&parent, false));
@@ -77,7 +78,7 @@ Result<SassValue> selector_append(ArgumentResult&& arguments, Visitor& visitor) 
 
 // Each selector is nested in the ones before it; the first one has no parent, so "&" there
 // fails as at the top level of a stylesheet.
-Result<SassValue> selector_nest(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> selector_nest(ArgumentResult&& arguments, BuiltinContext&) {
   std::vector<SelectorList> lists = TOVIN_TRY(take_selector_rest(std::move(arguments), true));
   SelectorList nested = TOVIN_TRY(std::move(lists[0]).resolve_parent_selectors(nullptr, true));
   for (size_t i = 1; i < lists.size(); ++i) {

@@ -3,8 +3,8 @@
 
 #include "builtin/selector/selector_argument.h"
 #include "builtin/selector/selector_functions.h"
-#include "evaluate/argument_result.h"
 #include "selector/extend/extension_store.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -25,11 +25,11 @@ Result<SassValue> selector_extend_or_replace(ArgumentResult& arguments, std::str
 
 }  // namespace
 
-Result<SassValue> selector_extend(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> selector_extend(ArgumentResult&& arguments, BuiltinContext&) {
   return selector_extend_or_replace(arguments, "extendee", "extender", ExtendMode::AllTargets);
 }
 
-Result<SassValue> selector_replace(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> selector_replace(ArgumentResult&& arguments, BuiltinContext&) {
   return selector_extend_or_replace(arguments, "original", "replacement", ExtendMode::Replace);
 }
 

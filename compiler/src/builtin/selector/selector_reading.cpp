@@ -6,13 +6,13 @@
 #include "builtin/selector/selector_argument.h"
 #include "builtin/selector/selector_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {
 
 // Every reason the argument is no selector gets the same message.
-Result<SassValue> selector_parse(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> selector_parse(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue arg = TOVIN_TRY(arguments.get_err(0, "selector"));
   Result<SelectorList> parsed = parse_selector_argument(arg.value, "selector", false, arguments.span);
@@ -22,7 +22,7 @@ Result<SassValue> selector_parse(ArgumentResult&& arguments, Visitor&) {
 
 // The simple selectors of the first compound of a single complex selector; the rest of the
 // complex selector is ignored.
-Result<SassValue> selector_simple_selectors(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> selector_simple_selectors(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(1));
   SelectorList list = TOVIN_TRY(take_selector_argument(arguments, 0, "selector", false));
   if (list.components.size() != 1 || list.components[0].components.empty() ||

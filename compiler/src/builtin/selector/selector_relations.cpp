@@ -5,12 +5,12 @@
 #include "builtin/selector/selector_argument.h"
 #include "builtin/selector/selector_functions.h"
 #include "error/sass_error.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/sass_value.h"
 
 namespace tovin {
 
-Result<SassValue> selector_is_superselector(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> selector_is_superselector(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   SelectorList super = TOVIN_TRY(take_selector_argument(arguments, 0, "super", false));
   SelectorList sub = TOVIN_TRY(take_selector_argument(arguments, 1, "sub", false));
@@ -18,7 +18,7 @@ Result<SassValue> selector_is_superselector(ArgumentResult&& arguments, Visitor&
 }
 
 // "&" is parsed so that it gets its own message under the parameter's name.
-Result<SassValue> selector_unify(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> selector_unify(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   SelectorList first = TOVIN_TRY(take_selector_argument(arguments, 0, "selector1", true));
   if (first.contains_parent_selector()) {

@@ -5,7 +5,7 @@
 #include "builtin/argument_assert.h"
 #include "builtin/string/string_characters.h"
 #include "builtin/string/string_functions.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
@@ -19,23 +19,23 @@ Result<StringArgument> string_case_take(ArgumentResult& arguments) {
 
 }  // namespace
 
-Result<SassValue> string_quote(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_quote(ArgumentResult&& arguments, BuiltinContext&) {
   StringArgument s = TOVIN_TRY(string_case_take(arguments));
   return SassValue::quoted(std::move(s.text));
 }
 
-Result<SassValue> string_unquote(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_unquote(ArgumentResult&& arguments, BuiltinContext&) {
   StringArgument s = TOVIN_TRY(string_case_take(arguments));
   return SassValue::unquoted(std::move(s.text));
 }
 
-Result<SassValue> string_length(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_length(ArgumentResult&& arguments, BuiltinContext&) {
   StringArgument s = TOVIN_TRY(string_case_take(arguments));
   return SassValue::number(static_cast<double>(string_character_count(s.text)));
 }
 
 // Only ASCII letters change; bytes of multi-byte characters are never in A-Z or a-z.
-Result<SassValue> string_to_lower_case(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_to_lower_case(ArgumentResult&& arguments, BuiltinContext&) {
   StringArgument s = TOVIN_TRY(string_case_take(arguments));
   for (char& c : s.text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -43,7 +43,7 @@ Result<SassValue> string_to_lower_case(ArgumentResult&& arguments, Visitor&) {
   return SassValue::string(std::move(s.text), s.quote);
 }
 
-Result<SassValue> string_to_upper_case(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_to_upper_case(ArgumentResult&& arguments, BuiltinContext&) {
   StringArgument s = TOVIN_TRY(string_case_take(arguments));
   for (char& c : s.text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -7,7 +7,7 @@
 #include "builtin/argument_assert.h"
 #include "builtin/string/string_characters.h"
 #include "builtin/string/string_functions.h"
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 #include "value/fuzzy_float.h"
 
 namespace tovin {
@@ -29,7 +29,7 @@ Result<int64_t> string_positions_slice_bound(const SassValue& value, std::string
 
 }  // namespace
 
-Result<SassValue> string_index(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_index(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(2));
   StringArgument s = TOVIN_TRY(string_positions_take_string(arguments, 0, "string"));
   StringArgument sub = TOVIN_TRY(string_positions_take_string(arguments, 1, "substring"));
@@ -38,7 +38,7 @@ Result<SassValue> string_index(ArgumentResult&& arguments, Visitor&) {
   return SassValue::number(static_cast<double>(string_character_count(std::string_view(s.text).substr(0, byte)) + 1));
 }
 
-Result<SassValue> string_insert(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_insert(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(3));
   SourceSpan span = arguments.span;
   StringArgument s = TOVIN_TRY(string_positions_take_string(arguments, 0, "string"));
@@ -62,7 +62,7 @@ Result<SassValue> string_insert(ArgumentResult&& arguments, Visitor&) {
   return SassValue::string(std::move(s.text), s.quote);
 }
 
-Result<SassValue> string_slice(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_slice(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(3));
   SourceSpan span = arguments.span;
   StringArgument s = TOVIN_TRY(string_positions_take_string(arguments, 0, "string"));

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "builtin/string/string_functions.h"
-#include "evaluate/argument_result.h"
 #include "utils/random_generator.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
-Result<SassValue> string_unique_id(ArgumentResult&& arguments, Visitor&) {
+Result<SassValue> string_unique_id(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(arguments.max_args(0));
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   // Words with the top 5 bits all set would give indices 62 and 63.

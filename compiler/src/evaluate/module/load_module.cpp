@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ast/stylesheet.h"
-#include "builtin/modules/builtin_modules.h"
 #include "error/sass_error.h"
 #include "evaluate/visitor.h"
+#include "evaluate/module/builtin_module.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/module.h"
 #include "options/compile_options.h"
@@ -16,7 +16,8 @@ namespace tovin {
 
 Status Visitor::load_module(std::string_view url, const Rc<Configuration>& module_configuration, SourceSpan span,
                             FunctionRef<Status(const Rc<Module>&)> use) {
-  if (Rc<Module> builtin = build_builtin_module(url)) {
+  if (const BuiltinModuleTable* table = builtin_library.module(url)) {
+    Rc<Module> builtin = build_builtin_module(*table);
     if (module_configuration && module_configuration->is_explicit()) {
       return SassError::from_text("Built-in modules can't be configured.", *module_configuration->span());
     }

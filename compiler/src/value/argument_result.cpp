@@ -1,4 +1,4 @@
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 
 #include <string>
 #include <utility>

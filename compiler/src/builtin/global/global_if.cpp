@@ -1,10 +1,10 @@
-#include "builtin/color/global_if.h"
+#include "builtin/global/global_if.h"
 
-#include "evaluate/argument_result.h"
+#include "value/argument_result.h"
 
 namespace tovin {
 
-Result<SassValue> global_if(ArgumentResult&& args, Visitor&) {
+Result<SassValue> global_if(ArgumentResult&& args, BuiltinContext&) {
   TOVIN_TRY(args.max_args(3));
   SassValue condition = TOVIN_TRY(args.get_err(0, "condition")).value;
   bool truthy = condition.kind() != SassValue::Kind::False && !condition.is_null();

@@ -1,4 +1,5 @@
 #pragma once
+// The indices of a call's positional arguments that a built-in has taken.
 #include <algorithm>
 #include <bit>
 #include <cstddef>

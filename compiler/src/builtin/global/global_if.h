@@ -6,6 +6,6 @@
 
 namespace tovin {
 
-Result<SassValue> global_if(ArgumentResult&& args, Visitor& visitor);
+Result<SassValue> global_if(ArgumentResult&& args, BuiltinContext& context);
 
 }  // namespace tovin
