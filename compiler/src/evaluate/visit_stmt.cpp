@@ -149,7 +149,7 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
   if (decl.is_guarded) {
     // At a module's top level a configured value wins, and the expression is not evaluated.
     if (!decl.namespace_ && environment->at_global_scope()) {
-      if (std::optional<ConfiguredValue> configured = configuration->values()->remove(decl.name)) {
+      if (std::optional<ConfiguredValue> configured = loader.configuration()->values()->remove(decl.name)) {
         if (!configured->value.is_null()) {
           TOVIN_TRY(environment->insert_var(std::nullopt, decl.name, std::move(configured->value), true,
                                             context.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));

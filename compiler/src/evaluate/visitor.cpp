@@ -28,12 +28,12 @@ Visitor::Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpa
       start_span(start_span),
       scope_maps(this->environment->registry()),
       selector_memo(std::make_unique<SelectorMemo>()),
-      configuration(Configuration::empty()) {}
+      loader(*this) {}
 
 Visitor::~Visitor() { scope_maps->release_all(); }
 
 Status Visitor::visit_stylesheet(const Stylesheet& stylesheet) {
-  active_modules.insert(stylesheet.url);
+  loader.mark_active(stylesheet.url);
   const bool was_plain_css = std::exchange(in_plain_css, stylesheet.is_plain_css);
   std::string previous_url = std::exchange(current_url, stylesheet.url);
   // Shared only when Rc handles hold it; a stylesheet held otherwise must outlive the run.
@@ -43,7 +43,7 @@ Status Visitor::visit_stylesheet(const Stylesheet& stylesheet) {
   current_stylesheet = std::move(previous_stylesheet);
   current_url = std::move(previous_url);
   in_plain_css = was_plain_css;
-  active_modules.erase(stylesheet.url);
+  loader.unmark_active(stylesheet.url);
   return ok_status();
 }
 

@@ -19,6 +19,7 @@
 #include "css/css_tree.h"
 #include "evaluate/depth_guard.h"
 #include "evaluate/environment.h"
+#include "evaluate/module/module_loader.h"
 #include "evaluate/stmt_outcome.h"
 #include "selector/extend/extended_selector.h"
 #include "source/source_span.h"
@@ -72,12 +73,8 @@ class Visitor {
   const CompileOptions& options;
   SourceMap& source_map;
   std::optional<ExtendedSelector> enclosing_rule_selector;
-  // Stylesheets being run now, by url.
-  std::set<std::string> active_modules;
   // The empty span at the start of the input; for errors no statement locates.
   SourceSpan start_span;
-  std::map<std::string, StylesheetPtr> import_cache;
-  std::set<std::string> loaded_paths;
   ContextFlags context;
   bool in_plain_css = false;
   // Bounds nested expressions and statements (and later calls, mixins and module loads).
@@ -90,17 +87,11 @@ class Visitor {
   std::unique_ptr<SelectorMemo> selector_memo;
 
   // --- Modules: loading, @use, @forward and Sass @import (evaluate/module/) ---------------------------
-  // Every module executed in this compilation, by the canonical url of its stylesheet.
-  std::map<std::string, Rc<Module>> module_cache;
-  // The configuration in force for the module being run; empty for the main stylesheet.
-  Rc<Configuration> configuration;
+  ModuleLoader loader;
 
-  // Finds (through the options' file system), reads, checks and parses the stylesheet that
-  // `url` names relative to `current_url`; a path's third and later loads come from
-  // `import_cache`.
-  // `canonical` receives the name the file system gave the joined path: the stylesheet's
-  // identity (module cache, loops), whereas its `url` is only the base for relative URLs.
-  Result<StylesheetPtr> load_stylesheet(std::string_view url, SourceSpan span, std::string* canonical = nullptr);
+  // meta.load-css: the stylesheet `url` names run here, in the scope here, as @import runs a
+  // stylesheet; its module rules bind namespaces and forwards of its own.
+  Status load_css(std::string_view url, SourceSpan span);
   // Runs the stylesheet as the module `key` names, once per compilation: a second request
   // for the same key gets the module built the first time. Without a configuration the one
   // in force stays.
@@ -110,13 +101,13 @@ class Visitor {
   // null) and hands it to `use`. "Module loop: ..." when the module is being loaded already.
   Status load_module(std::string_view url, const Rc<Configuration>& configuration, SourceSpan span,
                      FunctionRef<Status(const Rc<Module>&)> use);
-  // "This variable was not declared with !default in the @used module." for the first value
-  // of an explicit configuration that nothing took.
-  Status check_unused_configuration(const Configuration& configuration);
   Result<StmtOutcome> visit_use(const AstUseRule& rule);
   Result<StmtOutcome> visit_forward(const AstForwardRule& rule);
   // Runs an imported stylesheet as if it stood at the rule.
   Status import_sass_stylesheet(const AstSassImport& import);
+  // The loaded stylesheet of an @import run where the rule stands; what it forwards joins the
+  // importer's members.
+  Status run_import(const Stylesheet& stylesheet);
 
   // --- Statements ----------------------------------------------------------------------------
   // Runs the stylesheet's statements in order; values of @return are dropped. The stylesheet

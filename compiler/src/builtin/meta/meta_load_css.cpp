@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "ast/stylesheet.h"
 #include "builtin/argument_assert.h"
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
@@ -66,28 +65,7 @@ Status meta_load_css(ArgumentResult&& arguments, Visitor& visitor) {
     if (with.kind() == SassValue::Kind::Map) TOVIN_TRY(meta_load_css_check_with_keys(with.as_map(), arguments.span));
   }
 
-  // Each nested load runs a stylesheet, many native frames deep.
-  auto level = TOVIN_TRY(visitor.depth_guard.enter_weighted(arguments.span, 8));
-  std::string key;
-  StylesheetPtr stylesheet = TOVIN_TRY(visitor.load_stylesheet(url.text, arguments.span, &key));
-  // A stylesheet that is running already would load itself without end.
-  if (visitor.active_modules.contains(key)) {
-    return SassError::from_text("Module loop: this module is already being loaded.", arguments.span);
-  }
-  visitor.active_modules.insert(key);
-  Status run = ok_status();
-  if (stylesheet->uses.empty() && stylesheet->forwards.empty()) {
-    run = visitor.visit_stylesheet(*stylesheet);
-  } else {
-    // Its namespaces and forwards stay its own: a module that the includer uses as well is no
-    // clash, and nothing it forwards becomes a member of the includer.
-    const EnvironmentPtr includer = visitor.environment;
-    visitor.environment = includer->new_import_environment(/*share_forwards=*/false);
-    run = visitor.visit_stylesheet(*stylesheet);
-    visitor.environment = includer;
-  }
-  visitor.active_modules.erase(key);
-  return run;
+  return visitor.load_css(url.text, arguments.span);
 }
 
 }  // namespace tovin

@@ -34,7 +34,7 @@ MapViewPtr<V> execute_member_view(Rc<ScopeMap<V>> global_map, const ModuleList& 
 
 Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configuration> module_configuration,
                                            const std::string& key) {
-  if (auto cached = module_cache.find(key); cached != module_cache.end()) return cached->second;
+  if (Rc<Module> cached = loader.cached_module(key)) return cached;
 
   Rc<Environment> module_env = Environment::make(scope_maps);
   EnvironmentPtr outer_env = std::exchange(environment, module_env->new_closure());
@@ -46,7 +46,7 @@ Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configur
   Rc<const MediaQuerySources> outer_media_sources = std::exchange(merged_media_sources, nullptr);
   std::optional<std::string> outer_declaration = std::exchange(enclosing_declaration, std::nullopt);
   Rc<Configuration> outer_configuration;
-  if (module_configuration) outer_configuration = std::exchange(configuration, std::move(module_configuration));
+  if (module_configuration) outer_configuration = std::exchange(loader.configuration(), std::move(module_configuration));
   constexpr uint16_t kModuleClearedFlags =
       ContextFlags::KEYFRAMES_BODY | ContextFlags::AT_RULE_BODY | ContextFlags::STYLE_RULE_EXCLUDED;
   const ContextFlags outer_context = context;
@@ -66,9 +66,9 @@ Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configur
   media_context = std::move(outer_media);
   merged_media_sources = std::move(outer_media_sources);
   enclosing_declaration = std::move(outer_declaration);
-  std::unique_ptr<ExtensionStore> module_store = std::exchange(extension_store, std::move(outer_store));
+  extension_store = std::move(outer_store);
   context.restore_bits(outer_context, kModuleClearedFlags);
-  if (outer_configuration) configuration = std::move(outer_configuration);
+  if (outer_configuration) loader.configuration() = std::move(outer_configuration);
   environment = std::move(outer_env);
 
   const Scopes& scopes = module_env->scopes();
@@ -78,8 +78,8 @@ Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configur
       execute_member_view(scopes.global_mixins(), forwarded, &ModuleScope::mixins),
       execute_member_view(scopes.global_functions(), forwarded, &ModuleScope::functions),
   };
-  Rc<Module> module = Module::new_environment(std::move(module_env), std::move(module_store), std::move(scope));
-  module_cache.emplace(key, module);
+  Rc<Module> module = Module::new_environment(std::move(scope));
+  loader.cache_module(key, module);
   return module;
 }
 

@@ -72,7 +72,7 @@ Result<StmtOutcome> Visitor::visit_use(const AstUseRule& rule) {
   const EnvironmentPtr env = environment;
   TOVIN_TRY(load_module(rule.url, use_configuration, rule.span,
                         [&](const Rc<Module>& module) { return use_add_module(*env, ns, rule.span, module); }));
-  TOVIN_TRY(check_unused_configuration(*use_configuration));
+  TOVIN_TRY(ModuleLoader::check_unused_configuration(*use_configuration));
   return StmtOutcome();
 }
 
