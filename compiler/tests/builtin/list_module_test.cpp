@@ -21,7 +21,7 @@ namespace {
 std::string list_test_slash(std::vector<SassValue> positional, const char* named = nullptr) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
-  Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
   ArgumentResult args;
   if (named) {
     args.named.insert_or_assign(Identifier::from_text(named), std::move(positional.front()));

@@ -136,8 +136,7 @@ TEST(MapModule, KeyPathsOfAnyLengthTakeConstantStack) {
 TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap source_map;
-  Visitor visitor{options, source_map, SourceSpan(), Environment::make(),
-                  std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, source_map, SourceSpan(), Environment::make()};
   auto abc = [] {
     SassMap m;
     for (const char* key : {"a", "b", "c"}) m.insert(SassValue::unquoted(key), SourceSpan(), SassValue::number(1));

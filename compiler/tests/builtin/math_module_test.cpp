@@ -35,7 +35,7 @@ struct MathCase {
 std::string math_test_run(const MathCase& c) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
-  Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
   ArgumentResult args;
   args.positional = c.args;
   Result<SassValue> result = c.fn(std::move(args), visitor);

@@ -18,7 +18,7 @@ namespace {
 TEST(StringModule, UniqueIdUsesOnlyTheAlphabet) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
-  Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::set<char> seen;
   for (int i = 0; i < 400; ++i) {

@@ -84,12 +84,12 @@ TEST(ControlFlow, ReturnEndsNestedLoopsAndPassesItsValueUp) {
   StylesheetPtr sheet = parser.parse_stylesheet().take_value();
   const AstFunctionDecl& function = sheet->body.front().get<AstFunctionDecl>();
 
-  Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
+  Visitor visitor(options, map, start, Environment::make());
   Result<StmtOutcome> outcome = visitor.visit_stmt(function.body.front());
   ASSERT_TRUE(outcome.ok()) << outcome.error().message();
   ASSERT_TRUE(outcome.value().has_value());
   EXPECT_EQ(serialize_value(*outcome.value(), start, StyleMode::Expanded).take_value(), "1/2 2 3");
-  EXPECT_EQ(visitor.environment->scopes().depth(), 1u);
+  EXPECT_EQ(visitor.environment()->scopes().depth(), 1u);
 }
 
 }  // namespace

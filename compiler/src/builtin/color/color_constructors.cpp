@@ -33,7 +33,7 @@ struct ColorChannelList {
 
 size_t color_constructor_arg_count(const ArgumentResult& args) { return args.positional.size() + args.named.size(); }
 
-StyleMode color_constructor_style(const Visitor& visitor) { return visitor.options.output_style; }
+StyleMode color_constructor_style(const Visitor& visitor) { return visitor.options().output_style; }
 
 Result<ColorChannelList> color_css_channel_list(std::string_view name, std::vector<SassValue> values,
                                                 SourceSpan span, StyleMode style) {

@@ -39,7 +39,7 @@ Result<SassValue> color_mix(ArgumentResult&& args, Visitor& visitor) {
   SassValue weight = args.default_arg(2, "weight", SassValue::number(50));
   if (!weight.is_number()) {
     std::string message = "$weight: ";
-    message += TOVIN_TRY(serialize_value(weight, span, visitor.options.output_style));
+    message += TOVIN_TRY(serialize_value(weight, span, visitor.options().output_style));
     message += " is not a number.";
     return SassError::from_message(std::move(message), span);
   }

@@ -20,7 +20,7 @@ Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassVa
 // Merges `additions` into `merged`; where both sides hold maps under a key, the maps are
 // merged in turn, each level one level of the evaluator's depth guard.
 Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, Visitor& visitor, SourceSpan span) {
-  auto level = TOVIN_TRY(visitor.depth_guard.enter(span));
+  auto level = TOVIN_TRY(visitor.depth_guard().enter(span));
   for (const MapEntry& entry : additions.entries()) {
     const SassValue* old_value = merged.get(entry.key);
     if (old_value && as_map_like(*old_value) && as_map_like(entry.value)) {

@@ -101,7 +101,7 @@ Result<SassValue> math_div(ArgumentResult&& arguments, Visitor& visitor) {
   SourceSpan span = arguments.span;
   SpannedValue dividend = TOVIN_TRY(arguments.get_err(0, "number1"));
   SpannedValue divisor = TOVIN_TRY(arguments.get_err(1, "number2"));
-  return divide_values(dividend.value, divisor.value, visitor.options.output_style, span);
+  return divide_values(dividend.value, divisor.value, visitor.options().output_style, span);
 }
 
 }  // namespace tovin

@@ -38,7 +38,7 @@ Result<SassValue> meta_calculation_arg_value(const CalculationArg& arg, Visitor&
     case CalculationArg::Kind::Calculation:
       return SassValue::calculation(arg.calculation_ptr());
     case CalculationArg::Kind::Operation: {
-      Serializer serializer(visitor.options, &visitor.source_map, span);
+      Serializer serializer(visitor.options(), &visitor.source_map(), span);
       TOVIN_TRY(serializer.write_calculation_arg(arg));
       return SassValue::unquoted(serializer.take_buffer());
     }

@@ -50,37 +50,37 @@ Result<bool> meta_module_has_mixin(const Environment& environment, const MetaMem
 
 Result<SassValue> meta_global_variable_exists(ArgumentResult&& arguments, Visitor& visitor) {
   MetaMemberQuery query = TOVIN_TRY(meta_existence_query(arguments));
-  if (!query.ns) return SassValue::boolean(visitor.environment->scopes().global_has_var(query.name));
-  return SassValue::boolean(TOVIN_TRY(visitor.environment->var_exists(query.ns, query.name)));
+  if (!query.ns) return SassValue::boolean(visitor.environment()->scopes().global_has_var(query.name));
+  return SassValue::boolean(TOVIN_TRY(visitor.environment()->var_exists(query.ns, query.name)));
 }
 
 Result<SassValue> meta_variable_exists(ArgumentResult&& arguments, Visitor& visitor) {
   TOVIN_TRY(arguments.max_args(1));
   const Identifier name = TOVIN_TRY(meta_existence_name(arguments));
-  return SassValue::boolean(TOVIN_TRY(visitor.environment->var_exists(VarNamespace(), name)));
+  return SassValue::boolean(TOVIN_TRY(visitor.environment()->var_exists(VarNamespace(), name)));
 }
 
 Result<SassValue> meta_function_exists(ArgumentResult&& arguments, Visitor& visitor) {
   MetaMemberQuery query = TOVIN_TRY(meta_existence_query(arguments));
   if (!query.ns) {
-    return SassValue::boolean(visitor.environment->scopes().find_fn(query.name) != nullptr ||
+    return SassValue::boolean(visitor.environment()->scopes().find_fn(query.name) != nullptr ||
                               GlobalFunctionTable::get().find(query.name) != nullptr);
   }
-  return SassValue::boolean(TOVIN_TRY(visitor.environment->get_fn(query.name, query.ns)).has_value());
+  return SassValue::boolean(TOVIN_TRY(visitor.environment()->get_fn(query.name, query.ns)).has_value());
 }
 
 Result<SassValue> meta_mixin_exists(ArgumentResult&& arguments, Visitor& visitor) {
   MetaMemberQuery query = TOVIN_TRY(meta_existence_query(arguments));
-  if (!query.ns) return SassValue::boolean(visitor.environment->scopes().find_mixin(query.name) != nullptr);
-  return SassValue::boolean(TOVIN_TRY(meta_module_has_mixin(*visitor.environment, query, arguments.span)));
+  if (!query.ns) return SassValue::boolean(visitor.environment()->scopes().find_mixin(query.name) != nullptr);
+  return SassValue::boolean(TOVIN_TRY(meta_module_has_mixin(*visitor.environment(), query, arguments.span)));
 }
 
 Result<SassValue> meta_content_exists(ArgumentResult&& arguments, Visitor& visitor) {
   TOVIN_TRY(arguments.max_args(0));
-  if (!visitor.context.has(ContextFlags::MIXIN_BODY)) {
+  if (!visitor.context().has(ContextFlags::MIXIN_BODY)) {
     return SassError::from_text("content-exists() may only be called within a mixin.", arguments.span);
   }
-  return SassValue::boolean(static_cast<bool>(visitor.environment->content));
+  return SassValue::boolean(static_cast<bool>(visitor.environment()->content));
 }
 
 }  // namespace tovin

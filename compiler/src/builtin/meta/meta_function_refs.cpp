@@ -53,9 +53,9 @@ Result<SassValue> meta_get_function(ArgumentResult&& arguments, Visitor& visitor
   }
   std::optional<Rc<const SassFunction>> found;
   if (ns) {
-    found = TOVIN_TRY(visitor.environment->get_fn(name, ns));
+    found = TOVIN_TRY(visitor.environment()->get_fn(name, ns));
   } else {
-    found = TOVIN_TRY(meta_find_function(*visitor.environment, name));
+    found = TOVIN_TRY(meta_find_function(*visitor.environment(), name));
   }
   if (!found) return meta_function_not_found(name_text.text, arguments.span);
   // Function records never change once made, so the reference shares the scope's.
@@ -75,7 +75,7 @@ Result<SassValue> meta_call(ArgumentResult&& arguments, Visitor& visitor) {
       break;
     case SassValue::Kind::String: {
       const Identifier name = Identifier::from_text(function.value.string_text());
-      std::optional<Rc<const SassFunction>> found = TOVIN_TRY(meta_find_function(*visitor.environment, name));
+      std::optional<Rc<const SassFunction>> found = TOVIN_TRY(meta_find_function(*visitor.environment(), name));
       // A name no function has is called as plain CSS.
       callee = found ? std::move(*found) : Rc<const SassFunction>::make(SassFunction::plain(name));
       break;

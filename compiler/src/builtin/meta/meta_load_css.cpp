@@ -58,7 +58,7 @@ Status meta_load_css(ArgumentResult&& arguments, Visitor& visitor) {
   const SassValue with = arguments.default_arg(1, "with", SassValue::null());
   TOVIN_TRY(meta_load_css_check_with_kind(with, arguments.span));
   if (!with.is_null()) {
-    print_warning(visitor.options, visitor.source_map,
+    print_warning(visitor.options(), visitor.source_map(),
                   "`tovin` does not currently support the $with parameter of load-css. This file will be imported "
                   "the same way it would using `@import`.",
                   arguments.span);

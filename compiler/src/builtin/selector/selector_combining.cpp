@@ -49,7 +49,7 @@ ErrorPtr selector_append_error(const ComplexSelector& child, const SelectorList&
   std::string message = "Can't append ";
   if (Status written = child.write(message, span); !written) return std::move(written).take_error();
   message += " to ";
-  Result<std::string> parent_text = serialize_selector_list(parent, visitor.options, span);
+  Result<std::string> parent_text = serialize_selector_list(parent, visitor.options(), span);
   if (!parent_text) return std::move(parent_text).take_error();
   message += parent_text.value();
   message += '.';

@@ -6,7 +6,8 @@
 
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/map_views.h"
@@ -85,19 +86,18 @@ Rc<Configuration> forward_adapted_configuration(const Configuration& outer, cons
 }  // namespace
 
 Result<StmtOutcome> Visitor::visit_forward(const AstForwardRule& rule) {
-  Rc<Configuration> adapted = forward_adapted_configuration(*loader.configuration(), rule);
+  Rc<Configuration> adapted = forward_adapted_configuration(*loader_.configuration(), rule);
   // Forwarded into the environment the rule runs in.
-  const Rc<ModuleList> forwarded = environment->forwarded_modules();
+  const Rc<ModuleList> forwarded = run_.environment->forwarded_modules();
   auto forward = [&](const Rc<Module>& module) {
     forward_add_module(*forwarded, module, rule);
     return ok_status();
   };
 
   if (rule.configuration.empty()) {
-    Rc<Configuration> outer = std::exchange(loader.configuration(), adapted);
-    Status loaded = load_module(rule.url, nullptr, rule.span, forward);
-    loader.configuration() = std::move(outer);
-    TOVIN_TRY(std::move(loaded));
+    NestedRun run(*this);
+    run.configuration(adapted);
+    TOVIN_TRY(load_module(rule.url, nullptr, rule.span, forward));
     return StmtOutcome();
   }
 

@@ -6,7 +6,8 @@
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/map_views.h"
 #include "evaluate/module/module.h"
@@ -50,7 +51,7 @@ Rc<Configuration> import_visible_variables(const Scopes& scopes) {
 }  // namespace
 
 Status Visitor::import_sass_stylesheet(const AstSassImport& import) {
-  return loader.load(import.url, import.span,
+  return loader_.load(import.url, import.span,
                      [&](const StylesheetPtr& stylesheet, const std::string&) { return run_import(*stylesheet); });
 }
 
@@ -59,24 +60,19 @@ Status Visitor::run_import(const Stylesheet& stylesheet) {
     return visit_stylesheet(stylesheet);
   }
 
-  const EnvironmentPtr importer = environment;
+  const EnvironmentPtr importer = run_.environment;
   const Rc<ModuleList> forwarded = importer->forwarded_modules();
   const size_t forwarded_before = forwarded->modules.size();
 
-  environment = importer->new_import_environment();
-  // Its CSS goes to the top level, with no enclosing rule for its selectors to nest in.
-  const CssTreeIdx outer_parent = std::exchange(current_parent, CssTree::ROOT);
-  std::optional<ExtendedSelector> outer_rule_selector = std::exchange(enclosing_rule_selector, std::nullopt);
-  Rc<Configuration> outer_configuration;
-  if (!stylesheet.forwards.empty()) {
-    outer_configuration = std::exchange(loader.configuration(), import_visible_variables(importer->scopes()));
+  {
+    // Its CSS goes to the top level, with no enclosing rule for its selectors to nest in.
+    NestedRun run(*this);
+    run.environment(importer->new_import_environment());
+    run.parent(CssTree::ROOT);
+    run.rule_selector(std::nullopt);
+    if (!stylesheet.forwards.empty()) run.configuration(import_visible_variables(importer->scopes()));
+    TOVIN_TRY(visit_stylesheet(stylesheet));
   }
-  Status run = visit_stylesheet(stylesheet);
-  environment = importer;
-  TOVIN_TRY(std::move(run));
-  current_parent = outer_parent;
-  enclosing_rule_selector = std::move(outer_rule_selector);
-  if (outer_configuration) loader.configuration() = std::move(outer_configuration);
 
   // Only what this run forwarded is merged.
   std::vector<Rc<Module>>& forwarded_list = forwarded->modules;

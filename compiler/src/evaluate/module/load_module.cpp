@@ -6,7 +6,7 @@
 #include "ast/stylesheet.h"
 #include "builtin/modules/builtin_modules.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/module.h"
 #include "evaluate/module/module_loader.h"
@@ -28,7 +28,7 @@ Status Visitor::load_module(std::string_view url, const Rc<Configuration>& modul
     module = TOVIN_TRY(execute_module(stylesheet, module_configuration, key));
     return ok_status();
   };
-  TOVIN_TRY(loader.load(url, span, execute));
+  TOVIN_TRY(loader_.load(url, span, execute));
   return use(module);
 }
 

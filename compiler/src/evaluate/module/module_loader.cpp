@@ -6,7 +6,7 @@
 
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/module.h"
 #include "lexer/lexer.h"
@@ -64,7 +64,7 @@ ModuleLoader::~ModuleLoader() = default;
 
 Status ModuleLoader::load(std::string_view url, SourceSpan span,
                           FunctionRef<Status(const StylesheetPtr& stylesheet, const std::string& key)> run) {
-  auto level = TOVIN_TRY(visitor_.depth_guard.enter_weighted(span, 8));
+  auto level = TOVIN_TRY(visitor_.depth_guard_.enter_weighted(span, 8));
   // The module is the file the URL canonicalized to; siblings share a url (their directory)
   // but are two modules.
   std::string key;
@@ -86,9 +86,9 @@ void ModuleLoader::cache_module(const std::string& key, Rc<Module> module) {
 }
 
 Result<StylesheetPtr> ModuleLoader::load_stylesheet(std::string_view url, SourceSpan span, std::string& canonical_out) {
-  Fs& fs = *visitor_.options.fs;
+  Fs& fs = *visitor_.options_.fs;
   std::string name;
-  if (OsResult<std::string> canonical = fs.canonicalize(load_joined_path(visitor_.current_url, url)); canonical.ok()) {
+  if (OsResult<std::string> canonical = fs.canonicalize(load_joined_path(visitor_.run_.url, url)); canonical.ok()) {
     name = std::move(canonical).take_value();
   } else if (const OsError& refused = canonical.error(); refused.code == 0 && !refused.text.empty()) {
     // Not "not found" but a refusal with a reason (an importer's host answered with an error):
@@ -106,10 +106,10 @@ Result<StylesheetPtr> ModuleLoader::load_stylesheet(std::string_view url, Source
   std::string text = std::move(bytes).take_value();
   TOVIN_TRY(Lexer::check_text(text, span));
 
-  SourceFilePtr file = visitor_.source_map.add_file(load_lossy_utf8(name), std::move(text));
+  SourceFilePtr file = visitor_.source_map_.add_file(load_lossy_utf8(name), std::move(text));
   if (!file) return SassError::from_text("Source text too large: 4 GiB or more.", span);
   Lexer lexer = TOVIN_TRY(Lexer::from_file(*file));
-  StylesheetParser parser(std::move(lexer), input_syntax_for_path(name), name, &visitor_.options,
+  StylesheetParser parser(std::move(lexer), input_syntax_for_path(name), name, &visitor_.options_,
                           SourceSpan::empty_at(file->begin()));
   StylesheetPtr stylesheet = TOVIN_TRY(parser.parse_stylesheet());
 
@@ -140,15 +140,13 @@ Status ModuleLoader::check_unused_configuration(const Configuration& config) {
 
 
 Status Visitor::load_css(std::string_view url, SourceSpan span) {
-  return loader.load(url, span, [&](const StylesheetPtr& stylesheet, const std::string&) -> Status {
+  return loader_.load(url, span, [&](const StylesheetPtr& stylesheet, const std::string&) -> Status {
     if (stylesheet->uses.empty() && stylesheet->forwards.empty()) return visit_stylesheet(*stylesheet);
     // Its namespaces and forwards stay its own: a module that the includer uses as well is no
     // clash, and nothing it forwards becomes a member of the includer.
-    const EnvironmentPtr includer = environment;
-    environment = includer->new_import_environment(/*share_forwards=*/false);
-    Status run = visit_stylesheet(*stylesheet);
-    environment = includer;
-    return run;
+    NestedRun run(*this);
+    run.environment(run_.environment->new_import_environment(/*share_forwards=*/false));
+    return visit_stylesheet(*stylesheet);
   });
 }
 
