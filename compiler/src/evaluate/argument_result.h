@@ -1,4 +1,5 @@
 #pragma once
+// ArgumentResult: the evaluated arguments of a call, as callables take them.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -97,28 +97,10 @@ Result<StmtOutcome> Visitor::visit_keyframe_block(const AstRuleSet& rule, std::s
 
 namespace {
 
-// Empty lists, maps and argument lists are blank but still make a declaration, so that
-// writing it reports that they have no CSS form.
+// An empty list is blank but still makes a declaration, so that writing it reports that it has
+// no CSS form. (Maps are never blank, and a blank argument list has elements.)
 bool style_value_makes_declaration(const SassValue& value) {
-  if (!value.is_blank()) return true;
-  switch (value.kind()) {
-    case SassValue::Kind::List:
-      return value.list_elems().empty();
-    case SassValue::Kind::Map:
-      return value.as_map().empty();
-    case SassValue::Kind::ArgList:
-      return value.as_list().empty();
-    case SassValue::Kind::True:
-    case SassValue::Kind::False:
-    case SassValue::Kind::Null:
-    case SassValue::Kind::Dimension:
-    case SassValue::Kind::Color:
-    case SassValue::Kind::String:
-    case SassValue::Kind::FunctionRef:
-    case SassValue::Kind::Calculation:
-      return false;
-  }
-  return false;
+  return !value.is_blank() || (value.is_list() && value.list_elems().empty());
 }
 
 }  // namespace

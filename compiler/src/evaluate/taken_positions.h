@@ -1,4 +1,5 @@
 #pragma once
+// TakenPositions: the positional arguments a built-in has taken.
 #include <algorithm>
 #include <bit>
 #include <cstddef>

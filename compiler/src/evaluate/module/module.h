@@ -1,4 +1,5 @@
 #pragma once
+// Module: what @use, @forward and @import make visible.
 #include <optional>
 #include <string_view>
 
