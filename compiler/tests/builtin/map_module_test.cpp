@@ -11,6 +11,7 @@
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"

@@ -7,6 +7,7 @@
 
 #include "builtin/string/string_functions.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"

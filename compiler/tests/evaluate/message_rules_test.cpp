@@ -9,6 +9,7 @@
 #include "ast/stylesheet.h"
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"

@@ -8,6 +8,7 @@
 #include "builtin/meta/meta_functions.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "evaluate/module/module.h"
 #include "value/function.h"

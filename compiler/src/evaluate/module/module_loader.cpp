@@ -6,6 +6,7 @@
 
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
+#include "evaluate/nested_run.h"
 #include "evaluate/visitor_state.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/module.h"
