@@ -10,7 +10,8 @@
 namespace tovin {
 
 Status Visitor::run_body_in_enclosing_rule_copy(const AstBody& body) {
-  const CssTreeIdx copy = TOVIN_TRY(add_with_later_sibling_check(CssStyleRule{*out_.enclosing_rule_selector}, out_.current_parent));
+  const CssTreeIdx copy =
+      TOVIN_TRY(add_with_later_sibling_check(CssStyleRule{*out_.enclosing_rule_selector}, out_.current_parent));
   NestedRun run(*this);
   run.parent(copy);
   run.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);

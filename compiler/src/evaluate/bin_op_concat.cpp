@@ -38,8 +38,8 @@ Result<SassValue> bin_op_css_pair(const SassValue& lhs, std::string_view middle,
 // A number and anything with `+` (`minus` false) or `-`: the arithmetic of two numbers, else
 // num(l) unit(l), the sign for `-`, and the right operand: null as nothing, after `+` a
 // string's text keeping its quote, otherwise its CSS.
-Result<SassValue> bin_op_number_plus_or_minus(const SassValue& lhs, bool minus, const SassValue& rhs,
-                                              StyleMode style, SourceSpan span) {
+Result<SassValue> bin_op_number_plus_or_minus(const SassValue& lhs, bool minus, const SassValue& rhs, StyleMode style,
+                                              SourceSpan span) {
   const std::string_view sign = minus ? "-" : "+";
   switch (rhs.kind()) {
     case BinOpKind::Dimension:

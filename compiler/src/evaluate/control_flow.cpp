@@ -153,7 +153,8 @@ Result<StmtOutcome> Visitor::visit_each(const AstEach& rule) {
       const std::vector<SassValue>& items = control_flow_elements(element, item_storage);
       size_t i = 0;
       for (const Identifier& variable : rule.variables) {
-        run_.environment->scopes().insert_var_at(variable, i < items.size() ? without_slash(items[i]) : SassValue::null());
+        run_.environment->scopes().insert_var_at(variable,
+                                                 i < items.size() ? without_slash(items[i]) : SassValue::null());
         ++i;
       }
     }

@@ -102,8 +102,8 @@ Result<StmtOutcome> Visitor::visit_function_decl(const AstFunctionDecl& decl) {
   user.decl_name = decl.name.node;
   user.decl_span = decl.name.span;
   user.env = run_.environment->new_closure();
-  run_.environment->insert_fn(decl.name.node,
-                         Rc<const SassFunction>::make(SassFunction::user_defined(decl.name.node, std::move(user))));
+  run_.environment->insert_fn(
+      decl.name.node, Rc<const SassFunction>::make(SassFunction::user_defined(decl.name.node, std::move(user))));
   return StmtOutcome();
 }
 

@@ -28,7 +28,7 @@ ErrorPtr mixin_include_no_content_error(SourceSpan span) {
 
 Result<StmtOutcome> Visitor::visit_mixin_decl(const AstMixin& decl) {
   run_.environment->insert_mixin(decl.name, Rc<const MixinCallable>::make(MixinCallable::UserDefined{
-                                           &decl, run_.stylesheet, run_.environment->new_closure()}));
+                                                &decl, run_.stylesheet, run_.environment->new_closure()}));
   return StmtOutcome();
 }
 

@@ -37,12 +37,12 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
   SelectorList parsed = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
   const SelectorList* parent = out_.enclosing_rule_selector ? &out_.enclosing_rule_selector->selector_list() : nullptr;
-  SelectorList resolved = TOVIN_TRY(
-      std::move(parsed).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
+  SelectorList resolved =
+      TOVIN_TRY(std::move(parsed).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
   // The store records the selectors as written, extends them by what it knows already and
   // files the handle for later extensions.
-  ExtendedSelector selector =
-      TOVIN_TRY(out_.extension_store->add_selector(std::move(resolved), out_.media_context ? &*out_.media_context : nullptr));
+  ExtendedSelector selector = TOVIN_TRY(
+      out_.extension_store->add_selector(std::move(resolved), out_.media_context ? &*out_.media_context : nullptr));
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
@@ -66,9 +66,10 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
 Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span) {
   const bool allowed = !run_.plain_css;
-  if (std::optional<SelectorList> known = memo_.selector_memo.find(text, allowed, allowed, span)) return std::move(*known);
+  SelectorMemo& memo = memo_.selector_memo;
+  if (std::optional<SelectorList> known = memo.find(text, allowed, allowed, span)) return std::move(*known);
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
-    if (memo_.selector_memo.read_again(text, allowed, allowed)) memo_.selector_memo.remember(text, allowed, allowed, *plain);
+    if (memo.read_again(text, allowed, allowed)) memo.remember(text, allowed, allowed, *plain);
     return std::move(*plain);
   }
   return parse_selector_in_full(text, allowed, allowed, span);
@@ -140,7 +141,8 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
     if (style_value_makes_declaration(value)) {
       const InternedString key =
           plain_name.is_null() || out_.enclosing_declaration ? InternedString::intern_view(name) : plain_name;
-      out_.tree.add_stmt(CssDeclaration(key, std::move(value), style.value_span(), is_custom_property), out_.current_parent);
+      out_.tree.add_stmt(CssDeclaration(key, std::move(value), style.value_span(), is_custom_property),
+                         out_.current_parent);
     } else if (name.starts_with("--")) {
       return SassError::from_text("Custom property values may not be empty.", style.span());
     }

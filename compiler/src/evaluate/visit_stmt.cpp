@@ -156,7 +156,7 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
       if (std::optional<ConfiguredValue> configured = loader_.configuration()->values()->remove(decl.name)) {
         if (!configured->value.is_null()) {
           TOVIN_TRY(run_.environment->insert_var(std::nullopt, decl.name, std::move(configured->value), true,
-                                            context_.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
+                                                 context_.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
           return StmtOutcome();
         }
       }
@@ -169,7 +169,7 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
   SassValue value = TOVIN_TRY(visit_expr(decl.value));
   drop_slash(value);
   TOVIN_TRY(run_.environment->insert_var(decl.namespace_, decl.name, std::move(value), decl.is_global,
-                                    context_.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
+                                         context_.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
   return StmtOutcome();
 }
 

@@ -106,7 +106,8 @@ Result<CssTreeIdx> Visitor::add_with_later_sibling_check(CssStmt stmt, CssTreeId
 
 Result<CssTreeIdx> Visitor::child_parent() {
   CssTreeIdx parent = out_.current_parent;
-  while (parent != CssTree::ROOT && TOVIN_TRY(out_.tree.is_style_rule(parent))) parent = TOVIN_TRY(out_.tree.parent_of(parent));
+  CssTree& tree = out_.tree;
+  while (parent != CssTree::ROOT && TOVIN_TRY(tree.is_style_rule(parent))) parent = TOVIN_TRY(tree.parent_of(parent));
   return open_parent(parent);
 }
 

@@ -22,7 +22,8 @@ Result<Rc<Module>> meta_listed_module(ArgumentResult& arguments, Visitor& visito
   TOVIN_TRY(arguments.max_args(1));
   SpannedValue module = TOVIN_TRY(arguments.get_err(0, "module"));
   StringArgument name = TOVIN_TRY(assert_string_argument(module.value, "module", arguments.span));
-  return visitor.environment()->module_for(Located<Identifier>{Identifier::from_string(std::move(name.text)), arguments.span});
+  return visitor.environment()->module_for(
+      Located<Identifier>{Identifier::from_string(std::move(name.text)), arguments.span});
 }
 
 // Keys are the names without "$", quoted; private members are left out. Ordered by name:

@@ -52,7 +52,7 @@ Rc<Configuration> import_visible_variables(const Scopes& scopes) {
 
 Status Visitor::import_sass_stylesheet(const AstSassImport& import) {
   return loader_.load(import.url, import.span,
-                     [&](const StylesheetPtr& stylesheet, const std::string&) { return run_import(*stylesheet); });
+                      [&](const StylesheetPtr& stylesheet, const std::string&) { return run_import(*stylesheet); });
 }
 
 Status Visitor::run_import(const Stylesheet& stylesheet) {

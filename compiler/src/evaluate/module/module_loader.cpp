@@ -123,7 +123,6 @@ Result<StylesheetPtr> ModuleLoader::load_stylesheet(std::string_view url, Source
   return stylesheet;
 }
 
-
 Status ModuleLoader::check_unused_configuration(const Configuration& config) {
   if (!config.is_explicit() || config.values()->is_empty()) return ok_status();
   // The value written first is reported: the view lists names in the process-wide interning
@@ -138,7 +137,6 @@ Status ModuleLoader::check_unused_configuration(const Configuration& config) {
   return SassError::from_text("This variable was not declared with !default in the @used module.",
                               first->configuration_span.value_or(*config.span()));
 }
-
 
 Status Visitor::load_css(std::string_view url, SourceSpan span) {
   return loader_.load(url, span, [&](const StylesheetPtr& stylesheet, const std::string&) -> Status {
