@@ -33,9 +33,8 @@ class ModuleLoader {
   Status load(std::string_view url, SourceSpan span,
               FunctionRef<Status(const StylesheetPtr& stylesheet, const std::string& key)> run);
 
-  // Stylesheets being run now, by canonical name (the main one by its url).
-  bool is_active(const std::string& key) const { return active_.contains(key); }
-  // Marks `key` as being run; false when it was already. `unmark` is its end.
+  // The stylesheets being run now, by canonical name (the main one by its url): marks `key`
+  // as being run, false when it was already; `unmark_active` is its end.
   bool mark_active(const std::string& key) { return active_.insert(key).second; }
   void unmark_active(const std::string& key) { active_.erase(key); }
 
