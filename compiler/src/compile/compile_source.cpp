@@ -6,6 +6,7 @@
 
 #include "ast/stylesheet.h"
 #include "compile/builtin_wiring.h"
+#include "css/css_tree.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
@@ -38,12 +39,10 @@ Result<std::string> compile_source(std::string source, const CompileOptions& opt
   {
     // The visitor goes before the output is written: its scopes, closures and caches are
     // released (their cycles broken) as soon as the tree is taken out.
-    Visitor visitor(options, source_map, start_span, Environment::make(),
-                    std::make_unique<ExtensionStore>(start_span));
-    visitor.builtin_library = builtin_library();
+    Visitor visitor(options, source_map, start_span, Environment::make(), builtin_library());
     if (Status run = visitor.visit_stylesheet(*stylesheet); !run.ok()) return fail(std::move(run).take_error());
-    tree = std::move(visitor.tree);
-    imports = std::move(visitor.top_level_imports);
+    tree = std::move(visitor.tree());
+    imports = std::move(visitor.top_level_imports());
   }
 
   Result<std::string> css = serialize_stylesheet(std::move(tree), std::move(imports), options, source_map, start_span);

@@ -7,7 +7,7 @@
 #include "ast/arguments.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
-#include "evaluate/visitor.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "serializer/serialize_value.h"
 #include "value/arg_list.h"

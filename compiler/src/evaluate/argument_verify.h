@@ -1,4 +1,5 @@
 #pragma once
+// The check that a call's arguments fit a callable's parameters.
 #include <cstddef>
 #include <span>
 #include <string>

@@ -11,7 +11,8 @@
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/media_query_sources.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
 
 namespace tovin {
@@ -56,8 +57,8 @@ Result<StmtOutcome> Visitor::visit_at_root(const AstAtRootRule& rule) {
   // The ancestors that stay, nearest first.
   std::vector<CssTreeIdx> kept;
   bool all_kept = true;
-  for (CssTreeIdx idx = current_parent; idx != CssTree::ROOT; idx = TOVIN_TRY(tree.parent_of(idx))) {
-    CssTree::ReadAccess node = TOVIN_TRY(tree.get(idx));
+  for (CssTreeIdx idx = out_.current_parent; idx != CssTree::ROOT; idx = TOVIN_TRY(out_.tree.parent_of(idx))) {
+    CssTree::ReadAccess node = TOVIN_TRY(out_.tree.get(idx));
     if (!node.stmt()) return SassError::from_text("internal error: a parent left the output tree.", rule.span);
     if (at_root_keeps(query, *node.stmt())) {
       kept.push_back(idx);
@@ -66,7 +67,7 @@ Result<StmtOutcome> Visitor::visit_at_root(const AstAtRootRule& rule) {
     }
   }
 
-  if (current_parent != CssTree::ROOT && all_kept) {
+  if (out_.current_parent != CssTree::ROOT && all_kept) {
     TOVIN_TRY(run_body_in_new_scope(rule.body));
     return StmtOutcome();
   }
@@ -75,34 +76,20 @@ Result<StmtOutcome> Visitor::visit_at_root(const AstAtRootRule& rule) {
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
     std::optional<CssStmt> copy;
     {
-      CssTree::ReadAccess node = TOVIN_TRY(tree.get(*it));
+      CssTree::ReadAccess node = TOVIN_TRY(out_.tree.get(*it));
       copy.emplace(TOVIN_TRY(node->copy_without_children()));
     }
-    body_parent = tree.add_stmt(std::move(*copy), body_parent);
+    body_parent = out_.tree.add_stmt(std::move(*copy), body_parent);
   }
 
-  const ContextFlags saved = context;
-  if (query.excludes_style_rules()) context.set(ContextFlags::STYLE_RULE_EXCLUDED);
-  std::optional<std::vector<MediaQuery>> outer_context;
-  Rc<const MediaQuerySources> outer_sources;
-  const bool leaves_media = media_context && query.excludes_name("media");
-  if (leaves_media) {
-    outer_context = std::exchange(media_context, std::nullopt);
-    outer_sources = std::exchange(merged_media_sources, nullptr);
+  NestedRun run(*this);
+  if (query.excludes_style_rules()) run.flags(ContextFlags::STYLE_RULE_EXCLUDED, true);
+  if (out_.media_context && query.excludes_name("media")) run.media(std::nullopt, nullptr);
+  if (context_.has(ContextFlags::KEYFRAMES_BODY) && query.excludes_name("keyframes")) {
+    run.flags(ContextFlags::KEYFRAMES_BODY, false);
   }
-  if (context.has(ContextFlags::KEYFRAMES_BODY) && query.excludes_name("keyframes")) {
-    context.clear(ContextFlags::KEYFRAMES_BODY);
-  }
-
-  const CssTreeIdx outer_parent = std::exchange(current_parent, body_parent);
+  run.parent(body_parent);
   TOVIN_TRY(run_body_in_new_scope(rule.body));
-  current_parent = outer_parent;
-
-  context.restore_bits(saved, ContextFlags::STYLE_RULE_EXCLUDED | ContextFlags::KEYFRAMES_BODY);
-  if (leaves_media) {
-    media_context = std::move(outer_context);
-    merged_media_sources = std::move(outer_sources);
-  }
   return StmtOutcome();
 }
 

@@ -35,60 +35,31 @@ Result<SassValue> bin_op_css_pair(const SassValue& lhs, std::string_view middle,
   return text.take_unquoted();
 }
 
-Result<SassValue> bin_op_add_to_number(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span) {
+// A number and anything with `+` (`minus` false) or `-`: the arithmetic of two numbers, else
+// num(l) unit(l), the sign for `-`, and the right operand: null as nothing, after `+` a
+// string's text keeping its quote, otherwise its CSS.
+Result<SassValue> bin_op_number_plus_or_minus(const SassValue& lhs, bool minus, const SassValue& rhs, StyleMode style,
+                                              SourceSpan span) {
+  const std::string_view sign = minus ? "-" : "+";
   switch (rhs.kind()) {
     case BinOpKind::Dimension:
-      return SassValue(TOVIN_TRY(add_numbers(lhs.as_number(), rhs.as_number(), span)));
-    case BinOpKind::Null: {
-      OperatorText text(style, span);
-      bin_op_write_number(text, lhs);
-      return text.take_unquoted();
-    }
-    case BinOpKind::String: {
-      OperatorText text(style, span);
-      bin_op_write_number(text, lhs);
-      text.text(rhs.string_text());
-      return text.take_string(rhs.string_quote());
-    }
-    case BinOpKind::True:
-    case BinOpKind::False:
-    case BinOpKind::List:
-    case BinOpKind::ArgList: {
-      OperatorText text(style, span);
-      bin_op_write_number(text, lhs);
-      TOVIN_TRY(text.value(rhs));
-      return text.take_unquoted();
-    }
-    case BinOpKind::Map:
-    case BinOpKind::FunctionRef:
-      return invalid_css_value(rhs, span);
-    case BinOpKind::Color:
-    case BinOpKind::Calculation:
-      return undefined_number_operation(lhs, "+", rhs, span);
-  }
-  return undefined_number_operation(lhs, "+", rhs, span);
-}
-
-Result<SassValue> bin_op_subtract_from_number(const SassValue& lhs, const SassValue& rhs, StyleMode style,
-                                       SourceSpan span) {
-  switch (rhs.kind()) {
-    case BinOpKind::Dimension:
-      return SassValue(TOVIN_TRY(subtract_numbers(lhs.as_number(), rhs.as_number(), span)));
-    case BinOpKind::Null: {
-      OperatorText text(style, span);
-      bin_op_write_number(text, lhs);
-      text.text("-");
-      return text.take_unquoted();
-    }
-    case BinOpKind::True:
-    case BinOpKind::False:
-    case BinOpKind::List:
+      return SassValue(TOVIN_TRY(minus ? subtract_numbers(lhs.as_number(), rhs.as_number(), span)
+                                       : add_numbers(lhs.as_number(), rhs.as_number(), span)));
+    case BinOpKind::Null:
     case BinOpKind::String:
+    case BinOpKind::True:
+    case BinOpKind::False:
+    case BinOpKind::List:
     case BinOpKind::ArgList: {
       OperatorText text(style, span);
       bin_op_write_number(text, lhs);
-      text.text("-");
-      TOVIN_TRY(text.value(rhs));
+      if (minus) {
+        text.text(sign);
+      } else if (rhs.is_string()) {
+        text.text(rhs.string_text());
+        return text.take_string(rhs.string_quote());
+      }
+      if (!rhs.is_null()) TOVIN_TRY(text.value(rhs));
       return text.take_unquoted();
     }
     case BinOpKind::Map:
@@ -96,9 +67,9 @@ Result<SassValue> bin_op_subtract_from_number(const SassValue& lhs, const SassVa
       return invalid_css_value(rhs, span);
     case BinOpKind::Color:
     case BinOpKind::Calculation:
-      return undefined_number_operation(lhs, "-", rhs, span);
+      return undefined_number_operation(lhs, sign, rhs, span);
   }
-  return undefined_number_operation(lhs, "-", rhs, span);
+  return undefined_number_operation(lhs, sign, rhs, span);
 }
 
 }  // namespace
@@ -106,7 +77,7 @@ Result<SassValue> bin_op_subtract_from_number(const SassValue& lhs, const SassVa
 Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span) {
   switch (lhs.kind()) {
     case BinOpKind::Dimension:
-      return bin_op_add_to_number(lhs, rhs, style, span);
+      return bin_op_number_plus_or_minus(lhs, /*minus=*/false, rhs, style, span);
     case BinOpKind::Null: {
       if (rhs.is_null()) return SassValue::null();
       OperatorText text(style, span);
@@ -151,7 +122,7 @@ Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMo
 Result<SassValue> subtract_values(const SassValue& lhs, const SassValue& rhs, StyleMode style, SourceSpan span) {
   switch (lhs.kind()) {
     case BinOpKind::Dimension:
-      return bin_op_subtract_from_number(lhs, rhs, style, span);
+      return bin_op_number_plus_or_minus(lhs, /*minus=*/true, rhs, style, span);
     case BinOpKind::Null: {
       OperatorText text(style, span);
       text.text("-");

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "ast/stylesheet.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/bin_op.h"
@@ -28,12 +27,12 @@ VarNamespace builtin_context_namespace(const Identifier* module, SourceSpan span
 
 }  // namespace
 
-const CompileOptions& EvaluatorBuiltinContext::options() const { return visitor_.options; }
+const CompileOptions& EvaluatorBuiltinContext::options() const { return visitor_.options(); }
 
-const SourceMap& EvaluatorBuiltinContext::source_map() const { return visitor_.source_map; }
+const SourceMap& EvaluatorBuiltinContext::source_map() const { return visitor_.source_map(); }
 
 void EvaluatorBuiltinContext::warn(std::string_view message, SourceSpan span) {
-  print_warning(visitor_.options, visitor_.source_map, message, span);
+  print_warning(visitor_.options(), visitor_.source_map(), message, span);
 }
 
 Result<SassValue> EvaluatorBuiltinContext::call_function(const SassFunction& function, ArgumentResult&& arguments,
@@ -43,24 +42,24 @@ Result<SassValue> EvaluatorBuiltinContext::call_function(const SassFunction& fun
 
 Result<SassValue> EvaluatorBuiltinContext::apply_operator(const SassValue& lhs, BinaryOp op, const SassValue& rhs,
                                                           SourceSpan span) {
-  return apply_binary_op(lhs, op, rhs, /*allows_slash=*/false, visitor_.options.output_style, span);
+  return apply_binary_op(lhs, op, rhs, /*allows_slash=*/false, visitor_.options().output_style, span);
 }
 
 Result<bool> EvaluatorBuiltinContext::variable_exists(Identifier name, const Identifier* module, SourceSpan span) {
-  return visitor_.environment->var_exists(builtin_context_namespace(module, span), name);
+  return visitor_.environment()->var_exists(builtin_context_namespace(module, span), name);
 }
 
 bool EvaluatorBuiltinContext::global_variable_exists(Identifier name) {
-  return visitor_.environment->scopes().global_has_var(name);
+  return visitor_.environment()->scopes().global_has_var(name);
 }
 
 Result<bool> EvaluatorBuiltinContext::function_exists(Identifier name, const Identifier* module, SourceSpan span) {
-  if (!module) return visitor_.environment->scopes().find_fn(name) != nullptr;
-  return TOVIN_TRY(visitor_.environment->get_fn(name, builtin_context_namespace(module, span))).has_value();
+  if (!module) return visitor_.environment()->scopes().find_fn(name) != nullptr;
+  return TOVIN_TRY(visitor_.environment()->get_fn(name, builtin_context_namespace(module, span))).has_value();
 }
 
 Result<bool> EvaluatorBuiltinContext::mixin_exists(Identifier name, const Identifier* module, SourceSpan span) {
-  const Environment& environment = *visitor_.environment;
+  const Environment& environment = *visitor_.environment();
   if (!module) return environment.scopes().find_mixin(name) != nullptr;
   // The mixin lookup reports an unknown namespace and an absent mixin alike; the function
   // lookup, which fails only for the namespace, tells them apart.
@@ -71,61 +70,38 @@ Result<bool> EvaluatorBuiltinContext::mixin_exists(Identifier name, const Identi
 }
 
 Result<bool> EvaluatorBuiltinContext::content_exists(SourceSpan span) {
-  if (!visitor_.context.has(ContextFlags::MIXIN_BODY)) {
+  if (!visitor_.context().has(ContextFlags::MIXIN_BODY)) {
     return SassError::from_text("content-exists() may only be called within a mixin.", span);
   }
-  return static_cast<bool>(visitor_.environment->content);
+  return static_cast<bool>(visitor_.environment()->content);
 }
 
 Result<Rc<const SassFunction>> EvaluatorBuiltinContext::find_function(Identifier name, const Identifier* module,
                                                                       SourceSpan span) {
   std::optional<Rc<const SassFunction>> found =
-      TOVIN_TRY(visitor_.environment->get_fn(name, builtin_context_namespace(module, span)));
+      TOVIN_TRY(visitor_.environment()->get_fn(name, builtin_context_namespace(module, span)));
   if (!found) return Rc<const SassFunction>();
   return std::move(*found);
 }
 
 Status EvaluatorBuiltinContext::each_module_variable(Identifier module, SourceSpan span,
                                                      FunctionRef<void(Identifier, const SassValue&)> each) {
-  Rc<Module> found = TOVIN_TRY(visitor_.environment->module_for(Located<Identifier>{module, span}));
+  Rc<Module> found = TOVIN_TRY(visitor_.environment()->module_for(Located<Identifier>{module, span}));
   for (const auto& [name, value] : found->scope().variables->iter()) each(name, value);
   return ok_status();
 }
 
 Status EvaluatorBuiltinContext::each_module_function(
     Identifier module, SourceSpan span, FunctionRef<void(Identifier, const Rc<const SassFunction>&)> each) {
-  Rc<Module> found = TOVIN_TRY(visitor_.environment->module_for(Located<Identifier>{module, span}));
+  Rc<Module> found = TOVIN_TRY(visitor_.environment()->module_for(Located<Identifier>{module, span}));
   for (const auto& [name, function] : found->scope().functions->iter()) each(name, function);
   return ok_status();
 }
 
-Status EvaluatorBuiltinContext::load_css(std::string_view url, SourceSpan span) {
-  // Each nested load runs a stylesheet, many native frames deep.
-  auto level = TOVIN_TRY(visitor_.depth_guard.enter_weighted(span, 8));
-  std::string key;
-  StylesheetPtr stylesheet = TOVIN_TRY(visitor_.load_stylesheet(url, span, &key));
-  // A stylesheet that is running already would load itself without end.
-  if (visitor_.active_modules.contains(key)) {
-    return SassError::from_text("Module loop: this module is already being loaded.", span);
-  }
-  visitor_.active_modules.insert(key);
-  Status run = ok_status();
-  if (stylesheet->uses.empty() && stylesheet->forwards.empty()) {
-    run = visitor_.visit_stylesheet(*stylesheet);
-  } else {
-    // Its namespaces and forwards stay its own: a module that the includer uses as well is no
-    // clash, and nothing it forwards becomes a member of the includer.
-    const EnvironmentPtr includer = visitor_.environment;
-    visitor_.environment = includer->new_import_environment(/*share_forwards=*/false);
-    run = visitor_.visit_stylesheet(*stylesheet);
-    visitor_.environment = includer;
-  }
-  visitor_.active_modules.erase(key);
-  return run;
-}
+Status EvaluatorBuiltinContext::load_css(std::string_view url, SourceSpan span) { return visitor_.load_css(url, span); }
 
 Status EvaluatorBuiltinContext::enter_nesting(SourceSpan span) {
-  levels_.push_back(TOVIN_TRY(visitor_.depth_guard.enter(span)));
+  levels_.push_back(TOVIN_TRY(visitor_.depth_guard().enter(span)));
   return ok_status();
 }
 

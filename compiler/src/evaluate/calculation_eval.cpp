@@ -9,7 +9,7 @@
 #include "ast/expr_records.h"
 #include "error/sass_error.h"
 #include "evaluate/calculation_simplify.h"
-#include "evaluate/visitor.h"
+#include "evaluate/visitor_state.h"
 #include "serializer/serialize_value.h"
 #include "utils/chars.h"
 #include "value/calculation.h"
@@ -40,15 +40,15 @@ Result<SassValue> Visitor::visit_calculation(const CalculationExpr& calculation)
   for (AstExpr arg : calculation.args) {
     args.push_back(TOVIN_TRY(visit_calculation_arg(arg, in_min_or_max, calculation.span)));
   }
-  if (context.has(ContextFlags::SUPPORTS_DECLARATION)) {
+  if (context_.has(ContextFlags::SUPPORTS_DECLARATION)) {
     return SassValue::calculation(SassCalculation(calculation.name, std::move(args)));
   }
-  return simplify_calculation(calculation.name, std::move(args), options, calculation.span);
+  return simplify_calculation(calculation.name, std::move(args), options_, calculation.span);
 }
 
 Result<CalculationArg> Visitor::visit_calculation_arg(AstExpr expr, bool in_min_or_max, SourceSpan span) {
   // A chain of operators nests one level per operator, however long the input writes it.
-  auto level = TOVIN_TRY(depth_guard.enter(span));
+  auto level = TOVIN_TRY(depth_guard_.enter(span));
   switch (expr.kind()) {
     case AstExpr::Kind::Paren: {
       const AstExpr inner = expr.get<ParenExpr>().inner;
@@ -71,10 +71,10 @@ Result<CalculationArg> Visitor::visit_calculation_arg(AstExpr expr, bool in_min_
       const BinaryOpExpr& operation = expr.get<BinaryOpExpr>();
       CalculationArg lhs = TOVIN_TRY(visit_calculation_arg(operation.lhs, in_min_or_max, span));
       CalculationArg rhs = TOVIN_TRY(visit_calculation_arg(operation.rhs, in_min_or_max, span));
-      if (context.has(ContextFlags::SUPPORTS_DECLARATION)) {
+      if (context_.has(ContextFlags::SUPPORTS_DECLARATION)) {
         return CalculationArg::operation(std::move(lhs), operation.op, std::move(rhs));
       }
-      return combine_calculation_args(std::move(lhs), operation.op, std::move(rhs), in_min_or_max, options, span);
+      return combine_calculation_args(std::move(lhs), operation.op, std::move(rhs), in_min_or_max, options_, span);
     }
     // The operands that are values: numbers, nested calculations, variables, function calls and
     // if(). The parser puts no other kind here; should one arrive, it is judged as a value too.

@@ -8,7 +8,8 @@
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/argument_verify.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "value/arg_list.h"
 
@@ -18,29 +19,6 @@ namespace {
 
 constexpr uint32_t kCallableBindingDepthWeight = 3;
 
-// Puts the caller's environment, the callable's scope and GLOBAL_ASSIGNMENT back however the
-// call ends.
-class CallableBindingFrame {
- public:
-  CallableBindingFrame(Visitor& visitor, EnvironmentPtr closure)
-      : visitor_(visitor), saved_flags_(visitor.context), outer_(std::exchange(visitor.environment, std::move(closure))) {
-    visitor_.context.clear(ContextFlags::GLOBAL_ASSIGNMENT);
-    visitor_.environment->scopes().enter_new_scope();
-  }
-  CallableBindingFrame(const CallableBindingFrame&) = delete;
-  CallableBindingFrame& operator=(const CallableBindingFrame&) = delete;
-  ~CallableBindingFrame() {
-    visitor_.context.restore_bits(saved_flags_, ContextFlags::GLOBAL_ASSIGNMENT);
-    visitor_.environment->scopes().exit_scope();
-    visitor_.environment = std::move(outer_);
-  }
-
- private:
-  Visitor& visitor_;
-  ContextFlags saved_flags_;
-  EnvironmentPtr outer_;
-};
-
 }  // namespace
 
 Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& arguments,
@@ -49,11 +27,16 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& argument
                                                        FunctionRef<Result<StmtOutcome>()> body) {
   // A call's native frames (binding, the body runner, the statements) weigh several levels of
   // a plain expression, so that a sanitizer build's larger frames still end in this error.
-  auto level = TOVIN_TRY(depth_guard.enter_weighted(span, kCallableBindingDepthWeight));
-  CallableBindingFrame frame(*this, closure->new_closure());
+  auto level = TOVIN_TRY(depth_guard_.enter_weighted(span, kCallableBindingDepthWeight));
+  // The caller's environment, the callable's scope and GLOBAL_ASSIGNMENT go back however the
+  // call ends.
+  NestedRun frame(*this);
+  frame.environment(closure->new_closure());
+  frame.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);
+  frame.new_scope();
   TOVIN_TRY(verify_arguments(declaration, arguments.positional.size(), arguments.named, arguments.span));
 
-  Scopes& scopes = environment->scopes();
+  Scopes& scopes = run_.environment->scopes();
   const size_t declared = declaration.args.size();
   const size_t by_position = std::min(arguments.positional.size(), declared);
   for (size_t i = 0; i < by_position; ++i) {
@@ -71,7 +54,7 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& argument
       // verify_arguments made sure a parameter without a default was passed.
       value = without_slash(TOVIN_TRY(visit_expr(*parameter.default_)));
     }
-    environment->scopes().insert_var_at(parameter.name, std::move(value));
+    run_.environment->scopes().insert_var_at(parameter.name, std::move(value));
   }
 
   Rc<const ArgList> rest;
@@ -79,7 +62,7 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& argument
     const ListSeparator separator =
         arguments.separator == ListSeparator::Undecided ? ListSeparator::Comma : ListSeparator::Space;
     rest = Rc<const ArgList>::make(std::move(arguments.positional), std::move(arguments.named), separator);
-    environment->scopes().insert_var_at(*declaration.rest, SassValue::arg_list(rest));
+    run_.environment->scopes().insert_var_at(*declaration.rest, SassValue::arg_list(rest));
   }
 
   StmtOutcome outcome = TOVIN_TRY(body());

@@ -1,4 +1,5 @@
 #pragma once
+// ConfiguredValue: one variable's value in a `with` clause.
 #include <optional>
 #include <string>
 

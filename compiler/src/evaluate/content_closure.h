@@ -1,4 +1,5 @@
 #pragma once
+// ContentClosure: an @include's content block with the environment it was written in.
 #include <utility>
 
 #include "ast/forward.h"

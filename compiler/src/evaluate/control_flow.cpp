@@ -11,7 +11,8 @@
 
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "serializer/serialize_value.h"
 #include "value/number.h"
@@ -88,21 +89,20 @@ Result<StmtOutcome> Visitor::visit_if(const AstIf& rule) {
     }
   }
   if (!chosen) return StmtOutcome();
-  environment->scopes().enter_new_scope();
-  StmtOutcome outcome = TOVIN_TRY(run_control_flow_body(*chosen));
-  environment->scopes().exit_scope();
-  return outcome;
+  NestedRun run(*this);
+  run.new_scope();
+  return run_control_flow_body(*chosen);
 }
 
 Result<StmtOutcome> Visitor::visit_while(const AstWhile& rule) {
-  environment->scopes().enter_new_scope();
+  NestedRun run(*this);
+  run.new_scope();
   StmtOutcome outcome;
   while (!outcome) {
     const SassValue condition = TOVIN_TRY(visit_expr(rule.condition));
     if (!control_flow_is_truthy(condition)) break;
     outcome = TOVIN_TRY(run_control_flow_body(rule.body));
   }
-  environment->scopes().exit_scope();
   return outcome;
 }
 
@@ -126,13 +126,13 @@ Result<StmtOutcome> Visitor::visit_for(const AstFor& rule) {
   const int64_t end = rule.is_exclusive ? bound : bound + step;
   if (start == end) return StmtOutcome();
 
-  environment->scopes().enter_new_scope();
+  NestedRun run(*this);
+  run.new_scope();
   StmtOutcome outcome;
   for (int64_t i = start; i != end && !outcome; i += step) {
-    environment->scopes().insert_var_at(rule.variable.node, SassValue::number(static_cast<double>(i), from.unit));
+    run_.environment->scopes().insert_var_at(rule.variable.node, SassValue::number(static_cast<double>(i), from.unit));
     outcome = TOVIN_TRY(run_control_flow_body(rule.body));
   }
-  environment->scopes().exit_scope();
   return outcome;
 }
 
@@ -141,24 +141,25 @@ Result<StmtOutcome> Visitor::visit_each(const AstEach& rule) {
   std::vector<SassValue> storage;
   const std::vector<SassValue>& elements = control_flow_elements(list, storage);
 
-  environment->scopes().enter_new_scope();
+  NestedRun run(*this);
+  run.new_scope();
   StmtOutcome outcome;
   std::vector<SassValue> item_storage;
   for (size_t e = 0; e < elements.size() && !outcome; ++e) {
     const SassValue& element = elements[e];
     if (rule.variables.size() == 1) {
-      environment->scopes().insert_var_at(rule.variables.front(), without_slash(element));
+      run_.environment->scopes().insert_var_at(rule.variables.front(), without_slash(element));
     } else {
       const std::vector<SassValue>& items = control_flow_elements(element, item_storage);
       size_t i = 0;
       for (const Identifier& variable : rule.variables) {
-        environment->scopes().insert_var_at(variable, i < items.size() ? without_slash(items[i]) : SassValue::null());
+        run_.environment->scopes().insert_var_at(variable,
+                                                 i < items.size() ? without_slash(items[i]) : SassValue::null());
         ++i;
       }
     }
     outcome = TOVIN_TRY(run_control_flow_body(rule.body));
   }
-  environment->scopes().exit_scope();
   return outcome;
 }
 

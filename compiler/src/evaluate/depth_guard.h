@@ -1,4 +1,5 @@
 #pragma once
+// DepthGuard: the bound on every recursion of the evaluator.
 #include <cstdint>
 
 #include "error/result.h"
@@ -6,8 +7,8 @@
 
 namespace tovin {
 
-// Bounds the evaluator's recursion: nested expressions and statements now, and calls, mixins,
-// content blocks and module loading as they arrive. Each level holds a `DepthGuard::Level`;
+// Bounds the evaluator's recursion: nested expressions and statements, calls of functions and
+// mixins, content blocks, module loads and imports. Each level holds a `DepthGuard::Level`;
 // entering one past the limit is the error "Nesting too deep." at the given span, so hostile
 // input ends in an error and never in a stack overflow.
 class DepthGuard {

@@ -1,4 +1,5 @@
 #pragma once
+// Environment: what running code reaches by name, and the modules it sees.
 #include <optional>
 
 #include "ast/located.h"

@@ -6,7 +6,7 @@
 
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/visitor_state.h"
 #include "selector/extend/extend_target.h"
 #include "selector/extend/extension_store.h"
 #include "selector/list.h"
@@ -33,16 +33,16 @@ Result<std::string> extend_rule_compound_message(const CompoundSelector& compoun
 }  // namespace
 
 Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
-  if (context.has(ContextFlags::STYLE_RULE_EXCLUDED) || !enclosing_rule_selector || enclosing_declaration) {
+  if (context_.has(ContextFlags::STYLE_RULE_EXCLUDED) || !out_.enclosing_rule_selector || out_.enclosing_declaration) {
     return SassError::from_text("@extend may only be used within style rules.", rule.span);
   }
   std::string storage;
   const std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.value, /*trim=*/false, storage));
-  const std::vector<MediaQuery>* media = media_context ? &*media_context : nullptr;
+  const std::vector<MediaQuery>* media = out_.media_context ? &*out_.media_context : nullptr;
   // One plain simple selector, as most targets are, needs no selector list.
   if (const std::optional<SimpleSelector> target = plain_extend_target(text)) {
-    TOVIN_TRY(extension_store->add_extension(enclosing_rule_selector->selector_list(), *target, rule.is_optional, media,
-                                             rule.span));
+    TOVIN_TRY(out_.extension_store->add_extension(out_.enclosing_rule_selector->selector_list(), *target,
+                                                  rule.is_optional, media, rule.span));
     return StmtOutcome();
   }
   const SelectorList targets =
@@ -57,8 +57,8 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
       return SassError::from_message(TOVIN_TRY(extend_rule_compound_message(compound, rule.span)), rule.span);
     }
     // Read again for each target: the store may have rewritten the enclosing rule's list.
-    TOVIN_TRY(extension_store->add_extension(enclosing_rule_selector->selector_list(), compound.components().front(),
-                                             rule.is_optional, media, rule.span));
+    TOVIN_TRY(out_.extension_store->add_extension(out_.enclosing_rule_selector->selector_list(),
+                                                  compound.components().front(), rule.is_optional, media, rule.span));
   }
   return StmtOutcome();
 }

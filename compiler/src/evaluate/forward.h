@@ -1,5 +1,4 @@
 #pragma once
-
 // Evaluator types that values and options refer to before the evaluator itself is built.
 namespace tovin {
 

@@ -13,6 +13,8 @@
 #include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "options/compile_options.h"
 #include "source/source_map.h"
@@ -98,32 +100,33 @@ std::string_view function_call_written_name(const SourceMap& map, const Function
 Result<StmtOutcome> Visitor::visit_function_decl(const AstFunctionDecl& decl) {
   SassFunction::UserDefined user;
   user.decl = &decl;
-  user.tree = Rc<const RcObject>(current_stylesheet);
+  user.tree = Rc<const RcObject>(run_.stylesheet);
   user.decl_name = decl.name.node;
   user.decl_span = decl.name.span;
-  user.env = environment->new_closure();
-  environment->insert_fn(decl.name.node,
-                         Rc<const SassFunction>::make(SassFunction::user_defined(decl.name.node, std::move(user))));
+  user.env = run_.environment->new_closure();
+  run_.environment->insert_fn(
+      decl.name.node, Rc<const SassFunction>::make(SassFunction::user_defined(decl.name.node, std::move(user))));
   return StmtOutcome();
 }
 
 Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
-  ContextFlagsScope in_call(context, ContextFlags::FUNCTION_CALL, true);
+  NestedRun in_call(*this);
+  in_call.flags(ContextFlags::FUNCTION_CALL, true);
   // Made where it is handed over: the arguments pass by reference all the way down.
-  if (std::optional<Rc<const SassFunction>> found = TOVIN_TRY(environment->get_fn(call.name, call.namespace_))) {
+  if (std::optional<Rc<const SassFunction>> found = TOVIN_TRY(run_.environment->get_fn(call.name, call.namespace_))) {
     // Held while it runs: the body may replace the function in its scope.
     const Rc<const SassFunction> function = std::move(*found);
     return run_function_callable(*function, CallArguments{call.arguments}, call.span);
   }
   // The namespace restricts only the module lookup: host and global functions still answer.
-  if (const Builtin* custom = options.find_custom_function(call.name.as_str())) {
+  if (const Builtin* custom = options_.find_custom_function(call.name.as_str())) {
     return function_call_builtin(*this, *custom, CallArguments{call.arguments}, call.span);
   }
-  if (const Builtin* global = builtin_library.global_function(call.name)) {
+  if (const Builtin* global = builtin_library_.global_function(call.name)) {
     return function_call_builtin(*this, *global, CallArguments{call.arguments}, call.span);
   }
   if (call.namespace_) return SassError::from_text("Undefined function.", call.span);
-  return function_call_plain(*this, function_call_written_name(source_map, call), CallArguments{call.arguments},
+  return function_call_plain(*this, function_call_written_name(source_map_, call), CallArguments{call.arguments},
                              call.span);
 }
 

@@ -6,7 +6,8 @@
 #include "ast/expr_records.h"
 #include "ast/interpolation.h"
 #include "ast/supports_condition.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 
 namespace tovin {
 
@@ -30,7 +31,7 @@ Status Visitor::append_interpolation(const Interpolation& interpolation, std::st
 }
 
 Result<std::string> Visitor::visit_supports_condition(const AstSupportsCondition& condition) {
-  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return current_span(); }));
+  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return current_span(); }));
   switch (condition.kind()) {
     case AstSupportsCondition::Kind::Anything: {
       std::string text = "(";
@@ -40,15 +41,16 @@ Result<std::string> Visitor::visit_supports_condition(const AstSupportsCondition
     }
     case AstSupportsCondition::Kind::Declaration: {
       const SupportsDeclaration& declaration = *condition.get_if<SupportsDeclaration>();
-      ContextFlagsScope in_declaration(context, ContextFlags::SUPPORTS_DECLARATION, true);
+      NestedRun in_declaration(*this);
+      in_declaration.flags(ContextFlags::SUPPORTS_DECLARATION, true);
       const auto* name_literal = declaration.name.get_if<StringLiteral>();
       const bool is_custom_property = name_literal && name_literal->value.quotes == QuoteKind::None &&
                                       name_literal->value.text.initial_plain_text().starts_with("--");
       std::string text = "(";
-      text += TOVIN_TRY(evaluate_to_css(declaration.name, QuoteKind::Quoted, start_span));
+      text += TOVIN_TRY(evaluate_to_css(declaration.name, QuoteKind::Quoted, start_span_));
       text += ':';
       if (!is_custom_property) text += ' ';
-      text += TOVIN_TRY(evaluate_to_css(declaration.value, QuoteKind::Quoted, start_span));
+      text += TOVIN_TRY(evaluate_to_css(declaration.value, QuoteKind::Quoted, start_span_));
       text += ')';
       return text;
     }
@@ -62,7 +64,7 @@ Result<std::string> Visitor::visit_supports_condition(const AstSupportsCondition
       return text;
     }
     case AstSupportsCondition::Kind::Interpolation:
-      return evaluate_to_css(condition.get_if<SupportsInterpolation>()->expr, QuoteKind::None, start_span);
+      return evaluate_to_css(condition.get_if<SupportsInterpolation>()->expr, QuoteKind::None, start_span_);
     case AstSupportsCondition::Kind::Negation: {
       std::string text = "not ";
       text += TOVIN_TRY(parenthesize_supports_condition(*condition.get_if<SupportsNegation>()->condition, nullptr));

@@ -1,4 +1,5 @@
 #pragma once
+// The merge of the media queries of nested @media rules.
 #include <optional>
 #include <vector>
 

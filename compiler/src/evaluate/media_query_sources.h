@@ -1,4 +1,5 @@
 #pragma once
+// MediaQuerySources: the queries merged to form the media context in force.
 #include <unordered_set>
 #include <vector>
 

@@ -12,7 +12,8 @@
 #include "error/sass_error.h"
 #include "evaluate/media_query_merge.h"
 #include "evaluate/media_query_sources.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
 
 namespace tovin {
@@ -57,43 +58,38 @@ Result<CssTreeIdx> media_rule_placement_parent(const CssTree& tree, CssTreeIdx s
 }  // namespace
 
 Result<StmtOutcome> Visitor::visit_media(const AstMedia& rule) {
-  if (enclosing_declaration) {
+  if (out_.enclosing_declaration) {
     return SassError::from_text("Media rules may not be used within nested declarations.", rule.span);
   }
   const std::string text = TOVIN_TRY(perform_interpolation(rule.query));
   std::vector<MediaQuery> parsed = TOVIN_TRY(parse_media_query_list_text(text, rule.query_span));
 
   std::optional<std::vector<MediaQuery>> merged;
-  if (media_context) {
-    merged = merge_media_query_lists(*media_context, parsed);
+  if (out_.media_context) {
+    merged = merge_media_query_lists(*out_.media_context, parsed);
     // No device matches both: the rule and its body vanish.
     if (merged && merged->empty()) return StmtOutcome();
   }
   Rc<const MediaQuerySources> sources;
   if (merged) {
-    sources = Rc<const MediaQuerySources>::make(merged_media_sources, *media_context, std::move(parsed));
+    sources = Rc<const MediaQuerySources>::make(out_.merged_media_sources, *out_.media_context, std::move(parsed));
   }
   std::vector<MediaQuery> queries = merged ? std::move(*merged) : std::move(parsed);
 
-  const CssTreeIdx parent = TOVIN_TRY(media_rule_placement_parent(tree, current_parent, sources.get()));
+  const CssTreeIdx parent = TOVIN_TRY(media_rule_placement_parent(out_.tree, out_.current_parent, sources.get()));
   const CssTreeIdx node = TOVIN_TRY(add_with_later_sibling_check(CssMedia{queries, false}, parent));
 
-  const CssTreeIdx outer_parent = std::exchange(current_parent, node);
-  ContextFlagsScope not_global(context, ContextFlags::GLOBAL_ASSIGNMENT, false);
-  environment->scopes().enter_new_scope();
-  std::optional<std::vector<MediaQuery>> outer_context = std::exchange(media_context, std::move(queries));
-  Rc<const MediaQuerySources> outer_sources = std::exchange(merged_media_sources, std::move(sources));
+  NestedRun run(*this);
+  run.parent(node);
+  run.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);
+  run.new_scope();
+  run.media(std::move(queries), std::move(sources));
 
-  if (!context.has(ContextFlags::STYLE_RULE_EXCLUDED) && enclosing_rule_selector) {
+  if (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector) {
     TOVIN_TRY(run_body_in_enclosing_rule_copy(rule.body));
   } else {
     TOVIN_TRY(run_body_discarding_values(rule.body));
   }
-
-  media_context = std::move(outer_context);
-  merged_media_sources = std::move(outer_sources);
-  environment->scopes().exit_scope();
-  current_parent = outer_parent;
   return StmtOutcome();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// MixinCallable: a mixin as a scope holds it, built in or declared with @mixin.
 #include <variant>
 
 #include "ast/forward.h"

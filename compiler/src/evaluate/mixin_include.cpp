@@ -8,7 +8,8 @@
 #include "evaluate/builtin_context.h"
 #include "evaluate/content_closure.h"
 #include "evaluate/mixin_callable.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 
 namespace tovin {
 
@@ -27,15 +28,15 @@ ErrorPtr mixin_include_no_content_error(SourceSpan span) {
 }  // namespace
 
 Result<StmtOutcome> Visitor::visit_mixin_decl(const AstMixin& decl) {
-  environment->insert_mixin(decl.name, Rc<const MixinCallable>::make(MixinCallable::UserDefined{
-                                           &decl, current_stylesheet, environment->new_closure()}));
+  run_.environment->insert_mixin(decl.name, Rc<const MixinCallable>::make(MixinCallable::UserDefined{
+                                                &decl, run_.stylesheet, run_.environment->new_closure()}));
   return StmtOutcome();
 }
 
 Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   // Held while it runs: the body may replace the mixin in its scope.
   const Rc<const MixinCallable> mixin =
-      TOVIN_TRY(environment->get_mixin(include.namespace_, include.name.node, include.name.span));
+      TOVIN_TRY(run_.environment->get_mixin(include.namespace_, include.name.node, include.name.span));
 
   if (const BuiltinMixinFn* builtin = mixin->as_builtin()) {
     if (include.content) return mixin_include_no_content_error(include.span);
@@ -48,18 +49,18 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   const MixinCallable::UserDefined& user = *mixin->as_user_defined();
   const AstMixin& decl = *user.decl;
   if (include.content && !decl.has_content) return mixin_include_no_content_error(include.span);
-  ContextFlagsScope in_mixin(context, ContextFlags::MIXIN_BODY, true);
+  NestedRun in_mixin(*this);
+  in_mixin.flags(ContextFlags::MIXIN_BODY, true);
   Rc<const ContentClosure> content;
   if (include.content) {
-    content = Rc<const ContentClosure>::make(include.content, current_stylesheet, environment->new_closure());
+    content = Rc<const ContentClosure>::make(include.content, run_.stylesheet, run_.environment->new_closure());
   }
   ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&include.args}, include.name.span));
   auto body = [&]() -> Result<StmtOutcome> {
     // The mixin's own environment holds the block for the @content rules of its body.
-    Rc<const ContentClosure> outer = std::exchange(environment->content, content);
-    Status run = mixin_include_run_statements(*this, decl.body);
-    environment->content = std::move(outer);
-    TOVIN_TRY(std::move(run));
+    NestedRun with_content(*this);
+    with_content.content(content);
+    TOVIN_TRY(mixin_include_run_statements(*this, decl.body));
     return StmtOutcome();
   };
   TOVIN_TRY(run_user_defined_callable(std::move(evaluated), decl.args, user.env, include.name.span, body));
@@ -67,9 +68,9 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
 }
 
 Result<StmtOutcome> Visitor::visit_content_rule(const AstContentRule& rule) {
-  if (!environment->content) return StmtOutcome();
+  if (!run_.environment->content) return StmtOutcome();
   // Held while it runs: the block may run a mixin that replaces this environment's content.
-  const Rc<const ContentClosure> content = environment->content;
+  const Rc<const ContentClosure> content = run_.environment->content;
   ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&rule.args}, rule.args.span));
   auto body = [&]() -> Result<StmtOutcome> {
     TOVIN_TRY(mixin_include_run_statements(*this, content->block->body));

@@ -1,4 +1,5 @@
 #pragma once
+// ScopeMap: the table of names to values of one scope, and the registry that empties them all.
 #include <algorithm>
 #include <cstdint>
 #include <optional>

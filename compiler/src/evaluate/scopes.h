@@ -1,4 +1,5 @@
 #pragma once
+// Scopes: the stacks of variable, function and mixin scopes of one environment.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

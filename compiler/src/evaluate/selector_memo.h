@@ -1,4 +1,5 @@
 #pragma once
+// SelectorMemo: style rules' plain selector lists read lately, by text.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,5 @@
 #pragma once
+// StmtOutcome: what running one statement gives.
 #include <optional>
 
 #include "error/result.h"

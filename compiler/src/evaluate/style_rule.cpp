@@ -9,7 +9,8 @@
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
 #include "evaluate/selector_memo.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
 #include "selector/extend/extension_store.h"
 #include "selector/list.h"
@@ -20,56 +21,55 @@
 namespace tovin {
 
 Status Visitor::run_body_in_new_scope(const AstBody& body) {
-  ContextFlagsScope not_global(context, ContextFlags::GLOBAL_ASSIGNMENT, false);
-  environment->scopes().enter_new_scope();
-  TOVIN_TRY(run_body_discarding_values(body));
-  environment->scopes().exit_scope();
-  return ok_status();
+  NestedRun run(*this);
+  run.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);
+  run.new_scope();
+  return run_body_discarding_values(body);
 }
 
 Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
-  if (enclosing_declaration) {
+  if (out_.enclosing_declaration) {
     return SassError::from_text("Style rules may not be used within nested declarations.", rule.span());
   }
   std::string storage;
   std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
-  if (context.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
+  if (context_.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
   SelectorList parsed = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
-  const SelectorList* parent = enclosing_rule_selector ? &enclosing_rule_selector->selector_list() : nullptr;
-  SelectorList resolved = TOVIN_TRY(
-      std::move(parsed).resolve_parent_selectors(parent, !context.has(ContextFlags::STYLE_RULE_EXCLUDED)));
+  const SelectorList* parent = out_.enclosing_rule_selector ? &out_.enclosing_rule_selector->selector_list() : nullptr;
+  SelectorList resolved =
+      TOVIN_TRY(std::move(parsed).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
   // The store records the selectors as written, extends them by what it knows already and
   // files the handle for later extensions.
-  ExtendedSelector selector =
-      TOVIN_TRY(extension_store->add_selector(std::move(resolved), media_context ? &*media_context : nullptr));
+  ExtendedSelector selector = TOVIN_TRY(
+      out_.extension_store->add_selector(std::move(resolved), out_.media_context ? &*out_.media_context : nullptr));
 
-  const bool had_enclosing_rule = enclosing_rule_selector.has_value();
-  const bool was_excluded = context.has(ContextFlags::STYLE_RULE_EXCLUDED);
+  const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
+  const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
   {
-    ContextFlagsScope in_rule(context, ContextFlags::STYLE_RULE_EXCLUDED, false);
-    std::optional<ExtendedSelector> outer_rule = std::exchange(enclosing_rule_selector, selector);
+    NestedRun run(*this);
+    run.flags(ContextFlags::STYLE_RULE_EXCLUDED, false);
+    run.rule_selector(selector);
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
-    const CssTreeIdx outer_parent = std::exchange(current_parent, node);
+    run.parent(node);
     TOVIN_TRY(run_body_in_new_scope(rule.body()));
-    current_parent = outer_parent;
-    enclosing_rule_selector = std::move(outer_rule);
   }
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
   if (was_excluded || !had_enclosing_rule) {
-    if (std::optional<CssTreeIdx> last = TOVIN_TRY(tree.last_child(current_parent))) {
-      TOVIN_TRY(tree.set_group_end(*last));
+    if (std::optional<CssTreeIdx> last = TOVIN_TRY(out_.tree.last_child(out_.current_parent))) {
+      TOVIN_TRY(out_.tree.set_group_end(*last));
     }
   }
   return StmtOutcome();
 }
 
 Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span) {
-  const bool allowed = !in_plain_css;
-  if (std::optional<SelectorList> known = selector_memo->find(text, allowed, allowed, span)) return std::move(*known);
+  const bool allowed = !run_.plain_css;
+  SelectorMemo& memo = memo_.selector_memo;
+  if (std::optional<SelectorList> known = memo.find(text, allowed, allowed, span)) return std::move(*known);
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
-    if (selector_memo->read_again(text, allowed, allowed)) selector_memo->remember(text, allowed, allowed, *plain);
+    if (memo.read_again(text, allowed, allowed)) memo.remember(text, allowed, allowed, *plain);
     return std::move(*plain);
   }
   return parse_selector_in_full(text, allowed, allowed, span);
@@ -90,43 +90,25 @@ Result<StmtOutcome> Visitor::visit_keyframe_block(const AstRuleSet& rule, std::s
     }
   }
   const CssTreeIdx node = TOVIN_TRY(add_child(std::move(block)));
-  const CssTreeIdx outer_parent = std::exchange(current_parent, node);
+  NestedRun run(*this);
+  run.parent(node);
   TOVIN_TRY(run_body_in_new_scope(rule.body()));
-  current_parent = outer_parent;
   return StmtOutcome();
 }
 
 namespace {
 
-// Empty lists, maps and argument lists are blank but still make a declaration, so that
-// writing it reports that they have no CSS form.
+// An empty list is blank but still makes a declaration, so that writing it reports that it has
+// no CSS form. (Maps are never blank, and a blank argument list has elements.)
 bool style_value_makes_declaration(const SassValue& value) {
-  if (!value.is_blank()) return true;
-  switch (value.kind()) {
-    case SassValue::Kind::List:
-      return value.list_elems().empty();
-    case SassValue::Kind::Map:
-      return value.as_map().empty();
-    case SassValue::Kind::ArgList:
-      return value.as_list().empty();
-    case SassValue::Kind::True:
-    case SassValue::Kind::False:
-    case SassValue::Kind::Null:
-    case SassValue::Kind::Dimension:
-    case SassValue::Kind::Color:
-    case SassValue::Kind::String:
-    case SassValue::Kind::FunctionRef:
-    case SassValue::Kind::Calculation:
-      return false;
-  }
-  return false;
+  return !value.is_blank() || (value.is_list() && value.list_elems().empty());
 }
 
 }  // namespace
 
 Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
-  const bool allowed = context.has(ContextFlags::KEYFRAMES_BODY | ContextFlags::AT_RULE_BODY) ||
-                       (!context.has(ContextFlags::STYLE_RULE_EXCLUDED) && enclosing_rule_selector);
+  const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||
+                       (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
   if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span());
 
   // A plain name comes interned from the parse.
@@ -139,8 +121,8 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
     name = TOVIN_TRY(interpolation_to_text_view(style.name(), /*trim=*/false, storage));
   }
   const bool is_custom_property = style.name().initial_plain_text().starts_with("--");
-  if (enclosing_declaration) {
-    std::string full = *enclosing_declaration;
+  if (out_.enclosing_declaration) {
+    std::string full = *out_.enclosing_declaration;
     full += '-';
     full += name;
     storage = std::move(full);
@@ -151,24 +133,25 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
     // A plain-text value is the unquoted string it spells, taking a level as its literal would.
     SassValue value;
     if (const std::optional<std::string_view> plain_value = style.plain_value()) {
-      auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return style.value_span(); }));
+      auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return style.value_span(); }));
       value = SassValue::unquoted(std::string(*plain_value));
     } else {
       value = TOVIN_TRY(visit_expr(style.value_expression()->node));
     }
     if (style_value_makes_declaration(value)) {
       const InternedString key =
-          plain_name.is_null() || enclosing_declaration ? InternedString::intern_view(name) : plain_name;
-      tree.add_stmt(CssDeclaration(key, std::move(value), style.value_span(), is_custom_property), current_parent);
+          plain_name.is_null() || out_.enclosing_declaration ? InternedString::intern_view(name) : plain_name;
+      out_.tree.add_stmt(CssDeclaration(key, std::move(value), style.value_span(), is_custom_property),
+                         out_.current_parent);
     } else if (name.starts_with("--")) {
       return SassError::from_text("Custom property values may not be empty.", style.span());
     }
   }
 
   if (!style.body().empty()) {
-    std::optional<std::string> outer = std::exchange(enclosing_declaration, std::string(name));
+    NestedRun run(*this);
+    run.declaration(std::string(name));
     TOVIN_TRY(run_body_in_new_scope(style.body()));
-    enclosing_declaration = std::move(outer);
   }
   return StmtOutcome();
 }

@@ -5,24 +5,22 @@
 #include "css/css_records.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 
 namespace tovin {
 
 Result<StmtOutcome> Visitor::visit_supports_rule(const AstSupportsRule& rule) {
-  if (enclosing_declaration) {
+  if (out_.enclosing_declaration) {
     return SassError::from_text("Supports rules may not be used within nested declarations.", rule.span);
   }
   std::string condition = TOVIN_TRY(visit_supports_condition(rule.condition));
   const CssTreeIdx idx = TOVIN_TRY(add_child(CssSupports{std::move(condition), false}));
-  const CssTreeIdx outer_parent = std::exchange(current_parent, idx);
-  {
-    ContextFlagsScope not_global(context, ContextFlags::GLOBAL_ASSIGNMENT, false);
-    environment->scopes().enter_new_scope();
-    TOVIN_TRY(run_supports_body(rule.body));
-    environment->scopes().exit_scope();
-  }
-  current_parent = outer_parent;
+  NestedRun run(*this);
+  run.parent(idx);
+  run.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);
+  run.new_scope();
+  TOVIN_TRY(run_supports_body(rule.body));
   return StmtOutcome();
 }
 

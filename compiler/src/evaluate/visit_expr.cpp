@@ -10,7 +10,8 @@
 #include "error/sass_error.h"
 #include "evaluate/argument_verify.h"
 #include "evaluate/bin_op.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "options/compile_options.h"
 #include "selector/list.h"
@@ -72,7 +73,7 @@ std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
 }
 
 Result<SassValue> Visitor::visit_expr(AstExpr expr) {
-  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return span_of(expr); }));
+  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return span_of(expr); }));
   return visit_expr_kind(expr);
 }
 
@@ -120,7 +121,7 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
     }
     case AstExpr::Kind::Variable: {
       const VariableExpr& variable = expr.get<VariableExpr>();
-      return environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
+      return run_.environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
     }
   }
   return SassError::from_text("internal error: unknown expression kind.", current_span());
@@ -132,12 +133,12 @@ Result<SassValue> Visitor::evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr 
   if (op == BinaryOp::And) return visit_expr_is_truthy(left) ? visit_expr(rhs) : Result<SassValue>(std::move(left));
   if (op == BinaryOp::Or) return visit_expr_is_truthy(left) ? Result<SassValue>(std::move(left)) : visit_expr(rhs);
   SassValue right = TOVIN_TRY(visit_expr(rhs));
-  return apply_binary_op(left, op, right, allows_slash, options.output_style, span);
+  return apply_binary_op(left, op, right, allows_slash, options_.output_style, span);
 }
 
 Result<SassValue> Visitor::visit_unary_op(UnaryOp op, AstExpr operand, SourceSpan span) {
   SassValue value = TOVIN_TRY(visit_expr(operand));
-  return apply_unary_op(op, value, options.output_style, span);
+  return apply_unary_op(op, value, options_.output_style, span);
 }
 
 Result<SassValue> Visitor::visit_list(const ListExpr& list) {
@@ -160,8 +161,8 @@ Result<SassValue> Visitor::visit_map_literal(const AstSassMap& literal) {
 
 Result<SassValue> Visitor::visit_parent_selector() {
   // Also inside @at-root: the enclosing rule still answers.
-  if (!enclosing_rule_selector) return SassValue::null();
-  return enclosing_rule_selector->selector_list().to_sass_list();
+  if (!out_.enclosing_rule_selector) return SassValue::null();
+  return out_.enclosing_rule_selector->selector_list().to_sass_list();
 }
 
 Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
@@ -170,7 +171,8 @@ Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
   if (parts.size() == 1) {
     if (auto plain = parts.front().as_string()) return SassValue::string(std::string(*plain), literal.value.quotes);
   }
-  ContextFlagsScope not_in_supports(context, ContextFlags::SUPPORTS_DECLARATION, false);
+  NestedRun not_in_supports(*this);
+  not_in_supports.flags(ContextFlags::SUPPORTS_DECLARATION, false);
   std::string text;
   for (const InterpolationPart& part : parts) {
     if (auto plain = part.as_string()) {
@@ -215,8 +217,8 @@ Result<SassValue> Visitor::visit_ternary(const Ternary& ternary) {
 }
 
 Result<std::string> Visitor::serialize(const SassValue& value, QuoteKind quote, SourceSpan span) {
-  if (quote == QuoteKind::None) return serialize_value(value.unquote(), span, options.output_style);
-  return serialize_value(value, span, options.output_style);
+  if (quote == QuoteKind::None) return serialize_value(value.unquote(), span, options_.output_style);
+  return serialize_value(value, span, options_.output_style);
 }
 
 Result<std::string> Visitor::evaluate_to_css(AstExpr expr, QuoteKind quote, SourceSpan span) {

@@ -8,23 +8,28 @@
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "evaluate/module/configuration.h"
 
 namespace tovin {
+
+SourceSpan Visitor::span_of(AstExpr expr) const { return own_span(expr).value_or(current_span()); }
+
+SourceSpan Visitor::current_span() const { return run_.statement ? span_of(*run_.statement) : start_span_; }
 
 SourceSpan Visitor::span_of(AstStmt stmt) const {
   switch (stmt.kind()) {
     case AstStmt::Kind::If: {
       const AstIf& rule = stmt.get<AstIf>();
       if (rule.if_clauses.empty()) break;
-      return own_span(rule.if_clauses.front().condition).value_or(start_span);
+      return own_span(rule.if_clauses.front().condition).value_or(start_span_);
     }
     case AstStmt::Kind::Each:
-      return own_span(stmt.get<AstEach>().list).value_or(start_span);
+      return own_span(stmt.get<AstEach>().list).value_or(start_span_);
     case AstStmt::Kind::While:
-      return own_span(stmt.get<AstWhile>().condition).value_or(start_span);
+      return own_span(stmt.get<AstWhile>().condition).value_or(start_span_);
     case AstStmt::Kind::Mixin:
       break;
     case AstStmt::Kind::SilentComment:
@@ -78,15 +83,14 @@ SourceSpan Visitor::span_of(AstStmt stmt) const {
     case AstStmt::Kind::Supports:
       return stmt.get<AstSupportsRule>().span;
   }
-  return start_span;
+  return start_span_;
 }
 
 Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
-  const std::optional<AstStmt> outer = std::exchange(current_stmt_, stmt);
-  auto level = TOVIN_TRY(depth_guard.enter_lazy([&] { return span_of(stmt); }));
-  StmtOutcome outcome = TOVIN_TRY(visit_stmt_kind(stmt));
-  current_stmt_ = outer;
-  return outcome;
+  NestedRun run(*this);
+  run.statement(stmt);
+  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return span_of(stmt); }));
+  return visit_stmt_kind(stmt);
 }
 
 Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
@@ -148,32 +152,32 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
 Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
   if (decl.is_guarded) {
     // At a module's top level a configured value wins, and the expression is not evaluated.
-    if (!decl.namespace_ && environment->at_global_scope()) {
-      if (std::optional<ConfiguredValue> configured = configuration->values()->remove(decl.name)) {
+    if (!decl.namespace_ && run_.environment->at_global_scope()) {
+      if (std::optional<ConfiguredValue> configured = loader_.configuration()->values()->remove(decl.name)) {
         if (!configured->value.is_null()) {
-          TOVIN_TRY(environment->insert_var(std::nullopt, decl.name, std::move(configured->value), true,
-                                            context.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
+          TOVIN_TRY(run_.environment->insert_var(std::nullopt, decl.name, std::move(configured->value), true,
+                                                 context_.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
           return StmtOutcome();
         }
       }
     }
-    if (TOVIN_TRY(environment->var_exists(decl.namespace_, decl.name))) {
-      SassValue current = TOVIN_TRY(environment->get_var(decl.namespace_, decl.name, decl.span));
+    if (TOVIN_TRY(run_.environment->var_exists(decl.namespace_, decl.name))) {
+      SassValue current = TOVIN_TRY(run_.environment->get_var(decl.namespace_, decl.name, decl.span));
       if (!current.is_null()) return StmtOutcome();
     }
   }
   SassValue value = TOVIN_TRY(visit_expr(decl.value));
   drop_slash(value);
-  TOVIN_TRY(environment->insert_var(decl.namespace_, decl.name, std::move(value), decl.is_global,
-                                    context.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
+  TOVIN_TRY(run_.environment->insert_var(decl.namespace_, decl.name, std::move(value), decl.is_global,
+                                         context_.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
   return StmtOutcome();
 }
 
 Result<StmtOutcome> Visitor::visit_loud_comment(const AstLoudComment& comment) {
   // Comments inside a function body produce nothing, and are not even evaluated.
-  if (context.has(ContextFlags::FUNCTION_CALL)) return StmtOutcome();
+  if (context_.has(ContextFlags::FUNCTION_CALL)) return StmtOutcome();
   std::string text = TOVIN_TRY(perform_interpolation(comment.text));
-  tree.add_stmt(CssComment{std::move(text), comment.span}, current_parent);
+  out_.tree.add_stmt(CssComment{std::move(text), comment.span}, out_.current_parent);
   return StmtOutcome();
 }
 
@@ -186,10 +190,10 @@ Result<StmtOutcome> Visitor::visit_import_rule(const AstImportRule& rule) {
     const AstPlainCssImport& plain = *import.as_plain();
     CssImport css{TOVIN_TRY(interpolation_to_text(plain.url, false)), std::nullopt};
     if (plain.modifiers) css.modifiers = TOVIN_TRY(interpolation_to_text(*plain.modifiers, false));
-    if (current_parent == CssTree::ROOT) {
-      top_level_imports.emplace_back(std::move(css));
+    if (out_.current_parent == CssTree::ROOT) {
+      out_.top_level_imports.emplace_back(std::move(css));
     } else {
-      tree.add_stmt(std::move(css), current_parent);
+      out_.tree.add_stmt(std::move(css), out_.current_parent);
     }
   }
   return StmtOutcome();

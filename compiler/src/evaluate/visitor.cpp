@@ -1,50 +1,53 @@
 #include "evaluate/visitor.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "ast/interpolation.h"
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
-#include "evaluate/selector_memo.h"
-#include "evaluate/module/configuration.h"
+#include "evaluate/nested_run.h"
 #include "evaluate/module/module.h"
 #include "selector/extend/extension_store.h"
 
 namespace tovin {
 
-ErrorPtr not_supported_yet_error(std::string_view what, SourceSpan span) {
-  std::string message(what);
-  message += " is not supported yet.";
-  return SassError::from_message(std::move(message), span);
+Visitor::State::State(Visitor& visitor, EnvironmentPtr environment, SourceSpan start_span) : loader(visitor) {
+  memo.scope_maps = environment->registry();
+  run.environment = std::move(environment);
+  output.extension_store = std::make_unique<ExtensionStore>(start_span);
 }
 
-Visitor::Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpan start_span,
-                 EnvironmentPtr environment, std::unique_ptr<ExtensionStore> extension_store)
-    : environment(std::move(environment)),
-      extension_store(std::move(extension_store)),
-      options(options),
-      source_map(source_map),
-      start_span(start_span),
-      scope_maps(this->environment->registry()),
-      selector_memo(std::make_unique<SelectorMemo>()),
-      configuration(Configuration::empty()) {}
+Visitor::State::~State() = default;
 
-Visitor::~Visitor() { scope_maps->release_all(); }
+Visitor::Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpan start_span,
+                 EnvironmentPtr environment, BuiltinLibrary library)
+    : options_(options),
+      source_map_(source_map),
+      start_span_(start_span),
+      builtin_library_(library),
+      state_(new State(*this, std::move(environment), start_span)),
+      out_(state_->output),
+      run_(state_->run),
+      memo_(state_->memo),
+      loader_(state_->loader) {}
+
+Visitor::~Visitor() {
+  memo_.scope_maps->release_all();
+  delete state_;
+}
+
+CssTree& Visitor::tree() { return out_.tree; }
+
+std::vector<CssStmt>& Visitor::top_level_imports() { return out_.top_level_imports; }
+
+const EnvironmentPtr& Visitor::environment() const { return run_.environment; }
 
 Status Visitor::visit_stylesheet(const Stylesheet& stylesheet) {
-  active_modules.insert(stylesheet.url);
-  const bool was_plain_css = std::exchange(in_plain_css, stylesheet.is_plain_css);
-  std::string previous_url = std::exchange(current_url, stylesheet.url);
-  // Shared only when Rc handles hold it; a stylesheet held otherwise must outlive the run.
-  StylesheetPtr previous_stylesheet = std::exchange(
-      current_stylesheet, stylesheet.ref_count() > 0 ? StylesheetPtr::share(&stylesheet) : StylesheetPtr());
-  TOVIN_TRY(run_body_discarding_values(stylesheet.body));
-  current_stylesheet = std::move(previous_stylesheet);
-  current_url = std::move(previous_url);
-  in_plain_css = was_plain_css;
-  active_modules.erase(stylesheet.url);
-  return ok_status();
+  NestedRun run(*this);
+  run.stylesheet(stylesheet);
+  return run_body_discarding_values(stylesheet.body);
 }
 
 Status Visitor::run_body_discarding_values(const AstBody& body) {
@@ -89,35 +92,36 @@ Result<std::string_view> Visitor::interpolation_to_text_view(const Interpolation
 
 Result<CssTreeIdx> Visitor::add_child(CssStmt stmt) {
   const CssTreeIdx parent = TOVIN_TRY(child_parent());
-  return tree.add_stmt(std::move(stmt), parent);
+  return out_.tree.add_stmt(std::move(stmt), parent);
 }
 
 Result<CssTreeIdx> Visitor::add_child(CssStyleRule rule) {
   const CssTreeIdx parent = TOVIN_TRY(child_parent());
-  return tree.add_stmt(std::move(rule), parent);
+  return out_.tree.add_stmt(std::move(rule), parent);
 }
 
 Result<CssTreeIdx> Visitor::add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent) {
   parent = TOVIN_TRY(open_parent(parent));
-  return tree.add_stmt(std::move(stmt), parent);
+  return out_.tree.add_stmt(std::move(stmt), parent);
 }
 
 Result<CssTreeIdx> Visitor::child_parent() {
-  CssTreeIdx parent = current_parent;
+  CssTreeIdx parent = out_.current_parent;
+  CssTree& tree = out_.tree;
   while (parent != CssTree::ROOT && TOVIN_TRY(tree.is_style_rule(parent))) parent = TOVIN_TRY(tree.parent_of(parent));
   return open_parent(parent);
 }
 
 Result<CssTreeIdx> Visitor::open_parent(CssTreeIdx parent) {
-  if (parent == CssTree::ROOT || !TOVIN_TRY(tree.has_later_sibling(parent))) return parent;
+  if (parent == CssTree::ROOT || !TOVIN_TRY(out_.tree.has_later_sibling(parent))) return parent;
   std::optional<CssStmt> copy;
   {
-    CssTree::ReadAccess node = TOVIN_TRY(tree.get(parent));
+    CssTree::ReadAccess node = TOVIN_TRY(out_.tree.get(parent));
     if (!node.stmt()) return SassError::from_text("internal error: a parent left the output tree.", current_span());
     copy.emplace(TOVIN_TRY(node->copy_without_children()));
   }
-  const CssTreeIdx grandparent = TOVIN_TRY(tree.parent_of(parent));
-  return tree.add_stmt(std::move(*copy), grandparent);
+  const CssTreeIdx grandparent = TOVIN_TRY(out_.tree.parent_of(parent));
+  return out_.tree.add_stmt(std::move(*copy), grandparent);
 }
 
 }  // namespace tovin

@@ -1,131 +1,121 @@
 #pragma once
+// The evaluator: runs a parsed stylesheet's statements and evaluates its expressions into the
+// CSS output tree. Its state is private, grouped by role in evaluate/visitor_state.h.
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
-#include "css/css_stmt.h"
-#include "ast/expr.h"
 #include "ast/forward.h"
-#include "ast/stmt.h"
-#include "ast/media_query.h"
 #include "error/result.h"
 #include "evaluate/builtin_library.h"
 #include "evaluate/context_flags.h"
-#include "css/css_tree.h"
 #include "evaluate/depth_guard.h"
-#include "evaluate/environment.h"
-#include "evaluate/stmt_outcome.h"
-#include "selector/extend/extended_selector.h"
+#include "evaluate/forward.h"
 #include "source/source_span.h"
 #include "utils/function_ref.h"
-#include "value/binary_op.h"
-#include "value/value_enums.h"
 
 namespace tovin {
 
 class CalculationArg;
 class Configuration;
-class SelectorMemo;
-class ExtensionStore;
+class CssStmt;
+class CssTree;
 class Module;
-class MediaQuerySources;
-struct CallArguments;
+class ModuleLoader;
+class NestedRun;
+class SassValue;
 class SourceMap;
+struct CallArguments;
 struct CompileOptions;
+struct CssStyleRule;
+struct SassFunction;
+struct SelectorList;
+struct VisitorTestAccess;
+enum class BinaryOp : uint8_t;
+enum class QuoteKind : uint8_t;
 enum class UnaryOp : uint8_t;
 
-// The evaluator's state for one compilation and the operations that run statements and
-// evaluate expressions. The state is public: built-in functions receive the visitor and read
-// or use it. Statements are dispatched in visit_stmt.cpp, expressions in visit_expr.cpp.
+using CssTreeIdx = size_t;                     // as css/css_tree.h names it
+using EnvironmentPtr = Rc<Environment>;        // as evaluate/environment.h names it
+using StmtOutcome = std::optional<SassValue>;  // as evaluate/stmt_outcome.h names it
+
+// The evaluator for one compilation. The compilation hands it the stylesheet and takes out the
+// tree and the top-level imports; built-in functions reach it only through
+// EvaluatorBuiltinContext. Statements are dispatched in visit_stmt.cpp, expressions in visit_expr.cpp.
 class Visitor {
  public:
-  // A fresh state: output at the root, GLOBAL_ASSIGNMENT set, empty tree and caches.
+  // A fresh state: output at the root, GLOBAL_ASSIGNMENT set, empty tree and caches. The
+  // built-in functions and modules are those of `library`; by default there are none.
   Visitor(const CompileOptions& options, SourceMap& source_map, SourceSpan start_span, EnvironmentPtr environment,
-          std::unique_ptr<ExtensionStore> extension_store);
+          BuiltinLibrary library = {});
   Visitor(const Visitor&) = delete;
   Visitor& operator=(const Visitor&) = delete;
   // Breaks the cycles between closures and the scopes they capture, in every environment made
-  // with `scope_maps`.
+  // with this compilation's scope maps.
   ~Visitor();
 
-  // --- State ---------------------------------------------------------------------------------
-  // Where output goes; the root stands for "no parent".
-  CssTreeIdx current_parent = CssTree::ROOT;
-  EnvironmentPtr environment;
-  std::string current_url = "stdin";
-  CssTree tree;
+  // --- What the compilation takes out --------------------------------------------------------
+  CssTree& tree();
   // Plain-CSS imports met at the root; written before the tree.
-  std::vector<CssStmt> top_level_imports;
-  // Full name of the declaration whose nested properties are running.
-  std::optional<std::string> enclosing_declaration;
-  std::optional<std::vector<MediaQuery>> media_context;
-  // Queries merged to form media_context; null when the context came from no merge.
-  Rc<const MediaQuerySources> merged_media_sources;
-  std::unique_ptr<ExtensionStore> extension_store;
-  // Spans of the @warn rules already handled, as (begin << 32 | end).
-  std::unordered_set<uint64_t> warned_spans;
-  const CompileOptions& options;
-  SourceMap& source_map;
-  std::optional<ExtendedSelector> enclosing_rule_selector;
-  // Stylesheets being run now, by url.
-  std::set<std::string> active_modules;
-  // The empty span at the start of the input; for errors no statement locates.
-  SourceSpan start_span;
-  std::map<std::string, StylesheetPtr> import_cache;
-  std::set<std::string> loaded_paths;
-  ContextFlags context;
-  bool in_plain_css = false;
-  // Bounds nested expressions and statements (and later calls, mixins and module loads).
-  DepthGuard depth_guard;
-  // The scope maps of every environment of this compilation; emptied when the visitor goes.
-  Rc<ScopeMapRegistry> scope_maps;
-  // Calls: the stylesheet being run, which closures and content blocks keep alive.
-  StylesheetPtr current_stylesheet;
-  // The built-in functions and modules; none until the top of the compiler hands them over.
-  BuiltinLibrary builtin_library;
-  // Style rules' plain selector lists read lately, by text.
-  std::unique_ptr<SelectorMemo> selector_memo;
+  std::vector<CssStmt>& top_level_imports();
 
-  // --- Modules: loading, @use, @forward and Sass @import (evaluate/module/) ---------------------------
-  // Every module executed in this compilation, by the canonical url of its stylesheet.
-  std::map<std::string, Rc<Module>> module_cache;
-  // The configuration in force for the module being run; empty for the main stylesheet.
-  Rc<Configuration> configuration;
+  // --- Running -------------------------------------------------------------------------------
+  // Runs the stylesheet's statements in order; values of @return are dropped. The stylesheet
+  // is normally held through a StylesheetPtr, which closures made while it runs keep.
+  Status visit_stylesheet(const Stylesheet& stylesheet);
+  Result<StmtOutcome> visit_stmt(AstStmt stmt);
+  Result<SassValue> visit_expr(AstExpr expr);
+  // The value as CSS text in the output style; with QuoteKind::None strings lose their quotes.
+  Result<std::string> serialize(const SassValue& value, QuoteKind quote, SourceSpan span);
+  Result<ArgumentResult> evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span);
+  // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
+  // past it, so that output keeps source order.
+  Result<CssTreeIdx> add_child(CssStmt stmt);
+  // The same for a style rule, whose record goes into the tree without passing through a
+  // `CssStmt`.
+  Result<CssTreeIdx> add_child(CssStyleRule rule);
 
-  // Finds (through the options' file system), reads, checks and parses the stylesheet that
-  // `url` names relative to `current_url`; a path's third and later loads come from
-  // `import_cache`.
-  // `canonical` receives the name the file system gave the joined path: the stylesheet's
-  // identity (module cache, loops), whereas its `url` is only the base for relative URLs.
-  Result<StylesheetPtr> load_stylesheet(std::string_view url, SourceSpan span, std::string* canonical = nullptr);
+ private:
+  friend class ModuleLoader;
+  friend class NestedRun;
+  friend struct VisitorTestAccess;
+  friend class EvaluatorBuiltinContext;
+
+  // --- What built-in functions read, through EvaluatorBuiltinContext ------------------------
+  const CompileOptions& options() const { return options_; }
+  SourceMap& source_map() const { return source_map_; }
+  // The environment of the statement being run.
+  const EnvironmentPtr& environment() const;
+  ContextFlags context() const { return context_; }
+  DepthGuard& depth_guard() { return depth_guard_; }
+  // meta.load-css: the stylesheet `url` names run here, in the scope here, as @import runs a
+  // stylesheet; its module rules bind namespaces and forwards of its own.
+  Status load_css(std::string_view url, SourceSpan span);
+  Result<SassValue> run_function_callable(const SassFunction& function, CallArguments&& arguments, SourceSpan span);
+
+
+  // --- Modules: @use, @forward and Sass @import (evaluate/module/) ----------------------------
   // Runs the stylesheet as the module `key` names, once per compilation: a second request
   // for the same key gets the module built the first time. Without a configuration the one
   // in force stays.
-  Result<Rc<Module>> execute_module(StylesheetPtr stylesheet, Rc<Configuration> configuration,
+  Result<Rc<Module>> execute_module(const StylesheetPtr& stylesheet, Rc<Configuration> configuration,
                                     const std::string& key);
   // Loads a built-in or stylesheet module with the configuration (or the one in force, when
   // null) and hands it to `use`. "Module loop: ..." when the module is being loaded already.
   Status load_module(std::string_view url, const Rc<Configuration>& configuration, SourceSpan span,
                      FunctionRef<Status(const Rc<Module>&)> use);
-  // "This variable was not declared with !default in the @used module." for the first value
-  // of an explicit configuration that nothing took.
-  Status check_unused_configuration(const Configuration& configuration);
   Result<StmtOutcome> visit_use(const AstUseRule& rule);
   Result<StmtOutcome> visit_forward(const AstForwardRule& rule);
   // Runs an imported stylesheet as if it stood at the rule.
   Status import_sass_stylesheet(const AstSassImport& import);
+  // The loaded stylesheet of an @import run where the rule stands; what it forwards joins the
+  // importer's members.
+  Status run_import(const Stylesheet& stylesheet);
 
   // --- Statements ----------------------------------------------------------------------------
-  // Runs the stylesheet's statements in order; values of @return are dropped. The stylesheet
-  // is normally held through a StylesheetPtr, which closures made while it runs keep.
-  Status visit_stylesheet(const Stylesheet& stylesheet);
-  Result<StmtOutcome> visit_stmt(AstStmt stmt);
   // Runs a body in order, dropping values; the first error ends it.
   Status run_body_discarding_values(const AstBody& body);
   // The interpolation's text; with `trim`, without leading and trailing whitespace (an escaped
@@ -135,12 +125,6 @@ class Visitor {
   // `storage`, which receives the evaluated text.
   Result<std::string_view> interpolation_to_text_view(const Interpolation& interpolation, bool trim,
                                                       std::string& storage);
-  // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
-  // past it, so that output keeps source order.
-  Result<CssTreeIdx> add_child(CssStmt stmt);
-  // The same for a style rule, whose record goes into the tree without passing through a
-  // `CssStmt`.
-  Result<CssTreeIdx> add_child(CssStyleRule rule);
   // Appends under `parent`, first opening a copy of it when it already has a later sibling.
   Result<CssTreeIdx> add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent);
 
@@ -160,11 +144,8 @@ class Visitor {
   Result<StmtOutcome> visit_keyframe_block(const AstRuleSet& rule, std::string_view text);
 
   // --- Expressions ---------------------------------------------------------------------------
-  Result<SassValue> visit_expr(AstExpr expr);
   Result<SassValue> evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash, SourceSpan span);
   Result<SassValue> visit_unary_op(UnaryOp op, AstExpr operand, SourceSpan span);
-  // The value as CSS text in the output style; with QuoteKind::None strings lose their quotes.
-  Result<std::string> serialize(const SassValue& value, QuoteKind quote, SourceSpan span);
   Result<std::string> evaluate_to_css(AstExpr expr, QuoteKind quote, SourceSpan span);
   Result<std::string> perform_interpolation(const Interpolation& interpolation);
   Result<std::string> visit_supports_condition(const AstSupportsCondition& condition);
@@ -180,8 +161,6 @@ class Visitor {
   // --- Calls: arguments, functions, mixins and content blocks --------------------------------
   // The invocation's values; `span` locates argument errors unless a rest argument was passed.
   Result<ArgumentResult> evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span);
-  Result<ArgumentResult> evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span);
-  Result<SassValue> run_function_callable(const SassFunction& function, CallArguments&& arguments, SourceSpan span);
   // Binds the arguments to `declaration` in a new scope of a closure of `closure` and runs
   // `body` there; the environment, the scope and GLOBAL_ASSIGNMENT are restored on every path.
   // `span` locates the unused-keyword error and a too deep call. The arguments are consumed.
@@ -195,7 +174,6 @@ class Visitor {
   Result<StmtOutcome> visit_include(const AstInclude& include);
   Result<StmtOutcome> visit_content_rule(const AstContentRule& rule);
 
- private:
   Result<SassValue> visit_expr_kind(AstExpr expr);
   Result<SassValue> visit_list(const ListExpr& list);
   Result<SassValue> visit_map_literal(const AstSassMap& map);
@@ -241,16 +219,36 @@ class Visitor {
   // The span an expression carries itself, if its kind has one.
   static std::optional<SourceSpan> own_span(AstExpr expr);
   // Where an expression reports its own errors: its span, else the statement being run's.
-  SourceSpan span_of(AstExpr expr) const { return own_span(expr).value_or(current_span()); }
+  SourceSpan span_of(AstExpr expr) const;
   // Where a statement reports its own errors; records without a span fall back on one of
   // their expressions, then on the start of the input.
   SourceSpan span_of(AstStmt stmt) const;
   // The span of the statement being run, worked out only when an error needs it.
-  SourceSpan current_span() const { return current_stmt_ ? span_of(*current_stmt_) : start_span; }
-  std::optional<AstStmt> current_stmt_;
-};
+  SourceSpan current_span() const;
 
-// "<what> is not supported yet." at `span`: the kinds whose evaluation is not built yet.
-ErrorPtr not_supported_yet_error(std::string_view what, SourceSpan span);
+  // --- State ---------------------------------------------------------------------------------
+  // The groups, defined in evaluate/visitor_state.h.
+  struct Output;  // where output goes: the tree, the parent, the enclosing rule, media, declaration
+  struct Run;     // the stylesheet being run: its environment, URL, syntax and statement
+  struct Memo;    // what the compilation remembers: warnings given, scope maps, selectors read
+  struct State;
+
+  const CompileOptions& options_;
+  SourceMap& source_map_;
+  // The empty span at the start of the input; for errors no statement locates.
+  const SourceSpan start_span_;
+  // What kind of body is running.
+  ContextFlags context_;
+  // Bounds nested expressions, statements, calls, mixins, content blocks and module loads.
+  DepthGuard depth_guard_;
+  // The built-in functions and modules, handed over by the top of the compiler.
+  const BuiltinLibrary builtin_library_;
+  // Owned; the references below name its groups.
+  State* const state_;
+  Output& out_;
+  Run& run_;
+  Memo& memo_;
+  ModuleLoader& loader_;
+};
 
 }  // namespace tovin

@@ -1,4 +1,5 @@
 #pragma once
+// Warnings, written to standard error.
 #include <string_view>
 
 #include "source/source_span.h"

@@ -1,4 +1,5 @@
 #pragma once
+// without_slash: a value as variables store it, a number's slash pair dropped.
 #include <utility>
 
 #include "value/sass_value.h"

@@ -95,7 +95,7 @@ TEST(BuiltinTables, GlobalNamesAreEachOnceInTheirOrder) {
 TEST(BuiltinTables, ParameterCountsAreWhatTheFunctionsAllow) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
-  Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
   EvaluatorBuiltinContext context(visitor);
   for (const BuiltinModuleTable* table : builtin_tables()) {
     for (const BuiltinRow& row : table->functions) {

@@ -28,7 +28,7 @@ class ColorModuleFunctions : public ::testing::Test {
   ColorModuleFunctions()
       : file_(map_.add_file("stdin", "a")),
         start_(SourceSpan::empty_at(file_->begin())),
-        visitor_(options_, map_, start_, Environment::make(), std::make_unique<ExtensionStore>(start_)) {}
+        visitor_(options_, map_, start_, Environment::make()) {}
 
   ArgumentResult args(std::vector<SassValue> positional) {
     ArgumentResult out;

@@ -7,7 +7,9 @@
 
 #include "builtin/list/list_functions.h"
 #include "error/sass_error.h"
+#include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
@@ -22,7 +24,7 @@ namespace {
 std::string list_test_slash(std::vector<SassValue> positional, const char* named = nullptr) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
-  Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
   EvaluatorBuiltinContext context(visitor);
   ArgumentResult args;
   if (named) {

@@ -10,7 +10,9 @@
 #include "builtin/map/map_functions.h"
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
+#include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
@@ -137,8 +139,7 @@ TEST(MapModule, KeyPathsOfAnyLengthTakeConstantStack) {
 TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap source_map;
-  Visitor visitor{options, source_map, SourceSpan(), Environment::make(),
-                  std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, source_map, SourceSpan(), Environment::make()};
   EvaluatorBuiltinContext context(visitor);
   auto abc = [] {
     SassMap m;

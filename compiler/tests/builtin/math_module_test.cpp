@@ -8,7 +8,9 @@
 
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
+#include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
@@ -36,7 +38,7 @@ struct MathCase {
 std::string math_test_run(const MathCase& c) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
-  Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
   EvaluatorBuiltinContext context(visitor);
   ArgumentResult args;
   args.positional = c.args;

@@ -27,7 +27,7 @@ class MetaModuleFunctions : public ::testing::Test {
   MetaModuleFunctions()
       : file_(map_.add_file("stdin", "a")),
         start_(SourceSpan::empty_at(file_->begin())),
-        visitor_(options_, map_, start_, Environment::make(), std::make_unique<ExtensionStore>(start_)) {}
+        visitor_(options_, map_, start_, Environment::make()) {}
 
   // The inspected result (quotes show), or the error message.
   std::string call(BuiltinFn fn, std::vector<SassValue> positional) {

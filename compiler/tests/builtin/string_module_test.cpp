@@ -6,7 +6,9 @@
 #include <string>
 
 #include "builtin/string/string_functions.h"
+#include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
@@ -19,7 +21,7 @@ namespace {
 TEST(StringModule, UniqueIdUsesOnlyTheAlphabet) {
   CompileOptions options = CompileOptions::defaults();
   SourceMap map;
-  Visitor visitor{options, map, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
   EvaluatorBuiltinContext context(visitor);
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::set<char> seen;

@@ -15,6 +15,7 @@
 #include "parse/stylesheet_parser.h"
 #include "selector/extend/extension_store.h"
 #include "source/source_map.h"
+#include "support/visitor_test_access.h"
 
 namespace tovin {
 namespace {
@@ -27,9 +28,8 @@ TEST(AtRuleNesting, RulesInsideNestedDeclarationsFail) {
   StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "stdin", &options, start);
   StylesheetPtr sheet = parser.parse_stylesheet().take_value();
 
-  Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
-  visitor.builtin_library = builtin_library();
-  visitor.enclosing_declaration = "font";
+  Visitor visitor(options, map, start, Environment::make(), builtin_library());
+  VisitorTestAccess::set_enclosing_declaration(visitor, "font");
   const char* expected[] = {
       "Media rules may not be used within nested declarations.",
       "At-rules may not be used within nested declarations.",
@@ -42,7 +42,7 @@ TEST(AtRuleNesting, RulesInsideNestedDeclarationsFail) {
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error().message(), expected[i++]);
   }
-  EXPECT_EQ(visitor.tree.size(), 1u);  // nothing was added
+  EXPECT_EQ(visitor.tree().size(), 1u);  // nothing was added
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "compile/builtin_wiring.h"
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
+#include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"
@@ -17,6 +18,7 @@
 #include "options/compile_options.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
+#include "support/visitor_test_access.h"
 
 namespace tovin {
 namespace {
@@ -85,13 +87,12 @@ TEST(ControlFlow, ReturnEndsNestedLoopsAndPassesItsValueUp) {
   StylesheetPtr sheet = parser.parse_stylesheet().take_value();
   const AstFunctionDecl& function = sheet->body.front().get<AstFunctionDecl>();
 
-  Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
-  visitor.builtin_library = builtin_library();
+  Visitor visitor(options, map, start, Environment::make(), builtin_library());
   Result<StmtOutcome> outcome = visitor.visit_stmt(function.body.front());
   ASSERT_TRUE(outcome.ok()) << outcome.error().message();
   ASSERT_TRUE(outcome.value().has_value());
   EXPECT_EQ(serialize_value(*outcome.value(), start, StyleMode::Expanded).take_value(), "1/2 2 3");
-  EXPECT_EQ(visitor.environment->scopes().depth(), 1u);
+  EXPECT_EQ(VisitorTestAccess::environment(visitor)->scopes().depth(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "ast/ast.h"
 #include "compile/builtin_wiring.h"
+#include "css/css_tree.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
@@ -61,11 +62,10 @@ std::string compile_to_text(std::string_view source, bool lean) {
   CssTree tree;
   std::vector<CssStmt> imports;
   {
-    Visitor visitor(options, map, start, Environment::make(), std::make_unique<ExtensionStore>(start));
-    visitor.builtin_library = builtin_library();
+    Visitor visitor(options, map, start, Environment::make(), builtin_library());
     if (Status run = visitor.visit_stylesheet(*sheet.value()); !run.ok()) return error_text(std::move(run).take_error());
-    tree = std::move(visitor.tree);
-    imports = std::move(visitor.top_level_imports);
+    tree = std::move(visitor.tree());
+    imports = std::move(visitor.top_level_imports());
   }
   Result<std::string> css = serialize_stylesheet(std::move(tree), std::move(imports), options, map, start);
   if (!css.ok()) return error_text(std::move(css).take_error());

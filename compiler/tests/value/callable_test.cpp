@@ -43,7 +43,7 @@ class BuiltinFnCalls : public testing::Test {
 
   CompileOptions options_ = CompileOptions::defaults();
   SourceMap map_;
-  Visitor visitor_{options_, map_, SourceSpan(), Environment::make(), std::make_unique<ExtensionStore>(SourceSpan())};
+  Visitor visitor_{options_, map_, SourceSpan(), Environment::make()};
   EvaluatorBuiltinContext context_{visitor_};
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+// Configuration: the variables a `with` clause sets in a module being loaded.
 #include <optional>
 
 #include "evaluate/configured_value.h"

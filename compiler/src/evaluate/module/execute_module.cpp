@@ -4,7 +4,8 @@
 
 #include "ast/stylesheet.h"
 #include "evaluate/media_query_sources.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/map_views.h"
 #include "evaluate/module/module.h"
@@ -32,44 +33,25 @@ MapViewPtr<V> execute_member_view(Rc<ScopeMap<V>> global_map, const ModuleList& 
 
 }  // namespace
 
-Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configuration> module_configuration,
+Result<Rc<Module>> Visitor::execute_module(const StylesheetPtr& stylesheet, Rc<Configuration> module_configuration,
                                            const std::string& key) {
-  if (auto cached = module_cache.find(key); cached != module_cache.end()) return cached->second;
+  if (Rc<Module> cached = loader_.cached_module(key)) return cached;
 
-  Rc<Environment> module_env = Environment::make(scope_maps);
-  EnvironmentPtr outer_env = std::exchange(environment, module_env->new_closure());
-  std::unique_ptr<ExtensionStore> outer_store =
-      std::exchange(extension_store, std::make_unique<ExtensionStore>(start_span));
-  const CssTreeIdx outer_parent = std::exchange(current_parent, CssTree::ROOT);
-  std::optional<ExtendedSelector> outer_rule_selector = std::exchange(enclosing_rule_selector, std::nullopt);
-  std::optional<std::vector<MediaQuery>> outer_media = std::exchange(media_context, std::nullopt);
-  Rc<const MediaQuerySources> outer_media_sources = std::exchange(merged_media_sources, nullptr);
-  std::optional<std::string> outer_declaration = std::exchange(enclosing_declaration, std::nullopt);
-  Rc<Configuration> outer_configuration;
-  if (module_configuration) outer_configuration = std::exchange(configuration, std::move(module_configuration));
-  constexpr uint16_t kModuleClearedFlags =
-      ContextFlags::KEYFRAMES_BODY | ContextFlags::AT_RULE_BODY | ContextFlags::STYLE_RULE_EXCLUDED;
-  const ContextFlags outer_context = context;
-  context.clear(kModuleClearedFlags);
-
-  Status run = visit_stylesheet(*stylesheet);
-  if (!run.ok()) {
-    // The error ends the compilation; the environment and the store that the compilation's
-    // selectors were registered in go back.
-    environment = std::move(outer_env);
-    extension_store = std::move(outer_store);
-    return std::move(run).take_error();
+  Rc<Environment> module_env = Environment::make(memo_.scope_maps);
+  {
+    // A module runs at the top of an output and an extension store of its own, outside the
+    // rules, media and declarations of the rule that loaded it.
+    NestedRun run(*this);
+    run.environment(module_env->new_closure());
+    run.extension_store(std::make_unique<ExtensionStore>(start_span_));
+    run.parent(CssTree::ROOT);
+    run.rule_selector(std::nullopt);
+    run.media(std::nullopt, nullptr);
+    run.declaration(std::nullopt);
+    if (module_configuration) run.configuration(std::move(module_configuration));
+    run.flags(ContextFlags::MODULE_RESET, false);
+    TOVIN_TRY(visit_stylesheet(*stylesheet));
   }
-
-  current_parent = outer_parent;
-  enclosing_rule_selector = std::move(outer_rule_selector);
-  media_context = std::move(outer_media);
-  merged_media_sources = std::move(outer_media_sources);
-  enclosing_declaration = std::move(outer_declaration);
-  std::unique_ptr<ExtensionStore> module_store = std::exchange(extension_store, std::move(outer_store));
-  context.restore_bits(outer_context, kModuleClearedFlags);
-  if (outer_configuration) configuration = std::move(outer_configuration);
-  environment = std::move(outer_env);
 
   const Scopes& scopes = module_env->scopes();
   const ModuleList& forwarded = *module_env->forwarded_modules();
@@ -78,8 +60,8 @@ Result<Rc<Module>> Visitor::execute_module(StylesheetPtr stylesheet, Rc<Configur
       execute_member_view(scopes.global_mixins(), forwarded, &ModuleScope::mixins),
       execute_member_view(scopes.global_functions(), forwarded, &ModuleScope::functions),
   };
-  Rc<Module> module = Module::new_environment(std::move(module_env), std::move(module_store), std::move(scope));
-  module_cache.emplace(key, module);
+  Rc<Module> module = Module::new_environment(std::move(scope));
+  loader_.cache_module(key, module);
   return module;
 }
 

@@ -6,7 +6,8 @@
 
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/map_views.h"
@@ -39,8 +40,7 @@ MapViewPtr<V> forward_limited_view(const MapViewPtr<V>& view, const std::optiona
 // Adds the module's members to the members of the module being run. A forward with a prefix
 // or show/hide lists makes views of its own over the module; the module itself (which other
 // stylesheets may hold) is never changed.
-void forward_add_module(ModuleList& forwarded, const Rc<Module>& module, const AstForwardRule& rule,
-                        StylesheetPtr tree) {
+void forward_add_module(ModuleList& forwarded, const Rc<Module>& module, const AstForwardRule& rule) {
   const bool hides = rule.hidden_variables && !rule.hidden_variables->empty();
   const bool hides_callables = rule.hidden_mixins_and_functions && !rule.hidden_mixins_and_functions->empty();
   if (!rule.prefix && !rule.shown_variables && !rule.shown_mixins_and_functions && !hides && !hides_callables) {
@@ -60,7 +60,7 @@ void forward_add_module(ModuleList& forwarded, const Rc<Module>& module, const A
     scope.mixins = PrefixedMapView<Rc<const MixinCallable>>::make(scope.mixins, prefix);
     scope.functions = PrefixedMapView<Rc<const SassFunction>>::make(scope.functions, prefix);
   }
-  forwarded.modules.push_back(Module::new_forwarded(module, std::move(scope), &rule, std::move(tree)));
+  forwarded.modules.push_back(Module::new_forwarded(module, std::move(scope)));
 }
 
 // The configuration a @forward passes on: the one in force without the rule's prefix on the
@@ -86,20 +86,18 @@ Rc<Configuration> forward_adapted_configuration(const Configuration& outer, cons
 }  // namespace
 
 Result<StmtOutcome> Visitor::visit_forward(const AstForwardRule& rule) {
-  Rc<Configuration> adapted = forward_adapted_configuration(*configuration, rule);
-  // Forwarded into the environment the rule runs in; the rule lives in its stylesheet.
-  const Rc<ModuleList> forwarded = environment->forwarded_modules();
-  const StylesheetPtr tree = current_stylesheet;
+  Rc<Configuration> adapted = forward_adapted_configuration(*loader_.configuration(), rule);
+  // Forwarded into the environment the rule runs in.
+  const Rc<ModuleList> forwarded = run_.environment->forwarded_modules();
   auto forward = [&](const Rc<Module>& module) {
-    forward_add_module(*forwarded, module, rule, tree);
+    forward_add_module(*forwarded, module, rule);
     return ok_status();
   };
 
   if (rule.configuration.empty()) {
-    Rc<Configuration> outer = std::exchange(configuration, adapted);
-    Status loaded = load_module(rule.url, nullptr, rule.span, forward);
-    configuration = std::move(outer);
-    TOVIN_TRY(std::move(loaded));
+    NestedRun run(*this);
+    run.configuration(adapted);
+    TOVIN_TRY(load_module(rule.url, nullptr, rule.span, forward));
     return StmtOutcome();
   }
 
@@ -137,7 +135,7 @@ Result<StmtOutcome> Visitor::visit_forward(const AstForwardRule& rule) {
     if (!named_by_rule(entry.name, true)) passed_through.push_back(entry.name);
   }
   for (Identifier name : passed_through) values->remove(name);
-  TOVIN_TRY(check_unused_configuration(*new_configuration));
+  TOVIN_TRY(ModuleLoader::check_unused_configuration(*new_configuration));
   return StmtOutcome();
 }
 

@@ -6,7 +6,8 @@
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/nested_run.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/map_views.h"
 #include "evaluate/module/module.h"
@@ -50,41 +51,28 @@ Rc<Configuration> import_visible_variables(const Scopes& scopes) {
 }  // namespace
 
 Status Visitor::import_sass_stylesheet(const AstSassImport& import) {
-  // Each nested import runs a stylesheet, many native frames deep.
-  auto level = TOVIN_TRY(depth_guard.enter_weighted(import.span, 8));
-  std::string key;
-  StylesheetPtr stylesheet = TOVIN_TRY(load_stylesheet(import.url, import.span, &key));
-  // A stylesheet that is running already would import itself without end.
-  if (active_modules.contains(key)) {
-    return SassError::from_text("Module loop: this module is already being loaded.", import.span);
-  }
-  // Running it adds and removes its url as well; the key is removed by value afterwards.
-  active_modules.insert(key);
+  return loader_.load(import.url, import.span,
+                      [&](const StylesheetPtr& stylesheet, const std::string&) { return run_import(*stylesheet); });
+}
 
-  if (stylesheet->uses.empty() && stylesheet->forwards.empty()) {
-    TOVIN_TRY(visit_stylesheet(*stylesheet));
-    active_modules.erase(key);
-    return ok_status();
+Status Visitor::run_import(const Stylesheet& stylesheet) {
+  if (stylesheet.uses.empty() && stylesheet.forwards.empty()) {
+    return visit_stylesheet(stylesheet);
   }
 
-  const EnvironmentPtr importer = environment;
+  const EnvironmentPtr importer = run_.environment;
   const Rc<ModuleList> forwarded = importer->forwarded_modules();
   const size_t forwarded_before = forwarded->modules.size();
 
-  environment = importer->new_import_environment();
-  // Its CSS goes to the top level, with no enclosing rule for its selectors to nest in.
-  const CssTreeIdx outer_parent = std::exchange(current_parent, CssTree::ROOT);
-  std::optional<ExtendedSelector> outer_rule_selector = std::exchange(enclosing_rule_selector, std::nullopt);
-  Rc<Configuration> outer_configuration;
-  if (!stylesheet->forwards.empty()) {
-    outer_configuration = std::exchange(configuration, import_visible_variables(importer->scopes()));
+  {
+    // Its CSS goes to the top level, with no enclosing rule for its selectors to nest in.
+    NestedRun run(*this);
+    run.environment(importer->new_import_environment());
+    run.parent(CssTree::ROOT);
+    run.rule_selector(std::nullopt);
+    if (!stylesheet.forwards.empty()) run.configuration(import_visible_variables(importer->scopes()));
+    TOVIN_TRY(visit_stylesheet(stylesheet));
   }
-  Status run = visit_stylesheet(*stylesheet);
-  environment = importer;
-  TOVIN_TRY(std::move(run));
-  current_parent = outer_parent;
-  enclosing_rule_selector = std::move(outer_rule_selector);
-  if (outer_configuration) configuration = std::move(outer_configuration);
 
   // Only what this run forwarded is merged.
   std::vector<Rc<Module>>& forwarded_list = forwarded->modules;
@@ -133,7 +121,6 @@ Status Visitor::import_sass_stylesheet(const AstSassImport& import) {
     for (Identifier name : mixins.names()) scopes.remove_innermost_mixin(name);
   }
 
-  active_modules.erase(key);
   return ok_status();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// MapView: a module's members or configured values seen through a view.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -7,7 +7,6 @@
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
 #include "evaluate/module/map_views.h"
-#include "selector/extend/extension_store.h"
 #include "value/function.h"
 
 namespace tovin {
@@ -17,21 +16,14 @@ Module::~Module() = default;
 
 Rc<Module> Module::new_builtin() { return Rc<Module>(new Module(Kind::Builtin, ModuleScope::make_empty())); }
 
-Rc<Module> Module::new_forwarded(Rc<Module> inner, ModuleScope scope, const AstForwardRule* rule,
-                                 StylesheetPtr tree) {
+Rc<Module> Module::new_forwarded(Rc<Module> inner, ModuleScope scope) {
   Rc<Module> module(new Module(Kind::Forwarded, std::move(scope)));
   module->inner_ = std::move(inner);
-  module->forward_rule_ = rule;
-  module->forward_tree_ = std::move(tree);
   return module;
 }
 
-Rc<Module> Module::new_environment(Rc<Environment> environment, std::unique_ptr<ExtensionStore> extension_store,
-                                   ModuleScope scope) {
-  Rc<Module> module(new Module(Kind::Environment, std::move(scope)));
-  module->environment_ = std::move(environment);
-  module->extension_store_ = std::move(extension_store);
-  return module;
+Rc<Module> Module::new_environment(ModuleScope scope) {
+  return Rc<Module>(new Module(Kind::Environment, std::move(scope)));
 }
 
 Status Module::set_var(Identifier name, SourceSpan name_span, SassValue value) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <memory>
+// Module: what @use, @forward and @import make visible.
 #include <optional>
 #include <string_view>
 
@@ -15,7 +15,6 @@
 
 namespace tovin {
 
-class ExtensionStore;
 class NameSet;
 
 // What @use, @forward and @import make visible: members reached through the views of its
@@ -34,20 +33,13 @@ class Module final : public RcObject {
 
   // An empty built-in module.
   static Rc<Module> new_builtin();
-  // `inner` under the scope `scope` (views over inner's own scope); `rule` lives in `tree`.
-  static Rc<Module> new_forwarded(Rc<Module> inner, ModuleScope scope, const AstForwardRule* rule,
-                                  StylesheetPtr tree);
-  // The executed stylesheet's environment, the extensions it recorded and its members.
-  static Rc<Module> new_environment(Rc<Environment> environment, std::unique_ptr<ExtensionStore> extension_store,
-                                    ModuleScope scope);
+  // `inner` under the scope `scope` (views over inner's own scope).
+  static Rc<Module> new_forwarded(Rc<Module> inner, ModuleScope scope);
+  // An executed stylesheet: the views of its members, which hold what they show.
+  static Rc<Module> new_environment(ModuleScope scope);
 
   Kind kind() const { return kind_; }
   const ModuleScope& scope() const { return scope_; }
-  // Set for Kind::Environment.
-  const Rc<Environment>& environment() const { return environment_; }
-  ExtensionStore* extension_store() const { return extension_store_.get(); }
-  // Set for Kind::Forwarded.
-  const AstForwardRule* forward_rule() const { return forward_rule_; }
 
   std::optional<SassValue> get_var(Identifier name) const { return scope_.variables->get(name); }
   std::optional<Rc<const SassFunction>> get_fn(Identifier name) const { return scope_.functions->get(name); }
@@ -75,10 +67,6 @@ class Module final : public RcObject {
   ModuleScope scope_;
   // The module this one presents (Forwarded, Shadowed); kept alive here.
   Rc<Module> inner_;
-  Rc<Environment> environment_;
-  std::unique_ptr<ExtensionStore> extension_store_;
-  const AstForwardRule* forward_rule_ = nullptr;
-  StylesheetPtr forward_tree_;
 };
 
 using ModulePtr = Rc<Module>;

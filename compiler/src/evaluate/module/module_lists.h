@@ -1,4 +1,5 @@
 #pragma once
+// The module lists and namespace tables that environments share.
 #include <vector>
 
 #include "evaluate/scope_map.h"

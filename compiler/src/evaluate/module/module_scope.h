@@ -1,4 +1,5 @@
 #pragma once
+// ModuleScope: the members a module exposes, one view per kind.
 #include "evaluate/module/map_view.h"
 #include "utils/rc.h"
 #include "value/sass_value.h"

@@ -7,7 +7,7 @@
 
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
-#include "evaluate/visitor.h"
+#include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/module.h"
@@ -69,10 +69,10 @@ Result<StmtOutcome> Visitor::visit_use(const AstUseRule& rule) {
     while (text.starts_with("sass:")) text.remove_prefix(5);
     ns = Identifier::from_text(text);
   }
-  const EnvironmentPtr env = environment;
+  const EnvironmentPtr env = run_.environment;
   TOVIN_TRY(load_module(rule.url, use_configuration, rule.span,
                         [&](const Rc<Module>& module) { return use_add_module(*env, ns, rule.span, module); }));
-  TOVIN_TRY(check_unused_configuration(*use_configuration));
+  TOVIN_TRY(ModuleLoader::check_unused_configuration(*use_configuration));
   return StmtOutcome();
 }
 
