@@ -8,6 +8,7 @@
 #include "error/result.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"
+#include "utils/utf8.h"
 
 namespace tovin {
 
@@ -103,6 +104,54 @@ class ParserBase {
   Result<uint32_t> expect_hex_digit();
   bool next_is_hex_digit() const { return is_hex_digit(lexer_.peek()); }
 
+  // ---- Quoted strings and url( bodies ------------------------------------------------------
+  // The readers below give what they read to an `Out`: add_char(c) takes a character, text()
+  // the text to append an escape to. An InterpolationBuffer is one; TextSink and SkipSink
+  // adapt a std::string and nothing.
+  struct TextSink {
+    std::string& out;
+    void add_char(uint32_t c) { append_utf8(out, c); }
+    std::string& text() { return out; }
+  };
+  struct SkipSink {
+    void add_char(uint32_t) {}
+  };
+  // What ended a run of a quoted string or of a url( body.
+  enum class RunEnd : uint8_t {
+    Closed,         // past the closing quote or ")" (a body's ")" given to out)
+    Interpolation,  // at "#{", when the reader was asked to stop there
+    NotPlain,       // at what a plain url( body cannot hold
+  };
+
+  // Reads a quoted string from after its opening quote: each character of its content, escapes
+  // resolved, and a backslash before a newline continuing the line. A newline or the end is
+  // "Expected <quote>.".
+  template <class Out>
+  Result<RunEnd> quoted_string_run(uint32_t quote, bool interpolation, Out& out);
+  // A quoted string without interpolation, at its opening quote: its content. Anything but a
+  // quote there is "Expected string." after that character.
+  Result<std::string> parse_plain_string();
+  // The quoted string at the cursor, read as parse_plain_string does, appended as written
+  // (quotes and escapes included).
+  Status scan_quoted_string(std::string& out);
+
+  // Reads a url( body from after the whitespace that follows "(": "!", "#", "%", "&", "*" to
+  // "~" and every non-ASCII character as they are, escapes as text (not at an identifier
+  // start). Whitespace (and comments, when `comments`) must be followed by ")".
+  template <class Out>
+  Result<RunEnd> url_body_run(bool comments, bool interpolation, Out& out);
+  // At "u" or "U": when "url(" follows as a whole identifier (any case, escapes allowed) and a
+  // plain body, appends "url(" + body + ")" with the body's whitespace trimmed; else the cursor
+  // goes back and nothing is appended. Whitespace after "(" skips comments; `comments_in_body`
+  // says whether whitespace inside the body does.
+  Result<bool> scan_plain_url(std::string& out, bool comments_in_body);
+
+  // A declaration value without interpolation, appended to out up to the ")", "]", "}" or ";"
+  // that no bracket of its own opened (or the end): runs of blanks collapsed to their last
+  // character (a newline and what follows it kept), comments and quoted strings as written,
+  // url( bodies trimmed. Brackets nest without recursion, so deep nesting costs no stack.
+  Status plain_declaration_value(std::string& out, bool comments_in_urls);
+
  protected:
   // 'expected "x".' at the current character.
   ErrorPtr expected_char_error(uint32_t ch) const;
@@ -119,5 +168,60 @@ class ParserBase {
   // whitespace() from a "/" on.
   Status whitespace_and_comments();
 };
+
+template <class Out>
+Result<ParserBase::RunEnd> ParserBase::quoted_string_run(uint32_t quote, bool interpolation, Out& out) {
+  while (true) {
+    const uint32_t c = lexer_.peek();
+    if (c == quote) {
+      lexer_.next();
+      return RunEnd::Closed;
+    }
+    if (c == '\n' || c == kEndOfInput) return unterminated_string(quote);
+    if (c == '\\') {
+      if (lexer_.peek_n(1) == '\n') {
+        // A line continuation.
+        lexer_.next();
+        lexer_.next();
+      } else {
+        out.add_char(TOVIN_TRY(escape_char()));
+      }
+      continue;
+    }
+    if (c == '#' && interpolation && lexer_.peek_n(1) == '{') return RunEnd::Interpolation;
+    lexer_.next();
+    out.add_char(c);
+  }
+}
+
+template <class Out>
+Result<ParserBase::RunEnd> ParserBase::url_body_run(bool comments, bool interpolation, Out& out) {
+  while (true) {
+    const uint32_t c = lexer_.peek();
+    if (c == ')') {
+      lexer_.next();
+      out.add_char(')');
+      return RunEnd::Closed;
+    }
+    if (c == '\\') {
+      TOVIN_TRY(parse_escape_into(out.text(), false));
+    } else if (c == '#' && interpolation && lexer_.peek_n(1) == '{') {
+      return RunEnd::Interpolation;
+    } else if (c == '!' || c == '#' || c == '%' || c == '&' || (c >= '*' && c <= '~') ||
+               (c >= 0x80 && c != kEndOfInput)) {
+      lexer_.next();
+      out.add_char(c);
+    } else if (is_whitespace(c)) {
+      if (comments) {
+        TOVIN_TRY(whitespace());
+      } else {
+        whitespace_without_comments();
+      }
+      if (!lexer_.next_is(')')) return RunEnd::NotPlain;
+    } else {
+      return RunEnd::NotPlain;
+    }
+  }
+}
 
 }  // namespace tovin

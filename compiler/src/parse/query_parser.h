@@ -45,8 +45,6 @@ class QueryParser : public ParserBase {
   Status parse_condition_sequence(std::string_view word, std::vector<std::string>& out);
 
  private:
-  Status scan_quoted_string(std::string& out);
-  Result<bool> try_url_contents(std::string& out);
   Result<std::string> parse_keyframe_selector();
 };
 

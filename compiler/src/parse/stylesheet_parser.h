@@ -88,8 +88,6 @@ class StylesheetParser : public ValueParser {
   Status expect_statement_separator();
   // Reads the rule's value and fails with "This at-rule is not allowed here." from start.
   ErrorPtr disallowed_at_rule(uint32_t start);
-  // A quoted string without interpolation, as text.
-  Result<std::string> parse_plain_string();
   // Raw text with interpolation up to "!", ";", "{", "}" or the end: selectors, unknown
   // at-rule values. omit_comments drops the comments.
   Result<Interpolation> almost_any_value(bool omit_comments = false);
