@@ -156,6 +156,9 @@ class StylesheetParser : public ValueParser {
   Result<AstStmt> parse_mixin_rule(uint32_t start);
   Result<AstStmt> parse_include_rule(uint32_t start);
   Result<AstStmt> parse_content_rule(uint32_t start);
+  // After the name of an @include or after @content: whitespace, then the arguments, or none
+  // spanning the empty text where they would start.
+  Result<ArgumentInvocation> parse_mixin_arguments();
   Result<AstStmt> parse_use_rule(uint32_t start);
   Result<AstStmt> parse_forward_rule(uint32_t start);
   Result<AstStmt> parse_import_rule(uint32_t start);
