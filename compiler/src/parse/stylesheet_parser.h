@@ -210,8 +210,6 @@ class StylesheetParser : public ValueParser {
   Result<Interpolation> parse_style_rule_selector();
   // "$" and a name, rejected in plain CSS.
   ErrorPtr plain_css_variable_declaration();
-  // An error for a rule whose parser is not built yet, spanning from start.
-  ErrorPtr not_supported_yet(std::string_view rule, uint32_t start) const;
 
   // The indented syntax's forms of the statement primitives (parse/sass/).
   Result<AstBody> parse_indented_top_level();
