@@ -1,8 +1,7 @@
 #pragma once
-#include <cassert>
+// The expression handle of the syntax tree and the kinds it holds.
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "ast/forward.h"
 #include "ast/tree_handle.h"

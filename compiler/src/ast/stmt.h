@@ -1,4 +1,5 @@
 #pragma once
+// The statement handle of the syntax tree, its kinds, and bodies of statements.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>

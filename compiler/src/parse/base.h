@@ -1,4 +1,5 @@
 #pragma once
+// The character-level readers that every parser shares (ParserBase).
 #include <cstdint>
 #include <string>
 #include <string_view>

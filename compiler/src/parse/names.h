@@ -1,4 +1,5 @@
 #pragma once
+// Name tests the parsers share: vendor prefixes, private members, colour names.
 #include <optional>
 #include <string_view>
 

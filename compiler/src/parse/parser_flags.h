@@ -1,4 +1,5 @@
 #pragma once
+// The context flags of one parse.
 #include <cstdint>
 
 #include "source/input_syntax.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The parser of evaluated @media, @at-root and @keyframes preludes.
 #include <string>
 #include <string_view>
 #include <vector>

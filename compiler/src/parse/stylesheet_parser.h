@@ -1,9 +1,11 @@
 #pragma once
-// The statement parser of SCSS, the indented syntax and plain CSS: the top level, statement
-// dispatch, at-rules, style rules, declarations, child blocks, control flow, callables and
-// module rules. Expressions come from the ValueParser it extends; @supports conditions,
-// @media queries and import modifiers from the readers of parse/conditions/. Where the
-// syntaxes differ, methods test syntax(); the indented forms live in parse/sass/.
+// The statement parser of SCSS, the indented syntax and plain CSS.
+//
+// It reads the top level, statement dispatch, at-rules, style rules, declarations, child
+// blocks, control flow, callables and module rules. Expressions come from the ValueParser it
+// extends; @supports conditions, @media queries and import modifiers from the readers of
+// parse/conditions/. Where the syntaxes differ, methods test syntax(); the indented forms live
+// in parse/sass/.
 #include <cassert>
 #include <cstdint>
 #include <initializer_list>

@@ -1,4 +1,5 @@
 #pragma once
+// Pseudo-class and pseudo-element selectors.
 #include <cstdint>
 #include <optional>
 #include <string>

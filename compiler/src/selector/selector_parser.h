@@ -1,4 +1,5 @@
 #pragma once
+// The parser of evaluated selector text.
 #include <cstdint>
 #include <string>
 #include <string_view>
