@@ -124,8 +124,9 @@ class ParserBase {
     NotPlain,       // at what a plain url( body cannot hold
   };
 
-  // Reads a quoted string from after its opening quote: each character of its content, escapes
-  // resolved, and a backslash before a newline continuing the line. A newline or the end is
+  // Reads a quoted string from after its opening quote, giving out each character of its
+  // content with escapes resolved (a backslash before a newline continues the line). Ends past
+  // the closing quote, or with `interpolation` at "#{". A newline or the end is
   // "Expected <quote>.".
   template <class Out>
   Result<RunEnd> quoted_string_run(uint32_t quote, bool interpolation, Out& out);
@@ -136,9 +137,10 @@ class ParserBase {
   // (quotes and escapes included).
   Status scan_quoted_string(std::string& out);
 
-  // Reads a url( body from after the whitespace that follows "(": "!", "#", "%", "&", "*" to
-  // "~" and every non-ASCII character as they are, escapes as text (not at an identifier
-  // start). Whitespace (and comments, when `comments`) must be followed by ")".
+  // Reads a url( body from after the whitespace that follows "(", giving out "!", "#", "%",
+  // "&", "*" to "~" and every non-ASCII character as they are and escapes as text (not at an
+  // identifier start). Whitespace (and comments, when `comments`) must be followed by ")".
+  // Ends past the ")", with `interpolation` at "#{", or at anything else (NotPlain).
   template <class Out>
   Result<RunEnd> url_body_run(bool comments, bool interpolation, Out& out);
   // At "u" or "U": when "url(" follows as a whole identifier (any case, escapes allowed) and a
