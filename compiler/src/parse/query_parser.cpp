@@ -1,5 +1,6 @@
 #include "parse/query_parser.h"
 
+#include "parse/names.h"
 #include "utils/chars.h"
 
 namespace tovin {
@@ -8,15 +9,6 @@ namespace {
 
 void ascii_lowercase(std::string& text) {
   for (char& c : text) c = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(c)));
-}
-
-// `word` is lower case.
-bool is_word(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (ascii_to_lower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(word[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -55,7 +47,7 @@ Result<MediaQuery> QueryParser::parse_media_query() {
   }
 
   std::string first = TOVIN_TRY(parse_identifier());
-  if (is_word(first, "not")) {
+  if (equals_ignoring_ascii_case(first, "not")) {
     TOVIN_TRY(expect_whitespace());
     if (!looking_at_identifier()) {
       // "not (color)" negates a condition; "not screen" is a modifier and a type.
@@ -71,7 +63,7 @@ Result<MediaQuery> QueryParser::parse_media_query() {
   }
 
   std::string second = TOVIN_TRY(parse_identifier());
-  if (is_word(second, "and")) {
+  if (equals_ignoring_ascii_case(second, "and")) {
     TOVIN_TRY(expect_whitespace());
     query.media_type = std::move(first);
   } else {
