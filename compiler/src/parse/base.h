@@ -106,16 +106,18 @@ class ParserBase {
   bool next_is_hex_digit() const { return is_hex_digit(lexer_.peek()); }
 
   // ---- Quoted strings and url( bodies ------------------------------------------------------
-  // The readers below give what they read to an `Out`: add_char(c) takes a character, text()
-  // the text to append an escape to. An InterpolationBuffer is one; TextSink and SkipSink
-  // adapt a std::string and nothing.
+  // The readers below give what they read to an `Out`: add_char(c) takes a character,
+  // add_string(s) a run of them, text() the text to append an escape to. An
+  // InterpolationBuffer is one; TextSink and SkipSink adapt a std::string and nothing.
   struct TextSink {
     std::string& out;
     void add_char(uint32_t c) { append_utf8(out, c); }
+    void add_string(std::string_view run) { out += run; }
     std::string& text() { return out; }
   };
   struct SkipSink {
     void add_char(uint32_t) {}
+    void add_string(std::string_view) {}
   };
   // What ended a run of a quoted string or of a url( body.
   enum class RunEnd : uint8_t {
@@ -174,7 +176,21 @@ class ParserBase {
 
 template <class Out>
 Result<ParserBase::RunEnd> ParserBase::quoted_string_run(uint32_t quote, bool interpolation, Out& out) {
+  const std::string_view source = lexer_.text();
   while (true) {
+    // The bytes up to one that ends the string, starts an escape, an interpolation or a line
+    // break are its characters as they are (the source is well-formed UTF-8): one run.
+    const uint32_t run = lexer_.cursor();
+    uint32_t at = run;
+    while (at < source.size()) {
+      const char b = source[at];
+      if (b == static_cast<char>(quote) || b == '\\' || b == '#' || b == '\n' || b == '\r' || b == '\f') break;
+      ++at;
+    }
+    if (at != run) {
+      out.add_string(source.substr(run, at - run));
+      lexer_.set_cursor(at);
+    }
     const uint32_t c = lexer_.peek();
     if (c == quote) {
       lexer_.next();
