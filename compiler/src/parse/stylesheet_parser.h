@@ -160,7 +160,8 @@ class StylesheetParser : public ValueParser {
   Result<AstStmt> parse_content_rule(uint32_t start);
   // After the name of an @include or after @content: whitespace, then the arguments, or none
   // spanning the empty text where they would start.
-  Result<ArgumentInvocation> parse_mixin_arguments();
+  // Inlined: a call of its own would copy the arguments back out at every @include.
+  [[gnu::always_inline]] inline Result<ArgumentInvocation> parse_mixin_arguments();
   Result<AstStmt> parse_use_rule(uint32_t start);
   Result<AstStmt> parse_forward_rule(uint32_t start);
   Result<AstStmt> parse_import_rule(uint32_t start);
