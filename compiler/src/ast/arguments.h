@@ -1,4 +1,5 @@
 #pragma once
+// The arguments of a call and the parameters of a callable, as the parser reads them.
 #include <optional>
 #include <string>
 #include <utility>

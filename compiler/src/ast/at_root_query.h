@@ -1,4 +1,5 @@
 #pragma once
+// The evaluated query of an @at-root rule.
 #include <set>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// A colour literal of the syntax tree: its channels as bytes and the text it was written as.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// Writers for the debug texts of syntax-tree records.
 #include <charconv>
 #include <cstddef>
 #include <optional>

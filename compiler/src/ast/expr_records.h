@@ -1,4 +1,5 @@
 #pragma once
+// The records behind the expression kinds.
 #include <optional>
 #include <string>
 #include <utility>

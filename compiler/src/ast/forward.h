@@ -1,5 +1,4 @@
 #pragma once
-
 // Names of the syntax-tree types, for headers that only refer to them.
 namespace tovin {
 

@@ -1,4 +1,5 @@
 #pragma once
+// Interpolated text of the syntax tree: literal text and expressions, part by part.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
-#include <cstdint>
+// The builder of interpolations, over scratch stacks that one parse shares.
+#include <cassert>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>

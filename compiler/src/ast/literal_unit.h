@@ -1,4 +1,5 @@
 #pragma once
+// The unit of a number literal as the parser read it.
 #include <string>
 
 #include "interner/interner.h"

@@ -1,4 +1,5 @@
 #pragma once
+// A syntax-tree node paired with the span it was written at.
 #include <string>
 
 #include "source/source_span.h"

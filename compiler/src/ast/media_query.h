@@ -1,4 +1,5 @@
 #pragma once
+// A media query after evaluation, with the equality and hash of query lists.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,5 @@
 #pragma once
+// An optional expression that is as small as an expression.
 #include <cassert>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// A 4-byte-aligned field, so that tree records pack without padding.
 #include <cstring>
 #include <type_traits>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The statement handle of the syntax tree, its kinds, and bodies of statements.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -6,79 +7,56 @@
 #include <string>
 
 #include "ast/forward.h"
-#include "ast/tagged_record.h"
-#include "utils/arena.h"
+#include "ast/tree_handle.h"
 
 namespace tovin {
 
-// One statement of the syntax tree, one of 25 kinds: the kind and a pointer to its record
-// (in one word where the platform allows, see TaggedRecord),
-// which lives in the arena of the tree's stylesheet and never changes. Copying a statement
-// copies the handle; it is valid while the arena lives, so whatever keeps one beyond the
-// parse (a closure's declaration, a content block, a cached module) keeps the stylesheet's
+// The kinds of statement.
+enum class AstStmtKind : uint8_t {
+  If,
+  For,
+  Return,
+  RuleSet,
+  Style,
+  Each,
+  Media,
+  Include,
+  While,
+  VariableDecl,
+  LoudComment,
+  SilentComment,
+  FunctionDecl,
+  Mixin,
+  ContentRule,
+  Warn,
+  UnknownAtRule,
+  ErrorRule,
+  Extend,
+  AtRootRule,
+  Debug,
+  ImportRule,
+  Use,
+  Forward,
+  Supports,
+};
+
+// The kind whose record is R.
+template <class R>
+struct StmtKindOf;
+
+// One statement of the syntax tree, one of 25 kinds, as a TreeHandle. Whatever keeps one beyond
+// the parse (a closure's declaration, a content block, a cached module) keeps the stylesheet's
 // `StylesheetPtr` beside it.
-class AstStmt {
+class AstStmt : public TreeHandle<AstStmt, AstStmtKind, StmtKindOf> {
+  using Base = TreeHandle<AstStmt, AstStmtKind, StmtKindOf>;
+
  public:
-  enum class Kind : uint8_t {
-    If,
-    For,
-    Return,
-    RuleSet,
-    Style,
-    Each,
-    Media,
-    Include,
-    While,
-    VariableDecl,
-    LoudComment,
-    SilentComment,
-    FunctionDecl,
-    Mixin,
-    ContentRule,
-    Warn,
-    UnknownAtRule,
-    ErrorRule,
-    Extend,
-    AtRootRule,
-    Debug,
-    ImportRule,
-    Use,
-    Forward,
-    Supports,
-  };
-
-  // The record of kind R copied into the arena.
-  template <class R>
-  static AstStmt make(Arena& arena, const R& record);
-  // A record already stored where the tree lives.
-  template <class R>
-  static AstStmt of(const R* record);
-
-  Kind kind() const { return handle_.kind(); }
-
-  // The record of kind R, or null when the statement is of another kind.
-  template <class R>
-  const R* get_if() const;
-  // The record of kind R; the statement must be of that kind.
-  template <class R>
-  const R& get() const {
-    const R* p = get_if<R>();
-    assert(p);
-    return *p;
-  }
-  template <class R>
-  bool is() const {
-    return get_if<R>() != nullptr;
-  }
-
   void write_debug(std::string& out) const;
 
  private:
+  friend Base;
   friend class AstBody;
-  AstStmt(Kind kind, const void* record) : handle_(kind, record) {}
-  constexpr AstStmt(Kind kind, std::nullptr_t) : handle_(kind, nullptr) {}
-
-  TaggedRecord<Kind> handle_;
+  using Base::Base;
 };
 
 // A list of statements in source order, as small as a statement: most bodies hold one
@@ -149,10 +127,6 @@ class AstBody {
   AstStmt head_;
 };
 
-// The kind whose record is R.
-template <class R>
-struct StmtKindOf;
-
 #define TOVIN_STMT_KIND(Record, KindName) \
   template <>                             \
   struct StmtKindOf<Record> {             \
@@ -184,21 +158,5 @@ TOVIN_STMT_KIND(AstUseRule, Use)
 TOVIN_STMT_KIND(AstForwardRule, Forward)
 TOVIN_STMT_KIND(AstSupportsRule, Supports)
 #undef TOVIN_STMT_KIND
-
-template <class R>
-AstStmt AstStmt::make(Arena& arena, const R& record) {
-  return AstStmt(StmtKindOf<R>::kind, arena.make<R>(record));
-}
-
-template <class R>
-AstStmt AstStmt::of(const R* record) {
-  assert(record);
-  return AstStmt(StmtKindOf<R>::kind, record);
-}
-
-template <class R>
-const R* AstStmt::get_if() const {
-  return kind() == StmtKindOf<R>::kind ? static_cast<const R*>(handle_.record()) : nullptr;
-}
 
 }  // namespace tovin

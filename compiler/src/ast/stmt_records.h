@@ -1,4 +1,5 @@
 #pragma once
+// The records behind the statement kinds.
 #include <cassert>
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,5 @@
 #pragma once
+// A parsed stylesheet: the arena that owns its tree, and its top-level statements.
 #include <cstddef>
 #include <cstdint>
 #include <string>

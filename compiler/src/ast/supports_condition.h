@@ -1,4 +1,5 @@
 #pragma once
+// The parsed condition of @supports and of the supports() import modifier.
 #include <cstdint>
 #include <optional>
 #include <string>

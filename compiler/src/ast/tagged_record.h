@@ -1,4 +1,5 @@
 #pragma once
+// A tree record's kind and address packed into one handle.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>

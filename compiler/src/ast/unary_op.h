@@ -1,4 +1,5 @@
 #pragma once
+// The prefix operators of expressions.
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The byte-offset cursor over a source text that every parser reads through.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "parse/base.h"
 
+#include <vector>
+
 #include "error/sass_error.h"
 #include "utils/utf8.h"
 
@@ -330,6 +332,125 @@ Result<uint32_t> ParserBase::expect_hex_digit() {
   if (!is_hex_digit(c)) return error_here("Expected hex digit.");
   lexer_.next();
   return hex_char_value(c);
+}
+
+Result<std::string> ParserBase::parse_plain_string() {
+  const uint32_t quote = lexer_.next();
+  if (quote != '"' && quote != '\'') return error_here("Expected string.");
+  std::string text;
+  TextSink out{text};
+  TOVIN_TRY(quoted_string_run(quote, false, out));
+  return text;
+}
+
+Status ParserBase::scan_quoted_string(std::string& out) {
+  const uint32_t start = lexer_.cursor();
+  const uint32_t quote = lexer_.next();
+  SkipSink skip;
+  TOVIN_TRY(quoted_string_run(quote, false, skip));
+  lexer_.append_raw_text(out, start);
+  return ok_status();
+}
+
+Result<bool> ParserBase::scan_plain_url(std::string& out, bool comments_in_body) {
+  const uint32_t start = lexer_.cursor();
+  if (TOVIN_TRY(scan_identifier("url")) && scan_char('(')) {
+    TOVIN_TRY(whitespace());
+    std::string url = "url(";
+    TextSink body{url};
+    if (TOVIN_TRY(url_body_run(comments_in_body, false, body)) == RunEnd::Closed) {
+      out += url;
+      return true;
+    }
+  }
+  lexer_.set_cursor(start);
+  return false;
+}
+
+Status ParserBase::plain_declaration_value(std::string& buffer, bool comments_in_urls) {
+  // The closing brackets still expected, innermost last. Kept here rather than on the call
+  // stack, so deeply nested brackets cost memory, not stack.
+  std::vector<uint32_t> brackets;
+  bool wrote_newline = false;
+  while (true) {
+    uint32_t c = lexer_.peek();
+    switch (c) {
+      case ' ':
+      case '\t':
+        // Runs of blanks collapse to their last character, except after a newline.
+        lexer_.next();
+        if (wrote_newline || !is_css_whitespace(lexer_.peek())) append_utf8(buffer, c);
+        continue;
+      case '\n':
+        lexer_.next();
+        if (!wrote_newline) buffer += '\n';
+        wrote_newline = true;
+        continue;
+      case '"':
+      case '\'':
+        TOVIN_TRY(scan_quoted_string(buffer));
+        break;
+      case '#':
+        // Interpolation has been evaluated away: "#{" here reads as an identifier that cannot
+        // start.
+        if (lexer_.peek_n(1) == '{') return error_here("Expected identifier.");
+        lexer_.next();
+        buffer += '#';
+        break;
+      case '(':
+      case '[':
+      case '{':
+        lexer_.next();
+        buffer += static_cast<char>(c);
+        brackets.push_back(c == '(' ? ')' : c == '[' ? ']' : '}');
+        break;
+      case ')':
+      case ']':
+      case '}': {
+        if (brackets.empty()) return ok_status();
+        uint32_t expected = brackets.back();
+        brackets.pop_back();
+        buffer += static_cast<char>(c);
+        TOVIN_TRY(expect_char(expected));
+        break;
+      }
+      case '/':
+        if (lexer_.peek_n(1) == '*') {
+          buffer += TOVIN_TRY(loud_comment_text());
+        } else {
+          lexer_.next();
+          buffer += '/';
+        }
+        break;
+      case ';':
+        if (brackets.empty()) return ok_status();
+        lexer_.next();
+        buffer += ';';
+        break;
+      case 'u':
+      case 'U':
+        if (!TOVIN_TRY(scan_plain_url(buffer, comments_in_urls))) {
+          lexer_.next();
+          append_utf8(buffer, c);
+        }
+        break;
+      case '\\':
+        TOVIN_TRY(parse_escape_into(buffer, true));
+        break;
+      case kEndOfInput:
+        if (brackets.empty()) return ok_status();
+        return expect_char(brackets.back());
+      default:
+        if (looking_at_identifier()) {
+          buffer += TOVIN_TRY(parse_identifier());
+        } else {
+          lexer_.next();
+          append_utf8(buffer, c);
+        }
+        break;
+    }
+    wrote_newline = false;
+  }
 }
 
 ErrorPtr ParserBase::error_here(std::string_view message) const {

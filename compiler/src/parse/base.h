@@ -1,4 +1,5 @@
 #pragma once
+// The character-level readers that every parser shares (ParserBase).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "error/result.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"
+#include "utils/utf8.h"
 
 namespace tovin {
 
@@ -103,6 +105,58 @@ class ParserBase {
   Result<uint32_t> expect_hex_digit();
   bool next_is_hex_digit() const { return is_hex_digit(lexer_.peek()); }
 
+  // ---- Quoted strings and url( bodies ------------------------------------------------------
+  // The readers below give what they read to an `Out`: add_char(c) takes a character,
+  // add_string(s) a run of them, text() the text to append an escape to. An
+  // InterpolationBuffer is one; TextSink and SkipSink adapt a std::string and nothing.
+  struct TextSink {
+    std::string& out;
+    void add_char(uint32_t c) { append_utf8(out, c); }
+    void add_string(std::string_view run) { out += run; }
+    std::string& text() { return out; }
+  };
+  struct SkipSink {
+    void add_char(uint32_t) {}
+    void add_string(std::string_view) {}
+  };
+  // What ended a run of a quoted string or of a url( body.
+  enum class RunEnd : uint8_t {
+    Closed,         // past the closing quote or ")" (a body's ")" given to out)
+    Interpolation,  // at "#{", when the reader was asked to stop there
+    NotPlain,       // at what a plain url( body cannot hold
+  };
+
+  // Reads a quoted string from after its opening quote, giving out each character of its
+  // content with escapes resolved (a backslash before a newline continues the line). Ends past
+  // the closing quote, or with `interpolation` at "#{". A newline or the end is
+  // "Expected <quote>.".
+  template <class Out>
+  Result<RunEnd> quoted_string_run(uint32_t quote, bool interpolation, Out& out);
+  // A quoted string without interpolation, at its opening quote: its content. Anything but a
+  // quote there is "Expected string." after that character.
+  Result<std::string> parse_plain_string();
+  // The quoted string at the cursor, read as parse_plain_string does, appended as written
+  // (quotes and escapes included).
+  Status scan_quoted_string(std::string& out);
+
+  // Reads a url( body from after the whitespace that follows "(", giving out "!", "#", "%",
+  // "&", "*" to "~" and every non-ASCII character as they are and escapes as text (not at an
+  // identifier start). Whitespace (and comments, when `comments`) must be followed by ")".
+  // Ends past the ")", with `interpolation` at "#{", or at anything else (NotPlain).
+  template <class Out>
+  Result<RunEnd> url_body_run(bool comments, bool interpolation, Out& out);
+  // At "u" or "U": when "url(" follows as a whole identifier (any case, escapes allowed) and a
+  // plain body, appends "url(" + body + ")" with the body's whitespace trimmed; else the cursor
+  // goes back and nothing is appended. Whitespace after "(" skips comments; `comments_in_body`
+  // says whether whitespace inside the body does.
+  Result<bool> scan_plain_url(std::string& out, bool comments_in_body);
+
+  // A declaration value without interpolation, appended to out up to the ")", "]", "}" or ";"
+  // that no bracket of its own opened (or the end): runs of blanks collapsed to their last
+  // character (a newline and what follows it kept), comments and quoted strings as written,
+  // url( bodies trimmed. Brackets nest without recursion, so deep nesting costs no stack.
+  Status plain_declaration_value(std::string& out, bool comments_in_urls);
+
  protected:
   // 'expected "x".' at the current character.
   ErrorPtr expected_char_error(uint32_t ch) const;
@@ -119,5 +173,74 @@ class ParserBase {
   // whitespace() from a "/" on.
   Status whitespace_and_comments();
 };
+
+template <class Out>
+Result<ParserBase::RunEnd> ParserBase::quoted_string_run(uint32_t quote, bool interpolation, Out& out) {
+  const std::string_view source = lexer_.text();
+  while (true) {
+    // The bytes up to one that ends the string, starts an escape, an interpolation or a line
+    // break are its characters as they are (the source is well-formed UTF-8): one run.
+    const uint32_t run = lexer_.cursor();
+    uint32_t at = run;
+    while (at < source.size()) {
+      const char b = source[at];
+      if (b == static_cast<char>(quote) || b == '\\' || b == '#' || b == '\n' || b == '\r' || b == '\f') break;
+      ++at;
+    }
+    if (at != run) {
+      out.add_string(source.substr(run, at - run));
+      lexer_.set_cursor(at);
+    }
+    const uint32_t c = lexer_.peek();
+    if (c == quote) {
+      lexer_.next();
+      return RunEnd::Closed;
+    }
+    if (c == '\n' || c == kEndOfInput) return unterminated_string(quote);
+    if (c == '\\') {
+      if (lexer_.peek_n(1) == '\n') {
+        // A line continuation.
+        lexer_.next();
+        lexer_.next();
+      } else {
+        out.add_char(TOVIN_TRY(escape_char()));
+      }
+      continue;
+    }
+    if (c == '#' && interpolation && lexer_.peek_n(1) == '{') return RunEnd::Interpolation;
+    lexer_.next();
+    out.add_char(c);
+  }
+}
+
+template <class Out>
+Result<ParserBase::RunEnd> ParserBase::url_body_run(bool comments, bool interpolation, Out& out) {
+  while (true) {
+    const uint32_t c = lexer_.peek();
+    if (c == ')') {
+      lexer_.next();
+      out.add_char(')');
+      return RunEnd::Closed;
+    }
+    if (c == '\\') {
+      TOVIN_TRY(parse_escape_into(out.text(), false));
+    } else if (c == '#' && interpolation && lexer_.peek_n(1) == '{') {
+      return RunEnd::Interpolation;
+    } else if (c == '!' || c == '#' || c == '%' || c == '&' || (c >= '*' && c <= '~') ||
+               (c >= 0x80 && c != kEndOfInput)) {
+      lexer_.next();
+      out.add_char(c);
+    } else if (is_whitespace(c)) {
+      if (comments) {
+        TOVIN_TRY(whitespace());
+      } else {
+        whitespace_without_comments();
+      }
+      if (!lexer_.next_is(')')) return RunEnd::NotPlain;
+    } else {
+      return RunEnd::NotPlain;
+    }
+  }
+}
 
 }  // namespace tovin

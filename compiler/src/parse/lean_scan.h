@@ -1,8 +1,10 @@
 #pragma once
-// Byte scans behind the parsers' lean paths: they find where a common, plain construct ends
-// in the source bytes, so that its text can be taken as it is, or report that the construct
-// needs the full reader. A plain construct's text equals its bytes: no escape, interpolation,
-// comment, quote or CR/FF newline (which reads as LF) in it.
+// Byte scans behind the parsers' lean paths.
+//
+// They find where a common, plain construct ends in the source bytes, so that its text can be
+// taken as it is, or report that the construct needs the full reader. A plain construct's
+// text equals its bytes: no escape, interpolation, comment, quote or CR/FF newline (which reads
+// as LF) in it.
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// A cache of the interned keys of the names one parse has met lately.
 #include <bit>
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,7 @@
 #include "parse/names.h"
 
+#include "utils/chars.h"
+
 namespace tovin {
 
 std::string_view strip_vendor_prefix(std::string_view name) {
@@ -7,6 +9,14 @@ std::string_view strip_vendor_prefix(std::string_view name) {
   size_t dash = name.find('-', 2);
   if (dash == std::string_view::npos) return name;
   return name.substr(dash + 1);
+}
+
+bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (ascii_to_lower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(lower[i])) return false;
+  }
+  return true;
 }
 
 bool is_private_member_name(std::string_view name) {

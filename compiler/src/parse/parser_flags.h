@@ -1,4 +1,5 @@
 #pragma once
+// The context flags of one parse.
 #include <cstdint>
 
 #include "source/input_syntax.h"
@@ -21,9 +22,9 @@ class ParserFlags {
   };
 
   // Masks tested by the statement parsers.
-  static constexpr uint16_t kDeclarationAllowed = 0xE1;  // mixin, style rule, unknown at-rule, content block
-  static constexpr uint16_t kExtendAllowed = 0xA1;       // mixin, style rule, content block
-  static constexpr uint16_t kMixinRefused = 0x81;        // mixin, content block
+  static constexpr uint16_t kDeclarationAllowed = kInMixin | kInStyleRule | kInUnknownAtRule | kInContentBlock;
+  static constexpr uint16_t kExtendAllowed = kInMixin | kInStyleRule | kInContentBlock;
+  static constexpr uint16_t kMixinRefused = kInMixin | kInContentBlock;
 
   constexpr ParserFlags() = default;
   explicit constexpr ParserFlags(uint16_t bits) : bits_(bits) {}

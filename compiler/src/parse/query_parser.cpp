@@ -1,7 +1,7 @@
 #include "parse/query_parser.h"
 
+#include "parse/names.h"
 #include "utils/chars.h"
-#include "utils/utf8.h"
 
 namespace tovin {
 
@@ -9,19 +9,6 @@ namespace {
 
 void ascii_lowercase(std::string& text) {
   for (char& c : text) c = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(c)));
-}
-
-// `word` is lower case.
-bool is_word(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (ascii_to_lower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(word[i])) return false;
-  }
-  return true;
-}
-
-bool is_url_body_char(uint32_t c) {
-  return c == '!' || c == '#' || c == '%' || c == '&' || (c >= '*' && c <= '~') || (c >= 0x80 && c != kEndOfInput);
 }
 
 }  // namespace
@@ -60,7 +47,7 @@ Result<MediaQuery> QueryParser::parse_media_query() {
   }
 
   std::string first = TOVIN_TRY(parse_identifier());
-  if (is_word(first, "not")) {
+  if (equals_ignoring_ascii_case(first, "not")) {
     TOVIN_TRY(expect_whitespace());
     if (!looking_at_identifier()) {
       // "not (color)" negates a condition; "not screen" is a modifier and a type.
@@ -76,7 +63,7 @@ Result<MediaQuery> QueryParser::parse_media_query() {
   }
 
   std::string second = TOVIN_TRY(parse_identifier());
-  if (is_word(second, "and")) {
+  if (equals_ignoring_ascii_case(second, "and")) {
     TOVIN_TRY(expect_whitespace());
     query.media_type = std::move(first);
   } else {
@@ -108,98 +95,7 @@ Status QueryParser::parse_condition_sequence(std::string_view word, std::vector<
 Result<std::string> QueryParser::parse_condition_in_parens() {
   TOVIN_TRY(expect_char('('));
   std::string text;
-  std::vector<uint32_t> closers;  // the brackets still open, innermost last
-  bool wrote_newline = false;
-
-  while (true) {
-    uint32_t c = lexer_.peek();
-    switch (c) {
-      case ' ':
-      case '\t':
-        // Of a run of spaces and tabs only the last is kept (all of them after a newline).
-        if (wrote_newline || !is_css_whitespace(lexer_.peek_n(1))) append_utf8(text, c);
-        lexer_.next();
-        continue;
-      case '\n':
-        if (!wrote_newline) text += '\n';
-        wrote_newline = true;
-        lexer_.next();
-        continue;
-      default:
-        break;
-    }
-    wrote_newline = false;
-
-    switch (c) {
-      case '"':
-      case '\'':
-        TOVIN_TRY(scan_quoted_string(text));
-        break;
-      case '#':
-        if (lexer_.peek_n(1) == '{') {
-          // Interpolation cannot survive evaluation; this reports "Expected identifier.".
-          text += TOVIN_TRY(parse_identifier());
-        } else {
-          text += '#';
-          lexer_.next();
-        }
-        break;
-      case '(':
-      case '[':
-      case '{':
-        text += static_cast<char>(c);
-        lexer_.next();
-        closers.push_back(c == '(' ? ')' : c == '[' ? ']' : '}');
-        break;
-      case ')':
-      case ']':
-      case '}': {
-        if (closers.empty()) goto done;
-        text += static_cast<char>(c);
-        uint32_t expected = closers.back();
-        closers.pop_back();
-        TOVIN_TRY(expect_char(expected));
-        break;
-      }
-      case '/':
-        if (lexer_.peek_n(1) == '*') {
-          text += TOVIN_TRY(loud_comment_text());
-        } else {
-          text += '/';
-          lexer_.next();
-        }
-        break;
-      case ';':
-        if (closers.empty()) goto done;
-        text += ';';
-        lexer_.next();
-        break;
-      case 'u':
-      case 'U':
-        if (!TOVIN_TRY(try_url_contents(text))) {
-          text += static_cast<char>(c);
-          lexer_.next();
-        }
-        break;
-      case '\\':
-        TOVIN_TRY(parse_escape_into(text, true));
-        break;
-      case kEndOfInput:
-        if (!closers.empty()) return expect_char(closers.back()).take_error();
-        goto done;
-      default:
-        if (looking_at_identifier()) {
-          std::string identifier = TOVIN_TRY(parse_identifier());
-          text += identifier;
-        } else {
-          append_utf8(text, c);
-          lexer_.next();
-        }
-        break;
-    }
-  }
-
-done:
+  TOVIN_TRY(plain_declaration_value(text, /*comments_in_urls=*/true));
   if (text.empty()) return error_here("Expected token.");
   TOVIN_TRY(expect_char(')'));
   std::string result;
@@ -208,68 +104,6 @@ done:
   result += text;
   result += ')';
   return result;
-}
-
-// A quoted string, appended as written (quotes and escapes included).
-Status QueryParser::scan_quoted_string(std::string& out) {
-  uint32_t start = lexer_.cursor();
-  uint32_t quote = lexer_.next();
-  while (true) {
-    uint32_t c = lexer_.peek();
-    if (c == quote) {
-      lexer_.next();
-      break;
-    }
-    if (c == '\n' || c == kEndOfInput) {
-      return unterminated_string(quote);
-    }
-    if (c == '\\') {
-      if (lexer_.peek_n(1) == '\n') {
-        lexer_.next();
-        lexer_.next();
-      } else {
-        TOVIN_TRY(escape_char());
-      }
-      continue;
-    }
-    lexer_.next();
-  }
-  lexer_.append_raw_text(out, start);
-  return ok_status();
-}
-
-// At a "u" or "U": when url( follows, reads its unquoted body and appends "url(" + body +
-// ")". Otherwise the cursor is put back and nothing is appended.
-Result<bool> QueryParser::try_url_contents(std::string& out) {
-  uint32_t start = lexer_.cursor();
-  if (!TOVIN_TRY(scan_identifier("url")) || !scan_char('(')) {
-    lexer_.set_cursor(start);
-    return false;
-  }
-  TOVIN_TRY(whitespace());
-  std::string body = "url(";
-  while (true) {
-    uint32_t c = lexer_.peek();
-    if (c == ')') {
-      lexer_.next();
-      body += ')';
-      out += body;
-      return true;
-    }
-    if (c == '\\') {
-      TOVIN_TRY(parse_escape_into(body, false));
-    } else if (is_url_body_char(c)) {
-      append_utf8(body, c);
-      lexer_.next();
-    } else if (is_whitespace(c)) {
-      TOVIN_TRY(whitespace());
-      if (!lexer_.next_is(')')) break;
-    } else {
-      break;
-    }
-  }
-  lexer_.set_cursor(start);
-  return false;
 }
 
 Result<AtRootQuery> QueryParser::parse_at_root_query() {

@@ -1,4 +1,5 @@
 #pragma once
+// The parser of evaluated @media, @at-root and @keyframes preludes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,6 @@ class QueryParser : public ParserBase {
   Status parse_condition_sequence(std::string_view word, std::vector<std::string>& out);
 
  private:
-  Status scan_quoted_string(std::string& out);
-  Result<bool> try_url_contents(std::string& out);
   Result<std::string> parse_keyframe_selector();
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+// Scratch stacks that the lists of one parse are built on.
 #include <cassert>
 #include <cstddef>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// The names met so far in one list, to find a repeated one.
 #include <optional>
 #include <unordered_set>
 

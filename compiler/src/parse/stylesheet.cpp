@@ -12,17 +12,6 @@
 #include "utils/utf8.h"
 
 namespace tovin {
-namespace {
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (ascii_to_lower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(lower[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 InputSyntax input_syntax_for_path(std::string_view path) {
   size_t slash = path.rfind('/');

@@ -1,9 +1,11 @@
 #pragma once
-// The statement parser of SCSS, the indented syntax and plain CSS: the top level, statement
-// dispatch, at-rules, style rules, declarations, child blocks, control flow, callables and
-// module rules. Expressions come from the ValueParser it extends; @supports conditions,
-// @media queries and import modifiers from the readers of parse/conditions/. Where the
-// syntaxes differ, methods test syntax(); the indented forms live in parse/sass/.
+// The statement parser of SCSS, the indented syntax and plain CSS.
+//
+// It reads the top level, statement dispatch, at-rules, style rules, declarations, child
+// blocks, control flow, callables and module rules. Expressions come from the ValueParser it
+// extends; @supports conditions, @media queries and import modifiers from the readers of
+// parse/conditions/. Where the syntaxes differ, methods test syntax(); the indented forms live
+// in parse/sass/.
 #include <cassert>
 #include <cstdint>
 #include <initializer_list>
@@ -88,8 +90,6 @@ class StylesheetParser : public ValueParser {
   Status expect_statement_separator();
   // Reads the rule's value and fails with "This at-rule is not allowed here." from start.
   ErrorPtr disallowed_at_rule(uint32_t start);
-  // A quoted string without interpolation, as text.
-  Result<std::string> parse_plain_string();
   // Raw text with interpolation up to "!", ";", "{", "}" or the end: selectors, unknown
   // at-rule values. omit_comments drops the comments.
   Result<Interpolation> almost_any_value(bool omit_comments = false);
@@ -158,6 +158,10 @@ class StylesheetParser : public ValueParser {
   Result<AstStmt> parse_mixin_rule(uint32_t start);
   Result<AstStmt> parse_include_rule(uint32_t start);
   Result<AstStmt> parse_content_rule(uint32_t start);
+  // After the name of an @include or after @content: whitespace, then the arguments, or none
+  // spanning the empty text where they would start.
+  // Inlined: a call of its own would copy the arguments back out at every @include.
+  [[gnu::always_inline]] inline Result<ArgumentInvocation> parse_mixin_arguments();
   Result<AstStmt> parse_use_rule(uint32_t start);
   Result<AstStmt> parse_forward_rule(uint32_t start);
   Result<AstStmt> parse_import_rule(uint32_t start);
@@ -209,8 +213,6 @@ class StylesheetParser : public ValueParser {
   Result<Interpolation> parse_style_rule_selector();
   // "$" and a name, rejected in plain CSS.
   ErrorPtr plain_css_variable_declaration();
-  // An error for a rule whose parser is not built yet, spanning from start.
-  ErrorPtr not_supported_yet(std::string_view rule, uint32_t start) const;
 
   // The indented syntax's forms of the statement primitives (parse/sass/).
   Result<AstBody> parse_indented_top_level();

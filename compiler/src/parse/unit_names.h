@@ -1,4 +1,5 @@
 #pragma once
+// A cache of the units of the short unit names one parse has met.
 #include <cstdint>
 #include <string_view>
 

@@ -2,10 +2,9 @@
 
 #include <unicode/uchar.h>
 
-#include "serializer/serialize_value.h"
-#include "serializer/serializer.h"
 #include "selector/selector_hash.h"
 #include "utils/chars.h"
+#include "utils/css_quoted_string.h"
 #include "utils/debug_text.h"
 #include "utils/utf8.h"
 
@@ -83,12 +82,8 @@ void Attribute::write(std::string& out) const {
     if (is_bare_attribute_value(value)) {
       out += value;
     } else {
-      // Quoted exactly as a quoted string value is written; the serializer appends straight to
-      // `out` by borrowing it as its buffer.
-      Serializer serializer(default_compile_options(StyleMode::Expanded), nullptr, span);
-      serializer.buffer.swap(out);
-      serializer.write_quoted_string(value);
-      serializer.buffer.swap(out);
+      // Quoted exactly as a quoted string value is written.
+      append_css_quoted_string(out, value);
     }
     if (modifier) {
       out += ' ';

@@ -1,4 +1,5 @@
 #pragma once
+// Attribute selectors.
 #include <cstdint>
 #include <optional>
 #include <string>

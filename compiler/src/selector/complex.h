@@ -1,4 +1,5 @@
 #pragma once
+// Complex selectors: compounds joined by combinators.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>

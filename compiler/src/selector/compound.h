@@ -1,4 +1,5 @@
 #pragma once
+// Compound selectors: simple selectors written without whitespace between them.
 #include <cstddef>
 #include <optional>
 #include <span>

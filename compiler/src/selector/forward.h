@@ -1,7 +1,7 @@
 #pragma once
+// Selector types, for headers that only name them.
 #include <cstdint>
 
-// Selector types, for headers that only name them.
 namespace tovin {
 
 struct SelectorList;

@@ -1,4 +1,5 @@
 #pragma once
+// Selector lists: comma-separated complex selectors.
 #include <cstdint>
 #include <string>
 #include <vector>

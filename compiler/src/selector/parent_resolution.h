@@ -1,4 +1,5 @@
 #pragma once
+// Parent-selector resolution without its shortcuts, for tests.
 #include "error/result.h"
 #include "selector/list.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The lean reader of plain selector texts, which needs no lexer.
 #include <optional>
 #include <string_view>
 

@@ -72,12 +72,12 @@ bool Pseudo::selector_contains_parent() const { return content_ && content_->con
 
 Visibility Pseudo::selector_visibility() const { return content_ ? content_->visibility : Visibility::Visible; }
 
-Status Pseudo::write(std::string& out) const {
+Result<bool> Pseudo::check_writable() const {
   const SelectorList* list = selector();
   if (list && name.as_str() == "not") {
     switch (content_->visibility) {
       case Visibility::Invisible:
-        return ok_status();
+        return false;
       case Visibility::ParentFound:
         return SassError::from_text(
             "internal error: entered unreachable code: parent selectors should be resolved at this point",
@@ -86,7 +86,14 @@ Status Pseudo::write(std::string& out) const {
         break;
     }
   }
+  // Each level below costs a few native frames; the cached depth keeps them bounded.
   if (nesting_depth() > kMaxSelectorNesting) return SassError::from_text("Nesting too deep.", span);
+  return true;
+}
+
+Status Pseudo::write(std::string& out) const {
+  if (!TOVIN_TRY(check_writable())) return ok_status();
+  const SelectorList* list = selector();
   out += is_syntactic_class ? ":" : "::";
   out += name.as_str();
   const std::string* arg = argument();

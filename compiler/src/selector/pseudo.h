@@ -1,4 +1,5 @@
 #pragma once
+// Pseudo-class and pseudo-element selectors.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,10 @@ class Pseudo {
   // The visibility of the selector argument; Visible without one.
   Visibility selector_visibility() const;
 
+  // Whether the pseudo has text to write: false for a "not" whose selector is invisible. A
+  // "not" whose selector still holds "&", or nesting deeper than kMaxSelectorNesting, is an
+  // error. Both writers ask this first.
+  Result<bool> check_writable() const;
   // Nothing for a "not" whose selector is invisible; else ":", a second ":" unless
   // `is_syntactic_class`, the name and the parenthesised argument and selector.
   Status write(std::string& out) const;

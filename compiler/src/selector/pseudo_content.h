@@ -1,4 +1,5 @@
 #pragma once
+// What a pseudo holds in its parentheses, with facts about it worked out once.
 #include <cstdint>
 #include <optional>
 #include <string>

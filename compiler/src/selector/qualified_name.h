@@ -1,4 +1,5 @@
 #pragma once
+// Element and attribute names with their namespace.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The structural hash of selectors, and the hash functors of maps keyed by them.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

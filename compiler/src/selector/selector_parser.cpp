@@ -322,7 +322,7 @@ Result<SelectorParser::PseudoHead> SelectorParser::parse_pseudo_head() {
 Result<SelectorParser::PseudoArgument> SelectorParser::parse_pseudo_argument(bool element, std::string_view base) {
   PseudoArgument read;
   if (element) {
-    read.text = TOVIN_TRY(parse_declaration_value());
+    TOVIN_TRY(plain_declaration_value(read.text, /*comments_in_urls=*/false));
   } else if (base == "nth-child" || base == "nth-last-child") {
     read.text = TOVIN_TRY(parse_a_n_plus_b());
     TOVIN_TRY(whitespace());
@@ -333,7 +333,7 @@ Result<SelectorParser::PseudoArgument> SelectorParser::parse_pseudo_argument(boo
       read.selector_follows = true;
     }
   } else {
-    read.text = TOVIN_TRY(parse_declaration_value());
+    TOVIN_TRY(plain_declaration_value(read.text, /*comments_in_urls=*/false));
     read.text.resize(trimmed_end_of_unicode_whitespace(read.text));
   }
   return read;

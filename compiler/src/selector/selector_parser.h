@@ -1,4 +1,5 @@
 #pragma once
+// The parser of evaluated selector text.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,11 +46,6 @@ class SelectorParser : public ParserBase {
   // The An+B argument of ":nth-child" in a normalised form: whitespace removed, "n" in lower
   // case, "even" and "odd" as such.
   Result<std::string> parse_a_n_plus_b();
-  // The raw argument of a pseudo that takes no selector, up to the ")" (or "]", "}", ";")
-  // that closes it, with runs of blanks collapsed and url() contents trimmed.
-  Result<std::string> parse_declaration_value();
-  // A quoted string without interpolation; the content with escapes resolved.
-  Result<std::string> parse_plain_string();
 
   SourceSpan span() const { return span_; }
 
@@ -79,9 +75,6 @@ class SelectorParser : public ParserBase {
   [[gnu::noinline]] Result<PseudoArgument> parse_pseudo_argument(bool element, std::string_view base);
   // After the "(" of a pseudo: its selector argument, one nesting level deeper.
   Result<SelectorList> parse_nested_selector_list();
-  // After "u" or "U" inside a declaration value: a url() with its contents trimmed, or false
-  // with the cursor back where it was.
-  Result<bool> try_url_contents(std::string& out);
   ErrorPtr error_at_span(std::string_view message) const;
 
   SourceSpan span_;

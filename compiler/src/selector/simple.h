@@ -1,4 +1,5 @@
 #pragma once
+// Simple selectors, one kind each.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// The specificity bounds of selectors, added with saturation.
 #include <cstdint>
 #include <limits>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Whether one list of ancestors covers another.
 #include <vector>
 
 #include "selector/complex.h"

@@ -9,21 +9,8 @@ namespace tovin {
 namespace {
 
 Status write_pseudo(Serializer& out, const Pseudo& pseudo) {
+  if (!TOVIN_TRY(pseudo.check_writable())) return ok_status();
   const SelectorList* list = pseudo.selector();
-  if (list && pseudo.name.as_str() == "not") {
-    switch (pseudo.selector_visibility()) {
-      case Visibility::Invisible:
-        return ok_status();
-      case Visibility::ParentFound:
-        return SassError::from_text(
-            "internal error: entered unreachable code: parent selectors should be resolved at this point",
-            list->span);
-      case Visibility::Visible:
-        break;
-    }
-  }
-  // Each level below costs a few native frames; the cached depth keeps them bounded.
-  if (pseudo.nesting_depth() > kMaxSelectorNesting) return SassError::from_text("Nesting too deep.", pseudo.span);
   out.write_text(pseudo.is_syntactic_class ? ":" : "::");
   out.write_text(pseudo.name.as_str());
   const std::string* arg = pseudo.argument();

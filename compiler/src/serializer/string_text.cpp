@@ -2,50 +2,12 @@
 #include <cstring>
 
 #include "serializer/serializer.h"
+#include "utils/css_quoted_string.h"
 
 namespace tovin {
-namespace {
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-}  // namespace
 
 void Serializer::write_quoted_string(std::string_view text, bool force_double) {
-  // A text holding both quote kinds is written in forced double quotes; deciding that up front
-  // lets the text go straight into the buffer in one pass.
-  bool has_double = text.find('"') != std::string_view::npos;
-  if (!force_double && has_double && text.find('\'') != std::string_view::npos) force_double = true;
-  char quote = force_double || !has_double ? '"' : '\'';
-
-  buffer.reserve(buffer.size() + text.size() + 2);
-  buffer += quote;
-  size_t run = 0;  // start of the bytes not yet copied
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    bool escape_quote = c == '"' && force_double;
-    bool control = c < 0x20 && c != '\t';
-    if (!escape_quote && !control && c != '\\') continue;
-    buffer.append(text.data() + run, i - run);
-    run = i + 1;
-    if (c == '\\') {
-      buffer += "\\\\";
-    } else if (escape_quote) {
-      buffer += "\\\"";
-    } else {
-      buffer += '\\';
-      if (c >= 0x10) buffer += "0123456789abcdef"[c >> 4];
-      buffer += "0123456789abcdef"[c & 0xf];
-      // A following hex digit or blank would otherwise read as part of the escape.
-      if (i + 1 < text.size()) {
-        char next = text[i + 1];
-        if (is_hex_digit(next) || next == ' ' || next == '\t') buffer += ' ';
-      }
-    }
-  }
-  buffer.append(text.data() + run, text.size() - run);
-  buffer += quote;
+  append_css_quoted_string(buffer, text, force_double);
 }
 
 void Serializer::write_unquoted_string(std::string_view text) {

@@ -14,6 +14,8 @@ namespace {
 
 static_assert(sizeof(AstExpr) <= 16, "an expression is a kind and a pointer");
 static_assert(sizeof(AstStmt) <= 16, "a statement is a kind and a pointer");
+static_assert(std::is_trivially_copyable_v<AstExpr> && std::is_trivially_copyable_v<AstStmt>,
+              "handles are copied as bytes into packed fields and arena lists");
 static_assert(sizeof(InterpolationPart) <= 16, "an interpolation part is a view");
 static_assert(sizeof(AstBody) == sizeof(AstStmt), "a body is as small as a statement");
 static_assert(sizeof(OptionalExpr<AstExpr>) == sizeof(AstExpr) &&

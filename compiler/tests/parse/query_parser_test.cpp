@@ -109,6 +109,9 @@ TEST(QueryParser, ConditionText) {
       {"(a: url( x.png ))", "(a: url(x.png))", 17},
       {"(a: URL(x))", "(a: url(x))", 11},
       {"(a: url(x y))", "(a: url(x y))", 13},
+      // Comments count as whitespace inside a url( body here, unlike in a selector's argument.
+      {"(a: url(x /* c */ ))", "(a: url(x))", 20},
+      {"(a: url(/* c */x))", "(a: url(x))", 18},
       {"(a: unset)", "(a: unset)", 10},
       {"(a:\n\n  b)", "(a:\n  b)", 9},
       {"(a: f(b, [c {d}]) e)", "(a: f(b, [c {d}]) e)", 20},

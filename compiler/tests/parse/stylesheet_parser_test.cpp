@@ -438,6 +438,11 @@ TEST(StylesheetParserTest, PlainStrings) {
       {"x", "Expected string.", false},
       {"'a\nb'", "Expected '.", false},
       {"\"a", "Expected \".", false},
+      // Runs of plain bytes are taken whole; non-ASCII text, "#" and the other quote among them.
+      {"'\xC3\xA9 # \"x\"' rest", "\xC3\xA9 # \"x\"", true},
+      // CR and FF read as newlines, which a quoted string cannot hold.
+      {"'a\rb'", "Expected '.", false},
+      {"\"a\fb\"", "Expected \".", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

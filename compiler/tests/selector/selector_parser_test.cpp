@@ -95,6 +95,8 @@ TEST(SelectorParser, ReadsAndWritesBack) {
       {":foo(URL(a\\)b))", ":foo(url(a\\)b))"},
       {":foo(url(x y))", ":foo(url(x y))"},
       {":foo(url('x'))", ":foo(url('x'))"},
+      {":foo(url(x /* c */ ))", ":foo(url(x /* c */ ))"},
+      {":foo(url(/* c */x))", ":foo(url(x))"},
       {":foo(under)", ":foo(under)"},
       {":foo(\\31 x -1 #a)", ":foo(\\31 x -1 #a)"},
       // Attributes.

@@ -1,4 +1,5 @@
 #pragma once
+// Reads the modifiers after the URL of a plain-CSS @import.
 #include <optional>
 
 #include "ast/forward.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Reads an @media query list at parse time, Sass expressions kept in it.
 #include <string_view>
 
 #include "ast/forward.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Reads @supports conditions, with Sass expressions in them.
 #include <cstdint>
 #include <optional>
 

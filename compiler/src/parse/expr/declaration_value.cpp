@@ -163,37 +163,14 @@ Result<std::optional<Interpolation>> ValueParser::try_url_contents() {
 
   InterpolationBuffer text = new_buffer();
   text.add_string("url(");
-  auto give_up = [&] {
-    lexer_.set_cursor(start);
-    return std::optional<Interpolation>();
-  };
   while (true) {
-    const uint32_t c = lexer_.peek();
-    if (c == '\\') {
-      std::string escape;
-      TOVIN_TRY(parse_escape_into(escape, false));
-      text.add_string(escape);
-    } else if (c == '!' || c == '%' || c == '&' || (c >= '*' && c <= '~') || (c >= 0x80 && c != kEndOfInput)) {
-      lexer_.next();
-      text.add_char(c);
-    } else if (c == '#') {
-      if (lexer_.peek_n(1) == '{') {
-        text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
-      } else {
-        lexer_.next();
-        text.add_char('#');
-      }
-    } else if (is_whitespace(c)) {
-      whitespace_without_comments();
-      if (!lexer_.next_is(')')) return give_up();
-    } else if (c == ')') {
-      lexer_.next();
-      text.add_char(')');
-      return std::optional<Interpolation>(text.finish());
-    } else {
-      return give_up();
-    }
+    const RunEnd end = TOVIN_TRY(url_body_run(/*comments=*/false, /*interpolation=*/true, text));
+    if (end == RunEnd::Closed) return std::optional<Interpolation>(text.finish());
+    if (end == RunEnd::NotPlain) break;
+    text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
   }
+  lexer_.set_cursor(start);
+  return std::optional<Interpolation>();
 }
 
 }  // namespace tovin

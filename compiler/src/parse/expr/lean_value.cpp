@@ -44,11 +44,10 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
   switch (c) {
     case '"':
     case '\'':
-      return parse_quoted_string_expr();
     case '#':
-      return parse_hash_value();
     case '$':
-      return parse_variable();
+      // Strings, hash values and variables are read as everywhere else.
+      return parse_single_expression();
     case '!': {
       const uint32_t after = lexer_.peek_n(1);
       if (!(after == kEndOfInput || is_whitespace(after) || after == 'i' || after == 'I')) return std::nullopt;

@@ -183,33 +183,8 @@ Result<Located<StringExpr>> ValueParser::parse_quoted_string() {
   }
   const uint32_t quote = lexer_.next();
   InterpolationBuffer text = new_buffer();
-  while (true) {
-    uint32_t c = lexer_.peek();
-    if (c == quote) {
-      lexer_.next();
-      break;
-    }
-    if (c == '\n' || c == kEndOfInput) {
-      return unterminated_string(quote);
-    }
-    if (c == '#') {
-      if (lexer_.peek_n(1) == '{') {
-        text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
-      } else {
-        lexer_.next();
-        text.add_char('#');
-      }
-    } else if (c == '\\') {
-      if (lexer_.peek_n(1) == '\n') {
-        lexer_.next();
-        lexer_.next();
-      } else {
-        text.add_char(TOVIN_TRY(escape_char()));
-      }
-    } else {
-      lexer_.next();
-      text.add_char(c);
-    }
+  while (TOVIN_TRY(quoted_string_run(quote, /*interpolation=*/true, text)) == RunEnd::Interpolation) {
+    text.add_interpolation(TOVIN_TRY(parse_single_interpolation()));
   }
   return Located<StringExpr>{StringExpr{text.finish(), QuoteKind::Quoted}, lexer_.span_from(start)};
 }

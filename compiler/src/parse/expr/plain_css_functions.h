@@ -1,4 +1,5 @@
 #pragma once
+// The Sass function names that plain CSS refuses.
 #include <string_view>
 
 namespace tovin {

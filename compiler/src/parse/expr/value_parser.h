@@ -1,8 +1,9 @@
 #pragma once
-// The expression parser of SCSS, the indented syntax and plain CSS: operators, lists, operands,
-// interpolation, argument invocations, calculations and raw declaration values. It owns the
-// tree being built, the context flags and the nesting depth; the statement parser and the
-// condition readers build on it.
+// The expression parser of SCSS, the indented syntax and plain CSS.
+//
+// It reads operators, lists, operands, interpolation, argument invocations, calculations and
+// raw declaration values. It owns the tree being built, the context flags and the nesting
+// depth; the statement parser and the condition readers build on it.
 //
 // The tree is built in the arena of the stylesheet being parsed: records with expr(), lists
 // from the scratch stacks of parse/scratch.h, interpolations with new_buffer(), so that a

@@ -1,7 +1,9 @@
 #pragma once
-// The indentation layer of the indented syntax: where a line ends, how deep the next line is,
-// and whether the document keeps to one kind of indentation. The StylesheetParser holds one
-// and asks it at every statement end and block boundary.
+// The indentation layer of the indented syntax.
+//
+// It tells where a line ends, how deep the next line is, and whether the document keeps to one
+// kind of indentation. The StylesheetParser holds one and asks it at every statement end and
+// block boundary.
 #include <cstdint>
 
 #include "error/result.h"

@@ -81,33 +81,6 @@ bool StylesheetParser::at_end_of_statement() const {
   return c == ';' || c == '{' || c == '}' || c == kEndOfInput;
 }
 
-Result<std::string> StylesheetParser::parse_plain_string() {
-  uint32_t quote = lexer_.next();
-  if (quote != '"' && quote != '\'') return error_here("Expected string.");
-  std::string text;
-  while (true) {
-    uint32_t c = lexer_.peek();
-    if (c == quote) {
-      lexer_.next();
-      return text;
-    }
-    if (c == '\n' || c == kEndOfInput) {
-      return unterminated_string(quote);
-    }
-    if (c == '\\') {
-      if (lexer_.peek_n(1) == '\n') {
-        // A line continuation.
-        lexer_.next();
-        lexer_.next();
-        continue;
-      }
-      append_utf8(text, TOVIN_TRY(escape_char()));
-      continue;
-    }
-    append_utf8(text, lexer_.next());
-  }
-}
-
 Result<Interpolation> StylesheetParser::almost_any_value(bool omit_comments) {
   InterpolationBuffer buffer = new_buffer();
   TOVIN_TRY(almost_any_value_into(buffer, omit_comments));

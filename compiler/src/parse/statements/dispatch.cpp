@@ -119,9 +119,4 @@ ErrorPtr StylesheetParser::disallowed_at_rule(uint32_t start) {
   return SassError::from_text("This at-rule is not allowed here.", lexer_.span_from(start));
 }
 
-ErrorPtr StylesheetParser::not_supported_yet(std::string_view rule, uint32_t start) const {
-  SourceSpan span = start < lexer_.cursor() ? lexer_.span_from(start) : lexer_.current_span();
-  return SassError::from_text(std::string(rule) + " is not supported yet.", span);
-}
-
 }  // namespace tovin

@@ -128,6 +128,14 @@ Result<AstStmt> StylesheetParser::parse_mixin_rule(uint32_t start) {
   return stmt(AstMixin{Identifier::from_string(std::move(name)), args, body.children, has_content});
 }
 
+Result<ArgumentInvocation> StylesheetParser::parse_mixin_arguments() {
+  TOVIN_TRY(whitespace());
+  if (lexer_.next_is('(')) return parse_argument_invocation(/*for_mixin=*/true);
+  ArgumentInvocation none;
+  none.span = lexer_.current_span();
+  return none;
+}
+
 Result<AstStmt> StylesheetParser::parse_include_rule(uint32_t /*start*/) {
   const uint32_t name_start = lexer_.cursor();
   Identifier name = TOVIN_TRY(parse_name());
@@ -139,13 +147,7 @@ Result<AstStmt> StylesheetParser::parse_include_rule(uint32_t /*start*/) {
   // The name's span, namespace included, is also the rule's.
   const SourceSpan name_span = lexer_.span_from(name_start);
 
-  TOVIN_TRY(whitespace());
-  ArgumentInvocation args;
-  if (lexer_.next_is('(')) {
-    args = TOVIN_TRY(parse_argument_invocation(/*for_mixin=*/true));
-  } else {
-    args.span = lexer_.current_span();
-  }
+  ArgumentInvocation args = TOVIN_TRY(parse_mixin_arguments());
   TOVIN_TRY(whitespace());
 
   std::optional<ArgumentDeclaration> content_args;
@@ -176,13 +178,7 @@ Result<AstStmt> StylesheetParser::parse_content_rule(uint32_t start) {
   if (!flags_.in_mixin()) {
     return SassError::from_text("@content is only allowed within mixin declarations.", lexer_.span_from(start));
   }
-  TOVIN_TRY(whitespace());
-  ArgumentInvocation args;
-  if (lexer_.next_is('(')) {
-    args = TOVIN_TRY(parse_argument_invocation(/*for_mixin=*/true));
-  } else {
-    args.span = lexer_.current_span();
-  }
+  ArgumentInvocation args = TOVIN_TRY(parse_mixin_arguments());
   TOVIN_TRY(expect_statement_separator());
   flags_.set(ParserFlags::kFoundContentRule);
   return stmt(AstContentRule{args});
