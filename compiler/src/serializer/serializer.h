@@ -1,4 +1,5 @@
 #pragma once
+// The serializer: the CSS text of values, selectors and statements in an output style.
 #include <cstddef>
 #include <cstdint>
 #include <string>

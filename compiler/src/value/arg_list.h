@@ -1,5 +1,5 @@
 #pragma once
-// The argument list a rest parameter receives: positional values, keywords and the flag telling that the keywords were read.
+// ArgList, what a rest parameter receives: positional values, keywords, and whether they were read.
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// Keyword arguments by name, in the order they were passed: a call's named arguments and an argument list's keywords.
+// KeywordMap, keyword arguments by name in the order they were passed.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>

@@ -1,0 +1,46 @@
+# Every header of the library and of the host compiles on its own: the target header_check
+# runs one syntax-only pass per header, over a generated unit that includes that header alone,
+# with the project's include path. The units are compiled normally nowhere, so a header that
+# leans on what its includer happened to include first would otherwise go unseen, hidden by
+# the unity build. Each pass is a custom command with its depfile: a header is checked again
+# only when it or one of the files it includes changes. tools/check builds the target; the
+# default build leaves it out, so that it costs the normal build nothing.
+#
+# Ninja starts the jobs that are ready in the order it reads them, and it reads a directory's
+# targets before those of the directories below it: the checks are defined in a directory of
+# their own, added after every other, so that they run last, on the cores that the end of the
+# build leaves idle, and never hold up its longest units.
+if(NOT DEFINED tovin_header_check_here)
+  set(tovin_header_check_here ON)
+  add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/header_check ${PROJECT_BINARY_DIR}/header_check)
+  unset(tovin_header_check_here)
+  return()
+endif()
+
+file(GLOB_RECURSE tovin_checked_headers CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/compiler/src/*.h ${PROJECT_SOURCE_DIR}/scss/src/*.h)
+list(SORT tovin_checked_headers)
+
+set(tovin_header_check_dir ${CMAKE_CURRENT_BINARY_DIR})
+set(tovin_header_check_flags -std=gnu++20 -fsyntax-only -Wall -Wextra
+    -I${PROJECT_SOURCE_DIR}/compiler/src -I${PROJECT_SOURCE_DIR}/scss/src)
+
+set(tovin_header_stamps "")
+foreach(header IN LISTS tovin_checked_headers)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+  string(MAKE_C_IDENTIFIER ${relative} name)
+  set(unit ${tovin_header_check_dir}/${name}.cpp)
+  set(stamp ${tovin_header_check_dir}/${name}.checked)
+  # Written only when its text changes, so that reconfiguring checks nothing again.
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n" @ONLY)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_CXX_COMPILER} ${tovin_header_check_flags} -MD -MT ${stamp} -MF ${stamp}.d ${unit}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${unit}
+    DEPFILE ${stamp}.d
+    COMMENT "Checking that ${relative} compiles alone"
+    VERBATIM)
+  list(APPEND tovin_header_stamps ${stamp})
+endforeach()
+add_custom_target(header_check DEPENDS ${tovin_header_stamps})
