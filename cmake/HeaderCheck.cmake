@@ -22,8 +22,46 @@ file(GLOB_RECURSE tovin_checked_headers CONFIGURE_DEPENDS
 list(SORT tovin_checked_headers)
 
 set(tovin_header_check_dir ${CMAKE_CURRENT_BINARY_DIR})
-set(tovin_header_check_flags -std=gnu++20 -fsyntax-only -Wall -Wextra
+set(tovin_header_check_flags -std=gnu++20
     -I${PROJECT_SOURCE_DIR}/compiler/src -I${PROJECT_SOURCE_DIR}/scss/src)
+set(tovin_check_header ${CMAKE_CURRENT_LIST_DIR}/header_check/check_header.sh)
+
+# Nearly every header brings <string> and most bring a few more standard headers, whose parse
+# was half of each pass: they are precompiled once, in prefixes of the sets that groups of
+# headers share. A unit reads the first prefix, largest first, all of whose files it includes
+# anyway (see check_header.sh), so it sees nothing it would not see alone.
+set(tovin_header_prefixes_std
+    # The host's protocol messages.
+    "string,vector,variant,array,tuple,functional,unordered_map,memory,algorithm,deque,tsl/ordered_map.h"
+    # The callable types and the built-in tables.
+    "string,vector,array,tuple,functional,unordered_map,atomic"
+    # Selectors and @extend.
+    "string,vector,optional,variant,array,span,tuple,unordered_map"
+    # Values and the output tree.
+    "string,vector,optional,variant"
+    "string,vector"
+    "string")
+set(tovin_header_prefixes "")
+set(tovin_header_prefix_outputs "")
+set(i 0)
+foreach(std_headers IN LISTS tovin_header_prefixes_std)
+  string(REPLACE "," ";" std_headers "${std_headers}")
+  set(prefix ${tovin_header_check_dir}/prefix_${i})
+  set(text "")
+  foreach(std IN LISTS std_headers)
+    string(APPEND text "#include <${std}>\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${prefix}.h CONTENT "${text}" @ONLY)
+  add_custom_command(
+    OUTPUT ${prefix}.h.gch ${prefix}.files
+    COMMAND ${tovin_check_header} --prefix ${prefix} -- ${CMAKE_CXX_COMPILER} ${tovin_header_check_flags}
+    DEPENDS ${prefix}.h ${tovin_check_header}
+    COMMENT "Precompiling the standard headers of header_check's prefix ${i}"
+    VERBATIM)
+  list(APPEND tovin_header_prefixes ${prefix})
+  list(APPEND tovin_header_prefix_outputs ${prefix}.h.gch ${prefix}.files)
+  math(EXPR i "${i} + 1")
+endforeach()
 
 set(tovin_header_stamps "")
 foreach(header IN LISTS tovin_checked_headers)
@@ -35,9 +73,9 @@ foreach(header IN LISTS tovin_checked_headers)
   file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n" @ONLY)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${CMAKE_CXX_COMPILER} ${tovin_header_check_flags} -MD -MT ${stamp} -MF ${stamp}.d ${unit}
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${unit}
+    COMMAND ${tovin_check_header} ${stamp} ${unit} ${tovin_header_prefixes} --
+            ${CMAKE_CXX_COMPILER} ${tovin_header_check_flags}
+    DEPENDS ${unit} ${tovin_check_header} ${tovin_header_prefix_outputs}
     DEPFILE ${stamp}.d
     COMMENT "Checking that ${relative} compiles alone"
     VERBATIM)
