@@ -15,7 +15,7 @@ set -euo pipefail
 included_files() {
   local file=$1
   shift
-  "$@" -M -MT x "$file" | tr -d '\\' | tr ' ' '\n' | grep -v -e '^$' -e '^x:$'
+  "$@" -M -MT x "$file" 2>/dev/null | tr -d '\\' | tr ' ' '\n' | grep -v -e '^$' -e '^x:$'
 }
 
 if [ "$1" = --prefix ]; then
