@@ -1,10 +1,10 @@
 # Every header of the library and of the host compiles on its own: the target header_check
 # runs one syntax-only pass per header, over a generated unit that includes that header alone,
-# with the project's include path. The units are compiled normally nowhere, so a header that
-# leans on what its includer happened to include first would otherwise go unseen, hidden by
-# the unity build. Each pass is a custom command with its depfile: a header is checked again
-# only when it or one of the files it includes changes. tools/check builds the target; the
-# default build leaves it out, so that it costs the normal build nothing.
+# with the project's include path. No other build compiles a header alone, and the unity build
+# hides a header that leans on what its includer happened to include first. Each pass is a
+# custom command with its depfile: a header is checked again only when it or one of the files
+# it includes changes. tools/check builds the target; the default build leaves it out, so that
+# it costs the normal build nothing.
 #
 # Ninja starts the jobs that are ready in the order it reads them, and it reads a directory's
 # targets before those of the directories below it: the checks are defined in a directory of
