@@ -1,4 +1,5 @@
 #pragma once
+// The records of the eight kinds of CSS output statement.
 #include <optional>
 #include <string>
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// CssStmt, one CSS output statement held by value outside the tree.
 #include <variant>
 
 #include "css/css_records.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The kinds of CSS output statement and the record type of each.
 #include <cstdint>
 
 namespace tovin {

@@ -1,4 +1,5 @@
 #pragma once
+// CssStmtRef and CssStmtMut, statements held elsewhere, read and written in place.
 #include <cassert>
 
 #include "css/css_records.h"

@@ -1,13 +1,14 @@
 #pragma once
+// CssTree, the output tree the evaluator builds, with its borrow checks.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "css/css_stmt.h"
-#include "error/result.h"
 #include "css/css_tree_store.h"
 #include "css/finished_css_tree.h"
+#include "error/result.h"
+#include "utils/owned.h"
 
 namespace tovin {
 
@@ -28,7 +29,7 @@ class CssTree {
   static constexpr CssTreeIdx ROOT = 0;
 
   // A tree holding only the empty root. A tree moved from may only be assigned or dropped.
-  CssTree() : store_(std::make_unique<CssTreeStore>()) {}
+  CssTree() : store_(Owned<CssTreeStore>::make()) {}
   CssTree(CssTree&&) noexcept = default;
   CssTree& operator=(CssTree&&) noexcept = default;
 
@@ -141,7 +142,7 @@ class CssTree {
 
   // On the heap, so that the finished tree takes it over whole, its nodes never move, and guards
   // stay valid when the tree itself is moved.
-  std::unique_ptr<CssTreeStore> store_;
+  Owned<CssTreeStore> store_;
   // A statement was added under an index not in the tree, or beyond the tree's capacity.
   bool unlinked_ = false;
   bool overflowed_ = false;

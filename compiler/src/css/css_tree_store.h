@@ -1,4 +1,5 @@
 #pragma once
+// The storage of one output tree: nodes by index and records by kind.
 #include <cstdint>
 #include <vector>
 

@@ -1,12 +1,13 @@
 #pragma once
+// FinishedCssTree, the output tree once evaluation is over, walked by the writer.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 
 #include "css/css_stmt_ref.h"
-#include "error/result.h"
 #include "css/css_tree_store.h"
+#include "error/result.h"
+#include "utils/owned.h"
 
 namespace tovin {
 
@@ -88,7 +89,7 @@ inline CssNodeRange CssNode::children() const { return CssNodeRange(store_, stor
 // kind, in one linear pass. Nodes and ranges stay valid when the tree itself is moved.
 class FinishedCssTree {
  public:
-  explicit FinishedCssTree(std::unique_ptr<CssTreeStore> store) : store_(std::move(store)) {}
+  explicit FinishedCssTree(Owned<CssTreeStore> store) : store_(std::move(store)) {}
   FinishedCssTree(FinishedCssTree&&) noexcept = default;
   FinishedCssTree& operator=(FinishedCssTree&&) noexcept = default;
 
@@ -102,7 +103,7 @@ class FinishedCssTree {
   size_t stmt_count() const { return store_->size() - 1; }
 
  private:
-  std::unique_ptr<CssTreeStore> store_;
+  Owned<CssTreeStore> store_;
 };
 
 }  // namespace tovin

@@ -1,4 +1,5 @@
 #pragma once
+// The selectors of blocks inside @keyframes.
 #include <cstdint>
 #include <string>
 

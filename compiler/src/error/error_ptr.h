@@ -1,4 +1,5 @@
 #pragma once
+// The owning pointer to a SassError that keeps a failed result one pointer wide.
 #include <cstddef>
 #include <utility>
 

@@ -1,4 +1,5 @@
 #pragma once
+// An operating-system failure: errno and the text shown for it.
 #include <string>
 
 namespace tovin {

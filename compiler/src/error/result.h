@@ -1,4 +1,5 @@
 #pragma once
+// Result<T>, Status and TOVIN_TRY: errors as values passed upward.
 #include <cassert>
 #include <new>
 #include <type_traits>

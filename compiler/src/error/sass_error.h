@@ -1,4 +1,5 @@
 #pragma once
+// SassError, the compiler's one error type, raw until it reaches the host.
 #include <string>
 #include <string_view>
 #include <variant>

@@ -1,4 +1,5 @@
 #pragma once
+// Interned texts and Sass identifiers: 32-bit keys of the process-wide interner.
 #include <cstdint>
 #include <string>
 #include <string_view>

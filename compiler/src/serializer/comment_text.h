@@ -1,4 +1,5 @@
 #pragma once
+// The text of loud comments as written out, their later lines re-indented.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// Numbers as messages show them.
 #include <string>
 
 #include "error/result.h"

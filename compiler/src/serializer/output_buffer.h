@@ -1,4 +1,5 @@
 #pragma once
+// The growing text the serializer writes into.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

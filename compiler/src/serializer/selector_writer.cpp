@@ -141,8 +141,10 @@ Result<ComplexWritten> write_compound(Serializer& out, const CompoundSelector& c
   return ComplexWritten::Written;
 }
 
-Result<ComplexWritten> write_complex_if_visible(Serializer& out, const ComplexSelector& complex,
-                                                SourceSpan error_span) {
+// Writes the components of `complex` in order: each combinator, the spaces between components,
+// and each compound through `each_compound`, which says whether to go on. False once it stopped.
+template <class EachCompound>
+bool write_components(Serializer& out, const ComplexSelector& complex, EachCompound&& each_compound) {
   bool compressed = out.compressed();
   const ComplexSelectorComponent* previous = nullptr;
   for (const ComplexSelectorComponent& component : complex.components) {
@@ -153,35 +155,36 @@ Result<ComplexWritten> write_complex_if_visible(Serializer& out, const ComplexSe
       write_combinator_text(out, component.combinator());
       continue;
     }
-    ComplexWritten met = TOVIN_TRY(write_compound(out, component.compound(), error_span));
-    if (met != ComplexWritten::Written) return met;
+    if (!each_compound(component.compound())) return false;
   }
-  return ComplexWritten::Written;
+  return true;
+}
+
+Result<ComplexWritten> write_complex_if_visible(Serializer& out, const ComplexSelector& complex,
+                                                SourceSpan error_span) {
+  Result<ComplexWritten> met = ComplexWritten::Written;
+  write_components(out, complex, [&](const CompoundSelector& compound) {
+    met = write_compound(out, compound, error_span);
+    return met.ok() && met.value() == ComplexWritten::Written;
+  });
+  return met;
 }
 
 // The common complex selector of type, class, id and universal selectors and combinators,
 // which cannot fail and is always visible: written straight. False, with a partial text to take
 // back, at the first simple selector of another kind.
 bool write_plain_complex(Serializer& out, const ComplexSelector& complex) {
-  bool compressed = out.compressed();
-  const ComplexSelectorComponent* previous = nullptr;
-  for (const ComplexSelectorComponent& component : complex.components) {
-    if (previous && (!compressed || (previous->is_compound() && component.is_compound()))) out.write_byte(' ');
-    previous = &component;
-    if (component.is_combinator()) {
-      write_combinator_text(out, component.combinator());
-      continue;
-    }
-    const SimpleSelectorSpan simples = component.compound().components();
+  return write_components(out, complex, [&](const CompoundSelector& compound) {
+    const SimpleSelectorSpan simples = compound.components();
     if (simples.empty()) {
       out.write_byte('*');
-      continue;
+      return true;
     }
     for (const SimpleSelector& simple : simples) {
       if (!write_plain_simple(out, simple)) return false;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace

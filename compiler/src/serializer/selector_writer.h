@@ -1,4 +1,5 @@
 #pragma once
+// The CSS text of selector lists as style rules write them.
 #include <string>
 
 #include "error/result.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The CSS text and the inspected text of values.
 #include <string>
 
 #include "error/result.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The serializer: the CSS text of values, selectors and statements in an output style.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -182,6 +183,7 @@ class Serializer {
   void write_top_level_separators(const TopLevelState& state);
   void child_done(bool written, bool semicolon, bool group_end, size_t mark);
   Status drain_blocks(size_t base, bool& outer_written);
+  Status drain_opened(size_t base, uint32_t outer_indentation, bool& written);
   // The visible complex selectors of the list; `any` tells whether there was one.
   Status write_visible_selectors(const SelectorList& list, bool& any);
 

@@ -34,14 +34,9 @@ Result<bool> Serializer::write_stmt_with(const CssStmtRef& stmt, const CssNodeRa
   uint32_t outer_indentation = indentation;
   bool written = false;
   bool opened = false;
-  Status status = start_stmt(stmt, children, buffer.size(), written, opened);
-  if (status.ok() && opened) status = drain_blocks(base, written);
-  if (!status.ok()) {
-    // The open blocks of the failed statement are abandoned with the partial text.
-    blocks_.resize(base);
-    indentation = outer_indentation;
-    return std::move(status).take_error();
-  }
+  // A statement that fails before its block opens has opened nothing and left the indentation.
+  TOVIN_TRY(start_stmt(stmt, children, buffer.size(), written, opened));
+  if (opened) TOVIN_TRY(drain_opened(base, outer_indentation, written));
   return written;
 }
 
@@ -50,20 +45,20 @@ Status Serializer::write_block(CssNodeRange children) {
   uint32_t outer_indentation = indentation;
   open_block(children, buffer.size(), EmptyBlock::Keep, false);
   bool written = false;
-  Status status = drain_blocks(base, written);
-  if (!status.ok()) {
-    blocks_.resize(base);
-    indentation = outer_indentation;
-  }
-  return status;
+  return drain_opened(base, outer_indentation, written);
 }
 
 Status Serializer::write_top_level(CssNodeRange stmts, TopLevelState& state) {
   size_t base = blocks_.size();
-  uint32_t outer_indentation = indentation;
   size_t mark = buffer.size();
   blocks_.push_back(BlockFrame{stmts.store(), stmts.first(), &state, mark, mark, false, EmptyBlock::Keep, false});
   bool written = false;
+  return drain_opened(base, indentation, written);
+}
+
+// Drains the blocks opened above `base`. On failure they are abandoned with the partial text,
+// and the indentation is back at `outer_indentation`.
+Status Serializer::drain_opened(size_t base, uint32_t outer_indentation, bool& written) {
   Status status = drain_blocks(base, written);
   if (!status.ok()) {
     blocks_.resize(base);
@@ -103,6 +98,18 @@ void Serializer::write_media_query(const MediaQuery& query) {
 Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, size_t mark, bool& written,
                               bool& opened) {
   written = true;
+  // A container's head is written: its block opens.
+  auto open = [&](EmptyBlock empty) {
+    open_block(children, mark, empty, stmt.is_group_end());
+    opened = true;
+    return ok_status();
+  };
+  // An at-rule's parameters, after a space, when there are any.
+  auto write_params = [&](std::string_view params) {
+    if (params.empty()) return;
+    write_byte(' ');
+    write_text(params);
+  };
   switch (stmt.kind()) {
     case CssStmt::Kind::StyleRule: {
       write_indentation();
@@ -111,9 +118,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         buffer.resize(mark);
         return ok_status();
       }
-      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
-      opened = true;
-      return ok_status();
+      return open(EmptyBlock::Drop);
     }
     case CssStmt::Kind::Declaration:
       written = TOVIN_TRY(write_declaration(stmt.as_declaration(), mark));
@@ -129,35 +134,23 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         }
         write_media_query(media.queries[i]);
       }
-      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
-      opened = true;
-      return ok_status();
+      return open(EmptyBlock::Drop);
     }
     case CssStmt::Kind::UnknownAtRule: {
       const CssUnknownAtRule& rule = stmt.as_unknown_at_rule();
       write_indentation();
       write_byte('@');
       write_text(rule.name);
-      if (!rule.params.empty()) {
-        write_byte(' ');
-        write_text(rule.params);
-      }
+      write_params(rule.params);
       if (!rule.has_body) return ok_status();
-      open_block(children, mark, EmptyBlock::Braces, stmt.is_group_end());
-      opened = true;
-      return ok_status();
+      return open(EmptyBlock::Braces);
     }
     case CssStmt::Kind::Supports: {
       const CssSupports& supports = stmt.as_supports();
       write_indentation();
       write_text("@supports");
-      if (!supports.params.empty()) {
-        write_byte(' ');
-        write_text(supports.params);
-      }
-      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
-      opened = true;
-      return ok_status();
+      write_params(supports.params);
+      return open(EmptyBlock::Drop);
     }
     case CssStmt::Kind::Comment: {
       const CssComment& comment = stmt.as_comment();
@@ -177,9 +170,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
         block.selectors[i].write(text);
         buffer += text;
       }
-      open_block(children, mark, EmptyBlock::Drop, stmt.is_group_end());
-      opened = true;
-      return ok_status();
+      return open(EmptyBlock::Drop);
     }
     case CssStmt::Kind::Import: {
       const CssImport& import = stmt.as_import();

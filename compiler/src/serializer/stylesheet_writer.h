@@ -1,4 +1,5 @@
 #pragma once
+// The CSS text of a whole compilation from its output tree.
 #include <string>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The syntax of a source: SCSS, indented or plain CSS.
 #include <cstdint>
 
 namespace tovin {

@@ -1,4 +1,5 @@
 #pragma once
+// The files of one compilation in one position space, and spans resolved to lines.
 #include <cstdint>
 #include <string>
 #include <string_view>

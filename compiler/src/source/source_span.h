@@ -1,4 +1,5 @@
 #pragma once
+// SourceSpan, two positions in the source map's position space.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Conversion factors between units and the sets of units compatible in calculations.
 #include <cstdint>
 #include <optional>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The unit of a Sass number: known, unknown by name, none, or complex.
 #include <cstddef>
 #include <cstdint>
 #include <string>

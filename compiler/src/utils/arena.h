@@ -1,4 +1,5 @@
 #pragma once
+// The bump allocator that holds a parsed stylesheet's tree, and the list views into it.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>

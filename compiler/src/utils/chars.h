@@ -1,4 +1,5 @@
 #pragma once
+// Character classes over code points, shared by the lexer, the parsers and the writers.
 #include <cstdint>
 #include <string>
 

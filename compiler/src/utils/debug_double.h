@@ -1,4 +1,5 @@
 #pragma once
+// Debug text of plain doubles and booleans.
 #include <string>
 
 namespace tovin {

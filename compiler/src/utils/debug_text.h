@@ -1,4 +1,5 @@
 #pragma once
+// Debug text of strings: quoted, with backslash escapes.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// A non-owning reference to a callable, for callbacks that do not outlive the call.
 #include <type_traits>
 #include <utility>
 

@@ -1,4 +1,5 @@
 #pragma once
+// An immutable shared array in one block from the small-block pool.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,5 @@
 #pragma once
+// The process's one random generator, seeded from the platform.
 #include <cstdint>
 
 namespace tovin {

@@ -1,4 +1,5 @@
 #pragma once
+// The intrusive, non-atomic reference count that holds every shared record.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>

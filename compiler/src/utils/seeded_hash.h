@@ -1,4 +1,5 @@
 #pragma once
+// Hashing under a per-process random key, so that map layouts cannot be predicted.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Large blocks kept by the thread for the next compilation's output tree.
 #include <cstddef>
 
 namespace tovin {

@@ -1,8 +1,8 @@
 #pragma once
+// An append-only array whose elements never move.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// Per-thread free lists for the small records made by the hundred thousand.
 #include <cstddef>
 
 #include "utils/rc.h"

@@ -1,4 +1,5 @@
 #pragma once
+// UTF-8 encoding, decoding and validation.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// The value-or-error storage beneath the result types.
 #include <cassert>
 #include <new>
 #include <type_traits>

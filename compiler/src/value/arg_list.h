@@ -1,12 +1,11 @@
 #pragma once
-#include <functional>
-#include <memory>
+// ArgList, what a rest parameter receives: positional values, keywords, and whether they were read.
 #include <string>
-#include <tsl/ordered_map.h>
+#include <utility>
 #include <vector>
 
-#include "interner/interner.h"
 #include "utils/rc.h"
+#include "value/keyword_map.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -15,12 +14,6 @@ namespace tovin {
 struct SharedFlag : RcObject {
   bool value = false;
 };
-
-// Keyword arguments in the order they were passed. Held in a vector, which an empty map does not
-// allocate: most calls pass no keyword at all.
-using KeywordMap = tsl::ordered_map<Identifier, SassValue, std::hash<Identifier>, std::equal_to<Identifier>,
-                                    std::allocator<std::pair<Identifier, SassValue>>,
-                                    std::vector<std::pair<Identifier, SassValue>>>;
 
 // The value a rest parameter receives: positional values, keywords and a separator, and a
 // flag, shared between all copies, that is set when the keywords are read.

@@ -1,4 +1,5 @@
 #pragma once
+// The binary operators of Sass expressions, their precedence and their texts.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// Calculation values: calc(), min(), max() and clamp() with their arguments.
 #include <string>
 #include <string_view>
 #include <variant>

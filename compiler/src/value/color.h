@@ -1,4 +1,5 @@
 #pragma once
+// Colour values: channels, the hue, saturation and lightness they came from, and their print form.
 #include <optional>
 #include <string>
 #include <variant>

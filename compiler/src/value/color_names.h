@@ -1,4 +1,5 @@
 #pragma once
+// The named colours: names to channels and opaque channels to their names.
 #include <cstdint>
 #include <optional>
 #include <string_view>

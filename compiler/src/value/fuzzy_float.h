@@ -1,4 +1,5 @@
 #pragma once
+// The doubles of Sass numbers: fuzzy equality, rounding and their CSS text.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,5 @@
 #pragma once
+// SassNumber, a value with its unit and slash form, and unit-aware arithmetic helpers.
 #include <string>
 
 #include "unit/unit.h"

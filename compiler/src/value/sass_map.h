@@ -1,4 +1,5 @@
 #pragma once
+// SassMap, the insertion-ordered map value keyed by Sass equality.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// SassValue, the small copyable value every expression evaluates to.
 #include <cstdint>
 #include <string>
 #include <new>

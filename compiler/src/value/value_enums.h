@@ -1,4 +1,5 @@
 #pragma once
+// The small enumerations of values (separators, brackets, quotes, calculation names) and their names.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #pragma once
 // The recursive value messages; included by value.h once `Value` is complete.
+#include "protocol/value.h"
 #include <tsl/ordered_map.h>
 
 #include <string>

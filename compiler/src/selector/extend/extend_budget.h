@@ -1,4 +1,5 @@
 #pragma once
+// The bound on the selectors one extending operation may make.
 #include <cstdint>
 
 namespace tovin {

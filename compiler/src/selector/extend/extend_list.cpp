@@ -127,7 +127,7 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
     }
   }
   if (!extended) return std::nullopt;
-  IsOriginal is_original = [this](const ComplexSelector& c) { return originals_.contains(c.unique_id()); };
+  auto is_original = [this](const ComplexSelector& c) { return originals_.contains(c.unique_id()); };
   return SelectorList{trim(std::move(*extended), is_original), span_};
 }
 
@@ -336,7 +336,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
 
   std::optional<ComplexSelector> first;
   if (in_original && mode_ != ExtendMode::Replace && !results.empty()) first = results.front();
-  IsOriginal is_original = [&first](const ComplexSelector& c) { return first && c.equals(*first); };
+  auto is_original = [&first](const ComplexSelector& c) { return first && c.equals(*first); };
   return trim(std::move(results), is_original);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// The fast reading of a plain one-selector @extend target.
 #include <optional>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// ExtendedSelector, a style rule's selector list that later @extends rewrite in place.
 #include <cstddef>
 #include <cstdint>
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// Extension, one selector that may stand in for an @extend target, and its media context.
 #include <cstdint>
 #include <optional>
 #include <utility>

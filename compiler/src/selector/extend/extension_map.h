@@ -1,4 +1,5 @@
 #pragma once
+// The maps from targets to their extensions, and the hash of selector ids.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>

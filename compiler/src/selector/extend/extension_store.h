@@ -1,6 +1,6 @@
 #pragma once
+// ExtensionStore, the @extend state of one module's evaluation.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "selector/extend/simple_index.h"
 #include "selector/extend/unique_id_set.h"
 #include "selector/list.h"
+#include "utils/function_ref.h"
 #include "utils/segmented_array.h"
 
 namespace tovin {
@@ -35,7 +36,7 @@ enum class ExtendMode : uint8_t {
 class ExtensionStore {
  public:
   using IdSet = UniqueIdSet;
-  using IsOriginal = std::function<bool(const ComplexSelector&)>;
+  using IsOriginal = FunctionRef<bool(const ComplexSelector&)>;
 
   // Lists longer than this are not trimmed: trimming compares every pair.
   static constexpr size_t kMaxTrimmedSize = 100;
@@ -89,7 +90,7 @@ class ExtensionStore {
   // Drops the selectors that another one (at least as specific as their source) covers, and
   // keeps one of each set of equal originals, at the first one's place. Lists longer than
   // kMaxTrimmedSize come back as they are.
-  std::vector<ComplexSelector> trim(std::vector<ComplexSelector> selectors, const IsOriginal& is_original) const;
+  std::vector<ComplexSelector> trim(std::vector<ComplexSelector> selectors, IsOriginal is_original) const;
   // The largest specificity of an extender in which one of `simples` first appeared; 0 if none.
   int64_t source_specificity_for(std::span<const SimpleSelector> simples) const;
 

@@ -1,4 +1,5 @@
 #pragma once
+// The extensions of one target by extender, in recorded order.
 #include <cstddef>
 #include <cstdint>
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// SimpleIndex, the extension store's table from simple selectors to its records.
 #include <cstddef>
 #include <cstdint>
 #include <utility>

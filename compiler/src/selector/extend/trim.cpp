@@ -19,7 +19,7 @@ int64_t ExtensionStore::source_specificity_for(std::span<const SimpleSelector> s
 }
 
 std::vector<ComplexSelector> ExtensionStore::trim(std::vector<ComplexSelector> selectors,
-                                                  const IsOriginal& is_original) const {
+                                                  IsOriginal is_original) const {
   const size_t count = selectors.size();
   if (count > kMaxTrimmedSize || count < 2) return selectors;
   std::array<int64_t, kMaxTrimmedSize> min_specificity;

@@ -1,4 +1,5 @@
 #pragma once
+// UniqueIdSet, a set of complex-selector ids kept as bit pages.
 #include <array>
 #include <cstddef>
 #include <cstdint>

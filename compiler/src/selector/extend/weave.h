@@ -1,4 +1,5 @@
 #pragma once
+// Unifying and weaving complex selectors, the steps that build extended selectors.
 #include <optional>
 #include <vector>
 
