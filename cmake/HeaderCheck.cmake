@@ -18,12 +18,12 @@ if(NOT DEFINED tovin_header_check_here)
 endif()
 
 file(GLOB_RECURSE tovin_checked_headers CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/compiler/src/*.h ${PROJECT_SOURCE_DIR}/scss/src/*.h)
+     ${PROJECT_SOURCE_DIR}/compiler/include/*.h ${PROJECT_SOURCE_DIR}/compiler/src/*.h ${PROJECT_SOURCE_DIR}/scss/src/*.h)
 list(SORT tovin_checked_headers)
 
 set(tovin_header_check_dir ${CMAKE_CURRENT_BINARY_DIR})
 set(tovin_header_check_flags -std=gnu++20
-    -I${PROJECT_SOURCE_DIR}/compiler/src -I${PROJECT_SOURCE_DIR}/scss/src)
+    -I${PROJECT_SOURCE_DIR}/compiler/include -I${PROJECT_SOURCE_DIR}/compiler/src -I${PROJECT_SOURCE_DIR}/scss/src)
 set(tovin_check_header ${CMAKE_CURRENT_LIST_DIR}/header_check/check_header.sh)
 
 # Nearly every header brings <string> and most bring a few more standard headers, whose parse
