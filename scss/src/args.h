@@ -1,4 +1,5 @@
 #pragma once
+// The command line: --help, the log level and --wait, with LOG_LEVEL and WAIT as fallbacks.
 #include <cstdint>
 #include <string>
 #include <variant>

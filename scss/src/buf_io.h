@@ -1,4 +1,5 @@
 #pragma once
+// The only code that touches standard input and output: one frame per call.
 #include <cstdint>
 #include <utility>
 
@@ -10,8 +11,6 @@ namespace corvane {
 namespace protocol {
 struct OutboundMessage;
 }
-
-// The only code that touches standard input and output: one frame per call.
 
 // Reads the next frame from standard input and decodes it. An operating-system error while
 // the body is read ends the process with status 1 ("Error reading from stdin: ...").

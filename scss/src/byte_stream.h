@@ -1,4 +1,5 @@
 #pragma once
+// The byte source that frames are read from, and whole writes to a file descriptor.
 #include <cstddef>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The request loop, the answer to one compile request, and the input's parent path.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Ending the process on a host error that no call-back can recover from.
 #include <string_view>
 
 namespace corvane {

@@ -1,4 +1,5 @@
 #pragma once
+// FrameReader: splits the input byte stream into length-prefixed frames.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,5 @@
 #pragma once
+// encode_frame: an outbound message as one length-prefixed frame.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// HostError, the error of the host part, with HostResult, HostStatus and CORVANE_TRY.
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// The host's asset functions (asset-url, image-path, ...): their names and their registration.
 #include <array>
 #include <cstdint>
 #include <string>

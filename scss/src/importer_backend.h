@@ -1,4 +1,5 @@
 #pragma once
+// ImporterBackend: the interface of one importer that the registry asks.
 #include <string>
 
 #include "host_error.h"

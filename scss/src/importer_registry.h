@@ -1,4 +1,5 @@
 #pragma once
+// A compile request's importers (ImporterRegistry) and the file system over them (ImporterFs).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// InboundEvent: a decoded message from the host, one case per message kind, and its decoder.
 #include <cstdint>
 #include <string>
 #include <string_view>

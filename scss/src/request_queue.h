@@ -1,4 +1,5 @@
 #pragma once
+// The queue of compile requests that arrived while a call-back waited for the host.
 #include <cstdint>
 
 #include "protocol/inbound.h"

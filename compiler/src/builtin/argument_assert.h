@@ -1,4 +1,5 @@
 #pragma once
+// Type checks of built-in arguments with their error messages, and angles in radians.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,8 +16,8 @@ namespace tovin {
 
 class Unit;
 
-// Type checks of built-in arguments. `name` is the parameter's name without "$"; each message
-// starts "$<name>: " and points at `span`, the argument list's.
+// `name` is the parameter's name without "$"; each message starts "$<name>: " and points at
+// `span`, the argument list's.
 
 struct StringArgument {
   std::string text;

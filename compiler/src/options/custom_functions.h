@@ -1,4 +1,5 @@
 #pragma once
+// CustomFunctions: the functions an embedding program adds to a compilation, by name.
 #include <cstddef>
 #include <string_view>
 

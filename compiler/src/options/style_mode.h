@@ -1,4 +1,5 @@
 #pragma once
+// StyleMode: the output style of CSS text, expanded or compressed.
 #include <cstdint>
 
 namespace tovin {

@@ -1,4 +1,5 @@
 #pragma once
+// await_host_answer: how a call-back blocks until the host answers its request.
 #include <cstdint>
 
 #include "host_error.h"

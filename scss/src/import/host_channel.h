@@ -1,4 +1,5 @@
 #pragma once
+// HostChannel: the write, read and id functions through which a call-back reaches the host.
 #include <cstdint>
 #include <functional>
 #include <utility>

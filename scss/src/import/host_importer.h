@@ -1,4 +1,5 @@
 #pragma once
+// HostImporter: the importer given by path, which reads files from the local disk.
 #include <string>
 
 #include "importer_backend.h"

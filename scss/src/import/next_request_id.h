@@ -1,9 +1,9 @@
 #pragma once
+// next_request_id: a fresh random id for each request to the host.
 #include <cstdint>
 
 namespace corvane {
 
-// A fresh random id for a request to the host.
 uint32_t next_request_id();
 
 }  // namespace corvane

@@ -1,4 +1,5 @@
 #pragma once
+// RemoteImporter: the importer that asks the host to canonicalize and load.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

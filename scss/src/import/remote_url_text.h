@@ -1,4 +1,5 @@
 #pragma once
+// remote_url_text: the URL a remote importer asks the host about, made from a compiler path.
 #include <string>
 
 #include "host_error.h"

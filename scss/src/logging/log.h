@@ -1,4 +1,5 @@
 #pragma once
+// The process's logger on standard error: log targets, the level check and CORVANE_LOG.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// LogLevel: the logger's level filter, and how the log-level setting's text is read.
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Box: the deep-copying heap pointer for the recursive and optional parts of value messages.
 #include <memory>
 
 namespace corvane::protocol {

@@ -1,4 +1,5 @@
 #pragma once
+// DebugWriter: builds the debug text that protocol messages print themselves with.
 #include <cstdint>
 #include <string>
 #include <string_view>

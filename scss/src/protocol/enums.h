@@ -1,12 +1,13 @@
 #pragma once
+// The protocol's enumerations as named int32 constants, and their debug text.
 #include <cstdint>
 
 namespace corvane::protocol {
 
 class DebugWriter;
 
-// The protocol's enumerations. Fields store them as int32 so that numbers without a name
-// survive decoding; these constants name the known values.
+// Fields store them as int32 so that numbers without a name survive decoding; these constants
+// name the known values.
 enum OutputStyle : int32_t { kExpanded = 0, kCompressed = 1 };
 enum Syntax : int32_t { kScss = 0, kIndented = 1, kCss = 2 };
 enum ProtocolListSeparator : int32_t { kComma = 0, kSpace = 1, kSlash = 2, kUndecided = 3 };

@@ -1,4 +1,5 @@
 #pragma once
+// The messages that the host sends, with their readers and debug text.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +15,8 @@ namespace corvane::protocol {
 class DebugWriter;
 class WireReader;
 
-// The messages that the host sends. Oneofs are variants whose first alternative means "not
-// set"; the `k...` constants name the alternatives.
+// Oneofs are variants whose first alternative means "not set"; the `k...` constants name the
+// alternatives.
 
 struct Importer {
   enum Case : size_t { kNone, kPath, kImporterId, kFileImporterId };

@@ -1,4 +1,5 @@
 #pragma once
+// The messages that the process sends, with their size pass and writer.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,8 +13,8 @@ namespace corvane::protocol {
 
 class WireWriter;
 
-// The messages that the process sends. Fields are written in the order the comments give;
-// that order is part of the protocol's observable behaviour.
+// Fields are written in the order the comments give; that order is part of the protocol's
+// observable behaviour.
 
 struct ProtocolSourceLocation {
   uint32_t offset = 0;

@@ -1,4 +1,5 @@
 #pragma once
+// Unknown fields and SpecialFields, the wire-format bookkeeping every protocol message carries.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// The value messages that carry Sass values between the host and the process.
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -14,9 +15,8 @@ class DebugWriter;
 class WireReader;
 class WireWriter;
 
-// The value messages that carry Sass values between the host and the process. The process
-// acts only on strings, but reads, writes and prints every case so that any answer of the
-// host can be handled.
+// The process acts only on strings, but reads, writes and prints every case so that any
+// answer of the host can be handled.
 
 struct List;
 struct Map;

@@ -1,4 +1,5 @@
 #pragma once
+// WireError: why reading or writing the wire format failed, and WIRE_TRY to pass it on.
 #include <cstdint>
 
 namespace corvane::protocol {

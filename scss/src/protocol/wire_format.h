@@ -1,4 +1,5 @@
 #pragma once
+// Protobuf wire-format basics: wire types, field tags and varint sizes.
 #include <cstdint>
 
 namespace corvane::protocol {

@@ -1,4 +1,5 @@
 #pragma once
+// WireReader: reads protobuf wire format from a byte range, nesting depth bounded.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// WireWriter: appends protobuf wire format to a byte string, messages sized beforehand.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// parse_host: the host of a special URL as the URL parser serializes it.
 #include <optional>
 #include <string>
 #include <string_view>

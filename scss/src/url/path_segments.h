@@ -1,4 +1,5 @@
 #pragma once
+// Dot segments and the serialization of hierarchical URL paths.
 #include <string>
 #include <string_view>
 

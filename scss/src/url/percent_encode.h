@@ -1,4 +1,5 @@
 #pragma once
+// Percent-encoding by encode set, and percent-decoding, for the URL parser.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Url and parse_url: the absolute-URL parser that remote importers read paths with.
 #include <cstdint>
 #include <optional>
 #include <string>
