@@ -16,6 +16,9 @@ class ImporterBackend {
   virtual void write_debug(std::string& out) const = 0;
   // A path as the stylesheet wrote it (joined to its base) in; the canonical path out.
   virtual HostResult<std::string> canonicalize(const std::string& path) = 0;
+  // The url a stylesheet read under `path` joins its relative loads to; by default its
+  // canonical path.
+  virtual HostResult<std::string> base_url(const std::string& path) { return canonicalize(path); }
   // A canonical path in; the file's contents as bytes out.
   virtual HostResult<std::string> load(const std::string& path) = 0;
 };

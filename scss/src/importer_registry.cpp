@@ -99,10 +99,19 @@ HostResult<std::string> ImporterRegistry::read(const std::string& path) {
 }
 
 HostResult<std::string> ImporterRegistry::canonicalize(const std::string& path) {
+  return first_answer(path, &ImporterBackend::canonicalize);
+}
+
+HostResult<std::string> ImporterRegistry::base_url(const std::string& path) {
+  return first_answer(path, &ImporterBackend::base_url);
+}
+
+HostResult<std::string> ImporterRegistry::first_answer(
+    const std::string& path, HostResult<std::string> (ImporterBackend::*lookup)(const std::string&)) {
   CORVANE_LOG(Debug, kRegistryTarget, "Canonicalizing path: " + tovin::debug_quoted_text(path));
   std::optional<HostError> reason;
   for (size_t i = 0; i < importers_.size(); ++i) {
-    HostResult<std::string> canonical = importers_[i]->canonicalize(path);
+    HostResult<std::string> canonical = (importers_[i].get()->*lookup)(path);
     CORVANE_LOG(Debug, kRegistryTarget, [&] {
       std::string line = "Importer[" + std::to_string(i) + "] result: ";
       if (canonical.ok()) {
@@ -163,6 +172,11 @@ tovin::OsResult<std::string> ImporterFs::read(const std::string& path) {
 tovin::OsResult<std::string> ImporterFs::canonicalize(const std::string& path) {
   RegistryLock lock(*this);
   return registry_to_os_result(registry_.canonicalize(path));
+}
+
+tovin::OsResult<std::string> ImporterFs::base_url(const std::string& path) {
+  RegistryLock lock(*this);
+  return registry_to_os_result(registry_.base_url(path));
 }
 
 }  // namespace corvane

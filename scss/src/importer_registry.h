@@ -40,11 +40,17 @@ class ImporterRegistry {
   // succeeds.
   HostResult<std::string> read(const std::string& path);
   HostResult<std::string> canonicalize(const std::string& path);
+  // The same search for the url a stylesheet read under `path` joins its loads to.
+  HostResult<std::string> base_url(const std::string& path);
 
   // "ImporterRegistry { importers: [...], communication_id: 1, parent_path: \"...\" }".
   void write_debug(std::string& out) const;
 
  private:
+  // Asks the importers in order through `lookup` (canonicalize or base_url), logging each answer.
+  HostResult<std::string> first_answer(const std::string& path,
+                                       HostResult<std::string> (ImporterBackend::*lookup)(const std::string&));
+
   std::vector<std::unique_ptr<ImporterBackend>> importers_;
   uint64_t communication_id_;
   std::string parent_path_ = kPlaceholderParentPath;
@@ -61,6 +67,7 @@ class ImporterFs final : public tovin::Fs {
   bool is_file(const std::string& path) override;
   tovin::OsResult<std::string> read(const std::string& path) override;
   tovin::OsResult<std::string> canonicalize(const std::string& path) override;
+  tovin::OsResult<std::string> base_url(const std::string& path) override;
 
  private:
   // Exclusive access to the registry for one whole lookup, the remote importers' exchanges

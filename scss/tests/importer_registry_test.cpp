@@ -114,6 +114,31 @@ TEST(ImporterRegistry, FirstSuccessWinsAndTheLogShowsEachAnswer) {
   EXPECT_EQ(capture_log(LogLevel::Info, [&] { (void)registry.read("x"); }), "");
 }
 
+// An importer that keeps a base of its own for a file: the registry and the compiler's file
+// system ask for it apart from the canonical path, in the same order, and fall back alike.
+TEST(ImporterRegistry, TheBaseOfAFileIsAskedApartFromItsCanonicalPath) {
+  class FolderBase final : public ImporterBackend {
+   public:
+    void write_debug(std::string& out) const override { out += "FolderBase"; }
+    HostResult<std::string> canonicalize(const std::string& path) override { return path; }
+    HostResult<std::string> base_url(const std::string&) override { return std::string("/styles"); }
+    HostResult<std::string> load(const std::string&) override { return std::string(); }
+  };
+  int asked = 0;
+  ImporterRegistry registry(1);
+  registry.add_backend(std::make_unique<ScriptedImporter>(HostError::io(IoKind::InvalidInput, "Invalid URI"), asked));
+  registry.add_backend(std::make_unique<FolderBase>());
+  ImporterFs fs(std::move(registry));
+  auto expect_path = [](const auto& result, const char* path) {
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.value(), path);
+  };
+  expect_path(fs.canonicalize("/styles/_a.scss"), "/styles/_a.scss");
+  expect_path(fs.base_url("/styles/_a.scss"), "/styles");
+  // The scripted importer knows no base of its own: it answers as it canonicalizes.
+  EXPECT_EQ(asked, 2);
+}
+
 // When nothing is found, a host's reason for refusing says more than "File not found"; "not
 // here" and operating-system errors do not count as reasons, and a later success still wins.
 TEST(ImporterRegistry, NothingFoundGivesTheFirstHostsReason) {

@@ -141,8 +141,14 @@ HostRun compile_with_tree(const HostTree& tree, std::string source, uint64_t com
 
 using Lines = std::vector<std::string>;
 
-// The tree most tests load from. Modules sit in directories of their own and apart from the
-// input's: a loaded stylesheet's url is its directory (see the disabled tests at the end).
+// The lines that follow the message of an error located on line `number` (below 10) of a
+// file: the line, the carets under it and the place.
+std::string excerpt(int number, const std::string& line, const std::string& carets, const std::string& place) {
+  return "  \u2577\n" + std::to_string(number) + " \u2502 " + line + "\n  \u2502 " + carets + "\n  \u2575\n" +
+         place + "\n";
+}
+
+// The tree most tests load from.
 HostTree library_tree() {
   return {
       {"file:///proj/lib/_a.scss", {"@use '../util/b';\na { x: b.$v; }\n"}},
@@ -157,9 +163,9 @@ TEST(RemoteImport, UseAsksForEachUrlAndReadsTheCanonicalOne) {
   HostTree tree = library_tree();
   HostRun run = compile_with_tree(tree, "@use 'lib/a';\n@use 'util/b';\nc { y: b.$v; }\n", 42);
   EXPECT_EQ(run.outcome(), "a {\n  x: 1;\n}\n\nc {\n  y: 1;\n}\n");
-  // Each canonical file: URL the host gave is never asked about again: the parser's lookup of
-  // it is answered from the cache. The URL as written is asked again for the second @use;
-  // the module is the canonical URL that was read, so nothing more is asked.
+  // The base of each canonical file: URL the host gave is its folder, which the importer
+  // recorded, so the host is not asked for it. The URL as written is asked again for the
+  // second @use; the module is the canonical URL that was read, so nothing more is asked.
   const Lines expected = {
       "canonicalize file:///proj/lib/a",  "import file:///proj/lib/_a.scss",
       "canonicalize file:///proj/util/b", "import file:///proj/util/b.scss",
@@ -374,7 +380,7 @@ TEST(RemoteImport, HostAnswersWithoutAUrlAreNotFound) {
     HostRun run = run_with_host(compile_frame(1, remote_request("@use 'x';\n")), answer);
     // Nothing canonical: the URL is read as written.
     EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/x", "import x"}));
-    EXPECT_EQ(run.outcome(), "failure: Error: File not found\n");
+    EXPECT_EQ(run.outcome(), "failure: Error: File not found\n" + excerpt(1, "@use 'x';", "^^^^^^^^", "./stdin:1:1"));
   }
 }
 
@@ -388,7 +394,7 @@ TEST(RemoteImport, ImportErrorOfTheHostIsTheFailure) {
   };
   HostRun run = run_with_host(compile_frame(1, remote_request("@use 'util/b';\n")), answer);
   EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/util/b", "import file:///proj/util/b.scss"}));
-  EXPECT_EQ(run.outcome(), "failure: Error: util is off limits\n");
+  EXPECT_EQ(run.outcome(), "failure: Error: util is off limits\n" + excerpt(1, "@use 'util/b';", "^^^^^^^^^^^^^", "./stdin:1:1"));
 }
 
 // A module loop and an import cycle through the host end in the Sass error, not in a wait.
@@ -473,7 +479,95 @@ TEST(RemoteImport, CanonicalizeErrorOfTheHostIsTheFailure) {
   };
   HostRun run = run_with_host(compile_frame(1, remote_request("@use 'x';\n")), answer);
   EXPECT_EQ(run.exchange(), (Lines{"canonicalize file:///proj/x"}));
-  EXPECT_EQ(run.outcome().rfind("failure: Error: x is ambiguous\n", 0), 0u) << run.outcome();
+  EXPECT_EQ(run.outcome(), "failure: Error: x is ambiguous\n" + excerpt(1, "@use 'x';", "^^^^^^^^", "./stdin:1:1"));
+}
+
+// A URL that named a file once names it again: the folder the importer recorded as the file's
+// base never answers a later load, whether the URL is the canonical one itself, another
+// spelling of it, or written by another file of the same folder.
+TEST(RemoteImport, ALoadOfAFileLoadedBeforeLoadsItAgain) {
+  const HostTree beside = {{"file:///proj/_b.scss", {"b { c: d; }\n"}}};
+  const std::string b_rule = "b {\n  c: d;\n}\n";
+  const HostTree one_folder = {
+      {"file:///proj/lib/_x.scss", {"@use 'b.scss';\nx { v: b.$v; }\n"}},
+      {"file:///proj/lib/_y.scss", {"@use 'b.scss';\ny { v: b.$v; }\n"}},
+      {"file:///proj/lib/b.scss", {"$v: 1;\n"}},
+  };
+  // A design system's components, each importing the shared support file by a parent-folder URL.
+  const HostTree components = {
+      {"file:///proj/support/index.scss", {"$gap: 4px;\n@mixin pad { padding: $gap; }\n"}},
+      {"file:///proj/components/_button.scss", {"@import '../support/index.scss';\n.button { @include pad; }\n"}},
+      {"file:///proj/components/_card.scss", {"@import '../support/index.scss';\n.card { @include pad; }\n"}},
+      {"file:///proj/components/forms/_input.scss",
+       {"@import '../../support/index.scss';\n@import '../card';\n.input { @include pad; }\n"}},
+  };
+  const HostTree used_components = {
+      {"file:///proj/tokens/_index.scss", {"$gap: 2px;\n"}},
+      {"file:///proj/ui/_a.scss", {"@use '../tokens/index';\na { gap: index.$gap; }\n"}},
+      {"file:///proj/ui/_b.scss", {"@use '../tokens/_index.scss' as t;\nb { gap: t.$gap; }\n"}},
+      {"file:///proj/ui/deep/_c.scss", {"@use '../../tokens/index' as t;\n@use '../a';\nc { gap: t.$gap; }\n"}},
+  };
+  struct Case {
+    const char* name;
+    const HostTree& tree;
+    const char* source;
+    std::string css;
+  };
+  const Case cases[] = {
+      {"the same import twice", beside, "@import \"_b.scss\";\n@import \"_b.scss\";\n", b_rule + "\n" + b_rule},
+      {"with and without extension and underscore", beside,
+       "@import '_b.scss';\n@import 'b';\n@import '_b';\n@import 'b.scss';\n",
+       b_rule + "\n" + b_rule + "\n" + b_rule + "\n" + b_rule},
+      {"one module used from two files of its folder", one_folder, "@use 'lib/x';\n@use 'lib/y';\n",
+       "x {\n  v: 1;\n}\n\ny {\n  v: 1;\n}\n"},
+      {"a parent-folder import from many files", components,
+       "@import 'components/button';\n@import 'components/card';\n@import 'components/forms/input';\n",
+       ".button {\n  padding: 4px;\n}\n\n.card {\n  padding: 4px;\n}\n\n.card {\n  padding: 4px;\n}\n\n"
+       ".input {\n  padding: 4px;\n}\n"},
+      {"a parent-folder use from many files", used_components, "@use 'ui/a';\n@use 'ui/b';\n@use 'ui/deep/c';\n",
+       "a {\n  gap: 2px;\n}\n\nb {\n  gap: 2px;\n}\n\nc {\n  gap: 2px;\n}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostRun run = compile_with_tree(c.tree, c.source);
+    EXPECT_EQ(run.outcome(), c.css);
+  }
+}
+
+// A stylesheet that cannot be loaded fails at the rule that asked for it, in the file that
+// holds the rule; the message is the host's reason, or "File not found". Errors inside a
+// loaded file stay where they are in it.
+TEST(RemoteImport, LoadFailuresAreLocatedAtTheRuleThatAsked) {
+  const HostTree tree = {
+      {"file:///proj/lib/_a.scss", {"a { b: c; }\n@import 'missing';\n"}},
+      {"file:///proj/lib/_fwd.scss", {"@forward 'gone';\n"}},
+      {"file:///proj/lib/_broken.scss", {"a { b: }\n"}},
+  };
+  const std::string not_found = "failure: Error: File not found\n";
+  struct Case {
+    const char* source;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"@use 'nope';\n", not_found + excerpt(1, "@use 'nope';", "^^^^^^^^^^^", "./stdin:1:1")},
+      {"@forward 'nope';\n", not_found + excerpt(1, "@forward 'nope';", "^^^^^^^^^^^^^^^", "./stdin:1:1")},
+      {"@import 'nope';\n", not_found + excerpt(1, "@import 'nope';", "        ^^^^^^", "./stdin:1:9")},
+      {"@use 'sass:meta';\n@include meta.load-css('nope');\n",
+       not_found + "  \u2577\n2 \u2502 @include meta.load-css('nope');\n  \u2502          ^^^^^^^^^^^^^\n  \u2575\n"
+                   "./stdin:2:10\n"},
+      {"@use 'lib/a';\n",
+       not_found + "  \u2577\n2 \u2502 @import 'missing';\n  \u2502         ^^^^^^^^^\n  \u2575\n"
+                   "./file:///proj/lib/_a.scss:2:9\n"},
+      {"@use 'lib/fwd';\n",
+       not_found + excerpt(1, "@forward 'gone';", "^^^^^^^^^^^^^^^", "./file:///proj/lib/_fwd.scss:1:1")},
+      {"@use 'lib/broken';\n", "failure: Error: Expected expression.\n" +
+                                   excerpt(1, "a { b: }", "      ^^", "./file:///proj/lib/_broken.scss:1:7")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    HostRun run = compile_with_tree(tree, c.source);
+    EXPECT_EQ(run.outcome(), c.outcome);
+  }
 }
 
 }  // namespace

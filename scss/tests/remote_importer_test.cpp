@@ -98,17 +98,22 @@ TEST(RemoteUrlText, ClassifiesWhatTheCompilerAsksFor) {
   }
 }
 
+std::string base_text(RemoteImporter& importer, const char* path) {
+  HostResult<std::string> result = importer.base_url(path);
+  return result.ok() ? std::move(result).take_value() : "error: " + result.error().text();
+}
+
 TEST(RemoteImporter, StdinAndInvalidPathsSendNothing) {
   ScriptedHost host;
   RemoteImporter importer(kImporter, kCompilation, "/base/dir", host.channel());
-  HostResult<std::string> stdin_path = importer.canonicalize("stdin");
-  ASSERT_TRUE(stdin_path.ok());
-  EXPECT_EQ(stdin_path.value(), "/base/dir");
-  EXPECT_FALSE(importer.canonicalize("relative.scss").ok());
+  EXPECT_EQ(canonical_text(importer, "stdin"), "/base/dir");
+  EXPECT_EQ(base_text(importer, "stdin"), "/base/dir");
+  EXPECT_EQ(canonical_text(importer, "relative.scss"), "error: Invalid path");
+  EXPECT_EQ(base_text(importer, "relative.scss"), "error: Invalid path");
   EXPECT_TRUE(host.sent.empty());
 }
 
-TEST(RemoteImporter, CanonicalizeAsksTheHostAndCachesFileAnswers) {
+TEST(RemoteImporter, CanonicalizeAsksTheHostAndRecordsTheFoldersOfFileAnswers) {
   ScriptedHost host;
   RemoteImporter importer(kImporter, kCompilation, "", host.channel());
 
@@ -122,12 +127,10 @@ TEST(RemoteImporter, CanonicalizeAsksTheHostAndCachesFileAnswers) {
   EXPECT_EQ(request.url, "file:///lib/x");
   EXPECT_TRUE(request.from_import);
 
-  // The answer itself now resolves to its directory, without asking; a text that becomes
-  // the same URL too.
+  // The base of the answer is its folder, without asking; a text that becomes the same URL
+  // too.
   for (const char* again : {"file:///lib/_a.scss", "file:///lib//_a.scss"}) {
-    HostResult<std::string> cached = importer.canonicalize(again);
-    ASSERT_TRUE(cached.ok());
-    EXPECT_EQ(cached.value(), "file:///lib");
+    EXPECT_EQ(base_text(importer, again), "file:///lib");
   }
   EXPECT_EQ(host.sent.size(), 1u);
   std::string debug;
@@ -136,17 +139,24 @@ TEST(RemoteImporter, CanonicalizeAsksTheHostAndCachesFileAnswers) {
             "RemoteImporter { id: 3, cache: {\"file:///lib/_a.scss\": \"file:///lib\"}, communication_id: 7, "
             "parent_path: \"\" }");
 
-  // A stylesheet right below the root has "file:" as its directory; other schemes are
-  // never cached.
-  host.answer_url(101, "file:///top.scss");
+  // A later load of the same URL names the file: canonicalize asks the host again and never
+  // answers with the folder.
+  host.answer_url(101, "file:///lib/_a.scss");
+  EXPECT_EQ(canonical_text(importer, "file:///lib/_a.scss"), "file:///lib/_a.scss");
+  ASSERT_EQ(host.sent.size(), 2u);
+  EXPECT_EQ(host.canonicalize_request(1).url, "file:///lib/_a.scss");
+
+  // A stylesheet right below the root has "file:" as its folder; other schemes are never
+  // recorded, so their base is asked of the host.
+  host.answer_url(102, "file:///top.scss");
   ASSERT_TRUE(importer.canonicalize("/top.scss").ok());
-  EXPECT_EQ(canonical_text(importer, "file:///top.scss"), "file:");
-  host.answer_url(102, "pkg:x");
+  EXPECT_EQ(base_text(importer, "file:///top.scss"), "file:");
   host.answer_url(103, "pkg:x");
+  host.answer_url(104, "pkg:x");
   EXPECT_EQ(canonical_text(importer, "pkg:x"), "pkg:x");
-  EXPECT_EQ(canonical_text(importer, "pkg:x"), "pkg:x");
-  EXPECT_EQ(host.sent.size(), 4u);
-  EXPECT_EQ(host.canonicalize_request(1).url, "file:///top.scss");
+  EXPECT_EQ(base_text(importer, "pkg:x"), "pkg:x");
+  EXPECT_EQ(host.sent.size(), 5u);
+  EXPECT_EQ(host.canonicalize_request(2).url, "file:///top.scss");
 }
 
 TEST(RemoteImporter, CanonicalizeAnswersWithoutAUrlFail) {

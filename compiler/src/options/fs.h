@@ -39,6 +39,11 @@ class Fs : public RcObject {
   virtual OsResult<std::string> read(const std::string& path) = 0;
   // The absolute path without symbolic links, "." or "..".
   virtual OsResult<std::string> canonicalize(const std::string& path) = 0;
+  // The url that a stylesheet read under `path` joins its relative loads to: its canonical
+  // path, unless the file system keeps a base of its own for the file (an importer that
+  // resolves against the file's folder). A question apart from `canonicalize`, so that the
+  // base of a file is never taken for the file a later load names.
+  virtual OsResult<std::string> base_url(const std::string& path) { return canonicalize(path); }
 };
 
 }  // namespace tovin

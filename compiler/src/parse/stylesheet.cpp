@@ -36,11 +36,11 @@ bool is_plain_css_import(std::string_view url) {
 }
 
 Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
-  // A path that cannot be canonicalized is used as it is.
+  // A path the file system has no base for is used as it is.
   std::string url = path();
   if (options() && options()->fs) {
-    auto canonical = options()->fs->canonicalize(url);
-    if (canonical.ok()) url = std::string(std::move(canonical).take_value());
+    auto base = options()->fs->base_url(url);
+    if (base.ok()) url = std::string(std::move(base).take_value());
   }
   // The stylesheet takes the arena with it; later reads of this parser build a new tree.
   auto hand_over = [this, &url](AstBody body, bool plain_css) {

@@ -66,8 +66,8 @@ class StylesheetParser : public ValueParser {
   };
 
   // The whole source. The caller has registered the file and built the lexer over it; the
-  // url is the path canonicalized through the options' file system (the path itself when
-  // that fails).
+  // url is the base url the options' file system gives the path (the path itself when it
+  // gives none).
   Result<StylesheetPtr> parse_stylesheet();
   // One top-level statement that the top-level loop does not read itself; none for @charset.
   Result<std::optional<AstStmt>> parse_top_level_statement();

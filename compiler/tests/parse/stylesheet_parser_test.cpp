@@ -250,10 +250,11 @@ TEST(StylesheetParserTest, PlainCssImportUrls) {
   for (const Case& c : cases) EXPECT_EQ(is_plain_css_import(c.url), c.plain) << c.url;
 }
 
-// A file system that canonicalizes by prefixing "/canon/", or fails.
+// A file system that canonicalizes by prefixing "/canon/", or fails; with a base of its own,
+// the base url of a path is "/base/" and the path.
 class FakeFs final : public Fs {
  public:
-  explicit FakeFs(bool fail) : fail_(fail) {}
+  explicit FakeFs(bool fail, bool own_base = false) : fail_(fail), own_base_(own_base) {}
   void write_debug(std::string& out) const override { out += "FakeFs"; }
   bool is_dir(const std::string&) override { return false; }
   bool is_file(const std::string&) override { return false; }
@@ -262,9 +263,13 @@ class FakeFs final : public Fs {
     if (fail_) return OsError{2, "No such file"};
     return "/canon/" + path;
   }
+  OsResult<std::string> base_url(const std::string& path) override {
+    return own_base_ ? OsResult<std::string>("/base/" + path) : canonicalize(path);
+  }
 
  private:
   bool fail_;
+  bool own_base_;
 };
 
 TEST(StylesheetParserTest, UrlIsCanonicalizedOrKept) {
@@ -278,6 +283,12 @@ TEST(StylesheetParserTest, UrlIsCanonicalizedOrKept) {
   p = parse(kScss, "", &options, "a.scss");
   ASSERT_TRUE(p->result.ok());
   EXPECT_EQ(p->result.value()->url, "a.scss");
+
+  // The url is the base the file system keeps for the file, not its canonical path.
+  options.fs = Rc<Fs>(new FakeFs(false, true));
+  p = parse(kScss, "", &options, "a.scss");
+  ASSERT_TRUE(p->result.ok());
+  EXPECT_EQ(p->result.value()->url, "/base/a.scss");
 
   p = parse(kCss, "a {}", nullptr, "b.css");
   ASSERT_TRUE(p->result.ok());

@@ -38,14 +38,18 @@ void RemoteImporter::write_debug(std::string& out) const {
   out += " }";
 }
 
-HostResult<std::string> RemoteImporter::canonicalize(const std::string& path) {
+HostResult<std::string> RemoteImporter::canonicalize(const std::string& path) { return resolve(path, false); }
+
+HostResult<std::string> RemoteImporter::base_url(const std::string& path) { return resolve(path, true); }
+
+HostResult<std::string> RemoteImporter::resolve(const std::string& path, bool recorded_base) {
   CORVANE_LOG(Info, kRemoteTarget, "canonicalize: " + tovin::debug_quoted_text(path));
   if (path == "stdin") {
     CORVANE_LOG(Info, kRemoteTarget, "\"stdin\" encountered returning: " + tovin::debug_quoted_text(parent_path_));
     return parent_path_;
   }
   std::string url = CORVANE_TRY(remote_url_text(path));
-  if (auto cached = cache_.find(url); cached != cache_.end()) {
+  if (auto cached = recorded_base ? cache_.find(url) : cache_.end(); cached != cache_.end()) {
     CORVANE_LOG(Info, kRemoteTarget, "Using cache: " + tovin::debug_quoted_text(url) + ", " + tovin::debug_quoted_text(cached->second));
     return cached->second;
   }

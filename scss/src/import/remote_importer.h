@@ -21,14 +21,22 @@ class RemoteImporter final : public ImporterBackend {
         channel_(std::move(channel)) {}
 
   void write_debug(std::string& out) const override;
-  // "stdin" is the parent path; a `file:` URL the host answered with is its directory.
+  // "stdin" is the parent path; anything else is the host's answer, which a later load of the
+  // same URL asks for again. A `file:` answer is recorded with its folder.
   HostResult<std::string> canonicalize(const std::string& path) override;
+  // The folder recorded for a `file:` URL the host answered with, without asking; else as
+  // canonicalize.
+  HostResult<std::string> base_url(const std::string& path) override;
   // No answer, or an error without a message, is NotFound: the next importer is asked.
   HostResult<std::string> load(const std::string& path) override;
 
  private:
+  // canonicalize, answered from the folders recorded when `recorded_base` is set.
+  HostResult<std::string> resolve(const std::string& path, bool recorded_base);
+
   uint32_t id_;
-  // Canonical `file:` URLs from the host, each to its parent.
+  // Canonical `file:` URLs from the host, each to its folder. Only base_url reads it: a URL
+  // that names a file must load the file, however often it is asked for.
   std::unordered_map<std::string, std::string> cache_;
   uint64_t communication_id_;
   std::string parent_path_;

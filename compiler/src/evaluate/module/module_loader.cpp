@@ -58,6 +58,12 @@ std::string load_lossy_utf8(std::string text) {
   return out;
 }
 
+// A stylesheet that cannot be found or read fails at the rule that asked for it, like any
+// other error; the reason the file system or the host gave stays the message.
+ErrorPtr load_failure_at(OsError reason, SourceSpan span) {
+  return SassError::from_message(std::move(reason.text), span);
+}
+
 }  // namespace
 
 ModuleLoader::ModuleLoader(Visitor& visitor) : visitor_(visitor), configuration_(Configuration::empty()) {}
@@ -94,7 +100,7 @@ Result<StylesheetPtr> ModuleLoader::load_stylesheet(std::string_view url, Source
   } else if (const OsError& refused = canonical.error(); refused.code == 0 && !refused.text.empty()) {
     // Not "not found" but a refusal with a reason (an importer's host answered with an error):
     // reading the URL as written would hide that reason behind "File not found".
-    return SassError::from_io_error(std::move(canonical).take_error());
+    return load_failure_at(std::move(canonical).take_error(), span);
   } else {
     name = std::string(url);
   }
@@ -103,7 +109,7 @@ Result<StylesheetPtr> ModuleLoader::load_stylesheet(std::string_view url, Source
   if (auto cached = import_cache_.find(name); cached != import_cache_.end()) return cached->second;
 
   OsResult<std::string> bytes = fs.read(name);
-  if (!bytes.ok()) return SassError::from_io_error(std::move(bytes).take_error());
+  if (!bytes.ok()) return load_failure_at(std::move(bytes).take_error(), span);
   std::string text = std::move(bytes).take_value();
   TOVIN_TRY(Lexer::check_text(text, span));
 

@@ -90,7 +90,9 @@ TEST(ModuleLoading, FileErrors) {
   };
   const Case cases[] = {
       {"bytes that are not UTF-8", std::string("a { b: \xFF; }\n"), "Error: Invalid UTF-8.\n"},
-      {"a missing file", "", "Error: No such file or directory\n"},
+      {"a missing file", "",
+       "Error: No such file or directory\n  \u2577\n1 \u2502 @use \"f.scss\";\n  \u2502 ^^^^^^^^^^^^^\n  \u2575\n"
+       "./stdin:1:1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
