@@ -96,7 +96,8 @@ std::optional<SourceSpan> Visitor::own_span(AstStmt stmt) {
 
 namespace {
 
-// Whether Visitor::own_span finds a span, told cheaply for the kinds that always carry one.
+// The kinds for which Visitor::own_span may find no span; it is asked only for these, as every
+// statement passes here.
 bool visit_stmt_may_lack_span(AstStmt::Kind kind) {
   return kind == AstStmt::Kind::If || kind == AstStmt::Kind::Each || kind == AstStmt::Kind::While ||
          kind == AstStmt::Kind::Mixin || kind == AstStmt::Kind::ImportRule;

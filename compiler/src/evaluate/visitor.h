@@ -218,8 +218,8 @@ class Visitor {
 
   // The span an expression carries itself, if its kind has one.
   static std::optional<SourceSpan> own_span(AstExpr expr);
-  // The span a statement carries itself; records without one (a mixin declaration) use one of
-  // their expressions' (the control rules), which a literal lacks.
+  // The span a statement carries itself. A mixin declaration has none; the control rules take
+  // their expression's, which a literal lacks.
   static std::optional<SourceSpan> own_span(AstStmt stmt);
   // Where an expression or statement reports its own errors: its span, else current_span().
   SourceSpan span_of(AstExpr expr) const;
