@@ -17,19 +17,27 @@ namespace tovin {
 
 SourceSpan Visitor::span_of(AstExpr expr) const { return own_span(expr).value_or(current_span()); }
 
-SourceSpan Visitor::current_span() const { return run_.statement ? span_of(*run_.statement) : start_span_; }
+SourceSpan Visitor::span_of(AstStmt stmt) const { return own_span(stmt).value_or(current_span()); }
 
-SourceSpan Visitor::span_of(AstStmt stmt) const {
+SourceSpan Visitor::current_span() const {
+  // Only statements with a span of their own are made current (visit_stmt).
+  if (run_.statement) {
+    if (std::optional<SourceSpan> span = own_span(*run_.statement)) return *span;
+  }
+  return start_span_;
+}
+
+std::optional<SourceSpan> Visitor::own_span(AstStmt stmt) {
   switch (stmt.kind()) {
     case AstStmt::Kind::If: {
       const AstIf& rule = stmt.get<AstIf>();
       if (rule.if_clauses.empty()) break;
-      return own_span(rule.if_clauses.front().condition).value_or(start_span_);
+      return own_span(rule.if_clauses.front().condition);
     }
     case AstStmt::Kind::Each:
-      return own_span(stmt.get<AstEach>().list).value_or(start_span_);
+      return own_span(stmt.get<AstEach>().list);
     case AstStmt::Kind::While:
-      return own_span(stmt.get<AstWhile>().condition).value_or(start_span_);
+      return own_span(stmt.get<AstWhile>().condition);
     case AstStmt::Kind::Mixin:
       break;
     case AstStmt::Kind::SilentComment:
@@ -83,12 +91,25 @@ SourceSpan Visitor::span_of(AstStmt stmt) const {
     case AstStmt::Kind::Supports:
       return stmt.get<AstSupportsRule>().span;
   }
-  return start_span_;
+  return std::nullopt;
 }
+
+namespace {
+
+// The kinds for which Visitor::own_span may find no span; it is asked only for these, as every
+// statement passes here.
+bool visit_stmt_may_lack_span(AstStmt::Kind kind) {
+  return kind == AstStmt::Kind::If || kind == AstStmt::Kind::Each || kind == AstStmt::Kind::While ||
+         kind == AstStmt::Kind::Mixin || kind == AstStmt::Kind::ImportRule;
+}
+
+}  // namespace
 
 Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
   NestedRun run(*this);
-  run.statement(stmt);
+  // A statement with no span of its own leaves the enclosing one current, so that errors
+  // without a span point at the nearest place that has one, not at the start of the input.
+  if (!visit_stmt_may_lack_span(stmt.kind()) || own_span(stmt)) run.statement(stmt);
   auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return span_of(stmt); }));
   return visit_stmt_kind(stmt);
 }

@@ -218,12 +218,14 @@ class Visitor {
 
   // The span an expression carries itself, if its kind has one.
   static std::optional<SourceSpan> own_span(AstExpr expr);
-  // Where an expression reports its own errors: its span, else the statement being run's.
+  // The span a statement carries itself. A mixin declaration has none; the control rules take
+  // their expression's, which a literal lacks.
+  static std::optional<SourceSpan> own_span(AstStmt stmt);
+  // Where an expression or statement reports its own errors: its span, else current_span().
   SourceSpan span_of(AstExpr expr) const;
-  // Where a statement reports its own errors; records without a span fall back on one of
-  // their expressions, then on the start of the input.
   SourceSpan span_of(AstStmt stmt) const;
-  // The span of the statement being run, worked out only when an error needs it.
+  // The span of the innermost statement being run that has one, worked out only when an error
+  // needs it; the start of the input when none has.
   SourceSpan current_span() const;
 
   // --- State ---------------------------------------------------------------------------------

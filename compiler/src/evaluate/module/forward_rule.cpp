@@ -1,5 +1,6 @@
 // @forward: a module's members added to those of the module being run, under a prefix and
 // narrowed by show and hide, with the configuration in force passed on.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,22 +18,24 @@
 namespace tovin {
 namespace {
 
-bool forward_names_contain(const IdentifierSet& names, Identifier name) {
-  for (Identifier n : names) {
-    if (n == name) return true;
-  }
-  return false;
+// The names of `view` that a hide list leaves, or none when it hides nothing.
+template <class V>
+std::optional<NameSet> forward_names_not_hidden(const MapView<V>& view, const std::optional<IdentifierSet>& hidden) {
+  if (!hidden || hidden->empty()) return std::nullopt;
+  const NameSet hidden_names(std::vector<Identifier>(hidden->begin(), hidden->end()));
+  std::vector<Identifier> kept = view.keys();
+  std::erase_if(kept, [&hidden_names](Identifier n) { return hidden_names.contains(n); });
+  return NameSet(std::move(kept));
 }
 
-// The view restricted to the names of a show list, or without those of a hide list.
+// The view restricted to the names of a show list, or without those of a hide list. A shown
+// name stays reachable even when the module defines it only later (by a global assignment).
 template <class V>
-MapViewPtr<V> forward_limited_view(const MapViewPtr<V>& view, const std::optional<IdentifierSet>& shown,
+MapViewPtr<V> forward_limited_view(MapViewPtr<V> view, const std::optional<IdentifierSet>& shown,
                                    const std::optional<IdentifierSet>& hidden) {
   if (shown) return LimitedMapView<V>::make(view, NameSet(std::vector<Identifier>(shown->begin(), shown->end())));
-  if (hidden && !hidden->empty()) {
-    std::vector<Identifier> kept = view->keys();
-    std::erase_if(kept, [&hidden](Identifier n) { return forward_names_contain(*hidden, n); });
-    return LimitedMapView<V>::make(view, NameSet(std::move(kept)));
+  if (std::optional<NameSet> kept = forward_names_not_hidden(*view, hidden)) {
+    return LimitedMapView<V>::make(std::move(view), std::move(*kept));
   }
   return view;
 }
@@ -48,38 +51,37 @@ void forward_add_module(ModuleList& forwarded, const Rc<Module>& module, const A
     return;
   }
   ModuleScope scope = module->scope();
-  // Show and hide name members as the forwarded module has them, before the prefix, as the
-  // configuration passed on names them.
-  scope.variables = forward_limited_view(scope.variables, rule.shown_variables, rule.hidden_variables);
-  scope.mixins = forward_limited_view(scope.mixins, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
-  scope.functions =
-      forward_limited_view(scope.functions, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
   if (rule.prefix) {
     const std::string prefix(*rule.prefix);
     scope.variables = PrefixedMapView<SassValue>::make(scope.variables, prefix);
     scope.mixins = PrefixedMapView<Rc<const MixinCallable>>::make(scope.mixins, prefix);
     scope.functions = PrefixedMapView<Rc<const SassFunction>>::make(scope.functions, prefix);
   }
+  // Narrowed after the prefix: show and hide name what users of the forwarding module see.
+  scope.variables = forward_limited_view(scope.variables, rule.shown_variables, rule.hidden_variables);
+  scope.mixins = forward_limited_view(scope.mixins, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
+  scope.functions =
+      forward_limited_view(scope.functions, rule.shown_mixins_and_functions, rule.hidden_mixins_and_functions);
   forwarded.modules.push_back(Module::new_forwarded(module, std::move(scope)));
 }
 
-// The configuration a @forward passes on: the one in force without the rule's prefix on the
-// names, narrowed to its shown or not hidden variables. Shares the entries of the one in force.
+// The configuration a @forward passes on: the one in force narrowed to the shown or not hidden
+// variables, then without the rule's prefix on the names. The configuration in force names
+// variables as users of the forwarding module do, as the show and hide lists do, so it is
+// narrowed before the prefix is taken off. Shares the entries of the one in force.
 Rc<Configuration> forward_adapted_configuration(const Configuration& outer, const AstForwardRule& rule) {
   if (outer.values()->is_empty()) return Configuration::empty();
   MapViewPtr<ConfiguredValue> view = outer.values();
-  if (rule.prefix) view = UnprefixedMapView<ConfiguredValue>::make(view, std::string(*rule.prefix));
   if (rule.shown_variables) {
     std::vector<Identifier> allowed;
     for (Identifier name : *rule.shown_variables) {
       if (view->contains_key(name)) allowed.push_back(name);
     }
-    view = LimitedMapView<ConfiguredValue>::make(view, NameSet(std::move(allowed)));
-  } else if (rule.hidden_variables) {
-    std::vector<Identifier> allowed = view->keys();
-    std::erase_if(allowed, [&rule](Identifier n) { return forward_names_contain(*rule.hidden_variables, n); });
-    view = LimitedMapView<ConfiguredValue>::make(view, NameSet(std::move(allowed)));
+    view = LimitedMapView<ConfiguredValue>::make(std::move(view), NameSet(std::move(allowed)));
+  } else if (std::optional<NameSet> kept = forward_names_not_hidden(*view, rule.hidden_variables)) {
+    view = LimitedMapView<ConfiguredValue>::make(std::move(view), std::move(*kept));
   }
+  if (rule.prefix) view = UnprefixedMapView<ConfiguredValue>::make(view, std::string(*rule.prefix));
   return Configuration::from_values(std::move(view));
 }
 
