@@ -1,5 +1,6 @@
 #pragma once
 // The three stylesheets of the parse benchmarks, shared with the process benchmark.
+#include <cstddef>
 #include <string>
 
 namespace tovin::bench {
@@ -15,9 +16,9 @@ inline constexpr char kFrameworkPrelude[] =
 // A framework-like stylesheet of about 1 MiB: variables and maps, mixins with content blocks,
 // functions with control flow, nested rules with media queries, calculations and
 // interpolation. It begins with kFrameworkPrelude.
-inline std::string framework_workload() {
+inline std::string framework_workload(size_t size = size_t{1} << 20) {
   std::string text = kFrameworkPrelude;
-  for (int i = 0; text.size() < (1 << 20); ++i) {
+  for (int i = 0; text.size() < size; ++i) {
     std::string n = std::to_string(i);
     text += "$space-" + n + ": " + n + "px * 2 + 1em !default;\n"
             "// component " + n + "\n"
@@ -38,17 +39,17 @@ inline std::string framework_workload() {
 inline constexpr int kWorkloadRules = 1 << 17;
 
 // The smallest useful rule, 2^17 times.
-inline std::string flat_workload() {
+inline std::string flat_workload(int rules = kWorkloadRules) {
   std::string text;
-  text.reserve(12 * kWorkloadRules);
-  for (int i = 0; i < kWorkloadRules; ++i) text += ".foo {a: b}\n";
+  text.reserve(12 * size_t(rules));
+  for (int i = 0; i < rules; ++i) text += ".foo {a: b}\n";
   return text;
 }
 
 // 2^17 rules nested four deep, each with a few declarations.
-inline std::string nested_workload() {
+inline std::string nested_workload(int rules = kWorkloadRules) {
   std::string text;
-  for (int i = 0; i < kWorkloadRules; i += 4) {
+  for (int i = 0; i < rules; i += 4) {
     std::string n = std::to_string(i);
     text += ".block-" + n + " {\n"
             "  color: #333;\n  margin: 0 auto 12px;\n  line-height: 1.5;\n"

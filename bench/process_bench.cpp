@@ -277,55 +277,60 @@ FirstRequest first_request(const std::string& frame) {
 constexpr double kPageSize = 4096;
 
 // Each iteration times the first request of a fresh child. The counters are means over the
-// iterations; `_x_input` figures are in units of the input's size (or its 4 KiB pages) and
-// leave out what a first request of three bytes costs (the code and tables it faults in), so
-// that they show what the input's size makes the process touch.
-void fresh_process(benchmark::State& state, const std::string& source) {
+// iterations; the `_x_input` figures are what each further byte of input costs: the first
+// request of a small text of the same kind (1/64 of the size) is subtracted, and with it the
+// code and tables that any first request faults in.
+void fresh_process(benchmark::State& state, const std::string& source, const std::string& small_source) {
   signal(SIGPIPE, SIG_IGN);
   const std::string frame = request_frame(source);
-  const std::string tiny_frame = request_frame("a {");
-  double faults = 0, tiny_faults = 0, hwm = 0, tiny_hwm = 0, rss = 0;
+  const std::string small_frame = request_frame(small_source);
+  double faults = 0, small_faults = 0, hwm = 0, small_hwm = 0, rss = 0, small_rss = 0;
   for (auto _ : state) {
-    const FirstRequest tiny = first_request(tiny_frame);
+    const FirstRequest small = first_request(small_frame);
     const FirstRequest big = first_request(frame);
-    if (!tiny.answered || !big.answered) {
+    if (!small.answered || !big.answered) {
       state.SkipWithError("the process did not answer");
       return;
     }
     state.SetIterationTime(big.seconds);
     faults += double(big.faults);
-    tiny_faults += double(tiny.faults);
-    hwm += double(big.hwm_growth_kib);
-    tiny_hwm += double(tiny.hwm_growth_kib);
-    rss += double(big.rss_growth_kib);
+    small_faults += double(small.faults);
+    hwm += double(big.hwm_growth_kib) * 1024;
+    small_hwm += double(small.hwm_growth_kib) * 1024;
+    rss += double(big.rss_growth_kib) * 1024;
+    small_rss += double(small.rss_growth_kib) * 1024;
   }
   const double n = double(state.iterations());
-  const double input = double(source.size());
+  const double extra_input = double(source.size() - small_source.size()) * n;
   state.counters["faults"] = faults / n;
-  state.counters["faults_x_input_pages"] = (faults - tiny_faults) / n / (input / kPageSize);
-  state.counters["peak_rss_growth_x_input"] = (hwm - tiny_hwm) / n * 1024 / input;
-  state.counters["rss_after_x_input"] = rss / n * 1024 / input;
+  state.counters["faults_x_input_pages"] = (faults - small_faults) / (extra_input / kPageSize);
+  state.counters["peak_rss_growth_x_input"] = (hwm - small_hwm) / extra_input;
+  state.counters["rss_after_x_input"] = (rss - small_rss) / extra_input;
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
 // The 2^17-rule compile as a fresh process's first request.
 void BM_FreshProcess_Flat(benchmark::State& state) {
-  static const std::string source = flat_source(false);
-  fresh_process(state, source);
+  static const std::string source = tovin::bench::flat_workload();
+  static const std::string small = tovin::bench::flat_workload(kRules / 64);
+  fresh_process(state, source, small);
 }
 BENCHMARK(BM_FreshProcess_Flat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The same rules after an unmatched "}" that fails the parse at its first byte: what is left
 // is reading the frame, decoding it and handing the source to the compile. The rules share
 // the second line, so that finding the lines of the error's location costs nothing.
+std::string failing_at_start(int rules) {
+  std::string text = "}\n";
+  text.reserve(2 + 12 * size_t(rules));
+  for (int i = 0; i < rules; ++i) text += ".foo {a: b} ";
+  return text;
+}
+
 void BM_FreshProcess_HandOver(benchmark::State& state) {
-  static const std::string source = [] {
-    std::string text = "}\n";
-    text.reserve(2 + 12 * kRules);
-    for (int i = 0; i < kRules; ++i) text += ".foo {a: b} ";
-    return text;
-  }();
-  fresh_process(state, source);
+  static const std::string source = failing_at_start(kRules);
+  static const std::string small = failing_at_start(kRules / 64);
+  fresh_process(state, source, small);
 }
 BENCHMARK(BM_FreshProcess_HandOver)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -333,8 +338,15 @@ BENCHMARK(BM_FreshProcess_HandOver)->Unit(benchmark::kMillisecond)->UseManualTim
 // fresh process's first request: the process parses the whole text and evaluates next to
 // nothing. `tree_x_input` is the parsed tree's arena, measured in this process, so that the
 // peak's growth can be set against the tree and the input.
-void parse_only(benchmark::State& state, const std::string& prelude, const std::string& rules) {
-  const std::string source = prelude + "@mixin never-included {\n" + rules + "}\n";
+std::string never_included(std::string_view prelude, std::string_view rules) {
+  std::string text(prelude);
+  text += "@mixin never-included {\n";
+  text += rules;
+  text += "}\n";
+  return text;
+}
+
+void parse_only(benchmark::State& state, const std::string& source, const std::string& small_source) {
   double tree_x_input = 0;
   {
     tovin::SourceMap map;
@@ -348,26 +360,33 @@ void parse_only(benchmark::State& state, const std::string& prelude, const std::
     }
     tree_x_input = double(sheet.value()->arena().bytes_reserved()) / double(source.size());
   }
-  fresh_process(state, source);
+  fresh_process(state, source, small_source);
   state.counters["tree_x_input"] = tree_x_input;
 }
 
 void BM_ParseOnlyPeakRss_Framework(benchmark::State& state) {
-  static const std::string text = tovin::bench::framework_workload();
-  const size_t prelude = std::string_view(tovin::bench::kFrameworkPrelude).size();
-  parse_only(state, text.substr(0, prelude), text.substr(prelude));
+  const std::string_view prelude = tovin::bench::kFrameworkPrelude;
+  auto wrapped = [&](size_t size) {
+    const std::string text = tovin::bench::framework_workload(size);
+    return never_included(prelude, std::string_view(text).substr(prelude.size()));
+  };
+  static const std::string source = wrapped(size_t{1} << 20);
+  static const std::string small = wrapped(size_t{1} << 14);
+  parse_only(state, source, small);
 }
 BENCHMARK(BM_ParseOnlyPeakRss_Framework)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_ParseOnlyPeakRss_Flat(benchmark::State& state) {
-  static const std::string text = tovin::bench::flat_workload();
-  parse_only(state, "", text);
+  static const std::string source = never_included("", tovin::bench::flat_workload());
+  static const std::string small = never_included("", tovin::bench::flat_workload(kRules / 64));
+  parse_only(state, source, small);
 }
 BENCHMARK(BM_ParseOnlyPeakRss_Flat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_ParseOnlyPeakRss_Nested(benchmark::State& state) {
-  static const std::string text = tovin::bench::nested_workload();
-  parse_only(state, "", text);
+  static const std::string source = never_included("", tovin::bench::nested_workload());
+  static const std::string small = never_included("", tovin::bench::nested_workload(kRules / 64));
+  parse_only(state, source, small);
 }
 BENCHMARK(BM_ParseOnlyPeakRss_Nested)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
