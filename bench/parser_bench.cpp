@@ -15,6 +15,7 @@
 #include "lexer/lexer.h"
 #include "utils/arena.h"
 #include "parse/stylesheet_parser.h"
+#include "parse_scss.h"
 #include "parse_workloads.h"
 #include "selector/selector_parser.h"
 
@@ -112,9 +113,7 @@ void parse_workload(benchmark::State& state, const std::string& text) {
     const size_t heap_before = heap.current;
     heap.peak = heap.current;
     {
-      tovin::StylesheetParser parser(tovin::Lexer::from_file(*file).take_value(), tovin::InputSyntax::Scss,
-                                     "bench.scss", nullptr, tovin::SourceSpan::empty_at(file->begin()));
-      auto sheet = parser.parse_stylesheet();
+      auto sheet = tovin::bench::parse_scss(*file);
       if (!sheet.ok()) {
         state.SkipWithError(std::string(sheet.error().message()).c_str());
         break;

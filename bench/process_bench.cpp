@@ -26,11 +26,9 @@
 #include "inbound_event.h"
 #include "protocol/outbound.h"
 #include "importer_registry.h"
-#include "ast/stylesheet.h"
 #include "error/sass_error.h"
-#include "lexer/lexer.h"
 #include "options/compile_options.h"
-#include "parse/stylesheet_parser.h"
+#include "parse_scss.h"
 #include "parse_workloads.h"
 #include "source/source_map.h"
 
@@ -351,9 +349,7 @@ void parse_only(benchmark::State& state, const std::string& source, const std::s
   {
     tovin::SourceMap map;
     tovin::SourceFilePtr file = map.add_file("bench.scss", source);
-    tovin::StylesheetParser parser(tovin::Lexer::from_file(*file).take_value(), tovin::InputSyntax::Scss,
-                                   "bench.scss", nullptr, tovin::SourceSpan::empty_at(file->begin()));
-    auto sheet = parser.parse_stylesheet();
+    auto sheet = tovin::bench::parse_scss(*file);
     if (!sheet.ok()) {
       state.SkipWithError(std::string(sheet.error().message()).c_str());
       return;
