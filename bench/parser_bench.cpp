@@ -15,6 +15,8 @@
 #include "lexer/lexer.h"
 #include "utils/arena.h"
 #include "parse/stylesheet_parser.h"
+#include "parse_scss.h"
+#include "parse_workloads.h"
 #include "selector/selector_parser.h"
 
 // ---- Heap accounting -------------------------------------------------------------------------
@@ -59,63 +61,9 @@ void operator delete[](void* p, size_t) noexcept { counted_free(p); }
 
 namespace {
 
-// ---- Workloads -------------------------------------------------------------------------------
-
-// A framework-like stylesheet of about 1 MiB: variables and maps, mixins with content blocks,
-// functions with control flow, nested rules with media queries, calculations and
-// interpolation.
-std::string framework_workload() {
-  std::string text =
-      "@use \"sass:math\";\n"
-      "$breakpoints: (sm: 576px, md: 768px, lg: 992px, xl: 1200px) !default;\n"
-      "@function rem($px, $base: 16px) { @return math.div($px, $base) * 1rem; }\n"
-      "@mixin bp($name) { @media (min-width: map-get($breakpoints, $name)) { @content; } }\n";
-  for (int i = 0; text.size() < (1 << 20); ++i) {
-    std::string n = std::to_string(i);
-    text += "$space-" + n + ": " + n + "px * 2 + 1em !default;\n"
-            "// component " + n + "\n"
-            ".card-" + n + " {\n"
-            "  padding: rem(12px) calc(100% - #{$space-" + n + "});\n"
-            "  border: 1px solid rgba(0, 0, 0, .125);\n"
-            "  &:hover, &.is-active > .title { color: darken(#0d6efd, 10%); }\n"
-            "  @include bp(md) { margin: 0 auto; font: 700 1rem/1.5 \"Helvetica Neue\", sans-serif; }\n"
-            "  @each $key, $value in $breakpoints {\n"
-            "    @if $value > 700px { .col-#{$key}-" + n + " { flex: 0 0 math.percentage(math.div(1, 3)); } }\n"
-            "    @else { --gap-#{$key}: #{$value}; }\n"
-            "  }\n"
-            "}\n";
-  }
-  return text;
-}
-
-constexpr int kRules = 1 << 17;
-
-// The smallest useful rule, 2^17 times.
-std::string flat_workload() {
-  std::string text;
-  text.reserve(12 * kRules);
-  for (int i = 0; i < kRules; ++i) text += ".foo {a: b}\n";
-  return text;
-}
-
-// 2^17 rules nested four deep, each with a few declarations.
-std::string nested_workload() {
-  std::string text;
-  for (int i = 0; i < kRules; i += 4) {
-    std::string n = std::to_string(i);
-    text += ".block-" + n + " {\n"
-            "  color: #333;\n  margin: 0 auto 12px;\n  line-height: 1.5;\n"
-            "  .element-" + n + " {\n"
-            "    padding: 4px 8px;\n    border-bottom: 1px solid rgba(0, 0, 0, 0.1);\n"
-            "    &:hover {\n"
-            "      background-color: lighten($base, 10%);\n      cursor: pointer;\n"
-            "      > .icon { width: 16px; height: 16px; display: inline-block; }\n"
-            "    }\n"
-            "  }\n"
-            "}\n";
-  }
-  return text;
-}
+using tovin::bench::flat_workload;
+using tovin::bench::framework_workload;
+using tovin::bench::nested_workload;
 
 // ---- Measuring -------------------------------------------------------------------------------
 
@@ -165,9 +113,7 @@ void parse_workload(benchmark::State& state, const std::string& text) {
     const size_t heap_before = heap.current;
     heap.peak = heap.current;
     {
-      tovin::StylesheetParser parser(tovin::Lexer::from_file(*file).take_value(), tovin::InputSyntax::Scss,
-                                     "bench.scss", nullptr, tovin::SourceSpan::empty_at(file->begin()));
-      auto sheet = parser.parse_stylesheet();
+      auto sheet = tovin::bench::parse_scss(*file);
       if (!sheet.ok()) {
         state.SkipWithError(std::string(sheet.error().message()).c_str());
         break;

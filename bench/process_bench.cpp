@@ -1,6 +1,8 @@
 // A compile request through the whole process: framed, piped to a running corvane, answered
 // and read back, against the same compile run in this process. The difference is what the
 // protocol costs (framing, the codec, two pipe transfers and the driver around the compile).
+// The fresh-process cases start a new child for every request and read its page faults and
+// peak memory from /proc, so that what one request makes the process touch shows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -9,7 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "byte_stream.h"
@@ -19,7 +26,10 @@
 #include "inbound_event.h"
 #include "protocol/outbound.h"
 #include "importer_registry.h"
+#include "error/sass_error.h"
 #include "options/compile_options.h"
+#include "parse_scss.h"
+#include "parse_workloads.h"
 #include "source/source_map.h"
 
 namespace {
@@ -37,6 +47,40 @@ std::string flat_source(bool failing_end) {
 }
 
 // Wall-clock time throughout: the work of the child process is what is measured.
+
+// ---- The child's counters, from /proc -------------------------------------------------------
+
+std::string proc_file(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Minor plus major page faults so far: fields 10 and 12 of stat, counted after the command
+// name's closing parenthesis (the name may hold spaces).
+long page_faults(pid_t pid) {
+  const std::string stat = proc_file(pid, "stat");
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(name_end + 1));
+  std::string field;
+  long minor = 0, major = 0;
+  for (int number = 3; number <= 12 && fields >> field; ++number) {
+    if (number == 10) minor = std::stol(field);
+    if (number == 12) major = std::stol(field);
+  }
+  return minor + major;
+}
+
+// A "Vm..." line of status, in KiB; -1 when missing.
+long status_kib(pid_t pid, std::string_view key) {
+  std::istringstream lines(proc_file(pid, "status"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, key.size(), key) == 0 && line.size() > key.size() && line[key.size()] == ':') {
+      return std::stol(line.substr(key.size() + 1));
+    }
+  }
+  return -1;
+}
 
 // One corvane process, kept running across iterations; its log goes nowhere.
 class CorvaneChild {
@@ -63,6 +107,18 @@ class CorvaneChild {
     if (to_child_ >= 0) close(to_child_);
     if (from_child_ >= 0) close(from_child_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+
+  pid_t pid() const { return pid_; }
+
+  // Waits until the child has started and blocks reading its first frame from standard input
+  // (the system call read on descriptor 0), so that counters read now hold none of its start.
+  bool wait_until_reading() const {
+    for (int tries = 0; tries < 5000; ++tries) {
+      if (proc_file(pid_, "syscall").rfind("0 0x0 ", 0) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
 
   // Sends one frame and reads the one frame that answers it.
@@ -95,6 +151,12 @@ tovin::CompileOptions driver_options() {
   return options;
 }
 
+std::string request_frame(const std::string& source) {
+  corvane::client::ClientCompileRequest request;
+  request.source = source;
+  return corvane::client::encode_client_frame(1, corvane::client::encode_compile_request(request));
+}
+
 // On a shared machine the fastest repetition is the one least disturbed by others.
 double min_of(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
@@ -109,9 +171,7 @@ void in_process(benchmark::State& state, const std::string& source) {
 }
 
 void through_process(benchmark::State& state, const std::string& source, bool need_success) {
-  corvane::client::ClientCompileRequest request;
-  request.source = source;
-  const std::string frame = corvane::client::encode_client_frame(1, corvane::client::encode_compile_request(request));
+  const std::string frame = request_frame(source);
   signal(SIGPIPE, SIG_IGN);
   CorvaneChild child;
   std::string answer;
@@ -182,5 +242,148 @@ BENCHMARK(BM_TinyRequest_InProcess)->Unit(benchmark::kMicrosecond)->UseRealTime(
 
 void BM_TinyRequest_ThroughProcess(benchmark::State& state) { through_process(state, "a {", false); }
 BENCHMARK(BM_TinyRequest_ThroughProcess)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", min_of);
+
+// ---- The first request of a fresh process ---------------------------------------------------
+
+// What the first request of a freshly started child cost it.
+struct FirstRequest {
+  bool answered = false;
+  double seconds = 0;
+  long faults = 0;          // page faults taken while answering
+  long hwm_growth_kib = 0;  // growth of the peak resident set (VmHWM)
+  long rss_growth_kib = 0;  // resident set after the answer less that before the request
+};
+
+FirstRequest first_request(const std::string& frame) {
+  FirstRequest result;
+  CorvaneChild child;
+  if (!child.wait_until_reading()) return result;
+  const pid_t pid = child.pid();
+  const long faults = page_faults(pid);
+  const long hwm = status_kib(pid, "VmHWM");
+  const long rss = status_kib(pid, "VmRSS");
+  std::string answer;
+  const auto start = std::chrono::steady_clock::now();
+  result.answered = child.round_trip(frame, answer);
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.faults = page_faults(pid) - faults;
+  result.hwm_growth_kib = status_kib(pid, "VmHWM") - hwm;
+  result.rss_growth_kib = status_kib(pid, "VmRSS") - rss;
+  return result;
+}
+
+constexpr double kPageSize = 4096;
+
+// Each iteration times the first request of a fresh child. The counters are means over the
+// iterations; the `_x_input` figures are what each further byte of input costs: the first
+// request of a small text of the same kind (1/64 of the size) is subtracted, and with it the
+// code and tables that any first request faults in.
+void fresh_process(benchmark::State& state, const std::string& source, const std::string& small_source) {
+  signal(SIGPIPE, SIG_IGN);
+  const std::string frame = request_frame(source);
+  const std::string small_frame = request_frame(small_source);
+  double faults = 0, small_faults = 0, hwm = 0, small_hwm = 0, rss = 0, small_rss = 0;
+  for (auto _ : state) {
+    const FirstRequest small = first_request(small_frame);
+    const FirstRequest big = first_request(frame);
+    if (!small.answered || !big.answered) {
+      state.SkipWithError("the process did not answer");
+      return;
+    }
+    state.SetIterationTime(big.seconds);
+    faults += double(big.faults);
+    small_faults += double(small.faults);
+    hwm += double(big.hwm_growth_kib) * 1024;
+    small_hwm += double(small.hwm_growth_kib) * 1024;
+    rss += double(big.rss_growth_kib) * 1024;
+    small_rss += double(small.rss_growth_kib) * 1024;
+  }
+  const double n = double(state.iterations());
+  const double extra_input = double(source.size() - small_source.size()) * n;
+  state.counters["faults"] = faults / n;
+  state.counters["faults_x_input_pages"] = (faults - small_faults) / (extra_input / kPageSize);
+  state.counters["peak_rss_growth_x_input"] = (hwm - small_hwm) / extra_input;
+  state.counters["rss_after_x_input"] = (rss - small_rss) / extra_input;
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+
+// The 2^17-rule compile as a fresh process's first request.
+void BM_FreshProcess_Flat(benchmark::State& state) {
+  static const std::string source = tovin::bench::flat_workload();
+  static const std::string small = tovin::bench::flat_workload(kRules / 64);
+  fresh_process(state, source, small);
+}
+BENCHMARK(BM_FreshProcess_Flat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same rules after an unmatched "}" that fails the parse at its first byte: what is left
+// is reading the frame, decoding it and handing the source to the compile. The rules share
+// the second line, so that finding the lines of the error's location costs nothing.
+std::string failing_at_start(int rules) {
+  std::string text = "}\n";
+  text.reserve(2 + 12 * size_t(rules));
+  for (int i = 0; i < rules; ++i) text += ".foo {a: b} ";
+  return text;
+}
+
+void BM_FreshProcess_HandOver(benchmark::State& state) {
+  static const std::string source = failing_at_start(kRules);
+  static const std::string small = failing_at_start(kRules / 64);
+  fresh_process(state, source, small);
+}
+BENCHMARK(BM_FreshProcess_HandOver)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The parse workloads, each but its prelude wrapped in a mixin that is never included, as a
+// fresh process's first request: the process parses the whole text and evaluates next to
+// nothing. `tree_x_input` is the parsed tree's arena, measured in this process, so that the
+// peak's growth can be set against the tree and the input.
+std::string never_included(std::string_view prelude, std::string_view rules) {
+  std::string text(prelude);
+  text += "@mixin never-included {\n";
+  text += rules;
+  text += "}\n";
+  return text;
+}
+
+void parse_only(benchmark::State& state, const std::string& source, const std::string& small_source) {
+  double tree_x_input = 0;
+  {
+    tovin::SourceMap map;
+    tovin::SourceFilePtr file = map.add_file("bench.scss", source);
+    auto sheet = tovin::bench::parse_scss(*file);
+    if (!sheet.ok()) {
+      state.SkipWithError(std::string(sheet.error().message()).c_str());
+      return;
+    }
+    tree_x_input = double(sheet.value()->arena().bytes_reserved()) / double(source.size());
+  }
+  fresh_process(state, source, small_source);
+  state.counters["tree_x_input"] = tree_x_input;
+}
+
+void BM_ParseOnlyPeakRss_Framework(benchmark::State& state) {
+  const std::string_view prelude = tovin::bench::kFrameworkPrelude;
+  auto wrapped = [&](size_t size) {
+    const std::string text = tovin::bench::framework_workload(size);
+    return never_included(prelude, std::string_view(text).substr(prelude.size()));
+  };
+  static const std::string source = wrapped(size_t{1} << 20);
+  static const std::string small = wrapped(size_t{1} << 14);
+  parse_only(state, source, small);
+}
+BENCHMARK(BM_ParseOnlyPeakRss_Framework)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_ParseOnlyPeakRss_Flat(benchmark::State& state) {
+  static const std::string source = never_included("", tovin::bench::flat_workload());
+  static const std::string small = never_included("", tovin::bench::flat_workload(kRules / 64));
+  parse_only(state, source, small);
+}
+BENCHMARK(BM_ParseOnlyPeakRss_Flat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_ParseOnlyPeakRss_Nested(benchmark::State& state) {
+  static const std::string source = never_included("", tovin::bench::nested_workload());
+  static const std::string small = never_included("", tovin::bench::nested_workload(kRules / 64));
+  parse_only(state, source, small);
+}
+BENCHMARK(BM_ParseOnlyPeakRss_Nested)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Decodes arbitrary bytes as an inbound message and as a value. A value that decodes must
-// encode into bytes that decode again and encode the same: one round settles the encoding.
+// encode into bytes that decode again and encode the same: one round settles the encoding. The
+// message decoded from a body it takes over (its source cut out and moved in) must be the one
+// decoded from the bytes, or fail with the same error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +42,19 @@ void check_value_round_trip(std::string_view bytes) {
   if (encode(second) != once) std::abort();
 }
 
+void check_body_decode(std::string_view bytes, corvane::HostResult<corvane::InboundEvent>& expected) {
+  auto taken = corvane::decode_inbound_body(std::string(bytes));
+  if (taken.ok() != expected.ok()) std::abort();
+  if (expected.ok()) {
+    if (!(taken.value().message == expected.value().message)) std::abort();
+    return;
+  }
+  std::string got_text, expected_text;
+  taken.error().write_debug(got_text);
+  expected.error().write_debug(expected_text);
+  if (got_text != expected_text) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto event = corvane::decode_inbound_event(bytes);
   std::string text;
   if (event.ok()) event.value().write_debug(text, /*pretty=*/false);
+  check_body_decode(bytes, event);
   check_value_round_trip(bytes);
   return 0;
 }

@@ -40,7 +40,7 @@ HostResult<std::pair<InboundEvent, uint64_t>> read_message() {
     return std::move(frame).take_error();
   }
   RawFrame raw = std::move(frame).take_value();
-  InboundEvent event = CORVANE_TRY(decode_inbound_event(raw.body));
+  InboundEvent event = CORVANE_TRY(decode_inbound_body(std::move(raw.body)));
   CORVANE_LOG(Trace, log_target::kBufIo, "Message read from stdin");
   CORVANE_LOG(Debug, log_target::kBufIo, [&] {
     std::string text = "Message Type: ";

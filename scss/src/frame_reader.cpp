@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "byte_stream.h"
+#include "huge_pages.h"
 
 namespace corvane {
 
@@ -10,9 +11,19 @@ using protocol::WireError;
 
 namespace {
 
-// Bodies longer than the buffer are read straight into the body in pieces of this size, so the
-// body grows with the bytes that arrive rather than with the length the header claims.
+// Bodies longer than the buffer are read straight into the body in pieces of this size (a
+// pipe's capacity), each zero-filled only just before the read that fills it.
 constexpr size_t kDirectReadSize = 1 << 16;
+
+// Gives a body that will hold `size` bytes room for more of them: the whole of them up to the
+// cap, past it twice what it holds. A large body is filled from end to end, so its unfilled
+// room may take huge pages.
+void reserve_body(std::string& body, uint64_t size) {
+  const uint64_t room = std::max<uint64_t>(FrameReader::kReservedBodySize, uint64_t{body.capacity()} * 2);
+  body.reserve(static_cast<size_t>(std::min(size, room)));
+  const size_t filled_up_to = static_cast<size_t>(std::min<uint64_t>(size, body.capacity()));
+  advise_huge_pages(body.data() + body.size(), filled_up_to - body.size());
+}
 
 }  // namespace
 
@@ -48,9 +59,11 @@ HostStatus FrameReader::read_header_varint(uint64_t& value, uint64_t& encoded_si
 }
 
 HostStatus FrameReader::read_body(uint64_t size, std::string& body) {
-  body.reserve(static_cast<size_t>(std::min<uint64_t>(size, kDirectReadSize)));
+  reserve_body(body, size);
   while (body.size() < size) {
-    size_t remaining = static_cast<size_t>(size - body.size());
+    // Only a body past the cap fills what it holds before it is whole.
+    if (body.size() == body.capacity()) reserve_body(body, size);
+    size_t remaining = static_cast<size_t>(std::min<uint64_t>(size, body.capacity()) - body.size());
     if (pos_ == end_) {
       if (remaining >= kBufferSize) {
         size_t want = std::min(remaining, kDirectReadSize);

@@ -24,6 +24,10 @@ class FrameReader {
   static constexpr size_t kBufferSize = 8192;
   // The largest body accepted; a longer frame is refused before anything is allocated.
   static constexpr uint64_t kMaxBodySize = 2147483647;
+  // A body is reserved whole up to this size before its bytes arrive, so that it is allocated
+  // once and never copied while it fills; past it, what is held doubles as the bytes come. A
+  // length that is claimed but never sent costs no more than this unused reservation.
+  static constexpr size_t kReservedBodySize = size_t{64} << 20;
 
   explicit FrameReader(ByteSource& source);
   ~FrameReader();

@@ -1,7 +1,10 @@
 #include "inbound_event.h"
 
+#include <cstring>
+
 #include "protocol/debug_writer.h"
 #include "protocol/wire_reader.h"
+#include "source_in_body.h"
 
 namespace corvane {
 
@@ -55,6 +58,21 @@ HostResult<InboundEvent> decode_inbound_event(std::string_view body) {
           std::move(std::get<InboundMessage::kVersionRequest>(decoded.message)));
       break;
   }
+  return event;
+}
+
+HostResult<InboundEvent> decode_inbound_body(std::string body) {
+  std::optional<SourceCutFromBody> cut = cut_source_from_body(body);
+  if (!cut) return decode_inbound_event(body);
+  HostResult<InboundEvent> event = decode_inbound_event(cut->rest);
+  if (!event.ok() || event.value().kind() != InboundEvent::kCompileRequest) return event;
+  protocol::CompileRequest& request = std::get<InboundEvent::kCompileRequest>(event.value().message);
+  if (request.input.index() != protocol::CompileRequest::kString) return event;
+  // Only the input that was cut can have been decoded: the request and the input were the only
+  // fields of their kinds.
+  std::memmove(body.data(), cut->source.data(), cut->source.size());
+  body.resize(cut->source.size());
+  std::get<protocol::CompileRequest::kString>(request.input).source = std::move(body);
   return event;
 }
 

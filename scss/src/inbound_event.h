@@ -34,4 +34,9 @@ struct InboundEvent {
 // Decodes one frame body. A body with no message case set is "Unknown message type".
 HostResult<InboundEvent> decode_inbound_event(std::string_view body);
 
+// Decodes a frame body that it takes over, as decode_inbound_event does. A compile request's
+// source text is moved to the front of the body's own buffer, which becomes the request's
+// source: the process then holds the text once, not once in the frame and once decoded.
+HostResult<InboundEvent> decode_inbound_body(std::string body);
+
 }  // namespace corvane

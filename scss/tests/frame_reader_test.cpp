@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "byte_stream.h"
 #include "frame_reader.h"
@@ -115,8 +117,61 @@ TEST(FrameReader, HeaderEdgeCases) {
   }
 }
 
+// A made-up body: each 4 KiB block holds one byte value, different for neighbouring blocks, so
+// a piece out of place shows. Blocks are filled and checked whole: the tests run unoptimised.
+constexpr size_t kPatternBlock = 4096;
+char pattern_byte(size_t offset) { return static_cast<char>(offset / kPatternBlock * 37 + 1); }
+
+// A frame of `size` made-up body bytes, then the end.
+class PatternFrameSource final : public ByteSource {
+ public:
+  explicit PatternFrameSource(size_t size) : header_(varint(size + 1) + bytes({0x07})), size_(size) {}
+  Chunk read(char* buffer, size_t capacity) override {
+    size_t n = 0;
+    for (; n < capacity && pos_ < header_.size(); ++n) buffer[n] = header_[pos_++];
+    while (n < capacity && pos_ < header_.size() + size_) {
+      const size_t offset = pos_ - header_.size();
+      const size_t run = std::min({capacity - n, kPatternBlock - offset % kPatternBlock, size_ - offset});
+      std::memset(buffer + n, pattern_byte(offset), run);
+      n += run;
+      pos_ += run;
+    }
+    return Chunk{n, 0};
+  }
+
+ private:
+  std::string header_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+TEST(FrameReader, BodyIsReservedOnceUpToTheCapAndGrowsPastIt) {
+  // Up to the cap the body is allocated at its size before its bytes arrive, never copied to a
+  // larger one while it fills; past the cap it grows as they come. The bytes arrive whole.
+  for (size_t size : {size_t{200000}, FrameReader::kReservedBodySize + 100000}) {
+    PatternFrameSource source(size);
+    FrameReader reader(source);
+    auto f = reader.read_frame();
+    ASSERT_TRUE(f.ok()) << size;
+    const std::string& body = f.value().body;
+    ASSERT_EQ(body.size(), size);
+    size_t wrong_blocks = 0;
+    char expected[kPatternBlock];
+    for (size_t offset = 0; offset < size; offset += kPatternBlock) {
+      const size_t run = std::min(kPatternBlock, size - offset);
+      std::memset(expected, pattern_byte(offset), run);
+      wrong_blocks += std::memcmp(body.data() + offset, expected, run) != 0;
+    }
+    EXPECT_EQ(wrong_blocks, 0u) << size;
+    if (size <= FrameReader::kReservedBodySize) {
+      EXPECT_LT(body.capacity(), size + size / 8);
+    }
+  }
+}
+
 TEST(FrameReader, LargeClaimedLengthGrowsOnlyWithTheBytesThatArrive) {
-  // A header that claims 2 GiB less one byte and then ends: an error, after allocating little.
+  // A header that claims 2 GiB less one byte and then ends: an error, after reserving no more
+  // than the cap and touching little of it.
   MemorySource source(varint(2147483647) + bytes({0x01}) + std::string(100, 'a'), 1 << 20);
   FrameReader reader(source);
   auto f = reader.read_frame();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "byte_stream.h"
+#include "client_protocol.h"
 #include "frame_reader.h"
 #include "process_runner.h"
 #include "wire_builder.h"
@@ -188,6 +191,30 @@ TEST(Process, CommandLine) {
       EXPECT_EQ(r.out, "");
     }
   }
+}
+
+TEST(Process, LargeSourceIsAnsweredWholeAndTheNextFrameAfterIt) {
+  // A source of many pipe reads, non-ASCII text in it, and a frame behind it in the same
+  // write: the source reaches the compile whole and the bytes after it stay for the next frame.
+  std::string source, css;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = ".r" + std::to_string(i);
+    source += name + " {b: \"\u00e9\"}\n";
+    css += (i ? "\n\n" : "") + name + " {\n  b: \"\u00e9\";\n}";
+  }
+  css += '\n';
+  client::ClientCompileRequest request;
+  request.source = std::move(source);
+  auto r = run_corvane({}, {}, frame(5, client::encode_compile_request(request)) + frame(6, kCompileRequest));
+  std::vector<client::ClientFrame> frames;
+  ASSERT_TRUE(client::split_client_frames(r.out, frames));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].compilation_id, 5u);
+  auto answer = client::decode_outbound(frames[0].body);
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->compile_response.result, client::ClientCompileResponse::kSuccess) << answer->compile_response.message;
+  EXPECT_TRUE(answer->compile_response.css == css);
+  EXPECT_EQ(r.out.substr(r.out.size() - parse_error_response(6).size()), parse_error_response(6));
 }
 
 }  // namespace
