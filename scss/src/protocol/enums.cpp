@@ -24,6 +24,7 @@ const char* name_in(const char* const (&names)[N], int32_t value) {
 void write_debug_enum(DebugWriter& d, EnumKind kind, int32_t value) {
   const char* name = nullptr;
   switch (kind) {
+    case EnumKind::None: break;
     case EnumKind::OutputStyle: name = name_in(kOutputStyle, value); break;
     case EnumKind::Syntax: name = name_in(kSyntax, value); break;
     case EnumKind::ListSeparator: name = name_in(kListSeparator, value); break;

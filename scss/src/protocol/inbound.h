@@ -115,10 +115,9 @@ struct InboundMessage {
   bool operator==(const InboundMessage&) const = default;
 };
 
-// Reads the fields of the message up to the end of the reader (the whole frame body for the
-// envelope). Any malformed input fails the whole message.
+// Reads the fields of the message up to the end of the reader (the whole frame body). Any
+// malformed input fails the whole message.
 [[nodiscard]] WireError merge_from(WireReader& r, InboundMessage& m);
-[[nodiscard]] WireError merge_from(WireReader& r, Importer& m);
 
 void write_debug(DebugWriter& d, const Importer& m);
 void write_debug(DebugWriter& d, const CompileRequest& m);

@@ -118,12 +118,9 @@ namespace corvane::protocol {
 
 // Reads the fields of a value up to the end of the reader.
 [[nodiscard]] WireError merge_from(WireReader& r, Value& v);
-// Reads one length-delimited value field into `v`, which is replaced.
-[[nodiscard]] WireError read_value(WireReader& r, Value& v);
-// The encoded size of the value's fields, recorded in every nested message for the write.
+// The encoded size of the value's fields, recorded in every nested message for the write,
+// which comes after it.
 uint64_t compute_size(const Value& v);
-// Writes the value as field `number`: tag, recorded size, fields. compute_size comes first.
-void write_field(WireWriter& w, uint32_t number, const Value& v);
 void write_fields(WireWriter& w, const Value& v);
 void write_debug(DebugWriter& d, const Value& v);
 

@@ -77,4 +77,7 @@ struct Calculation {
   bool operator==(const Calculation&) const = default;
 };
 
+// Defined here, where every message inside a value is complete.
+inline bool Value::operator==(const Value&) const = default;
+
 }  // namespace corvane::protocol

@@ -24,60 +24,21 @@ const char* wire_error_name(WireError error) {
   return "Unknown";
 }
 
-WireError WireReader::read_varint(uint64_t& value) {
+// The last byte holds the top bits: bit 63 alone in the tenth of a varint, four bits in the
+// fifth of a uint32.
+WireError WireReader::read_long_varint(uint64_t& value, int max_bytes, uint8_t last_max, WireError too_long) {
   uint64_t result = 0;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < max_bytes; ++i) {
     if (pos_ == end_) return WireError::UnexpectedEof;
     uint8_t b = *pos_++;
-    // The tenth byte holds only bit 63.
-    if (i == 9 && b > 1) return WireError::IncorrectVarint;
+    if (i == max_bytes - 1 && b > last_max) return too_long;
     result |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
     if (b < 0x80) {
       value = result;
       return WireError::None;
     }
   }
-  return WireError::IncorrectVarint;
-}
-
-WireError WireReader::read_uint32(uint32_t& value) {
-  uint32_t result = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (pos_ == end_) return WireError::UnexpectedEof;
-    uint8_t b = *pos_++;
-    if (i == 4 && b > 0x0F) return WireError::Uint32Overflow;
-    result |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
-    if (b < 0x80) {
-      value = result;
-      return WireError::None;
-    }
-  }
-  return WireError::Uint32Overflow;
-}
-
-WireError WireReader::read_tag(uint32_t& raw_tag) {
-  uint64_t v = 0;
-  WIRE_TRY(read_varint(v));
-  uint64_t number = v >> 3;
-  if (number == 0 || number > kMaxFieldNumber) return WireError::InvalidTag;
-  uint32_t type = static_cast<uint32_t>(v & 7);
-  if (type > 5) return WireError::InvalidWireType;
-  raw_tag = static_cast<uint32_t>(v);
-  return WireError::None;
-}
-
-WireError WireReader::read_bool(bool& value) {
-  uint64_t v = 0;
-  WIRE_TRY(read_varint(v));
-  value = v != 0;
-  return WireError::None;
-}
-
-WireError WireReader::read_enum(int32_t& value) {
-  uint64_t v = 0;
-  WIRE_TRY(read_varint(v));
-  value = static_cast<int32_t>(static_cast<uint32_t>(v));
-  return WireError::None;
+  return too_long;
 }
 
 WireError WireReader::read_fixed32(uint32_t& value) {

@@ -15,7 +15,14 @@ class WireWriter {
  public:
   explicit WireWriter(std::string& out) : out_(out) {}
 
-  void write_varint(uint64_t v);
+  // Most varints of a message, its tags among them, take one byte.
+  void write_varint(uint64_t v) {
+    if (v < 0x80) {
+      out_ += static_cast<char>(v);
+    } else {
+      write_long_varint(v);
+    }
+  }
   void write_tag(uint32_t number, WireType type) { write_varint(tag(number, type)); }
   void write_fixed32(uint32_t v);
   void write_fixed64(uint64_t v);
@@ -48,6 +55,8 @@ class WireWriter {
   }
 
  private:
+  void write_long_varint(uint64_t v);
+
   std::string& out_;
 };
 

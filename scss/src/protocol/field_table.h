@@ -1,0 +1,401 @@
+#pragma once
+// Field tables: each protocol message described once, its reader, size and write passes and debug text driven by it.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "protocol/box.h"
+#include "protocol/debug_writer.h"
+#include "protocol/enums.h"
+#include "protocol/unknown_fields.h"
+#include "protocol/wire_reader.h"
+#include "protocol/wire_writer.h"
+
+namespace corvane::protocol {
+
+// The table of message M, `table(name, fields...)`: the fields in write order, which is also
+// their order in the debug text. message_tables.cpp holds the table of every message.
+template <class M>
+constexpr std::nullptr_t kTable = nullptr;
+
+template <class M>
+WireError read_message(WireReader& r, M& m);
+template <class M>
+uint64_t message_size(const M& m);
+template <class M>
+void write_message(WireWriter& w, const M& m);
+template <class M>
+void debug_message(DebugWriter& d, const M& m);
+
+// How one value of type T travels: the wire type of its tag, its bytes after the tag and its
+// debug text. A type without a specialisation is a message; reading one fills it afresh, one
+// nesting level deeper.
+template <class T>
+struct Wire {
+  static constexpr WireType type = WireType::LengthDelimited;
+  static constexpr bool is_message = true;
+  static WireError read(WireReader& r, T& m) {
+    WireReader nested("");
+    WIRE_TRY(r.enter_message(nested));
+    return read_message(nested, m);
+  }
+  // Records the size of the message, and of every message inside it, for the write pass.
+  static uint64_t size(const T& m) {
+    uint64_t body = message_size(m);
+    return varint_size(body) + body;
+  }
+  static void write(WireWriter& w, const T& m) {
+    w.write_varint(m.special_fields.cached_size);
+    write_message(w, m);
+  }
+  static void debug(DebugWriter& d, const T& m, EnumKind) { debug_message(d, m); }
+};
+
+template <class M>
+struct Wire<Box<M>> : Wire<M> {
+  static WireError read(WireReader& r, Box<M>& box) { return Wire<M>::read(r, box.emplace()); }
+  static uint64_t size(const Box<M>& box) { return Wire<M>::size(*box); }
+  static void write(WireWriter& w, const Box<M>& box) { Wire<M>::write(w, *box); }
+  static void debug(DebugWriter& d, const Box<M>& box, EnumKind) { debug_message(d, *box); }
+};
+
+// The varint of a number: int32 and enumerations are sign-extended to ten bytes, as protobuf does.
+constexpr uint64_t varint_of(uint32_t v) { return v; }
+constexpr uint64_t varint_of(int32_t v) { return static_cast<uint64_t>(static_cast<int64_t>(v)); }
+constexpr uint64_t varint_of(bool v) { return v ? 1 : 0; }
+
+// A number or a text, read by `kRead` and shown by `kShow` (an enumeration, whose `kShow` is
+// null, by the name of its value where it has one).
+template <class T, WireType kType, auto kRead, auto kShow>
+struct ScalarWire {
+  static constexpr WireType type = kType;
+  static constexpr bool is_message = false;
+  static WireError read(WireReader& r, T& v) { return (r.*kRead)(v); }
+  static uint64_t size(const T& v) {
+    if constexpr (kType == WireType::Varint) {
+      return varint_size(varint_of(v));
+    } else if constexpr (kType == WireType::Fixed64) {
+      return 8;
+    } else {
+      return varint_size(v.size()) + v.size();
+    }
+  }
+  static void write(WireWriter& w, const T& v) {
+    if constexpr (kType == WireType::Varint) {
+      w.write_varint(varint_of(v));
+    } else if constexpr (kType == WireType::Fixed64) {
+      w.write_fixed64(std::bit_cast<uint64_t>(v));
+    } else {
+      w.write_varint(v.size());
+      w.write_raw(v);
+    }
+  }
+  static void debug(DebugWriter& d, const T& v, EnumKind names) {
+    if constexpr (std::is_null_pointer_v<decltype(kShow)>) {
+      write_debug_enum(d, names, v);
+    } else {
+      (d.*kShow)(v);
+    }
+  }
+};
+
+template <>
+struct Wire<uint32_t> : ScalarWire<uint32_t, WireType::Varint, &WireReader::read_uint32, &DebugWriter::uint> {};
+template <>
+struct Wire<int32_t> : ScalarWire<int32_t, WireType::Varint, &WireReader::read_enum, nullptr> {};
+template <>
+struct Wire<bool> : ScalarWire<bool, WireType::Varint, &WireReader::read_bool, &DebugWriter::boolean> {};
+template <>
+struct Wire<double> : ScalarWire<double, WireType::Fixed64, &WireReader::read_double, &DebugWriter::floating> {};
+template <>
+struct Wire<std::string>
+    : ScalarWire<std::string, WireType::LengthDelimited, &WireReader::read_string, &DebugWriter::text> {};
+
+// How a member of type T holds its field's values. One value is left out at its default,
+// which compares equal to T{} (-0.0 is left out, NaN is written).
+template <class T>
+struct Slot {
+  using Value = T;
+  static T& next(T& v) { return v; }
+  template <class Fn>
+  static void each(const T& v, Fn&& fn) {
+    if (!(v == T{})) fn(v);
+  }
+  template <class Fn>
+  static void debug(DebugWriter&, const T& v, Fn&& show) {
+    show(v);
+  }
+};
+
+// An optional value: a later one on the wire replaces it whole. A message shows as
+// MessageField(None) or MessageField(Some(...)), a text as None or Some(...).
+template <class Holder, class T>
+struct OptionalSlot {
+  using Value = T;
+  static T& next(Holder& v) { return v.emplace(); }
+  template <class Fn>
+  static void each(const Holder& v, Fn&& fn) {
+    if (v.has_value()) fn(*v);
+  }
+  template <class Fn>
+  static void debug(DebugWriter& d, const Holder& v, Fn&& show) {
+    if (Wire<T>::is_message) {
+      d.begin_tuple("MessageField");
+      d.item();
+    }
+    if (v.has_value()) {
+      d.begin_tuple("Some");
+      d.item();
+      show(*v);
+      d.end_tuple();
+    } else {
+      d.raw("None");
+    }
+    if (Wire<T>::is_message) d.end_tuple();
+  }
+};
+template <class T>
+struct Slot<std::optional<T>> : OptionalSlot<std::optional<T>, T> {};
+template <class T>
+struct Slot<Box<T>> : OptionalSlot<Box<T>, T> {};
+
+// A list: every element is written, defaults too.
+template <class T>
+struct Slot<std::vector<T>> {
+  using Value = T;
+  static T& next(std::vector<T>& list) { return list.emplace_back(); }
+  template <class Fn>
+  static void each(const std::vector<T>& list, Fn&& fn) {
+    for (const T& v : list) fn(v);
+  }
+  template <class Fn>
+  static void debug(DebugWriter& d, const std::vector<T>& list, Fn&& show) {
+    d.begin_list();
+    for (const T& v : list) {
+      d.item();
+      show(v);
+    }
+    d.end_list();
+  }
+};
+
+// Every field kind reads through `tags()`, the tags it knows, and `read<J>`, the reader of the
+// J-th of them; it sizes, writes and shows itself from the message.
+
+// A field held in `member`; `names` names the values of an enumeration. A list of numbers is
+// also read packed, in one length-delimited field.
+template <class M, class T>
+struct Field {
+  using S = Slot<T>;
+  using W = Wire<typename S::Value>;
+  static constexpr bool kPackable = W::type == WireType::Varint && std::is_same_v<T, std::vector<typename S::Value>>;
+
+  uint32_t number;
+  const char* name;
+  T M::*member;
+  EnumKind names;
+
+  constexpr auto tags() const {
+    if constexpr (kPackable) return std::array{tag(number, W::type), tag(number, WireType::LengthDelimited)};
+    else return std::array{tag(number, W::type)};
+  }
+  template <size_t J>
+  WireError read(WireReader& r, M& m) const {
+    if constexpr (J == 0) {
+      return W::read(r, S::next(m.*member));
+    } else {
+      std::string_view bytes;
+      WIRE_TRY(r.read_bytes(bytes));
+      WireReader packed(bytes, r.depth());
+      while (!packed.at_end()) WIRE_TRY(W::read(packed, S::next(m.*member)));
+      return WireError::None;
+    }
+  }
+  uint64_t size(const M& m) const {
+    uint64_t total = 0;
+    S::each(m.*member, [&](const auto& v) { total += tag_size(number) + W::size(v); });
+    return total;
+  }
+  void write(WireWriter& w, const M& m) const {
+    S::each(m.*member, [&](const auto& v) {
+      w.write_tag(number, W::type);
+      W::write(w, v);
+    });
+  }
+  void debug(DebugWriter& d, const M& m) const {
+    S::debug(d, m.*member, [&](const auto& v) { W::debug(d, v, names); });
+  }
+};
+
+template <class M, class T>
+constexpr Field<M, T> field(uint32_t number, const char* name, T M::*member, EnumKind names = EnumKind::None) {
+  return {number, name, member, names};
+}
+
+struct OneofCase {
+  uint32_t number;
+  const char* name;  // in the debug text
+  EnumKind names = EnumKind::None;
+};
+
+// A oneof held as a variant whose first alternative means "not set" and whose others are the
+// cases in order. A later case on the wire replaces the one held whole, one of the same kind
+// too; a set case is written even at its default.
+template <class M, class V, size_t N>
+struct Oneof {
+  static_assert(std::variant_size_v<V> == N + 1, "a case for every alternative but the first");
+  template <size_t J>
+  using W = Wire<std::variant_alternative_t<J + 1, V>>;
+
+  const char* name;
+  V M::*member;
+  std::array<OneofCase, N> cases;
+
+  constexpr auto tags() const {
+    return [&]<size_t... J>(std::index_sequence<J...>) {
+      return std::array{tag(cases[J].number, W<J>::type)...};
+    }(std::make_index_sequence<N>());
+  }
+  template <size_t J>
+  WireError read(WireReader& r, M& m) const {
+    return W<J>::read(r, (m.*member).template emplace<J + 1>());
+  }
+  uint64_t size(const M& m) const {
+    uint64_t total = 0;
+    visit_case(m, [&](const OneofCase& c, const auto& v, auto wire) { total = tag_size(c.number) + wire.size(v); });
+    return total;
+  }
+  void write(WireWriter& w, const M& m) const {
+    visit_case(m, [&](const OneofCase& c, const auto& v, auto wire) {
+      w.write_tag(c.number, wire.type);
+      wire.write(w, v);
+    });
+  }
+  void debug(DebugWriter& d, const M& m) const {
+    if ((m.*member).index() == 0) d.raw("None");
+    visit_case(m, [&](const OneofCase& c, const auto& v, auto wire) {
+      d.begin_tuple("Some");
+      d.item();
+      d.begin_tuple(c.name);
+      d.item();
+      wire.debug(d, v, c.names);
+      d.end_tuple();
+      d.end_tuple();
+    });
+  }
+
+ private:
+  // Calls fn with the set case, its value and its Wire; nothing when no case is set.
+  template <class Fn>
+  void visit_case(const M& m, Fn&& fn) const {
+    const V& v = m.*member;
+    [&]<size_t... J>(std::index_sequence<J...>) {
+      (void)((v.index() == J + 1 && (fn(cases[J], *std::get_if<J + 1>(&v), W<J>()), true)) || ...);
+    }(std::make_index_sequence<N>());
+  }
+};
+
+template <class M, class V, size_t N>
+constexpr Oneof<M, V, N> oneof(const char* name, V M::*member, const OneofCase (&cases)[N]) {
+  return {name, member, std::to_array(cases)};
+}
+
+template <class... Fields>
+struct Table {
+  const char* name;
+  std::tuple<Fields...> fields;
+};
+
+template <class... Fields>
+constexpr Table<Fields...> table(const char* name, Fields... fields) {
+  return {name, {fields...}};
+}
+
+// A tag that the table of M knows: the field that reads it and which of the field's tags it is.
+struct KnownTag {
+  uint32_t tag;
+  uint8_t field;
+  uint8_t nth;
+};
+
+template <class M, size_t... I>
+constexpr auto known_tags(std::index_sequence<I...>) {
+  constexpr auto& fields = kTable<M>.fields;
+  std::array<KnownTag, (std::get<I>(fields).tags().size() + ...)> known{};
+  size_t k = 0;
+  auto add = [&](uint8_t field, const auto& tags) {
+    for (uint8_t j = 0; j < tags.size(); ++j) known[k++] = {tags[j], field, j};
+  };
+  (add(I, std::get<I>(fields).tags()), ...);
+  return known;
+}
+
+template <class M>
+constexpr auto kKnownTags = known_tags<M>(std::make_index_sequence<std::tuple_size_v<decltype(kTable<M>.fields)>>());
+
+// For every tag up to the largest known one, its position in kKnownTags plus one, or 0.
+template <class M>
+constexpr auto kTagSlots = [] {
+  constexpr auto& known = kKnownTags<M>;
+  std::array<uint8_t, std::ranges::max(known, {}, &KnownTag::tag).tag + 1> slots{};
+  for (size_t k = 0; k < known.size(); ++k) slots[known[k].tag] = static_cast<uint8_t>(k + 1);
+  return slots;
+}();
+
+// The reader of the known tag at `slot`: a comparison with consecutive constants, which the
+// compiler turns into a jump table as it would the cases of a switch.
+template <class M, size_t... K>
+WireError read_known(WireReader& r, M& m, size_t slot, std::index_sequence<K...>) {
+  constexpr auto& known = kKnownTags<M>;
+  WireError error = WireError::None;
+  (void)((slot == K + 1 && (error = std::get<known[K].field>(kTable<M>.fields).template read<known[K].nth>(r, m), true)) ||
+         ...);
+  return error;
+}
+
+// Reads the fields of `m` up to the end of the reader; a field the table does not know (or a
+// known number with another wire type) is kept as an unknown field.
+template <class M>
+WireError read_message(WireReader& r, M& m) {
+  constexpr auto& slots = kTagSlots<M>;
+  while (!r.at_end()) {
+    uint32_t t = 0;
+    WIRE_TRY(r.read_tag(t));
+    size_t slot = t < slots.size() ? slots[t] : 0;
+    WIRE_TRY(slot ? read_known(r, m, slot, std::make_index_sequence<kKnownTags<M>.size()>())
+                  : r.read_unknown(t, m.special_fields));
+  }
+  return WireError::None;
+}
+
+template <class M>
+uint64_t message_size(const M& m) {
+  uint64_t size = std::apply([&](const auto&... f) { return (f.size(m) + ... + 0); }, kTable<M>.fields);
+  size += unknown_fields_size(m.special_fields);
+  m.special_fields.cached_size = size;
+  return size;
+}
+
+// The known fields in table order, then the unknown ones; message_size comes first.
+template <class M>
+void write_message(WireWriter& w, const M& m) {
+  std::apply([&](const auto&... f) { (f.write(w, m), ...); }, kTable<M>.fields);
+  write_unknown_fields(w, m.special_fields);
+}
+
+template <class M>
+void debug_message(DebugWriter& d, const M& m) {
+  d.begin_struct(kTable<M>.name);
+  std::apply([&](const auto&... f) { ((d.field(f.name), f.debug(d, m)), ...); }, kTable<M>.fields);
+  d.field("special_fields");
+  write_debug(d, m.special_fields);
+  d.end_struct();
+}
+
+}  // namespace corvane::protocol
