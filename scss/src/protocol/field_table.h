@@ -19,19 +19,11 @@
 
 namespace corvane::protocol {
 
-// The table of message M, `table(name, fields...)`: the fields in write order, which is also
-// their order in the debug text. message_tables.cpp holds the table of every message.
+// The table of message M, `Table{name, std::tuple{fields...}}`: the fields in write order, which is also
+// their order in the debug text. message_tables.cpp holds the table of every message; the
+// functions that it drives, read_message and the others at the end, are found by argument.
 template <class M>
 constexpr std::nullptr_t kTable = nullptr;
-
-template <class M>
-WireError read_message(WireReader& r, M& m);
-template <class M>
-uint64_t message_size(const M& m);
-template <class M>
-void write_message(WireWriter& w, const M& m);
-template <class M>
-void debug_message(DebugWriter& d, const M& m);
 
 // How one value of type T travels: the wire type of its tag, its bytes after the tag and its
 // debug text. A type without a specialisation is a message; reading one fills it afresh, one
@@ -39,7 +31,6 @@ void debug_message(DebugWriter& d, const M& m);
 template <class T>
 struct Wire {
   static constexpr WireType type = WireType::LengthDelimited;
-  static constexpr bool is_message = true;
   static WireError read(WireReader& r, T& m) {
     WireReader nested("");
     WIRE_TRY(r.enter_message(nested));
@@ -75,7 +66,6 @@ constexpr uint64_t varint_of(bool v) { return v ? 1 : 0; }
 template <class T, WireType kType, auto kRead, auto kShow>
 struct ScalarWire {
   static constexpr WireType type = kType;
-  static constexpr bool is_message = false;
   static WireError read(WireReader& r, T& v) { return (r.*kRead)(v); }
   static uint64_t size(const T& v) {
     if constexpr (kType == WireType::Varint) {
@@ -117,6 +107,13 @@ template <>
 struct Wire<std::string>
     : ScalarWire<std::string, WireType::LengthDelimited, &WireReader::read_string, &DebugWriter::text> {};
 
+// Calls fn with std::integral_constant<size_t, J> for J from 0 below N until it returns true.
+template <size_t N, class Fn>
+constexpr void until_index(Fn&& fn) {
+  [&]<size_t... J>(std::index_sequence<J...>) { (fn(std::integral_constant<size_t, J>()) || ...); }
+  (std::make_index_sequence<N>());
+}
+
 // How a member of type T holds its field's values. One value is left out at its default,
 // which compares equal to T{} (-0.0 is left out, NaN is written).
 template <class T>
@@ -135,35 +132,28 @@ struct Slot {
 
 // An optional value: a later one on the wire replaces it whole. A message shows as
 // MessageField(None) or MessageField(Some(...)), a text as None or Some(...).
-template <class Holder, class T>
-struct OptionalSlot {
-  using Value = T;
-  static T& next(Holder& v) { return v.emplace(); }
+template <class T>
+concept Optional = requires(const T& v) {
+  v.has_value();
+};
+template <Optional Holder>
+struct Slot<Holder> {
+  using Value = std::decay_t<decltype(*std::declval<Holder>())>;
+  static Value& next(Holder& v) { return v.emplace(); }
   template <class Fn>
   static void each(const Holder& v, Fn&& fn) {
     if (v.has_value()) fn(*v);
   }
   template <class Fn>
   static void debug(DebugWriter& d, const Holder& v, Fn&& show) {
-    if (Wire<T>::is_message) {
-      d.begin_tuple("MessageField");
-      d.item();
-    }
-    if (v.has_value()) {
-      d.begin_tuple("Some");
-      d.item();
-      show(*v);
-      d.end_tuple();
+    auto optional = [&] { v.has_value() ? d.tuple("Some", [&] { show(*v); }) : d.raw("None"); };
+    if constexpr (requires { v->special_fields; }) {
+      d.tuple("MessageField", optional);
     } else {
-      d.raw("None");
+      optional();
     }
-    if (Wire<T>::is_message) d.end_tuple();
   }
 };
-template <class T>
-struct Slot<std::optional<T>> : OptionalSlot<std::optional<T>, T> {};
-template <class T>
-struct Slot<Box<T>> : OptionalSlot<Box<T>, T> {};
 
 // A list: every element is written, defaults too.
 template <class T>
@@ -185,8 +175,8 @@ struct Slot<std::vector<T>> {
   }
 };
 
-// Every field kind reads through `tags()`, the tags it knows, and `read<J>`, the reader of the
-// J-th of them; it sizes, writes and shows itself from the message.
+// Every kind of field gives the tags it reads, `tags()`, reads one of them, and sizes, writes
+// and shows itself from the message.
 
 // A field held in `member`; `names` names the values of an enumeration. A list of numbers is
 // also read packed, in one length-delimited field.
@@ -199,23 +189,22 @@ struct Field {
   uint32_t number;
   const char* name;
   T M::*member;
-  EnumKind names;
+  EnumKind names = EnumKind::None;
 
   constexpr auto tags() const {
-    if constexpr (kPackable) return std::array{tag(number, W::type), tag(number, WireType::LengthDelimited)};
-    else return std::array{tag(number, W::type)};
-  }
-  template <size_t J>
-  WireError read(WireReader& r, M& m) const {
-    if constexpr (J == 0) {
-      return W::read(r, S::next(m.*member));
+    if constexpr (kPackable) {
+      return std::array{tag(number, W::type), tag(number, WireType::LengthDelimited)};
     } else {
-      std::string_view bytes;
-      WIRE_TRY(r.read_bytes(bytes));
-      WireReader packed(bytes, r.depth());
-      while (!packed.at_end()) WIRE_TRY(W::read(packed, S::next(m.*member)));
-      return WireError::None;
+      return std::array{tag(number, W::type)};
     }
+  }
+  WireError read(WireReader& r, M& m, uint32_t t) const {
+    if (!kPackable || t == tag(number, W::type)) return W::read(r, S::next(m.*member));
+    std::string_view bytes;
+    WIRE_TRY(r.read_bytes(bytes));
+    WireReader packed(bytes, r.depth());
+    while (!packed.at_end()) WIRE_TRY(W::read(packed, S::next(m.*member)));
+    return WireError::None;
   }
   uint64_t size(const M& m) const {
     uint64_t total = 0;
@@ -232,11 +221,6 @@ struct Field {
     S::debug(d, m.*member, [&](const auto& v) { W::debug(d, v, names); });
   }
 };
-
-template <class M, class T>
-constexpr Field<M, T> field(uint32_t number, const char* name, T M::*member, EnumKind names = EnumKind::None) {
-  return {number, name, member, names};
-}
 
 struct OneofCase {
   uint32_t number;
@@ -258,13 +242,21 @@ struct Oneof {
   std::array<OneofCase, N> cases;
 
   constexpr auto tags() const {
-    return [&]<size_t... J>(std::index_sequence<J...>) {
-      return std::array{tag(cases[J].number, W<J>::type)...};
-    }(std::make_index_sequence<N>());
+    std::array<uint32_t, N> tags{};
+    until_index<N>([&](auto j) {
+      tags[j] = tag(cases[j].number, W<j>::type);
+      return false;
+    });
+    return tags;
   }
-  template <size_t J>
-  WireError read(WireReader& r, M& m) const {
-    return W<J>::read(r, (m.*member).template emplace<J + 1>());
+  WireError read(WireReader& r, M& m, uint32_t t) const {
+    WireError error = WireError::None;
+    until_index<N>([&](auto j) {
+      if (t != tag(cases[j].number, W<j>::type)) return false;
+      error = W<j>::read(r, (m.*member).template emplace<j + 1>());
+      return true;
+    });
+    return error;
   }
   uint64_t size(const M& m) const {
     uint64_t total = 0;
@@ -280,13 +272,7 @@ struct Oneof {
   void debug(DebugWriter& d, const M& m) const {
     if ((m.*member).index() == 0) d.raw("None");
     visit_case(m, [&](const OneofCase& c, const auto& v, auto wire) {
-      d.begin_tuple("Some");
-      d.item();
-      d.begin_tuple(c.name);
-      d.item();
-      wire.debug(d, v, c.names);
-      d.end_tuple();
-      d.end_tuple();
+      d.tuple("Some", [&] { d.tuple(c.name, [&] { wire.debug(d, v, c.names); }); });
     });
   }
 
@@ -295,9 +281,11 @@ struct Oneof {
   template <class Fn>
   void visit_case(const M& m, Fn&& fn) const {
     const V& v = m.*member;
-    [&]<size_t... J>(std::index_sequence<J...>) {
-      (void)((v.index() == J + 1 && (fn(cases[J], *std::get_if<J + 1>(&v), W<J>()), true)) || ...);
-    }(std::make_index_sequence<N>());
+    until_index<N>([&](auto j) {
+      if (v.index() != j + 1) return false;
+      fn(cases[j], *std::get_if<j + 1>(&v), W<j>());
+      return true;
+    });
   }
 };
 
@@ -312,50 +300,34 @@ struct Table {
   std::tuple<Fields...> fields;
 };
 
-template <class... Fields>
-constexpr Table<Fields...> table(const char* name, Fields... fields) {
-  return {name, {fields...}};
-}
-
-// A tag that the table of M knows: the field that reads it and which of the field's tags it is.
-struct KnownTag {
-  uint32_t tag;
-  uint8_t field;
-  uint8_t nth;
-};
-
-template <class M, size_t... I>
-constexpr auto known_tags(std::index_sequence<I...>) {
-  constexpr auto& fields = kTable<M>.fields;
-  std::array<KnownTag, (std::get<I>(fields).tags().size() + ...)> known{};
-  size_t k = 0;
-  auto add = [&](uint8_t field, const auto& tags) {
-    for (uint8_t j = 0; j < tags.size(); ++j) known[k++] = {tags[j], field, j};
-  };
-  (add(I, std::get<I>(fields).tags()), ...);
-  return known;
-}
-
 template <class M>
-constexpr auto kKnownTags = known_tags<M>(std::make_index_sequence<std::tuple_size_v<decltype(kTable<M>.fields)>>());
+constexpr size_t kFieldCount = std::tuple_size_v<decltype(kTable<M>.fields)>;
 
-// For every tag up to the largest known one, its position in kKnownTags plus one, or 0.
+// For every tag up to the largest that the table of M knows, the position of the field that
+// reads it plus one, or 0.
 template <class M>
 constexpr auto kTagSlots = [] {
-  constexpr auto& known = kKnownTags<M>;
-  std::array<uint8_t, std::ranges::max(known, {}, &KnownTag::tag).tag + 1> slots{};
-  for (size_t k = 0; k < known.size(); ++k) slots[known[k].tag] = static_cast<uint8_t>(k + 1);
+  constexpr auto& fields = kTable<M>.fields;
+  constexpr uint32_t kEnd =
+      std::apply([](const auto&... f) { return std::max({std::ranges::max(f.tags())...}); }, fields);
+  std::array<uint8_t, kEnd + 1> slots{};
+  until_index<kFieldCount<M>>([&](auto i) {
+    for (uint32_t t : std::get<i>(fields).tags()) slots[t] = i + 1;
+    return false;
+  });
   return slots;
 }();
 
-// The reader of the known tag at `slot`: a comparison with consecutive constants, which the
+// The field at `slot` reads the tag: comparisons with consecutive constants, which the
 // compiler turns into a jump table as it would the cases of a switch.
-template <class M, size_t... K>
-WireError read_known(WireReader& r, M& m, size_t slot, std::index_sequence<K...>) {
-  constexpr auto& known = kKnownTags<M>;
+template <class M>
+WireError read_field(WireReader& r, M& m, uint32_t t, size_t slot) {
   WireError error = WireError::None;
-  (void)((slot == K + 1 && (error = std::get<known[K].field>(kTable<M>.fields).template read<known[K].nth>(r, m), true)) ||
-         ...);
+  until_index<kFieldCount<M>>([&](auto i) {
+    if (slot != i + 1) return false;
+    error = std::get<i>(kTable<M>.fields).read(r, m, t);
+    return true;
+  });
   return error;
 }
 
@@ -368,18 +340,15 @@ WireError read_message(WireReader& r, M& m) {
     uint32_t t = 0;
     WIRE_TRY(r.read_tag(t));
     size_t slot = t < slots.size() ? slots[t] : 0;
-    WIRE_TRY(slot ? read_known(r, m, slot, std::make_index_sequence<kKnownTags<M>.size()>())
-                  : r.read_unknown(t, m.special_fields));
+    WIRE_TRY(slot ? read_field(r, m, t, slot) : r.read_unknown(t, m.special_fields));
   }
   return WireError::None;
 }
 
 template <class M>
 uint64_t message_size(const M& m) {
-  uint64_t size = std::apply([&](const auto&... f) { return (f.size(m) + ... + 0); }, kTable<M>.fields);
-  size += unknown_fields_size(m.special_fields);
-  m.special_fields.cached_size = size;
-  return size;
+  uint64_t known = std::apply([&](const auto&... f) { return (f.size(m) + ... + 0); }, kTable<M>.fields);
+  return m.special_fields.cached_size = known + unknown_fields_size(m.special_fields);
 }
 
 // The known fields in table order, then the unknown ones; message_size comes first.

@@ -1,6 +1,7 @@
 #include "protocol/wire_reader.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "protocol/unknown_fields.h"
 #include "tovin/utf8.h"
@@ -8,20 +9,11 @@
 namespace corvane::protocol {
 
 const char* wire_error_name(WireError error) {
-  switch (error) {
-    case WireError::None: return "None";
-    case WireError::UnexpectedEof: return "UnexpectedEof";
-    case WireError::IncorrectVarint: return "IncorrectVarint";
-    case WireError::Uint32Overflow: return "Uint32Overflow";
-    case WireError::InvalidTag: return "InvalidTag";
-    case WireError::InvalidWireType: return "InvalidWireType";
-    case WireError::InvalidUtf8: return "InvalidUtf8";
-    case WireError::RecursionLimit: return "RecursionLimit";
-    case WireError::UnmatchedEndGroup: return "UnmatchedEndGroup";
-    case WireError::TruncatedMessage: return "TruncatedMessage";
-    case WireError::MessageTooLarge: return "MessageTooLarge";
-  }
-  return "Unknown";
+  static const char* const kNames[] = {
+      "None",        "UnexpectedEof",  "IncorrectVarint",   "Uint32Overflow",   "InvalidTag",     "InvalidWireType",
+      "InvalidUtf8", "RecursionLimit", "UnmatchedEndGroup", "TruncatedMessage", "MessageTooLarge"};
+  static_assert(std::size(kNames) == static_cast<size_t>(WireError::MessageTooLarge) + 1);
+  return kNames[static_cast<size_t>(error)];
 }
 
 // The last byte holds the top bits: bit 63 alone in the tenth of a varint, four bits in the
@@ -43,8 +35,8 @@ WireError WireReader::read_long_varint(uint64_t& value, int max_bytes, uint8_t l
 
 WireError WireReader::read_fixed32(uint32_t& value) {
   if (end_ - pos_ < 4) return WireError::UnexpectedEof;
-  value = static_cast<uint32_t>(pos_[0]) | static_cast<uint32_t>(pos_[1]) << 8 |
-          static_cast<uint32_t>(pos_[2]) << 16 | static_cast<uint32_t>(pos_[3]) << 24;
+  value = static_cast<uint32_t>(pos_[0]) | static_cast<uint32_t>(pos_[1]) << 8 | static_cast<uint32_t>(pos_[2]) << 16 |
+          static_cast<uint32_t>(pos_[3]) << 24;
   pos_ += 4;
   return WireError::None;
 }
@@ -90,6 +82,23 @@ WireError WireReader::enter_message(WireReader& nested) {
   return WireError::None;
 }
 
+WireError WireReader::read_value_of(WireType type, uint64_t& scalar, std::string_view& bytes) {
+  switch (type) {
+    case WireType::Varint: return read_varint(scalar);
+    case WireType::Fixed64: return read_fixed64(scalar);
+    case WireType::LengthDelimited: return read_bytes(bytes);
+    case WireType::Fixed32: {
+      uint32_t v = 0;
+      WIRE_TRY(read_fixed32(v));
+      scalar = v;
+      break;
+    }
+    case WireType::StartGroup:
+    case WireType::EndGroup: break;  // the callers' own
+  }
+  return WireError::None;
+}
+
 WireError WireReader::skip_group(uint32_t number, int depth) {
   if (depth >= kMaxDepth) return WireError::RecursionLimit;
   for (;;) {
@@ -97,48 +106,21 @@ WireError WireReader::skip_group(uint32_t number, int depth) {
     uint32_t raw = 0;
     WIRE_TRY(read_tag(raw));
     auto type = static_cast<WireType>(raw & 7);
-    uint32_t inner = raw >> 3;
-    uint64_t ignored = 0;
-    std::string_view view;
-    switch (type) {
-      case WireType::Varint: WIRE_TRY(read_varint(ignored)); break;
-      case WireType::Fixed64: WIRE_TRY(read_fixed64(ignored)); break;
-      case WireType::LengthDelimited: WIRE_TRY(read_bytes(view)); break;
-      case WireType::Fixed32: {
-        uint32_t v32 = 0;
-        WIRE_TRY(read_fixed32(v32));
-        break;
-      }
-      case WireType::StartGroup: WIRE_TRY(skip_group(inner, depth + 1)); break;
-      case WireType::EndGroup:
-        if (inner != number) return WireError::UnmatchedEndGroup;
-        return WireError::None;
-    }
+    if (type == WireType::EndGroup) return raw >> 3 == number ? WireError::None : WireError::UnmatchedEndGroup;
+    uint64_t scalar = 0;
+    std::string_view bytes;
+    WIRE_TRY(type == WireType::StartGroup ? skip_group(raw >> 3, depth + 1) : read_value_of(type, scalar, bytes));
   }
 }
 
 WireError WireReader::read_unknown(uint32_t raw_tag, SpecialFields& into) {
-  UnknownField field;
-  field.number = raw_tag >> 3;
-  field.type = static_cast<WireType>(raw_tag & 7);
-  switch (field.type) {
-    case WireType::Varint: WIRE_TRY(read_varint(field.scalar)); break;
-    case WireType::Fixed64: WIRE_TRY(read_fixed64(field.scalar)); break;
-    case WireType::Fixed32: {
-      uint32_t v = 0;
-      WIRE_TRY(read_fixed32(v));
-      field.scalar = v;
-      break;
-    }
-    case WireType::LengthDelimited: {
-      std::string_view bytes;
-      WIRE_TRY(read_bytes(bytes));
-      field.bytes.assign(bytes);
-      break;
-    }
-    case WireType::StartGroup: return skip_group(field.number, depth_);
-    case WireType::EndGroup: return WireError::UnmatchedEndGroup;
-  }
+  auto type = static_cast<WireType>(raw_tag & 7);
+  if (type == WireType::StartGroup) return skip_group(raw_tag >> 3, depth_);
+  if (type == WireType::EndGroup) return WireError::UnmatchedEndGroup;
+  UnknownField field{raw_tag >> 3, type, 0, {}};
+  std::string_view bytes;
+  WIRE_TRY(read_value_of(field.type, field.scalar, bytes));
+  field.bytes.assign(bytes);
   into.unknown_fields.push_back(std::move(field));
   return WireError::None;
 }

@@ -60,14 +60,8 @@ class WireWriter {
   std::string& out_;
 };
 
-// Sizes of whole fields, for the size pass.
+// Sizes for the size pass.
 constexpr uint64_t tag_size(uint32_t number) { return varint_size(tag(number, WireType::Varint)); }
-constexpr uint64_t uint32_field_size(uint32_t number, uint32_t v) { return tag_size(number) + varint_size(v); }
-constexpr uint64_t enum_field_size(uint32_t number, int32_t v) {
-  return tag_size(number) + varint_size(static_cast<uint64_t>(static_cast<int64_t>(v)));
-}
-constexpr uint64_t bool_field_size(uint32_t number) { return tag_size(number) + 1; }
-constexpr uint64_t double_field_size(uint32_t number) { return tag_size(number) + 8; }
 constexpr uint64_t bytes_field_size(uint32_t number, uint64_t length) {
   return tag_size(number) + varint_size(length) + length;
 }
