@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -19,9 +19,10 @@
 
 namespace corvane::protocol {
 
-// The table of message M, `Table{name, std::tuple{fields...}}`: the fields in write order, which is also
-// their order in the debug text. message_tables.cpp holds the table of every message; the
-// functions that it drives, read_message and the others at the end, are found by argument.
+// The table of message M, `Table{name, std::tuple{fields...}}`: the fields in write order,
+// which is also their order in the debug text. message_tables.cpp holds the table of every
+// message; the functions that it drives, read_message and the others at the end, are found by
+// argument-dependent lookup where the Wire of a nested message calls them.
 template <class M>
 constexpr std::nullptr_t kTable = nullptr;
 
@@ -108,10 +109,13 @@ struct Wire<std::string>
     : ScalarWire<std::string, WireType::LengthDelimited, &WireReader::read_string, &DebugWriter::text> {};
 
 // Calls fn with std::integral_constant<size_t, J> for J from 0 below N until it returns true.
+template <class Fn, size_t... J>
+constexpr void until_index(Fn&& fn, std::index_sequence<J...>) {
+  (fn(std::integral_constant<size_t, J>()) || ...);
+}
 template <size_t N, class Fn>
 constexpr void until_index(Fn&& fn) {
-  [&]<size_t... J>(std::index_sequence<J...>) { (fn(std::integral_constant<size_t, J>()) || ...); }
-  (std::make_index_sequence<N>());
+  until_index(fn, std::make_index_sequence<N>());
 }
 
 // How a member of type T holds its field's values. One value is left out at its default,
@@ -175,11 +179,9 @@ struct Slot<std::vector<T>> {
   }
 };
 
-// Every kind of field gives the tags it reads, `tags()`, reads one of them, and sizes, writes
-// and shows itself from the message.
-
 // A field held in `member`; `names` names the values of an enumeration. A list of numbers is
-// also read packed, in one length-delimited field.
+// also read packed, in one length-delimited field. Like every kind of field, it gives the tags
+// it reads, reads one of them, and sizes, writes and shows itself from the message.
 template <class M, class T>
 struct Field {
   using S = Slot<T>;
@@ -221,6 +223,11 @@ struct Field {
     S::debug(d, m.*member, [&](const auto& v) { W::debug(d, v, names); });
   }
 };
+
+template <class M, class T>
+constexpr Field<M, T> field(uint32_t number, const char* name, T M::*member, EnumKind names = EnumKind::None) {
+  return {number, name, member, names};
+}
 
 struct OneofCase {
   uint32_t number;
@@ -299,9 +306,8 @@ struct Table {
   const char* name;
   std::tuple<Fields...> fields;
 };
-
-template <class M>
-constexpr size_t kFieldCount = std::tuple_size_v<decltype(kTable<M>.fields)>;
+template <class... Fields>
+Table(const char*, std::tuple<Fields...>) -> Table<Fields...>;
 
 // For every tag up to the largest that the table of M knows, the position of the field that
 // reads it plus one, or 0.
@@ -311,7 +317,7 @@ constexpr auto kTagSlots = [] {
   constexpr uint32_t kEnd =
       std::apply([](const auto&... f) { return std::max({std::ranges::max(f.tags())...}); }, fields);
   std::array<uint8_t, kEnd + 1> slots{};
-  until_index<kFieldCount<M>>([&](auto i) {
+  until_index<std::tuple_size_v<decltype(kTable<M>.fields)>>([&](auto i) {
     for (uint32_t t : std::get<i>(fields).tags()) slots[t] = i + 1;
     return false;
   });
@@ -323,7 +329,7 @@ constexpr auto kTagSlots = [] {
 template <class M>
 WireError read_field(WireReader& r, M& m, uint32_t t, size_t slot) {
   WireError error = WireError::None;
-  until_index<kFieldCount<M>>([&](auto i) {
+  until_index<std::tuple_size_v<decltype(kTable<M>.fields)>>([&](auto i) {
     if (slot != i + 1) return false;
     error = std::get<i>(kTable<M>.fields).read(r, m, t);
     return true;

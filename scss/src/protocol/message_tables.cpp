@@ -72,16 +72,15 @@ struct KeywordsField {
   }
 };
 
-// A message's table, in which FIELD and ONEOF name a member of the message (`Self`), which
-// the debug text shows under the member's own name.
+// A message's table, its fields in write order. FIELD and ONEOF name a member of the message
+// (`Self`), which the debug text shows under the member's own name.
 #define MESSAGE_TABLE(M, ...)                  \
   template <>                                  \
   constexpr auto kTable<M> = [] {              \
     using Self = M;                            \
     return Table{#M, std::tuple{__VA_ARGS__}}; \
   }()
-#define FIELD(number, member, ...) \
-  Field { number, #member, &Self::member __VA_OPT__(, ) __VA_ARGS__ }
+#define FIELD(number, member, ...) field(number, #member, &Self::member __VA_OPT__(, ) __VA_ARGS__)
 #define ONEOF(member, ...) oneof(#member, &Self::member, {__VA_ARGS__})
 
 // Values.
@@ -99,7 +98,7 @@ MESSAGE_TABLE(ArgumentList, FIELD(1, id), FIELD(2, separator, EnumKind::ListSepa
               KeywordsField{4, "keywords"});
 MESSAGE_TABLE(CalculationValue,
               ONEOF(value, {1, "Number"}, {2, "String"}, {3, "Interpolation"}, {4, "Operation"}, {5, "Calculation"}));
-MESSAGE_TABLE(CalculationOperation, Field{1, "operator", &Self::op, EnumKind::CalculationOperator}, FIELD(2, left),
+MESSAGE_TABLE(CalculationOperation, field(1, "operator", &Self::op, EnumKind::CalculationOperator), FIELD(2, left),
               FIELD(3, right));
 MESSAGE_TABLE(Calculation, FIELD(1, name), FIELD(2, arguments));
 MESSAGE_TABLE(Value, ONEOF(value, {1, "String"}, {2, "Number"}, {3, "RgbColor"}, {4, "HslColor"}, {5, "List"},
