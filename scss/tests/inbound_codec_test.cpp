@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "debug_expect.h"
 #include "inbound_event.h"
 #include "protocol/debug_writer.h"
 #include "protocol/enums.h"
@@ -14,6 +15,7 @@ using corvane::wire_test::bytes;
 using corvane::wire_test::bytes_field;
 using corvane::wire_test::varint;
 using corvane::wire_test::varint_field;
+using corvane::wire_test::with_special_fields;
 
 WireError decode(std::string_view body, InboundMessage& m) {
   WireReader r(body);
@@ -198,6 +200,58 @@ TEST(InboundCodec, DebugTexts) {
   InboundMessage m;
   ASSERT_EQ(decode(bytes_field(4, bytes_field(2, "")), m), WireError::None);
   EXPECT_NE(debug(m).find("source_map_url: None"), std::string::npos) << debug(m);
+}
+
+// The whole debug text of every message the host sends, in its envelope, as the tables print it.
+TEST(InboundCodec, DebugTextOfEveryMessage) {
+  std::string string_input = bytes_field(1, "a { b: c }") + bytes_field(2, "file:///x/in.scss") + varint_field(3, 1) +
+                             bytes_field(4, varint_field(2, 5));
+  struct Case {
+    std::string body;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {bytes_field(2, bytes_field(2, string_input) + varint_field(4, 1) + varint_field(5, 1) +
+                          bytes_field(6, bytes_field(1, "/inc")) + bytes_field(6, varint_field(3, 4)) +
+                          bytes_field(7, "f($a)") + bytes_field(7, "") + varint_field(8, 1) + varint_field(13, 1)),
+       "InboundMessage { message: Some(CompileRequest(CompileRequest { style: COMPRESSED, source_map: true, importers: "
+       "[Importer { importer: Some(Path(\"/inc\")), $sf }, Importer { importer: Some(FileImporterId(4)), $sf }], "
+       "global_functions: [\"f($a)\", \"\"], alert_color: true, alert_ascii: false, verbose: false, quiet_deps: false, "
+       "source_map_include_sources: false, charset: true, input: Some(String(StringInput { source: \"a { b: c }\", "
+       "url: \"file:///x/in.scss\", syntax: INDENTED, importer: MessageField(Some(Importer { importer: "
+       "Some(ImporterId(5)), $sf })), $sf })), $sf })), $sf }"},
+      {bytes_field(2, bytes_field(2, "")),
+       "InboundMessage { message: Some(CompileRequest(CompileRequest { style: EXPANDED, source_map: false, importers: "
+       "[], global_functions: [], alert_color: false, alert_ascii: false, verbose: false, quiet_deps: false, "
+       "source_map_include_sources: false, charset: false, input: Some(String(StringInput { source: \"\", url: \"\", "
+       "syntax: SCSS, importer: MessageField(None), $sf })), $sf })), $sf }"},
+      {bytes_field(3, varint_field(1, 7) + bytes_field(2, "u")),
+       "InboundMessage { message: Some(CanonicalizeResponse(CanonicalizeResponse { id: 7, result: Some(Url(\"u\")), "
+       "$sf })), $sf }"},
+      {bytes_field(3, ""),
+       "InboundMessage { message: Some(CanonicalizeResponse(CanonicalizeResponse { id: 0, result: None, $sf })), $sf }"},
+      {bytes_field(4, varint_field(1, 2) + bytes_field(2, bytes_field(1, "x {}") + varint_field(2, 2) + bytes_field(3, "m"))),
+       "InboundMessage { message: Some(ImportResponse(ImportResponse { id: 2, result: Some(Success(ImportSuccess { "
+       "contents: \"x {}\", syntax: CSS, source_map_url: Some(\"m\"), $sf })), $sf })), $sf }"},
+      {bytes_field(4, bytes_field(3, "err")),
+       "InboundMessage { message: Some(ImportResponse(ImportResponse { id: 0, result: Some(Error(\"err\")), $sf })), "
+       "$sf }"},
+      {bytes_field(5, varint_field(1, 1) + bytes_field(2, "file:///a")),
+       "InboundMessage { message: Some(FileImportResponse(FileImportResponse { id: 1, result: "
+       "Some(FileUrl(\"file:///a\")), $sf })), $sf }"},
+      {bytes_field(6, varint_field(1, 4) + bytes_field(4, bytes({1, 2})) + varint_field(4, 3) +
+                          bytes_field(2, bytes_field(1, bytes_field(1, "v")))),
+       "InboundMessage { message: Some(FunctionCallResponse(FunctionCallResponse { id: 4, accessed_argument_lists: "
+       "[1, 2, 3], result: Some(Success(Value { value: Some(String(String { text: \"v\", quoted: false, $sf })), "
+       "$sf })), $sf })), $sf }"},
+      {bytes_field(7, varint_field(1, 99)),
+       "InboundMessage { message: Some(VersionRequest(VersionRequest { id: 99, $sf })), $sf }"},
+  };
+  for (const Case& c : cases) {
+    InboundMessage m;
+    ASSERT_EQ(decode(c.body, m), WireError::None) << c.expected;
+    EXPECT_EQ(debug(m), with_special_fields(c.expected));
+  }
 }
 
 TEST(InboundEvent, KindsAndDebugText) {

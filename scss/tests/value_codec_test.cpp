@@ -7,6 +7,7 @@
 #include "protocol/enums.h"
 #include "protocol/value.h"
 #include "protocol/wire_reader.h"
+#include "debug_expect.h"
 #include "protocol/wire_writer.h"
 #include "wire_builder.h"
 
@@ -17,6 +18,7 @@ using corvane::wire_test::bytes;
 using corvane::wire_test::bytes_field;
 using corvane::wire_test::double_field;
 using corvane::wire_test::varint_field;
+using corvane::wire_test::with_special_fields;
 
 // The bytes of a value's fields (the body of a Value message).
 std::string encode(const Value& v) {
@@ -266,6 +268,62 @@ TEST(ValueCodec, DebugText) {
   EXPECT_NE(text.find("Some(List(List { separator: COMMA, has_brackets: false, contents: [Value { value: None"),
             std::string::npos)
       << text;
+}
+
+// The whole debug text of every case, as the tables print it: names and field order, the
+// enumerations' names, None, Some(...) and MessageField(...), lists and keyword maps.
+TEST(ValueCodec, DebugTextOfEveryCase) {
+  const char* const expected[] = {
+      "Value { value: None, $sf }",
+      "Value { value: Some(String(String { text: \"a \\\"b\\\" é\", quoted: true, $sf })), $sf }",
+      "Value { value: Some(Number(Number { value: -2.5, numerators: [\"px\", \"em\"], denominators: [\"s\"], $sf })), "
+      "$sf }",
+      "Value { value: Some(RgbColor(RgbColor { red: 255, green: 0, blue: 7, alpha: 0.5, $sf })), $sf }",
+      "Value { value: Some(HslColor(HslColor { hue: 120.0, saturation: 50.0, lightness: 25.5, alpha: 1.0, $sf })), "
+      "$sf }",
+      "Value { value: Some(HwbColor(HwbColor { hue: 10.0, whiteness: 20.0, blackness: 30.0, alpha: 0.25, $sf })), "
+      "$sf }",
+      "Value { value: Some(List(List { separator: SLASH, has_brackets: true, contents: [Value { value: "
+      "Some(String(String { text: \"x\", quoted: false, $sf })), $sf }, Value { value: Some(Number(Number { value: "
+      "1.0, numerators: [], denominators: [], $sf })), $sf }], $sf })), $sf }",
+      "Value { value: Some(Map(Map { entries: [Entry { key: MessageField(Some(Value { value: Some(String(String { "
+      "text: \"k\", quoted: true, $sf })), $sf })), value: MessageField(Some(Value { value: Some(Number(Number { "
+      "value: 3.0, numerators: [], denominators: [], $sf })), $sf })), $sf }, Entry { key: MessageField(None), "
+      "value: MessageField(None), $sf }], $sf })), $sf }",
+      "Value { value: Some(Singleton(NULL)), $sf }",
+      "Value { value: Some(CompilerFunction(CompilerFunction { id: 42, $sf })), $sf }",
+      "Value { value: Some(HostFunction(HostFunction { id: 7, signature: \"foo($a)\", $sf })), $sf }",
+      "Value { value: Some(ArgumentList(ArgumentList { id: 9, separator: COMMA, contents: [Value { value: "
+      "Some(Number(Number { value: 1.0, numerators: [], denominators: [], $sf })), $sf }], keywords: {\"beta\": "
+      "Value { value: Some(String(String { text: \"b\", quoted: false, $sf })), $sf }, \"alpha\": Value { value: "
+      "None, $sf }}, $sf })), $sf }",
+      "Value { value: Some(Calculation(Calculation { name: \"calc\", arguments: [CalculationValue { value: "
+      "Some(Number(Number { value: 1.0, numerators: [\"px\"], denominators: [], $sf })), $sf }, CalculationValue { "
+      "value: Some(String(\"var(--x)\")), $sf }, CalculationValue { value: Some(Interpolation(\"\")), $sf }, "
+      "CalculationValue { value: Some(Operation(CalculationOperation { operator: DIVIDE, left: "
+      "MessageField(Some(CalculationValue { value: Some(Number(Number { value: 1.0, numerators: [\"px\"], "
+      "denominators: [], $sf })), $sf })), right: MessageField(Some(CalculationValue { value: "
+      "Some(String(\"var(--x)\")), $sf })), $sf })), $sf }, CalculationValue { value: Some(Calculation(Calculation { "
+      "name: \"min\", arguments: [], $sf })), $sf }, CalculationValue { value: None, $sf }], $sf })), $sf }",
+  };
+  std::vector<Value> all = every_case();
+  ASSERT_EQ(all.size(), std::size(expected));
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(debug(all[i]), with_special_fields(expected[i]));
+
+  Value null;
+  null.value.emplace<Value::kSingleton>(kNull);
+  EXPECT_EQ(debug(null, true),
+            "Value {\n"
+            "    value: Some(\n"
+            "        Singleton(\n"
+            "            NULL,\n"
+            "        ),\n"
+            "    ),\n"
+            "    special_fields: SpecialFields {\n"
+            "        unknown_fields: [],\n"
+            "        cached_size: 0,\n"
+            "    },\n"
+            "}");
 }
 
 }  // namespace

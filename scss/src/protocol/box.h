@@ -32,9 +32,7 @@ class Box {
   }
   void reset() { ptr_.reset(); }
 
-  friend bool operator==(const Box& a, const Box& b) {
-    return a.ptr_ ? (b.ptr_ && *a.ptr_ == *b.ptr_) : !b.ptr_;
-  }
+  friend bool operator==(const Box& a, const Box& b) { return a.ptr_ ? (b.ptr_ && *a.ptr_ == *b.ptr_) : !b.ptr_; }
 
  private:
   std::unique_ptr<T> ptr_;

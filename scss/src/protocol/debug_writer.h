@@ -22,6 +22,14 @@ class DebugWriter {
 
   void begin_tuple(std::string_view name);
   void end_tuple() { close(')'); }
+  // `name(...)` around what `content` writes, one element.
+  template <class Fn>
+  void tuple(std::string_view name, Fn&& content) {
+    begin_tuple(name);
+    item();
+    content();
+    end_tuple();
+  }
 
   void begin_list() { open('[', false); }
   void end_list() { close(']'); }
@@ -55,31 +63,6 @@ class DebugWriter {
   bool pretty_;
   std::vector<Level> levels_;
 };
-
-// "None", or "Some(...)" around what `write` writes of the value.
-template <class T, class WriteFn>
-void debug_optional(DebugWriter& d, const T* value, WriteFn&& write) {
-  if (!value) {
-    d.raw("None");
-    return;
-  }
-  d.begin_tuple("Some");
-  d.item();
-  write(*value);
-  d.end_tuple();
-}
-
-// A set oneof: "Some(Case(...))" around what `content` writes.
-template <class Fn>
-void debug_some_case(DebugWriter& d, std::string_view case_name, Fn&& content) {
-  d.begin_tuple("Some");
-  d.item();
-  d.begin_tuple(case_name);
-  d.item();
-  content();
-  d.end_tuple();
-  d.end_tuple();
-}
 
 // A repeated text field: a bracketed list of quoted texts.
 void debug_texts(DebugWriter& d, const std::vector<std::string>& list);

@@ -1,6 +1,7 @@
 #include "protocol/enums.h"
 
-#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "protocol/debug_writer.h"
 
@@ -8,30 +9,23 @@ namespace corvane::protocol {
 
 namespace {
 
-const char* const kOutputStyle[] = {"EXPANDED", "COMPRESSED"};
-const char* const kSyntax[] = {"SCSS", "INDENTED", "CSS"};
-const char* const kListSeparator[] = {"COMMA", "SPACE", "SLASH", "UNDECIDED"};
-const char* const kSingleton[] = {"TRUE", "FALSE", "NULL"};
-const char* const kCalculationOperator[] = {"PLUS", "MINUS", "TIMES", "DIVIDE"};
-
-template <size_t N>
-const char* name_in(const char* const (&names)[N], int32_t value) {
-  return value >= 0 && static_cast<size_t>(value) < N ? names[value] : nullptr;
-}
+// The names of each enumeration's values, in EnumKind order.
+const std::vector<std::string_view> kEnumNames[] = {
+    {},
+    {"EXPANDED", "COMPRESSED"},
+    {"SCSS", "INDENTED", "CSS"},
+    {"COMMA", "SPACE", "SLASH", "UNDECIDED"},
+    {"TRUE", "FALSE", "NULL"},
+    {"PLUS", "MINUS", "TIMES", "DIVIDE"},
+};
+static_assert(std::size(kEnumNames) == static_cast<size_t>(EnumKind::CalculationOperator) + 1);
 
 }  // namespace
 
 void write_debug_enum(DebugWriter& d, EnumKind kind, int32_t value) {
-  const char* name = nullptr;
-  switch (kind) {
-    case EnumKind::OutputStyle: name = name_in(kOutputStyle, value); break;
-    case EnumKind::Syntax: name = name_in(kSyntax, value); break;
-    case EnumKind::ListSeparator: name = name_in(kListSeparator, value); break;
-    case EnumKind::Singleton: name = name_in(kSingleton, value); break;
-    case EnumKind::CalculationOperator: name = name_in(kCalculationOperator, value); break;
-  }
-  if (name) {
-    d.raw(name);
+  const std::vector<std::string_view>& names = kEnumNames[static_cast<size_t>(kind)];
+  if (value >= 0 && static_cast<size_t>(value) < names.size()) {
+    d.raw(names[static_cast<size_t>(value)]);
   } else {
     d.sint(value);
   }

@@ -14,8 +14,9 @@ enum ProtocolListSeparator : int32_t { kComma = 0, kSpace = 1, kSlash = 2, kUnde
 enum SingletonValue : int32_t { kTrue = 0, kFalse = 1, kNull = 2 };
 enum CalculationOperator : int32_t { kPlus = 0, kMinus = 1, kTimes = 2, kDivide = 3 };
 
-// The debug text of an enumeration field: the value's name, or the bare number.
-enum class EnumKind : uint8_t { OutputStyle, Syntax, ListSeparator, Singleton, CalculationOperator };
+// The debug text of an enumeration field: the value's name, or the bare number (always for
+// `None`, a number field with no names).
+enum class EnumKind : uint8_t { None, OutputStyle, Syntax, ListSeparator, Singleton, CalculationOperator };
 void write_debug_enum(DebugWriter& d, EnumKind kind, int32_t value);
 
 }  // namespace corvane::protocol

@@ -16,7 +16,7 @@ class DebugWriter;
 class WireReader;
 
 // Oneofs are variants whose first alternative means "not set"; the `k...` constants name the
-// alternatives.
+// alternatives. The fields' numbers are in message_tables.cpp.
 
 struct Importer {
   enum Case : size_t { kNone, kPath, kImporterId, kFileImporterId };
@@ -26,8 +26,7 @@ struct Importer {
 };
 
 struct StringInput {
-  std::string source;
-  std::string url;
+  std::string source, url;
   int32_t syntax = 0;  // Syntax
   std::optional<Importer> importer;
   SpecialFields special_fields;
@@ -40,12 +39,8 @@ struct CompileRequest {
   bool source_map = false;
   std::vector<Importer> importers;
   std::vector<std::string> global_functions;
-  bool alert_color = false;
-  bool alert_ascii = false;
-  bool verbose = false;
-  bool quiet_deps = false;
-  bool source_map_include_sources = false;
-  bool charset = false;
+  bool alert_color = false, alert_ascii = false, verbose = false, quiet_deps = false;
+  bool source_map_include_sources = false, charset = false;
   std::variant<std::monostate, StringInput, std::string> input;
   SpecialFields special_fields;
   bool operator==(const CompileRequest&) const = default;
@@ -100,27 +95,20 @@ struct VersionRequest {
 
 struct InboundMessage {
   enum Case : size_t {
-    kNone,
-    kCompileRequest,
-    kCanonicalizeResponse,
-    kImportResponse,
-    kFileImportResponse,
-    kFunctionCallResponse,
+    kNone, kCompileRequest, kCanonicalizeResponse, kImportResponse, kFileImportResponse, kFunctionCallResponse,
     kVersionRequest,
   };
-  std::variant<std::monostate, CompileRequest, CanonicalizeResponse, ImportResponse,
-               FileImportResponse, FunctionCallResponse, VersionRequest>
+  std::variant<std::monostate, CompileRequest, CanonicalizeResponse, ImportResponse, FileImportResponse,
+               FunctionCallResponse, VersionRequest>
       message;
   SpecialFields special_fields;
   bool operator==(const InboundMessage&) const = default;
 };
 
-// Reads the fields of the message up to the end of the reader (the whole frame body for the
-// envelope). Any malformed input fails the whole message.
+// Reads the fields of the message up to the end of the reader (the whole frame body). Any
+// malformed input fails the whole message.
 [[nodiscard]] WireError merge_from(WireReader& r, InboundMessage& m);
-[[nodiscard]] WireError merge_from(WireReader& r, Importer& m);
 
-void write_debug(DebugWriter& d, const Importer& m);
 void write_debug(DebugWriter& d, const CompileRequest& m);
 void write_debug(DebugWriter& d, const CanonicalizeResponse& m);
 void write_debug(DebugWriter& d, const ImportResponse& m);

@@ -13,40 +13,33 @@ namespace corvane::protocol {
 
 class WireWriter;
 
-// Fields are written in the order the comments give; that order is part of the protocol's
-// observable behaviour.
+// The fields' numbers and the order in which they are written, part of the protocol's
+// observable behaviour, are in message_tables.cpp.
 
 struct ProtocolSourceLocation {
-  uint32_t offset = 0;
-  uint32_t line = 0;
-  uint32_t column = 0;
+  uint32_t offset = 0, line = 0, column = 0;
   SpecialFields special_fields;
 };
 
 struct ProtocolSourceSpan {
   std::string text;
-  std::optional<ProtocolSourceLocation> start;
-  std::optional<ProtocolSourceLocation> end;
-  std::string url;
-  std::string context;
+  std::optional<ProtocolSourceLocation> start, end;
+  std::string url, context;
   SpecialFields special_fields;
 };
 
 struct CompileSuccess {
-  std::string css;
-  std::string source_map;
+  std::string css, source_map;
   SpecialFields special_fields;
 };
 
 struct CompileFailure {
   std::string message;
   std::optional<ProtocolSourceSpan> span;
-  std::string stack_trace;
-  std::string formatted;
+  std::string stack_trace, formatted;
   SpecialFields special_fields;
 };
 
-// Written: loaded_urls (4), then the result (2 or 3).
 struct CompileResponse {
   enum ResultCase : size_t { kNoResult, kSuccess, kFailure };
   std::vector<std::string> loaded_urls;
@@ -54,25 +47,21 @@ struct CompileResponse {
   SpecialFields special_fields;
 };
 
-// Also the layout of FileImportRequest. Written 1, 3, 4, 5.
+// Also the layout of FileImportRequest.
 struct CanonicalizeRequest {
-  uint32_t id = 0;
-  uint32_t importer_id = 0;
+  uint32_t id = 0, importer_id = 0;
   std::string url;
   bool from_import = false;
   SpecialFields special_fields;
 };
 using FileImportRequest = CanonicalizeRequest;
 
-// Written 1, 3, 4.
 struct ImportRequest {
-  uint32_t id = 0;
-  uint32_t importer_id = 0;
+  uint32_t id = 0, importer_id = 0;
   std::string url;
   SpecialFields special_fields;
 };
 
-// Written: id (1), arguments (5), then the identifier (3 or 4).
 struct FunctionCallRequest {
   enum IdentifierCase : size_t { kNoIdentifier, kName, kFunctionId };
   uint32_t id = 0;
@@ -92,35 +81,23 @@ struct LogEvent {
   int32_t type = 0;
   std::string message;
   std::optional<ProtocolSourceSpan> span;
-  std::string stack_trace;
-  std::string formatted;
+  std::string stack_trace, formatted;
   SpecialFields special_fields;
 };
 
-// Written 5 (id) first, then 1 to 4.
 struct VersionResponse {
   uint32_t id = 0;
-  std::string protocol_version;
-  std::string compiler_version;
-  std::string implementation_version;
-  std::string implementation_name;
+  std::string protocol_version, compiler_version, implementation_version, implementation_name;
   SpecialFields special_fields;
 };
 
 struct OutboundMessage {
   enum Case : size_t {
-    kNone,
-    kError,
-    kCompileResponse,
-    kLogEvent,
-    kCanonicalizeRequest,
-    kImportRequest,
-    kFileImportRequest,
-    kFunctionCallRequest,
-    kVersionResponse,
+    kNone, kError, kCompileResponse, kLogEvent, kCanonicalizeRequest, kImportRequest, kFileImportRequest,
+    kFunctionCallRequest, kVersionResponse,
   };
-  std::variant<std::monostate, ProtocolError, CompileResponse, LogEvent, CanonicalizeRequest,
-               ImportRequest, FileImportRequest, FunctionCallRequest, VersionResponse>
+  std::variant<std::monostate, ProtocolError, CompileResponse, LogEvent, CanonicalizeRequest, ImportRequest,
+               FileImportRequest, FunctionCallRequest, VersionResponse>
       message;
   SpecialFields special_fields;
 

@@ -1,5 +1,7 @@
 #include "protocol/unknown_fields.h"
 
+#include <iterator>
+
 #include "protocol/debug_writer.h"
 #include "protocol/wire_writer.h"
 
@@ -41,15 +43,9 @@ void write_unknown_fields(WireWriter& w, const SpecialFields& fields) {
 namespace {
 
 const char* wire_type_name(WireType type) {
-  switch (type) {
-    case WireType::Varint: return "Varint";
-    case WireType::Fixed64: return "Fixed64";
-    case WireType::LengthDelimited: return "LengthDelimited";
-    case WireType::StartGroup: return "StartGroup";
-    case WireType::EndGroup: return "EndGroup";
-    case WireType::Fixed32: return "Fixed32";
-  }
-  return "Unknown";
+  static const char* const kNames[] = {"Varint", "Fixed64", "LengthDelimited", "StartGroup", "EndGroup", "Fixed32"};
+  static_assert(std::size(kNames) == static_cast<size_t>(WireType::Fixed32) + 1);
+  return kNames[static_cast<size_t>(type)];
 }
 
 // Kept bytes need not be text: b"..." with printable ASCII as is and every other byte as \xNN.
@@ -81,14 +77,13 @@ void write_debug(DebugWriter& d, const SpecialFields& fields) {
     d.field("number");
     d.uint(f.number);
     d.field("value");
-    d.begin_tuple(wire_type_name(f.type));
-    d.item();
-    if (f.type == WireType::LengthDelimited) {
-      write_debug_bytes(d.out(), f.bytes);
-    } else {
-      d.uint(f.scalar);
-    }
-    d.end_tuple();
+    d.tuple(wire_type_name(f.type), [&] {
+      if (f.type == WireType::LengthDelimited) {
+        write_debug_bytes(d.out(), f.bytes);
+      } else {
+        d.uint(f.scalar);
+      }
+    });
     d.end_struct();
   }
   d.end_list();

@@ -1,5 +1,7 @@
 #pragma once
 // The value messages that carry Sass values between the host and the process.
+#include <tsl/ordered_map.h>
+
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -16,7 +18,8 @@ class WireReader;
 class WireWriter;
 
 // The process acts only on strings, but reads, writes and prints every case so that any
-// answer of the host can be handled.
+// answer of the host can be handled. Their fields, numbers and write order are in
+// message_tables.cpp.
 
 struct List;
 struct Map;
@@ -33,35 +36,26 @@ struct String {
 
 struct Number {
   double value = 0;
-  std::vector<std::string> numerators;
-  std::vector<std::string> denominators;
+  std::vector<std::string> numerators, denominators;
   SpecialFields special_fields;
   bool operator==(const Number&) const = default;
 };
 
 struct RgbColor {
-  uint32_t red = 0;
-  uint32_t green = 0;
-  uint32_t blue = 0;
+  uint32_t red = 0, green = 0, blue = 0;
   double alpha = 0;
   SpecialFields special_fields;
   bool operator==(const RgbColor&) const = default;
 };
 
 struct HslColor {
-  double hue = 0;
-  double saturation = 0;
-  double lightness = 0;
-  double alpha = 0;
+  double hue = 0, saturation = 0, lightness = 0, alpha = 0;
   SpecialFields special_fields;
   bool operator==(const HslColor&) const = default;
 };
 
 struct HwbColor {
-  double hue = 0;
-  double whiteness = 0;
-  double blackness = 0;
-  double alpha = 0;
+  double hue = 0, whiteness = 0, blackness = 0, alpha = 0;
   SpecialFields special_fields;
   bool operator==(const HwbColor&) const = default;
 };
@@ -80,50 +74,90 @@ struct HostFunction {
 };
 
 // The `value` oneof; each case's index is its field number.
-using ValueCase = std::variant<std::monostate, String, Number, RgbColor, HslColor, Box<List>,
-                               Box<Map>, int32_t /* SingletonValue */, CompilerFunction,
-                               HostFunction, Box<ArgumentList>, HwbColor, Box<Calculation>>;
+using ValueCase =
+    std::variant<std::monostate, String, Number, RgbColor, HslColor, Box<List>, Box<Map>, int32_t /* SingletonValue */,
+                 CompilerFunction, HostFunction, Box<ArgumentList>, HwbColor, Box<Calculation>>;
 
 struct Value {
   enum Case : size_t {
-    kNone = 0,
-    kString = 1,
-    kNumber = 2,
-    kRgbColor = 3,
-    kHslColor = 4,
-    kList = 5,
-    kMap = 6,
-    kSingleton = 7,
-    kCompilerFunction = 8,
-    kHostFunction = 9,
-    kArgumentList = 10,
-    kHwbColor = 11,
-    kCalculation = 12,
+    kNone, kString, kNumber, kRgbColor, kHslColor, kList, kMap, kSingleton, kCompilerFunction, kHostFunction,
+    kArgumentList, kHwbColor, kCalculation,
   };
-
   ValueCase value;
   SpecialFields special_fields;
 
   // Replaces whatever case the value holds with the string.
   void set_string(String s) { value.emplace<kString>(std::move(s)); }
-
   bool operator==(const Value&) const;
 };
 
-}  // namespace corvane::protocol
+struct List {
+  int32_t separator = 0;  // ProtocolListSeparator
+  bool has_brackets = false;
+  std::vector<Value> contents;
+  SpecialFields special_fields;
+  bool operator==(const List&) const = default;
+};
 
-#include "protocol/value_containers.h"
+struct Entry {
+  Box<Value> key, value;
+  SpecialFields special_fields;
+  bool operator==(const Entry&) const = default;
+};
 
-namespace corvane::protocol {
+struct Map {
+  std::vector<Entry> entries;
+  SpecialFields special_fields;
+  bool operator==(const Map&) const = default;
+};
+
+// Keywords keep the order in which their names first arrived; a repeated name replaces the
+// value in place.
+using KeywordMap = tsl::ordered_map<std::string, Value>;
+
+struct ArgumentList {
+  uint32_t id = 0;
+  int32_t separator = 0;  // ProtocolListSeparator
+  std::vector<Value> contents;
+  KeywordMap keywords;
+  SpecialFields special_fields;
+  bool operator==(const ArgumentList&) const = default;
+};
+
+// The `value` oneof of a calculation argument; each case's index is its field number. The
+// `String` and `Interpolation` cases are both texts.
+using CalculationValueCase =
+    std::variant<std::monostate, Number, std::string, std::string, Box<CalculationOperation>, Box<Calculation>>;
+
+struct CalculationValue {
+  enum Case : size_t { kNone, kNumber, kString, kInterpolation, kOperation, kCalculation };
+  CalculationValueCase value;
+  SpecialFields special_fields;
+  bool operator==(const CalculationValue&) const = default;
+};
+
+struct CalculationOperation {
+  int32_t op = 0;  // CalculationOperator; the field is named `operator`
+  Box<CalculationValue> left, right;
+  SpecialFields special_fields;
+  bool operator==(const CalculationOperation&) const = default;
+};
+
+struct Calculation {
+  std::string name;
+  std::vector<CalculationValue> arguments;
+  SpecialFields special_fields;
+  bool operator==(const Calculation&) const = default;
+};
+
+// Defined here, where every message inside a value is complete.
+inline bool Value::operator==(const Value&) const = default;
 
 // Reads the fields of a value up to the end of the reader.
 [[nodiscard]] WireError merge_from(WireReader& r, Value& v);
-// Reads one length-delimited value field into `v`, which is replaced.
-[[nodiscard]] WireError read_value(WireReader& r, Value& v);
-// The encoded size of the value's fields, recorded in every nested message for the write.
+// The encoded size of the value's fields, recorded in every nested message for the write,
+// which comes after it.
 uint64_t compute_size(const Value& v);
-// Writes the value as field `number`: tag, recorded size, fields. compute_size comes first.
-void write_field(WireWriter& w, uint32_t number, const Value& v);
 void write_fields(WireWriter& w, const Value& v);
 void write_debug(DebugWriter& d, const Value& v);
 

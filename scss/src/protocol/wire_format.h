@@ -14,9 +14,7 @@ enum class WireType : uint8_t {
 };
 
 // The raw tag of a field: its number and wire type in one varint value.
-constexpr uint32_t tag(uint32_t number, WireType type) {
-  return (number << 3) | static_cast<uint32_t>(type);
-}
+constexpr uint32_t tag(uint32_t number, WireType type) { return (number << 3) | static_cast<uint32_t>(type); }
 
 constexpr uint32_t kMaxFieldNumber = (1u << 29) - 1;
 

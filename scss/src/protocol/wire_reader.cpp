@@ -1,6 +1,7 @@
 #include "protocol/wire_reader.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "protocol/unknown_fields.h"
 #include "tovin/utf8.h"
@@ -8,82 +9,34 @@
 namespace corvane::protocol {
 
 const char* wire_error_name(WireError error) {
-  switch (error) {
-    case WireError::None: return "None";
-    case WireError::UnexpectedEof: return "UnexpectedEof";
-    case WireError::IncorrectVarint: return "IncorrectVarint";
-    case WireError::Uint32Overflow: return "Uint32Overflow";
-    case WireError::InvalidTag: return "InvalidTag";
-    case WireError::InvalidWireType: return "InvalidWireType";
-    case WireError::InvalidUtf8: return "InvalidUtf8";
-    case WireError::RecursionLimit: return "RecursionLimit";
-    case WireError::UnmatchedEndGroup: return "UnmatchedEndGroup";
-    case WireError::TruncatedMessage: return "TruncatedMessage";
-    case WireError::MessageTooLarge: return "MessageTooLarge";
-  }
-  return "Unknown";
+  static const char* const kNames[] = {
+      "None",        "UnexpectedEof",  "IncorrectVarint",   "Uint32Overflow",   "InvalidTag",     "InvalidWireType",
+      "InvalidUtf8", "RecursionLimit", "UnmatchedEndGroup", "TruncatedMessage", "MessageTooLarge"};
+  static_assert(std::size(kNames) == static_cast<size_t>(WireError::MessageTooLarge) + 1);
+  return kNames[static_cast<size_t>(error)];
 }
 
-WireError WireReader::read_varint(uint64_t& value) {
+// The last byte holds the top bits: bit 63 alone in the tenth of a varint, four bits in the
+// fifth of a uint32.
+WireError WireReader::read_long_varint(uint64_t& value, int max_bytes, uint8_t last_max, WireError too_long) {
   uint64_t result = 0;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < max_bytes; ++i) {
     if (pos_ == end_) return WireError::UnexpectedEof;
     uint8_t b = *pos_++;
-    // The tenth byte holds only bit 63.
-    if (i == 9 && b > 1) return WireError::IncorrectVarint;
+    if (i == max_bytes - 1 && b > last_max) return too_long;
     result |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
     if (b < 0x80) {
       value = result;
       return WireError::None;
     }
   }
-  return WireError::IncorrectVarint;
-}
-
-WireError WireReader::read_uint32(uint32_t& value) {
-  uint32_t result = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (pos_ == end_) return WireError::UnexpectedEof;
-    uint8_t b = *pos_++;
-    if (i == 4 && b > 0x0F) return WireError::Uint32Overflow;
-    result |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
-    if (b < 0x80) {
-      value = result;
-      return WireError::None;
-    }
-  }
-  return WireError::Uint32Overflow;
-}
-
-WireError WireReader::read_tag(uint32_t& raw_tag) {
-  uint64_t v = 0;
-  WIRE_TRY(read_varint(v));
-  uint64_t number = v >> 3;
-  if (number == 0 || number > kMaxFieldNumber) return WireError::InvalidTag;
-  uint32_t type = static_cast<uint32_t>(v & 7);
-  if (type > 5) return WireError::InvalidWireType;
-  raw_tag = static_cast<uint32_t>(v);
-  return WireError::None;
-}
-
-WireError WireReader::read_bool(bool& value) {
-  uint64_t v = 0;
-  WIRE_TRY(read_varint(v));
-  value = v != 0;
-  return WireError::None;
-}
-
-WireError WireReader::read_enum(int32_t& value) {
-  uint64_t v = 0;
-  WIRE_TRY(read_varint(v));
-  value = static_cast<int32_t>(static_cast<uint32_t>(v));
-  return WireError::None;
+  return too_long;
 }
 
 WireError WireReader::read_fixed32(uint32_t& value) {
   if (end_ - pos_ < 4) return WireError::UnexpectedEof;
-  value = static_cast<uint32_t>(pos_[0]) | static_cast<uint32_t>(pos_[1]) << 8 |
-          static_cast<uint32_t>(pos_[2]) << 16 | static_cast<uint32_t>(pos_[3]) << 24;
+  value = static_cast<uint32_t>(pos_[0]) | static_cast<uint32_t>(pos_[1]) << 8 | static_cast<uint32_t>(pos_[2]) << 16 |
+          static_cast<uint32_t>(pos_[3]) << 24;
   pos_ += 4;
   return WireError::None;
 }
@@ -129,6 +82,23 @@ WireError WireReader::enter_message(WireReader& nested) {
   return WireError::None;
 }
 
+WireError WireReader::read_value_of(WireType type, uint64_t& scalar, std::string_view& bytes) {
+  switch (type) {
+    case WireType::Varint: return read_varint(scalar);
+    case WireType::Fixed64: return read_fixed64(scalar);
+    case WireType::LengthDelimited: return read_bytes(bytes);
+    case WireType::Fixed32: {
+      uint32_t v = 0;
+      WIRE_TRY(read_fixed32(v));
+      scalar = v;
+      break;
+    }
+    case WireType::StartGroup:
+    case WireType::EndGroup: break;  // the callers' own
+  }
+  return WireError::None;
+}
+
 WireError WireReader::skip_group(uint32_t number, int depth) {
   if (depth >= kMaxDepth) return WireError::RecursionLimit;
   for (;;) {
@@ -136,48 +106,21 @@ WireError WireReader::skip_group(uint32_t number, int depth) {
     uint32_t raw = 0;
     WIRE_TRY(read_tag(raw));
     auto type = static_cast<WireType>(raw & 7);
-    uint32_t inner = raw >> 3;
-    uint64_t ignored = 0;
-    std::string_view view;
-    switch (type) {
-      case WireType::Varint: WIRE_TRY(read_varint(ignored)); break;
-      case WireType::Fixed64: WIRE_TRY(read_fixed64(ignored)); break;
-      case WireType::LengthDelimited: WIRE_TRY(read_bytes(view)); break;
-      case WireType::Fixed32: {
-        uint32_t v32 = 0;
-        WIRE_TRY(read_fixed32(v32));
-        break;
-      }
-      case WireType::StartGroup: WIRE_TRY(skip_group(inner, depth + 1)); break;
-      case WireType::EndGroup:
-        if (inner != number) return WireError::UnmatchedEndGroup;
-        return WireError::None;
-    }
+    if (type == WireType::EndGroup) return raw >> 3 == number ? WireError::None : WireError::UnmatchedEndGroup;
+    uint64_t scalar = 0;
+    std::string_view bytes;
+    WIRE_TRY(type == WireType::StartGroup ? skip_group(raw >> 3, depth + 1) : read_value_of(type, scalar, bytes));
   }
 }
 
 WireError WireReader::read_unknown(uint32_t raw_tag, SpecialFields& into) {
-  UnknownField field;
-  field.number = raw_tag >> 3;
-  field.type = static_cast<WireType>(raw_tag & 7);
-  switch (field.type) {
-    case WireType::Varint: WIRE_TRY(read_varint(field.scalar)); break;
-    case WireType::Fixed64: WIRE_TRY(read_fixed64(field.scalar)); break;
-    case WireType::Fixed32: {
-      uint32_t v = 0;
-      WIRE_TRY(read_fixed32(v));
-      field.scalar = v;
-      break;
-    }
-    case WireType::LengthDelimited: {
-      std::string_view bytes;
-      WIRE_TRY(read_bytes(bytes));
-      field.bytes.assign(bytes);
-      break;
-    }
-    case WireType::StartGroup: return skip_group(field.number, depth_);
-    case WireType::EndGroup: return WireError::UnmatchedEndGroup;
-  }
+  auto type = static_cast<WireType>(raw_tag & 7);
+  if (type == WireType::StartGroup) return skip_group(raw_tag >> 3, depth_);
+  if (type == WireType::EndGroup) return WireError::UnmatchedEndGroup;
+  UnknownField field{raw_tag >> 3, type, 0, {}};
+  std::string_view bytes;
+  WIRE_TRY(read_value_of(field.type, field.scalar, bytes));
+  field.bytes.assign(bytes);
   into.unknown_fields.push_back(std::move(field));
   return WireError::None;
 }

@@ -4,7 +4,7 @@
 
 namespace corvane::protocol {
 
-void WireWriter::write_varint(uint64_t v) {
+void WireWriter::write_long_varint(uint64_t v) {
   char buf[10];
   size_t n = 0;
   while (v >= 0x80) {

@@ -15,7 +15,14 @@ class WireWriter {
  public:
   explicit WireWriter(std::string& out) : out_(out) {}
 
-  void write_varint(uint64_t v);
+  // Most varints of a message, its tags among them, take one byte.
+  void write_varint(uint64_t v) {
+    if (v < 0x80) {
+      out_ += static_cast<char>(v);
+    } else {
+      write_long_varint(v);
+    }
+  }
   void write_tag(uint32_t number, WireType type) { write_varint(tag(number, type)); }
   void write_fixed32(uint32_t v);
   void write_fixed64(uint64_t v);
@@ -48,17 +55,13 @@ class WireWriter {
   }
 
  private:
+  void write_long_varint(uint64_t v);
+
   std::string& out_;
 };
 
-// Sizes of whole fields, for the size pass.
+// Sizes for the size pass.
 constexpr uint64_t tag_size(uint32_t number) { return varint_size(tag(number, WireType::Varint)); }
-constexpr uint64_t uint32_field_size(uint32_t number, uint32_t v) { return tag_size(number) + varint_size(v); }
-constexpr uint64_t enum_field_size(uint32_t number, int32_t v) {
-  return tag_size(number) + varint_size(static_cast<uint64_t>(static_cast<int64_t>(v)));
-}
-constexpr uint64_t bool_field_size(uint32_t number) { return tag_size(number) + 1; }
-constexpr uint64_t double_field_size(uint32_t number) { return tag_size(number) + 8; }
 constexpr uint64_t bytes_field_size(uint32_t number, uint64_t length) {
   return tag_size(number) + varint_size(length) + length;
 }
