@@ -81,7 +81,7 @@ TEST(InboundCodec, ResponsesAndRequests) {
   EXPECT_EQ(std::get<ImportResponse::kSuccess>(i.result).source_map_url, std::nullopt);
 
   FileImportResponse f = decode_case<InboundMessage::kFileImportResponse>(5, bytes_field(2, "file:///a"));
-  EXPECT_EQ(std::get<FileImportResponse::kFileUrl>(f.result), "file:///a");
+  EXPECT_EQ(std::get<FileImportResponse::kUrl>(f.result), "file:///a");
 
   FunctionCallResponse fc = decode_case<InboundMessage::kFunctionCallResponse>(
       6, bytes_field(2, bytes_field(1, bytes_field(1, "v"))) + bytes_field(3, "oops"));

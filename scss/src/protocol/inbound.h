@@ -46,13 +46,18 @@ struct CompileRequest {
   bool operator==(const CompileRequest&) const = default;
 };
 
-struct CanonicalizeResponse {
+// The host's answer to a canonicalize or a file-import request: a URL or an error. The two
+// messages share their fields; the tag keeps them apart as types.
+template <class Tag>
+struct UrlAnswer {
   enum ResultCase : size_t { kNoResult, kUrl, kError };
   uint32_t id = 0;
   std::variant<std::monostate, std::string, std::string> result;
   SpecialFields special_fields;
-  bool operator==(const CanonicalizeResponse&) const = default;
+  bool operator==(const UrlAnswer&) const = default;
 };
+using CanonicalizeResponse = UrlAnswer<struct CanonicalizeTag>;
+using FileImportResponse = UrlAnswer<struct FileImportTag>;
 
 struct ImportSuccess {
   std::string contents;
@@ -70,14 +75,6 @@ struct ImportResponse {
   bool operator==(const ImportResponse&) const = default;
 };
 
-struct FileImportResponse {
-  enum ResultCase : size_t { kNoResult, kFileUrl, kError };
-  uint32_t id = 0;
-  std::variant<std::monostate, std::string, std::string> result;
-  SpecialFields special_fields;
-  bool operator==(const FileImportResponse&) const = default;
-};
-
 struct FunctionCallResponse {
   enum ResultCase : size_t { kNoResult, kSuccess, kError };
   uint32_t id = 0;
@@ -87,11 +84,7 @@ struct FunctionCallResponse {
   bool operator==(const FunctionCallResponse&) const = default;
 };
 
-struct VersionRequest {
-  uint32_t id = 0;
-  SpecialFields special_fields;
-  bool operator==(const VersionRequest&) const = default;
-};
+using VersionRequest = IdMessage<struct VersionRequestTag>;
 
 struct InboundMessage {
   enum Case : size_t {

@@ -60,11 +60,15 @@ struct HwbColor {
   bool operator==(const HwbColor&) const = default;
 };
 
-struct CompilerFunction {
+// A message that carries only an id (a compiler function, a version request); the tag keeps
+// each kind a type of its own.
+template <class Tag>
+struct IdMessage {
   uint32_t id = 0;
   SpecialFields special_fields;
-  bool operator==(const CompilerFunction&) const = default;
+  bool operator==(const IdMessage&) const = default;
 };
+using CompilerFunction = IdMessage<struct CompilerFunctionTag>;
 
 struct HostFunction {
   uint32_t id = 0;
