@@ -38,6 +38,16 @@ void RemoteImporter::write_debug(std::string& out) const {
   out += " }";
 }
 
+InboundEvent RemoteImporter::ask(protocol::OutboundMessage request, uint32_t request_id, AwaitingCall call,
+                                 const char* failure) {
+  if (HostStatus sent = channel_.write(std::move(request), communication_id_); !sent.ok()) {
+    end_process_on_host_error(failure, sent.error());
+  }
+  HostResult<InboundEvent> answer = await_host_answer(channel_, {communication_id_, request_id, call});
+  if (!answer.ok()) end_process_on_host_error(failure, answer.error());
+  return std::move(answer.value());
+}
+
 HostResult<std::string> RemoteImporter::canonicalize(const std::string& path) { return resolve(path, false); }
 
 HostResult<std::string> RemoteImporter::base_url(const std::string& path) { return resolve(path, true); }
@@ -62,14 +72,8 @@ HostResult<std::string> RemoteImporter::resolve(const std::string& path, bool re
   request.importer_id = id_;
   request.url = std::move(url);
   request.from_import = true;
-  if (HostStatus sent = channel_.write(std::move(out), communication_id_); !sent.ok()) {
-    end_process_on_host_error("Could not send canonicalize request", sent.error());
-  }
-  HostResult<InboundEvent> answer =
-      await_host_answer(channel_, {communication_id_, request_id, AwaitingCall::kCanonicalize});
-  if (!answer.ok()) end_process_on_host_error("Could not send canonicalize request", answer.error());
-
-  auto& response = std::get<InboundEvent::kCanonicalizeResponse>(answer.value().message);
+  InboundEvent answer = ask(std::move(out), request_id, AwaitingCall::kCanonicalize, "Could not send canonicalize request");
+  auto& response = std::get<InboundEvent::kCanonicalizeResponse>(answer.message);
   using protocol::CanonicalizeResponse;
   if (response.result.index() == CanonicalizeResponse::kError) {
     std::string& message = std::get<CanonicalizeResponse::kError>(response.result);
@@ -97,14 +101,8 @@ HostResult<std::string> RemoteImporter::load(const std::string& path) {
   request.id = request_id;
   request.importer_id = id_;
   request.url = path;
-  if (HostStatus sent = channel_.write(std::move(out), communication_id_); !sent.ok()) {
-    end_process_on_host_error("Could not send load request", sent.error());
-  }
-  HostResult<InboundEvent> answer =
-      await_host_answer(channel_, {communication_id_, request_id, AwaitingCall::kImport});
-  if (!answer.ok()) end_process_on_host_error("Could not send load request", answer.error());
-
-  auto& response = std::get<InboundEvent::kImportResponse>(answer.value().message);
+  InboundEvent answer = ask(std::move(out), request_id, AwaitingCall::kImport, "Could not send load request");
+  auto& response = std::get<InboundEvent::kImportResponse>(answer.message);
   using protocol::ImportResponse;
   switch (response.result.index()) {
     case ImportResponse::kSuccess: return std::get<ImportResponse::kSuccess>(std::move(response.result)).contents;

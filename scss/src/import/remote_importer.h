@@ -4,8 +4,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "import/await_host_answer.h"
 #include "import/host_channel.h"
 #include "importer_backend.h"
+#include "inbound_event.h"
+#include "protocol/outbound.h"
 
 namespace corvane {
 
@@ -33,6 +36,9 @@ class RemoteImporter final : public ImporterBackend {
  private:
   // canonicalize, answered from the folders recorded when `recorded_base` is set.
   HostResult<std::string> resolve(const std::string& path, bool recorded_base);
+  // Sends a request and waits for the host's answer to it; a host that cannot be written to or
+  // read from ends the process with `failure`.
+  InboundEvent ask(protocol::OutboundMessage request, uint32_t request_id, AwaitingCall call, const char* failure);
 
   uint32_t id_;
   // Canonical `file:` URLs from the host, each to its folder. Only base_url reads it: a URL
