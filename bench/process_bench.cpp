@@ -3,18 +3,15 @@
 // protocol costs (framing, the codec, two pipe transfers and the driver around the compile).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "byte_stream.h"
 #include "client_protocol.h"
 #include "compile/compile_source.h"
+#include "corvane_child.h"
 #include "frame_writer.h"
 #include "inbound_event.h"
 #include "protocol/outbound.h"
@@ -38,52 +35,9 @@ std::string flat_source(bool failing_end) {
 
 // Wall-clock time throughout: the work of the child process is what is measured.
 
-// One corvane process, kept running across iterations; its log goes nowhere.
-class CorvaneChild {
- public:
-  CorvaneChild() {
-    int in[2], out[2];
-    if (pipe(in) || pipe(out)) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      int null = open("/dev/null", O_WRONLY);
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      dup2(null, 2);
-      for (int fd : {in[0], in[1], out[0], out[1], null}) close(fd);
-      execl(CORVANE_BINARY, CORVANE_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_child_ = in[1];
-    from_child_ = out[0];
-  }
-  ~CorvaneChild() {
-    if (to_child_ >= 0) close(to_child_);
-    if (from_child_ >= 0) close(from_child_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-
-  // Sends one frame and reads the one frame that answers it.
-  bool round_trip(const std::string& frame, std::string& answer) {
-    if (corvane::write_all(to_child_, frame) != 0) return false;
-    answer.clear();
-    std::vector<corvane::client::ClientFrame> frames;
-    char buf[65536];
-    for (;;) {
-      frames.clear();
-      if (corvane::client::split_client_frames(answer, frames) && !frames.empty()) return true;
-      ssize_t n = read(from_child_, buf, sizeof buf);
-      if (n <= 0) return false;
-      answer.append(buf, static_cast<size_t>(n));
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int to_child_ = -1;
-  int from_child_ = -1;
+// One corvane process, kept running across iterations.
+struct CorvaneChild : corvane::bench::CorvaneChild {
+  CorvaneChild() : corvane::bench::CorvaneChild(CORVANE_BINARY) {}
 };
 
 // The options the driver builds for a request with no importer.

@@ -104,8 +104,11 @@ TEST(CompileSource, FreshNamesOfOneRequestNeverReachTheNext) {
     const uint32_t before = InternedString::next_key();
     const std::string css = compile(*source);
     EXPECT_EQ(InternedString::next_key(), before);
-    if (source != &fresh) EXPECT_EQ(css, expected);
-    if (source == &fresh) EXPECT_NE(css.find(".sel-399-child"), std::string::npos) << css.substr(0, 400);
+    if (source == &fresh) {
+      EXPECT_NE(css.find(".sel-399-child"), std::string::npos) << css.substr(0, 400);
+    } else {
+      EXPECT_EQ(css, expected);
+    }
   }
 }
 
