@@ -31,6 +31,19 @@ long resident_kib(pid_t pid) {
   return 0;
 }
 
+// The resident set once the process is idle: it gives memory back after it has answered, so
+// wait until two readings 20 ms apart agree (at most a second).
+long idle_resident_kib(pid_t pid) {
+  long last = resident_kib(pid);
+  for (int i = 0; i < 50; ++i) {
+    usleep(20000);
+    const long now = resident_kib(pid);
+    if (now == last) break;
+    last = now;
+  }
+  return last;
+}
+
 // Request `n`: every kind of name fresh to it, a module of a URL no other request loads, and
 // every tenth an error.
 std::string session_source(int n) {
@@ -101,7 +114,6 @@ int main(int argc, char** argv) {
   if (!ok) return 1;
   const long grown = resident_kib(child.pid()) - at_thousand;
   std::printf("growth after request 1000: %.1f MB\n", grown / 1024.0);
-  (void)at_first;
 
   // A 10 MB input of varied rules, then what the idle process keeps.
   client::ClientCompileRequest large;
@@ -112,21 +124,27 @@ int main(int argc, char** argv) {
   bool succeeded = false;
   auto start = std::chrono::steady_clock::now();
   ok = compile(child, large, 1, succeeded) && succeeded;
+  const long after_large = idle_resident_kib(child.pid());
   std::printf("10 MB input: %.2f s, idle RSS after it %.1f MB (before %.1f MB)\n", seconds_since(start),
-              resident_kib(child.pid()) / 1024.0, before_large / 1024.0);
+              after_large / 1024.0, before_large / 1024.0);
 
-  // 2^17 small rules, compiled four times: the first warms the process, the others reuse it.
-  client::ClientCompileRequest flat;
-  for (int i = 0; i < (1 << 17); ++i) flat.source += ".foo {a: b}\n";
-  for (int round = 1; round <= 4 && ok; ++round) {
-    start = std::chrono::steady_clock::now();
-    ok = compile(child, flat, 2, succeeded) && succeeded;
-    std::printf("2^17 rules, compile %d: %.1f ms, idle RSS after it %.1f MB\n", round, seconds_since(start) * 1000,
-                resident_kib(child.pid()) / 1024.0);
+  // 2^17 small rules (about 52 MB touched), compiled a few times: the first after the large
+  // input warms the pools, which the others reuse; 2^18 passes the cap, so each pays afresh.
+  for (int bits : {17, 18}) {
+    client::ClientCompileRequest flat;
+    for (int i = 0; i < (1 << bits); ++i) flat.source += ".foo {a: b}\n";
+    for (int round = 1; round <= 3 && ok; ++round) {
+      start = std::chrono::steady_clock::now();
+      ok = compile(child, flat, 2, succeeded) && succeeded;
+      std::printf("2^%d rules, compile %d: %.1f ms, idle RSS after it %.1f MB\n", bits, round,
+                  seconds_since(start) * 1000, idle_resident_kib(child.pid()) / 1024.0);
+    }
   }
   if (!ok) {
     std::fprintf(stderr, "a large input did not compile\n");
     return 1;
   }
-  return requests >= 1000 && grown > 2 * 1024 ? 1 : 0;
+  const bool flat_after_warm_up = requests < 1000 || grown <= 2 * 1024;
+  const bool small_when_idle = after_large <= at_first + 64 * 1024;
+  return flat_after_warm_up && small_when_idle ? 0 : 1;
 }

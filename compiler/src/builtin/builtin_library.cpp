@@ -19,10 +19,7 @@ const BuiltinModuleTable* find_builtin_module_table(std::string_view url) {
 void intern_builtin_names() {
   (void)GlobalFunctionTable::get();
   for (const BuiltinModuleTable* table : builtin_tables()) {
-    for (const BuiltinRow& row : table->functions) {
-      (void)Identifier::from_text(row.member);
-      (void)builtin_row_parameters(row);
-    }
+    for (const BuiltinRow& row : table->functions) (void)Identifier::from_text(row.member);
     for (const BuiltinVariableRow& variable : table->variables) (void)Identifier::from_text(variable.name);
     for (const BuiltinMixinRow& mixin : table->mixins) (void)Identifier::from_text(mixin.name);
   }

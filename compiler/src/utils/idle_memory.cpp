@@ -30,13 +30,17 @@ size_t peak_resident_bytes() {
   return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
+// Freed memory inside the heap stays resident until the allocator is asked to return it.
+void give_back_free_pages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 void give_back_kept_memory() {
   SegmentPool::release_kept();
   Arena::free_kept_chunks();
-#if defined(__GLIBC__)
-  // Freed memory inside the heap stays resident until the allocator is asked to return it.
-  malloc_trim(0);
-#endif
+  give_back_free_pages();
 }
 
 }  // namespace
@@ -68,7 +72,10 @@ void trim_idle_memory() {
   // The peak is one cheap call; only a process that was ever above the limit reads what it
   // holds now.
   if (peak_resident_bytes() <= limit || resident_bytes() <= limit) return;
-  give_back_kept_memory();
+  // The pools hold pages already touched that a next request of this size would reuse: they
+  // go too only when the allocator's free pages were not enough.
+  give_back_free_pages();
+  if (resident_bytes() > limit) give_back_kept_memory();
 }
 
 }  // namespace tovin

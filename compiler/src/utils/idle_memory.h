@@ -11,7 +11,8 @@ inline constexpr size_t kIdleMemoryCapBytes = size_t{64} << 20;
 // To be called when a request has been answered. The first call gives back everything kept and
 // takes the resident memory left as the process's rest. A later call does nothing unless the
 // process has ever held more than its rest plus the cap; then, when it holds that much now, the
-// pools of this thread and the allocator's free pages go back to the system.
+// allocator's free pages go back to the system, and the pools of this thread too if that was
+// not enough.
 void trim_idle_memory();
 
 // The resident memory of the process in bytes, or 0 when the system does not tell it.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "utils/idle_memory.h"
@@ -27,7 +28,7 @@ TEST(IdleMemory, PoolsStayBelowTheCapAndGoBackAboveIt) {
   EXPECT_EQ(SegmentPool::cached_bytes(), pooled);
 
   // A large one leaves the heap full of freed blocks, pinned by a few still live: the
-  // allocator keeps all of it resident until asked.
+  // allocator keeps all of it resident until asked, and asking it is enough.
   std::vector<void*> blocks;
   for (size_t i = 0; i < (kIdleMemoryCapBytes * 3) / 256; ++i) {
     void* p = std::malloc(256);
@@ -45,8 +46,21 @@ TEST(IdleMemory, PoolsStayBelowTheCapAndGoBackAboveIt) {
   ASSERT_GT(resident_bytes(), rest + kIdleMemoryCapBytes);
   trim_idle_memory();
   EXPECT_LE(resident_bytes(), rest + kIdleMemoryCapBytes);
-  EXPECT_EQ(SegmentPool::cached_bytes(), 0u);
+  EXPECT_EQ(SegmentPool::cached_bytes(), pooled);
   for (void* p : pinned) std::free(p);
+
+  // Pools filled to their own bound, beside a heap that stays full: they go back as well.
+  std::vector<void*> segments;
+  for (size_t i = 0; i < SegmentPool::kMaxCachedBytes / (1 << 20); ++i) {
+    segments.push_back(SegmentPool::allocate(1 << 20));
+    std::memset(segments.back(), 1, 1 << 20);
+  }
+  for (void* p : segments) SegmentPool::release(p, 1 << 20);
+  std::vector<char> live(kIdleMemoryCapBytes / 2, 1);
+  ASSERT_GT(resident_bytes(), rest + kIdleMemoryCapBytes);
+  trim_idle_memory();
+  EXPECT_EQ(SegmentPool::cached_bytes(), 0u);
+  EXPECT_LE(resident_bytes(), rest + kIdleMemoryCapBytes);
 }
 
 }  // namespace
