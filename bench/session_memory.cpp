@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ long resident_kib(pid_t pid) {
     if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   }
   return 0;
+}
+
+// The minor page faults the process has taken, from /proc; each is a page touched afresh.
+long minor_faults(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command's closing parenthesis: state is the 3rd, minflt the 10th.
+  size_t at = text.rfind(')');
+  if (at == std::string::npos) return 0;
+  for (int field = 2; field < 10 && at != std::string::npos; ++field) at = text.find(' ', at + 1);
+  return at == std::string::npos ? 0 : std::strtol(text.c_str() + at + 1, nullptr, 10);
 }
 
 // The resident set once the process is idle: it gives memory back after it has answered, so
@@ -134,10 +146,12 @@ int main(int argc, char** argv) {
     client::ClientCompileRequest flat;
     for (int i = 0; i < (1 << bits); ++i) flat.source += ".foo {a: b}\n";
     for (int round = 1; round <= 3 && ok; ++round) {
+      const long faults = minor_faults(child.pid());
       start = std::chrono::steady_clock::now();
       ok = compile(child, flat, 2, succeeded) && succeeded;
-      std::printf("2^%d rules, compile %d: %.1f ms, idle RSS after it %.1f MB\n", bits, round,
-                  seconds_since(start) * 1000, idle_resident_kib(child.pid()) / 1024.0);
+      const double ms = seconds_since(start) * 1000;
+      std::printf("2^%d rules, compile %d: %.1f ms, %ld page faults, idle RSS after it %.1f MB\n", bits, round, ms,
+                  minor_faults(child.pid()) - faults, idle_resident_kib(child.pid()) / 1024.0);
     }
   }
   if (!ok) {
