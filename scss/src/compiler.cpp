@@ -12,6 +12,7 @@
 #include "request_queue.h"
 #include "tovin/compile.h"
 #include "tovin/errors.h"
+#include "tovin/idle_memory.h"
 #include "tovin/options.h"
 
 namespace corvane {
@@ -114,6 +115,7 @@ HostStatus run_request_loop(ReadMessageFn read, HandleCompileRequestFn handle) {
       next.compilation_id = compilation_id;
     }
     CORVANE_TRY(handle(std::move(next.request), next.compilation_id));
+    tovin::trim_idle_memory();
   }
 }
 

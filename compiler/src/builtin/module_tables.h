@@ -21,7 +21,9 @@ std::span<const BuiltinModuleTable* const> builtin_tables();
 
 struct BuiltinParameters;
 // The row's parameter list, read from its text when first asked for any row; null for a row of
-// no table above or one whose text does not read.
+// no table above or one whose text does not read. The lists hold interned names and are kept
+// for the process, so the first call must come outside any compile (whose names die with it);
+// only the checks of the tables read them.
 const BuiltinParameters* builtin_row_parameters(const BuiltinRow& row);
 
 }  // namespace tovin

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "ast/stylesheet.h"
+#include "builtin/builtin_library.h"
 #include "compile/builtin_wiring.h"
 #include "css/css_tree.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
+#include "interner/request_names.h"
 #include "lexer/lexer.h"
 #include "options/compile_options.h"
 #include "parse/stylesheet_parser.h"
@@ -20,6 +22,12 @@
 namespace tovin {
 
 Result<std::string> compile_source(std::string source, const CompileOptions& options, SourceMap& source_map) {
+  // The built-ins' names stay for the process; every other name this compile interns (those of
+  // the source text, and those evaluation makes) dies with it, after every record holding one.
+  static const bool builtin_names_interned = (intern_builtin_names(), true);
+  (void)builtin_names_interned;
+  const RequestNames request_names;
+
   auto fail = [&](ErrorPtr error) { return SassError::from_raw(source_map, std::move(error), options.unicode_errors); };
 
   SourceFilePtr file = source_map.add_file("stdin", std::move(source));

@@ -27,6 +27,13 @@ bool visit_expr_is_truthy(const SassValue& value) {
   return value.kind() != SassValue::Kind::False && value.kind() != SassValue::Kind::Null;
 }
 
+// Interned as the process starts, before any request's names, which die with the request.
+const std::array<CheckedParameter, 3> kTernaryParameters = {
+    CheckedParameter{Identifier::from_text("condition")},
+    CheckedParameter{Identifier::from_text("if-true")},
+    CheckedParameter{Identifier::from_text("if-false")},
+};
+
 }  // namespace
 
 std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
@@ -192,23 +199,18 @@ Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
 }
 
 Result<SassValue> Visitor::visit_ternary(const Ternary& ternary) {
-  static const std::array<CheckedParameter, 3> kParameters = {
-      CheckedParameter{Identifier::from_text("condition")},
-      CheckedParameter{Identifier::from_text("if-true")},
-      CheckedParameter{Identifier::from_text("if-false")},
-  };
   const ArgumentInvocation& args = ternary.args;
-  TOVIN_TRY(verify_arguments(kParameters, /*has_rest=*/false, args.positional.size(),
+  TOVIN_TRY(verify_arguments(kTernaryParameters, /*has_rest=*/false, args.positional.size(),
                              std::span(args.named.data(), args.named.size()), args.span));
   // Verified: each parameter is given by position or by name.
   std::array<AstExpr, 3> chosen;
-  for (size_t i = 0; i < kParameters.size(); ++i) {
+  for (size_t i = 0; i < kTernaryParameters.size(); ++i) {
     if (i < args.positional.size()) {
       chosen[i] = args.positional[i];
       continue;
     }
     for (const auto& [name, value] : args.named) {
-      if (name == kParameters[i].name) chosen[i] = value;
+      if (name == kTernaryParameters[i].name) chosen[i] = value;
     }
   }
   SassValue condition = TOVIN_TRY(visit_expr(chosen[0]));

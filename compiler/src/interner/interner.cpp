@@ -1,5 +1,6 @@
 #include "interner/interner.h"
 
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -71,15 +72,21 @@ bool same_text(std::string_view stored, std::string_view text) {
 
 // Texts live in a deque so that their addresses never move; an open-addressed table of
 // keys (linear probing, at most half full) finds them by hash. Created on first use and
-// never released.
+// never destroyed; the newest texts are let go when the request that brought them ends.
 struct Interner {
   struct Slot {
     uint32_t key = 0;  // 0: empty
     uint32_t hash = 0;
   };
+  static constexpr size_t kFirstSlots = 1024;
+
   std::deque<std::string> store;
   std::vector<std::string_view> texts{std::string_view()};  // key 0 is "no text"
-  std::vector<Slot> slots = std::vector<Slot>(1024);
+  std::vector<Slot> slots = std::vector<Slot>(kFirstSlots);
+  // Keys below this were placed when the slots were last laid out afresh, in slot order; those
+  // above it in key order, each in the first free slot of its probe, so that emptying the slot
+  // of the newest key undoes its insertion exactly.
+  uint32_t laid_out_below = 1;
 
   // The key of the text, or 0; slot is where it would go.
   template <Spelling kSpelling>
@@ -98,13 +105,14 @@ struct Interner {
     texts.push_back(stored);
     interned_text::table = texts.data();
     slots[slot] = Slot{key, hash};
-    if (2 * texts.size() > slots.size()) grow();
+    if (2 * texts.size() > slots.size()) lay_out(slots.size() * 2);
     return key;
   }
 
-  void grow() {
+  // Places every key afresh in `size` slots.
+  void lay_out(size_t size) {
     std::vector<Slot> old = std::move(slots);
-    slots.assign(old.size() * 2, Slot{});
+    slots.assign(size, Slot{});
     const size_t mask = slots.size() - 1;
     for (const Slot& entry : old) {
       if (entry.key == 0) continue;
@@ -112,6 +120,43 @@ struct Interner {
       while (slots[slot].key != 0) slot = (slot + 1) & mask;
       slots[slot] = entry;
     }
+    laid_out_below = static_cast<uint32_t>(texts.size());
+  }
+
+  void release_from(uint32_t first) {
+    if (first == 0 || first >= texts.size()) return;
+    if (first < laid_out_below) {
+      // Some keys to go were placed by a lay-out: drop them all and lay the rest out again, in
+      // as few slots as they need, so that a large request leaves no large table behind.
+      for (Slot& entry : slots) {
+        if (entry.key >= first) entry = Slot{};
+      }
+      truncate(first);
+      size_t size = kFirstSlots;
+      while (2 * texts.size() > size) size *= 2;
+      lay_out(size);
+    } else {
+      const size_t mask = slots.size() - 1;
+      for (auto key = static_cast<uint32_t>(texts.size() - 1); key >= first; --key) {
+        size_t slot = hash_text<Spelling::Exact>(texts[key]) & mask;
+        while (slots[slot].key != key) slot = (slot + 1) & mask;
+        slots[slot] = Slot{};
+      }
+      truncate(first);
+    }
+  }
+
+  // Drops the texts of key `first` and above.
+  void truncate(uint32_t first) {
+    const size_t dropped = texts.size() - first;
+    texts.resize(first);
+    store.erase(store.end() - static_cast<std::ptrdiff_t>(dropped), store.end());
+    // A request of many names leaves no room behind that the next ones would not use.
+    if (texts.capacity() > 4 * texts.size() + 4096) {
+      texts.shrink_to_fit();
+      store.shrink_to_fit();
+    }
+    interned_text::table = texts.data();
   }
 
   // The key of the text in the given spelling, interned if new; owned, when given, is the
@@ -152,6 +197,9 @@ InternedString InternedString::find(std::string_view text) {
   return InternedString(interner().find<Spelling::Exact>(text, hash_text<Spelling::Exact>(text), slot));
 }
 
+uint32_t InternedString::next_key() { return static_cast<uint32_t>(interner().texts.size()); }
+
+void InternedString::release_from(uint32_t first) { interner().release_from(first); }
 
 void InternedString::write_debug(std::string& out) const {
   out += "InternedString(";

@@ -13,7 +13,9 @@ extern const std::string_view* table;
 }  // namespace interned_text
 
 // A 32-bit key of a text in the process-wide interner. Keys are given from 1 upwards in the
-// order texts are first interned; 0 means "no text".
+// order texts are first interned; 0 means "no text". The names a compile brings are let go when
+// it ends (see RequestNames), so a key lives no longer than the request it was given in, unless
+// it was interned before the request began.
 class InternedString {
  public:
   constexpr InternedString() = default;
@@ -22,6 +24,12 @@ class InternedString {
   static InternedString intern_view(std::string_view text);
   // The key of a text already interned, or the empty key.
   static InternedString find(std::string_view text);
+
+  // The key the next new text gets: every key below it is in use.
+  static uint32_t next_key();
+  // Lets go of every text of key `first` and above, newest first, so that their keys are given
+  // again; the texts below stay where they are, under their keys.
+  static void release_from(uint32_t first);
 
   std::string_view as_str() const { return interned_text::table[key_]; }
   uint32_t key() const { return key_; }

@@ -30,16 +30,8 @@ struct SegmentPoolDrain {
   SegmentPoolDrain(const SegmentPoolDrain&) = delete;
   SegmentPoolDrain& operator=(const SegmentPoolDrain&) = delete;
   ~SegmentPoolDrain() {
-    SegmentPoolLists& lists = segment_pool_lists;
-    lists.closed = true;
-    for (SegmentPoolFree*& head : lists.heads) {
-      while (head) {
-        SegmentPoolFree* block = head;
-        head = block->next;
-        ::operator delete(static_cast<void*>(block));
-      }
-    }
-    lists.cached = 0;
+    segment_pool_lists.closed = true;
+    SegmentPool::release_kept();
   }
 };
 
@@ -82,5 +74,17 @@ void SegmentPool::release(void* block, size_t bytes) {
 }
 
 size_t SegmentPool::cached_bytes() { return segment_pool_lists.cached; }
+
+void SegmentPool::release_kept() {
+  SegmentPoolLists& lists = segment_pool_lists;
+  for (SegmentPoolFree*& head : lists.heads) {
+    while (head) {
+      SegmentPoolFree* block = head;
+      head = block->next;
+      ::operator delete(static_cast<void*>(block));
+    }
+  }
+  lists.cached = 0;
+}
 
 }  // namespace tovin

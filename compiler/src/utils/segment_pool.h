@@ -21,6 +21,8 @@ class SegmentPool {
   static void release(void* block, size_t bytes);
   // Bytes this thread keeps now.
   static size_t cached_bytes();
+  // Gives every block this thread keeps back to the allocator.
+  static void release_kept();
 };
 
 }  // namespace tovin

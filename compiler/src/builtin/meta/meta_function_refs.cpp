@@ -29,6 +29,9 @@ Result<Rc<const SassFunction>> meta_find_function(BuiltinContext& context, Ident
   return Rc<const SassFunction>();
 }
 
+// Interned as the process starts, before any request's names, which die with the request.
+const Identifier kMetaCallFunctionParameter = Identifier::from_text("function");
+
 ErrorPtr meta_function_not_found(std::string_view name, SourceSpan span) {
   std::string message = "Function not found: ";
   message += name;
@@ -64,8 +67,7 @@ Result<SassValue> meta_get_function(ArgumentResult&& arguments, BuiltinContext& 
 
 Result<SassValue> meta_call(ArgumentResult&& arguments, BuiltinContext& context) {
   // Only a function passed by position holds a slot that the call must not pass on.
-  static const Identifier kFunctionParameter = Identifier::from_text("function");
-  const bool by_position = !arguments.named.contains(kFunctionParameter);
+  const bool by_position = !arguments.named.contains(kMetaCallFunctionParameter);
   SpannedValue function = TOVIN_TRY(arguments.get_err(0, "function"));
 
   Rc<const SassFunction> callee;
