@@ -1,6 +1,7 @@
 #include "compile/compile_source.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,10 +17,13 @@
 #include "selector/extend/extension_store.h"
 #include "serializer/stylesheet_writer.h"
 #include "source/source_map.h"
+#include "utils/large_stack.h"
 
 namespace tovin {
 
-Result<std::string> compile_source(std::string source, const CompileOptions& options, SourceMap& source_map) {
+namespace {
+
+Result<std::string> compile_on_this_stack(std::string source, const CompileOptions& options, SourceMap& source_map) {
   auto fail = [&](ErrorPtr error) { return SassError::from_raw(source_map, std::move(error), options.unicode_errors); };
 
   SourceFilePtr file = source_map.add_file("stdin", std::move(source));
@@ -48,6 +52,16 @@ Result<std::string> compile_source(std::string source, const CompileOptions& opt
   Result<std::string> css = serialize_stylesheet(std::move(tree), std::move(imports), options, source_map, start_span);
   if (!css.ok()) return fail(std::move(css).take_error());
   return css;
+}
+
+}  // namespace
+
+Result<std::string> compile_source(std::string source, const CompileOptions& options, SourceMap& source_map) {
+  // Recursion in the stylesheet is native recursion here: the large stack lets it go deep, and
+  // the guards stop it at that stack's floor.
+  std::optional<Result<std::string>> result;
+  run_on_large_stack([&] { result.emplace(compile_on_this_stack(std::move(source), options, source_map)); });
+  return std::move(*result);
 }
 
 }  // namespace tovin

@@ -31,7 +31,7 @@ Status Visitor::append_interpolation(const Interpolation& interpolation, std::st
 }
 
 Result<std::string> Visitor::visit_supports_condition(const AstSupportsCondition& condition) {
-  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return current_span(); }));
+  TOVIN_TRY(DepthGuard::check_lazy([&] { return current_span(); }));
   switch (condition.kind()) {
     case AstSupportsCondition::Kind::Anything: {
       std::string text = "(";

@@ -73,7 +73,7 @@ std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
 }
 
 Result<SassValue> Visitor::visit_expr(AstExpr expr) {
-  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return span_of(expr); }));
+  TOVIN_TRY(DepthGuard::check_lazy([&] { return span_of(expr); }));
   return visit_expr_kind(expr);
 }
 

@@ -89,7 +89,7 @@ SourceSpan Visitor::span_of(AstStmt stmt) const {
 Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
   NestedRun run(*this);
   run.statement(stmt);
-  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return span_of(stmt); }));
+  TOVIN_TRY(DepthGuard::check_lazy([&] { return span_of(stmt); }));
   return visit_stmt_kind(stmt);
 }
 

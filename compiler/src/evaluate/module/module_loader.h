@@ -28,7 +28,7 @@ class ModuleLoader {
 
   // Reads and parses the stylesheet `url` names and hands it to `run` with its canonical name,
   // the stylesheet's identity (module cache, loops), while it counts as being loaded. A load
-  // takes eight levels of the depth guard: it runs a stylesheet, many native frames deep.
+  // checks the depth guard: it runs a stylesheet, many native frames deep.
   // "Module loop: this module is already being loaded." when it is being loaded already.
   Status load(std::string_view url, SourceSpan span,
               FunctionRef<Status(const StylesheetPtr& stylesheet, const std::string& key)> run);
