@@ -17,7 +17,7 @@
 #include "selector/extend/extension_store.h"
 #include "serializer/stylesheet_writer.h"
 #include "source/source_map.h"
-#include "utils/large_stack.h"
+#include "compile/large_stack.h"
 
 namespace tovin {
 

@@ -1,5 +1,7 @@
 #pragma once
 // How close the running code is to the end of its native stack: what recursion guards measure.
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -25,7 +27,9 @@ class StackLimit {
   // The running code moves to the stack [low, low + size): its floor replaces the one in force,
   // which is returned for set_floor() to put back. Until something is installed, the floor is
   // found from the thread's own stack on first use.
-  static uintptr_t install(const void* low, size_t size);
+  static uintptr_t install(const void* low, size_t size) {
+    return set_floor(floor_of(reinterpret_cast<uintptr_t>(low), size));
+  }
   // Sets the floor itself (a test's narrow stack), returning the one in force.
   static uintptr_t set_floor(uintptr_t floor) {
     const uintptr_t before = floor_;
@@ -48,10 +52,27 @@ class StackLimit {
   }
 
  private:
-  static bool reached_slow(uintptr_t here);
+  static uintptr_t floor_of(uintptr_t low, size_t size) { return low + (size / 4 < kReserve ? size / 4 : kReserve); }
+
+  // Finds the thread's own stack on the first check; a system that cannot say leaves the
+  // floor at 0, never reached.
+  [[gnu::cold]] static bool reached_slow(uintptr_t at) {
+    if (floor_ == UINTPTR_MAX) {
+      floor_ = 0;
+      pthread_attr_t attr;
+      if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* low = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attr, &low, &size) == 0) floor_ = floor_of(reinterpret_cast<uintptr_t>(low), size);
+        pthread_attr_destroy(&attr);
+      }
+    }
+    return at < floor_;
+  }
 
   // UINTPTR_MAX until known, so that the first check takes the slow path and finds it.
-  static thread_local uintptr_t floor_;
+  // Constant-initialised, so that reading it is one load with no initialisation check.
+  static inline constinit thread_local uintptr_t floor_ = UINTPTR_MAX;
 };
 
 }  // namespace tovin

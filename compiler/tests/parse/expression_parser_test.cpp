@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/expression_parser_support.h"
-#include "utils/large_stack.h"
+#include "compile/large_stack.h"
 
 namespace tovin::expression_parser_test {
 namespace {

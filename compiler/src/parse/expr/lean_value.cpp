@@ -123,7 +123,7 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
   auto is_separator = [&](uint32_t c) { return is_whitespace(c) || c == ',' || at_end(c); };
 
   // Where parse_expression would fail for the depth, so does the lean reading.
-  if (depth_ >= kMaxNestingDepth || StackLimit::reached()) return give_up();
+  if (depth_ >= kMaxNestingDepth) return give_up();
   // The first operand, when it is one that nests nothing (a plain identifier, a number or a
   // variable), is read before the list machinery is set up: most values are that one operand.
   std::optional<Located<AstExpr>> first;

@@ -189,7 +189,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
 
 bool StylesheetParser::plain_word_declarations_allowed() const {
   return !lexer_.whole_span() && lean_paths_allowed() && !is_plain_css() && !flags_.in_parentheses() &&
-         nesting_depth() < kMaxNestingDepth && !StackLimit::reached();
+         nesting_depth() < kMaxNestingDepth;
 }
 
 std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t start, uint32_t name_end,

@@ -1,11 +1,14 @@
-#include "utils/large_stack.h"
+#include "compile/large_stack.h"
 
 #include <sys/mman.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <exception>
+
+#if !defined(__x86_64__)
+#include <ucontext.h>
+#endif
 
 #include "utils/stack_limit.h"
 
@@ -54,10 +57,8 @@ Mapping& mapping() {
 // The state of one run, shared by the two sides of the switch.
 struct Run {
   FunctionRef<void()> body;
-  ucontext_t caller;
-  ucontext_t callee;
   std::exception_ptr thrown;
-  // The caller's stack as AddressSanitizer knows it, handed over at the switch back.
+  // The caller's stack as AddressSanitizer knows it, handed back at the switch back.
   const void* caller_bottom = nullptr;
   size_t caller_size = 0;
 };
@@ -65,6 +66,7 @@ struct Run {
 Run* current_run = nullptr;
 bool on_large_stack = false;
 
+// The first frame on the large stack. Nothing unwinds past it: an exception is carried over.
 void enter_run() {
   Run& run = *current_run;
 #if TOVIN_ASAN_FIBERS
@@ -79,10 +81,57 @@ void enter_run() {
   // This fiber ends here: nothing of its fake stack is kept.
   __sanitizer_start_switch_fiber(nullptr, run.caller_bottom, run.caller_size);
 #endif
-  swapcontext(&run.callee, &run.caller);
 }
 
 }  // namespace
+
+#if defined(__x86_64__)
+// Calls `entry` with the stack pointer at `top` and returns to the caller's stack when it
+// returns: a call, not a context switch, so it costs no system call and the frames on the large
+// stack unwind into the caller's through the saved frame pointer.
+extern "C" void tovin_call_on_stack(void (*entry)(), void* top);
+asm(R"(
+  .text
+  .globl tovin_call_on_stack
+  .type tovin_call_on_stack, @function
+tovin_call_on_stack:
+  .cfi_startproc
+  pushq %rbp
+  .cfi_def_cfa_offset 16
+  .cfi_offset %rbp, -16
+  movq %rsp, %rbp
+  .cfi_def_cfa_register %rbp
+  movq %rsi, %rsp
+  callq *%rdi
+  movq %rbp, %rsp
+  popq %rbp
+  .cfi_def_cfa %rsp, 8
+  ret
+  .cfi_endproc
+  .size tovin_call_on_stack, .-tovin_call_on_stack
+)");
+
+namespace {
+bool call_on_stack(char* low, size_t size) {
+  tovin_call_on_stack(enter_run, low + size);
+  return true;
+}
+}  // namespace
+#else
+namespace {
+// Elsewhere a context switch does the same.
+bool call_on_stack(char* low, size_t size) {
+  ucontext_t caller;
+  ucontext_t callee;
+  if (getcontext(&callee) != 0) return false;
+  callee.uc_stack.ss_sp = low;
+  callee.uc_stack.ss_size = size;
+  callee.uc_link = &caller;
+  makecontext(&callee, enter_run, 0);
+  return swapcontext(&caller, &callee) == 0;
+}
+}  // namespace
+#endif
 
 void run_on_large_stack(FunctionRef<void()> body) {
   Mapping& m = mapping();
@@ -92,15 +141,6 @@ void run_on_large_stack(FunctionRef<void()> body) {
   }
   Run run;
   run.body = body;
-  if (getcontext(&run.callee) != 0) {
-    body();
-    return;
-  }
-  run.callee.uc_stack.ss_sp = m.low;
-  run.callee.uc_stack.ss_size = kLargeStackSize;
-  run.callee.uc_link = nullptr;
-  makecontext(&run.callee, enter_run, 0);
-
   current_run = &run;
   on_large_stack = true;
   const uintptr_t caller_floor = StackLimit::install(m.low, kLargeStackSize);
@@ -108,13 +148,17 @@ void run_on_large_stack(FunctionRef<void()> body) {
   void* fake_stack = nullptr;
   __sanitizer_start_switch_fiber(&fake_stack, m.low, kLargeStackSize);
 #endif
-  swapcontext(&run.caller, &run.callee);
+  const bool ran = call_on_stack(m.low, kLargeStackSize);
 #if TOVIN_ASAN_FIBERS
   __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
 #endif
   StackLimit::set_floor(caller_floor);
   on_large_stack = false;
   current_run = nullptr;
+  if (!ran) {
+    body();
+    return;
+  }
 
   // A deep run leaves its pages touched: give back all but the top, which the next run reuses.
   madvise(m.low, kLargeStackSize - kKeptTop, MADV_DONTNEED);
