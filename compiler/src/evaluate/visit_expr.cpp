@@ -18,6 +18,7 @@
 #include "serializer/serialize_value.h"
 #include "value/color.h"
 #include "value/sass_map.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 
@@ -183,9 +184,12 @@ Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
     SassValue value = TOVIN_TRY(visit_expr(inner.node));
     if (value.is_string()) {
       // Only the text: a quoted string inside a quoted literal loses its own quotes.
+      TOVIN_TRY(check_text_size(text.size() + value.string_text().size(), literal.span));
       text += value.string_text();
     } else {
-      text += TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+      const std::string css = TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+      TOVIN_TRY(check_text_size(text.size() + css.size(), literal.span));
+      text += css;
     }
   }
   return SassValue::string(std::move(text), literal.value.quotes);

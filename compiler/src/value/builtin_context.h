@@ -3,7 +3,6 @@
 // evaluator implements it, so the built-ins never see the evaluator's state.
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "error/result.h"
 #include "utils/function_ref.h"
