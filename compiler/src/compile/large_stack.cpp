@@ -29,16 +29,20 @@ namespace {
 // Touched pages above this depth stay mapped between runs: what an ordinary compile uses.
 constexpr size_t kKeptTop = size_t{1} << 20;
 
-// One mapping for the process, made on first use and reused by every run. The lowest page is
-// a guard: running off the end faults instead of writing into whatever lies below.
+// One mapping for the thread (the process has one), made on first use and reused by every run.
+// The lowest page is a guard: running off the end faults instead of writing into whatever lies
+// below.
 struct Mapping {
   char* guard = nullptr;  // the whole mapping, guard page first
   char* low = nullptr;    // the usable stack: [low, low + kLargeStackSize)
   bool tried = false;
+  ~Mapping() {
+    if (guard) munmap(guard, static_cast<size_t>(low - guard) + kLargeStackSize);
+  }
 };
 
 Mapping& mapping() {
-  static Mapping m;
+  thread_local Mapping m;
   if (m.tried) return m;
   m.tried = true;
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -63,8 +67,8 @@ struct Run {
   size_t caller_size = 0;
 };
 
-Run* current_run = nullptr;
-bool on_large_stack = false;
+thread_local Run* current_run = nullptr;
+thread_local bool on_large_stack = false;
 
 // The first frame on the large stack. Nothing unwinds past it: an exception is carried over.
 void enter_run() {
