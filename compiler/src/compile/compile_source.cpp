@@ -1,12 +1,14 @@
 #include "compile/compile_source.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "ast/stylesheet.h"
 #include "builtin/builtin_library.h"
 #include "compile/builtin_wiring.h"
+#include "compile/large_stack.h"
 #include "css/css_tree.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
@@ -21,7 +23,9 @@
 
 namespace tovin {
 
-Result<std::string> compile_source(std::string source, const CompileOptions& options, SourceMap& source_map) {
+namespace {
+
+Result<std::string> compile_on_this_stack(std::string source, const CompileOptions& options, SourceMap& source_map) {
   // The built-ins' names stay for the process; every other name this compile interns (those of
   // the source text, and those evaluation makes) dies with it, after every record holding one.
   static const bool builtin_names_interned = (intern_builtin_names(), true);
@@ -56,6 +60,16 @@ Result<std::string> compile_source(std::string source, const CompileOptions& opt
   Result<std::string> css = serialize_stylesheet(std::move(tree), std::move(imports), options, source_map, start_span);
   if (!css.ok()) return fail(std::move(css).take_error());
   return css;
+}
+
+}  // namespace
+
+Result<std::string> compile_source(std::string source, const CompileOptions& options, SourceMap& source_map) {
+  // Recursion in the stylesheet is native recursion here: the large stack lets it go deep, and
+  // the guards stop it at that stack's floor.
+  std::optional<Result<std::string>> result;
+  run_on_large_stack([&] { result.emplace(compile_on_this_stack(std::move(source), options, source_map)); });
+  return std::move(*result);
 }
 
 }  // namespace tovin

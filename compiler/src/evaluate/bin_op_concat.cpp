@@ -89,6 +89,7 @@ Result<SassValue> add_values(const SassValue& lhs, const SassValue& rhs, StyleMo
         // The common case of building names: two texts, no serializer.
         const std::string& a = lhs.string_text();
         const std::string& b = rhs.string_text();
+        TOVIN_TRY(check_text_size(a.size() + b.size(), span));
         std::string joined;
         joined.reserve(a.size() + b.size());
         joined += a;

@@ -40,7 +40,7 @@ bool OperatorText::write_plain_css(const SassValue& v) {
     case SassValue::Kind::String:
       // Line feeds of unquoted text and every quoted text are rewritten by the serializer.
       if (v.string_quote() != QuoteKind::None || v.string_text().find('\n') != std::string::npos) return false;
-      out_ += v.string_text();
+      text(v.string_text());
       return true;
     default:
       return false;
@@ -67,8 +67,12 @@ void OperatorText::unit(const Unit& u) {
   }
 }
 
-SassValue OperatorText::take_string(QuoteKind quote) { return SassValue::string(take(), quote); }
-SassValue OperatorText::take_unquoted() { return take_string(QuoteKind::None); }
+Result<SassValue> OperatorText::take_string(QuoteKind quote) {
+  if (too_long_) return text_too_long(span_);
+  TOVIN_TRY(check_text_size(out_.size(), span_));
+  return SassValue::string(take(), quote);
+}
+Result<SassValue> OperatorText::take_unquoted() { return take_string(QuoteKind::None); }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "error/result.h"
 #include "options/style_mode.h"
 #include "source/source_span.h"
+#include "value/value_budget.h"
 #include "value/value_enums.h"
 
 namespace tovin {
@@ -23,7 +24,13 @@ class OperatorText {
 
   // css(v) or inspect(v); a value without a CSS form is the serializer's error.
   Status value(const SassValue& v);
-  void text(std::string_view t) { out_ += t; }
+  // Text past the value budget is not appended: the result is then the budget's error.
+  void text(std::string_view t) {
+    if (out_.size() + t.size() > kMaxValueTextBytes) [[unlikely]]
+      too_long_ = true;
+    else
+      out_ += t;
+  }
   // num(n): the digits with the leading-zero rule of the output style.
   void number(double x);
   // xnum(n): the digits in the expanded form.
@@ -36,8 +43,9 @@ class OperatorText {
   }
 
   std::string take() { return std::move(out_); }
-  SassValue take_string(QuoteKind quote);
-  SassValue take_unquoted();
+  // The text as a string; "Value too large: ..." at the span past the value budget.
+  Result<SassValue> take_string(QuoteKind quote);
+  Result<SassValue> take_unquoted();
 
  private:
   // Writes the CSS text of the values most often joined (booleans, null, plain numbers and
@@ -48,6 +56,7 @@ class OperatorText {
   StyleMode style_;
   SourceSpan span_;
   bool inspect_;
+  bool too_long_ = false;
 };
 
 // Undefined operation "<lhs> <symbol> <rhs>". with both operands inspected.

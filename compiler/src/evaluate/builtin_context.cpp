@@ -100,13 +100,4 @@ Status EvaluatorBuiltinContext::each_module_function(
 
 Status EvaluatorBuiltinContext::load_css(std::string_view url, SourceSpan span) { return visitor_.load_css(url, span); }
 
-Status EvaluatorBuiltinContext::enter_nesting(SourceSpan span) {
-  levels_.push_back(TOVIN_TRY(visitor_.depth_guard().enter(span)));
-  return ok_status();
-}
-
-void EvaluatorBuiltinContext::leave_nesting() {
-  if (!levels_.empty()) levels_.pop_back();
-}
-
 }  // namespace tovin

@@ -1,8 +1,5 @@
 #pragma once
 // The evaluator's side of BuiltinContext: the one place where built-ins reach the visitor.
-#include <vector>
-
-#include "evaluate/depth_guard.h"
 #include "value/builtin_context.h"
 
 namespace tovin {
@@ -38,14 +35,8 @@ class EvaluatorBuiltinContext final : public BuiltinContext {
 
   Status load_css(std::string_view url, SourceSpan span) override;
 
- protected:
-  Status enter_nesting(SourceSpan span) override;
-  void leave_nesting() override;
-
  private:
   Visitor& visitor_;
-  // The levels a recursing built-in holds now, innermost last.
-  std::vector<DepthGuard::Level> levels_;
 };
 
 }  // namespace tovin

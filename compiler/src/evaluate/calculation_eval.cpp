@@ -48,7 +48,7 @@ Result<SassValue> Visitor::visit_calculation(const CalculationExpr& calculation)
 
 Result<CalculationArg> Visitor::visit_calculation_arg(AstExpr expr, bool in_min_or_max, SourceSpan span) {
   // A chain of operators nests one level per operator, however long the input writes it.
-  auto level = TOVIN_TRY(depth_guard_.enter(span));
+  TOVIN_TRY(DepthGuard::check(span));
   switch (expr.kind()) {
     case AstExpr::Kind::Paren: {
       const AstExpr inner = expr.get<ParenExpr>().inner;

@@ -15,19 +15,11 @@
 
 namespace tovin {
 
-namespace {
-
-constexpr uint32_t kCallableBindingDepthWeight = 3;
-
-}  // namespace
-
 Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& arguments,
                                                        const ArgumentDeclaration& declaration,
                                                        const EnvironmentPtr& closure, SourceSpan span,
                                                        FunctionRef<Result<StmtOutcome>()> body) {
-  // A call's native frames (binding, the body runner, the statements) weigh several levels of
-  // a plain expression, so that a sanitizer build's larger frames still end in this error.
-  auto level = TOVIN_TRY(depth_guard_.enter_weighted(span, kCallableBindingDepthWeight));
+  TOVIN_TRY(DepthGuard::check(span, DepthGuard::Kind::Call));
   // The caller's environment, the callable's scope and GLOBAL_ASSIGNMENT go back however the
   // call ends.
   NestedRun frame(*this);

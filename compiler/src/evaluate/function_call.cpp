@@ -19,6 +19,7 @@
 #include "options/compile_options.h"
 #include "source/source_map.h"
 #include "value/function.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 
@@ -57,7 +58,9 @@ Result<SassValue> function_call_plain(Visitor& visitor, std::string_view name, c
   auto append = [&](const SassValue& value) -> Status {
     if (!first) text += ", ";
     first = false;
-    text += TOVIN_TRY(visitor.serialize(value, QuoteKind::Quoted, span));
+    const std::string css = TOVIN_TRY(visitor.serialize(value, QuoteKind::Quoted, span));
+    TOVIN_TRY(check_text_size(text.size() + css.size(), span));
+    text += css;
     return ok_status();
   };
   if (const auto* invocation = std::get_if<const ArgumentInvocation*>(&arguments.value)) {

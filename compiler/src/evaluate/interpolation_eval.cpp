@@ -8,6 +8,7 @@
 #include "ast/supports_condition.h"
 #include "evaluate/nested_run.h"
 #include "evaluate/visitor_state.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 
@@ -25,13 +26,15 @@ Status Visitor::append_interpolation(const Interpolation& interpolation, std::st
     }
     const Located<AstExpr>& inner = *part.as_expr();
     SassValue value = TOVIN_TRY(visit_expr(inner.node));
-    out += TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+    const std::string text = TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+    TOVIN_TRY(check_text_size(out.size() + text.size(), inner.span));
+    out += text;
   }
   return ok_status();
 }
 
 Result<std::string> Visitor::visit_supports_condition(const AstSupportsCondition& condition) {
-  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return current_span(); }));
+  TOVIN_TRY(DepthGuard::check_lazy([&] { return current_span(); }));
   switch (condition.kind()) {
     case AstSupportsCondition::Kind::Anything: {
       std::string text = "(";

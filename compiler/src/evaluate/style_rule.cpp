@@ -130,10 +130,10 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   }
 
   if (style.has_value()) {
-    // A plain-text value is the unquoted string it spells, taking a level as its literal would.
+    // A plain-text value is the unquoted string it spells, checking the depth as its literal would.
     SassValue value;
     if (const std::optional<std::string_view> plain_value = style.plain_value()) {
-      auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return style.value_span(); }));
+      TOVIN_TRY(DepthGuard::check_lazy([&] { return style.value_span(); }));
       value = SassValue::unquoted(std::string(*plain_value));
     } else {
       value = TOVIN_TRY(visit_expr(style.value_expression()->node));

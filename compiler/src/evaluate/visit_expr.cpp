@@ -18,6 +18,7 @@
 #include "serializer/serialize_value.h"
 #include "value/color.h"
 #include "value/sass_map.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 
@@ -80,7 +81,7 @@ std::optional<SourceSpan> Visitor::own_span(AstExpr expr) {
 }
 
 Result<SassValue> Visitor::visit_expr(AstExpr expr) {
-  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return span_of(expr); }));
+  TOVIN_TRY(DepthGuard::check_lazy([&] { return span_of(expr); }));
   return visit_expr_kind(expr);
 }
 
@@ -190,9 +191,12 @@ Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
     SassValue value = TOVIN_TRY(visit_expr(inner.node));
     if (value.is_string()) {
       // Only the text: a quoted string inside a quoted literal loses its own quotes.
+      TOVIN_TRY(check_text_size(text.size() + value.string_text().size(), literal.span));
       text += value.string_text();
     } else {
-      text += TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+      const std::string css = TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
+      TOVIN_TRY(check_text_size(text.size() + css.size(), literal.span));
+      text += css;
     }
   }
   return SassValue::string(std::move(text), literal.value.quotes);

@@ -110,7 +110,7 @@ Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
   // A statement with no span of its own leaves the enclosing one current, so that errors
   // without a span point at the nearest place that has one, not at the start of the input.
   if (!visit_stmt_may_lack_span(stmt.kind()) || own_span(stmt)) run.statement(stmt);
-  auto level = TOVIN_TRY(depth_guard_.enter_lazy([&] { return span_of(stmt); }));
+  TOVIN_TRY(DepthGuard::check_lazy([&] { return span_of(stmt); }));
   return visit_stmt_kind(stmt);
 }
 

@@ -90,7 +90,6 @@ class Visitor {
   // The environment of the statement being run.
   const EnvironmentPtr& environment() const;
   ContextFlags context() const { return context_; }
-  DepthGuard& depth_guard() { return depth_guard_; }
   // meta.load-css: the stylesheet `url` names run here, in the scope here, as @import runs a
   // stylesheet; its module rules bind namespaces and forwards of its own.
   Status load_css(std::string_view url, SourceSpan span);
@@ -241,8 +240,6 @@ class Visitor {
   const SourceSpan start_span_;
   // What kind of body is running.
   ContextFlags context_;
-  // Bounds nested expressions, statements, calls, mixins, content blocks and module loads.
-  DepthGuard depth_guard_;
   // The built-in functions and modules, handed over by the top of the compiler.
   const BuiltinLibrary builtin_library_;
   // Owned; the references below name its groups.

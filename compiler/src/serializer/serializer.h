@@ -212,6 +212,8 @@ class Serializer {
   };
 
   Status drain(size_t base, Status first);
+  // The budget's error, for the outermost list or map; the budget ends with it.
+  ErrorPtr text_budget_exceeded();
   Status step(Task& task);
   Status start_value(const SassValue& value, SourceSpan value_span);
   Status start_number(const SassNumber& number);
@@ -228,6 +230,10 @@ class Serializer {
   void write_hsl_color(const Color& color);
 
   std::vector<Task> tasks_;
+  // Where the text of the outermost list or map being written passes the value budget, and its
+  // span; SIZE_MAX when none is being written.
+  size_t text_end_ = SIZE_MAX;
+  SourceSpan text_span_;
   // Set by every finished value in CSS mode: whether it was blank (and so wrote nothing).
   bool last_blank_ = false;
 };

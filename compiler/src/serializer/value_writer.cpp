@@ -5,6 +5,8 @@
 // its own, quadratic over deep nesting), each element is written after its separator and
 // reports its blankness in `last_blank_` when done; a blank element has written nothing, and
 // its separator is taken back.
+#include <cstdint>
+
 #include "error/sass_error.h"
 #include "serializer/serializer.h"
 #include "value/arg_list.h"
@@ -13,6 +15,7 @@
 #include "value/fuzzy_float.h"
 #include "value/sass_map.h"
 #include "value/sass_value.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 namespace {
@@ -86,12 +89,24 @@ bool value_is_empty_unbracketed_list(const SassValue& v) {
 Status Serializer::drain(size_t base, Status first) {
   Status status = std::move(first);
   while (status.ok() && tasks_.size() > base) {
+    // Shared parts can make a container's text far larger than the value: it stops at the
+    // budget.
+    if (buffer.size() > text_end_) [[unlikely]] {
+      status = text_budget_exceeded();
+      break;
+    }
     Task task = tasks_.back();
     tasks_.pop_back();
     status = step(task);
   }
   if (!status.ok()) tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(base), tasks_.end());
+  if (tasks_.empty()) text_end_ = SIZE_MAX;
   return status;
+}
+
+ErrorPtr Serializer::text_budget_exceeded() {
+  text_end_ = SIZE_MAX;
+  return text_too_long(text_span_);
 }
 
 Status Serializer::step(Task& task) {
@@ -151,11 +166,13 @@ bool Serializer::write_direct_value(const SassValue& value) {
   switch (value.kind()) {
     case SassValue::Kind::String: {
       const std::string& text = value.string_text();
+      // A long text is left to start_value, after which a list checks its text's size.
+      if (text.size() > 64) return false;
       if (value.string_quote() == QuoteKind::Quoted) {
         write_quoted_string(text);
         return true;
       }
-      if (text.empty() || text.size() > 64) return false;
+      if (text.empty()) return false;
       bool plain = true;
       for (char c : text) plain &= c != '\n';
       if (!plain) return false;
@@ -262,6 +279,9 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
   task.bracketed = bracketed;
   task.singleton = singleton;
   task.span = value_span;
+  // The list's text may take the value budget from here. Elements written directly are short
+  // (a list has at most kMaxValueElements), so only a long string's text is checked here.
+  const size_t start = buffer.size();
   if (!inspect) {
     // The elements a list usually holds are written whole at once: those go straight into the
     // buffer, and the work stack takes over only from a nested one on.
@@ -275,6 +295,8 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
         continue;
       }
       TOVIN_TRY(start_value(elems[task.index], value_span));
+      if (buffer.size() - start > kMaxValueTextBytes) [[unlikely]]
+        return text_too_long(value_span);
       if (last_blank_) {
         buffer.resize(mark);
       } else {
@@ -286,6 +308,10 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
       last_blank_ = !bracketed && !task.any_written;
       return ok_status();
     }
+  }
+  if (tasks_.empty()) {
+    text_end_ = start + kMaxValueTextBytes;
+    text_span_ = value_span;
   }
   tasks_.push_back(task);
   return ok_status();
@@ -345,6 +371,11 @@ Status Serializer::write_map(const SassMap& map, SourceSpan value_span) {
 }
 
 void Serializer::start_map(const SassMap& map, SourceSpan value_span) {
+  // The outermost map's text may take the value budget from here.
+  if (tasks_.empty()) {
+    text_end_ = buffer.size() + kMaxValueTextBytes;
+    text_span_ = value_span;
+  }
   buffer += '(';
   Task task(Task::Op::MapNext);
   task.ptr = &map;

@@ -1,13 +1,14 @@
 #include "value/builtin_context.h"
 
+#include "error/sass_error.h"
 #include "source/source_span.h"
+#include "utils/stack_limit.h"
 
 namespace tovin {
 
-Result<NestingLevel> BuiltinContext::nest(SourceSpan span) {
-  Status entered = enter_nesting(span);
-  if (!entered.ok()) return std::move(entered).take_error();
-  return NestingLevel(this);
+Status BuiltinContext::check_nesting(SourceSpan span) {
+  if (StackLimit::reached()) return SassError::from_text("Nesting too deep.", span);
+  return ok_status();
 }
 
 }  // namespace tovin

@@ -3,7 +3,6 @@
 // evaluator implements it, so the built-ins never see the evaluator's state.
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "error/result.h"
 #include "utils/function_ref.h"
@@ -20,19 +19,6 @@ struct CompileOptions;
 struct SassFunction;
 struct SourceSpan;
 enum class BinaryOp : uint8_t;
-
-// One level of the evaluator's nesting bound, left when it is destroyed.
-class [[nodiscard]] NestingLevel {
- public:
-  NestingLevel(NestingLevel&& other) noexcept : context_(std::exchange(other.context_, nullptr)) {}
-  NestingLevel& operator=(NestingLevel&&) = delete;
-  inline ~NestingLevel();
-
- private:
-  friend class BuiltinContext;
-  explicit NestingLevel(BuiltinContext* context) : context_(context) {}
-  BuiltinContext* context_;
-};
 
 // The lookups below take a module namespace as a pointer, null for none; `span` locates the
 // error for a namespace that no module is bound to.
@@ -77,21 +63,12 @@ class BuiltinContext {
   // Runs the stylesheet that `url` names where the mixin is included, in the scope there.
   virtual Status load_css(std::string_view url, SourceSpan span) = 0;
 
-  // A level of the evaluator's nesting bound for a built-in that recurses into its arguments;
-  // "Nesting too deep." at `span` past the bound.
-  Result<NestingLevel> nest(SourceSpan span);
+  // The evaluator's nesting bound, for a built-in that recurses into its arguments: "Nesting
+  // too deep." at `span` when the native stack is down to its floor.
+  static Status check_nesting(SourceSpan span);
 
  protected:
   ~BuiltinContext() = default;
-  virtual Status enter_nesting(SourceSpan span) = 0;
-  virtual void leave_nesting() = 0;
-
- private:
-  friend class NestingLevel;
 };
-
-NestingLevel::~NestingLevel() {
-  if (context_) context_->leave_nesting();
-}
 
 }  // namespace tovin

@@ -112,7 +112,7 @@ TEST(MapModule, DeepRemoveRemovesTheLastKeyAtTheEndOfThePath) {
 }
 
 TEST(MapModule, DeepMergeOfHostileNestingFailsInsteadOfOverflowing) {
-  const std::string nested = "$m: ();\n@for $i from 1 through 5000 { $m: (a: $m); }\n";
+  const std::string nested = "$m: ();\n@for $i from 1 through 1000000 { $m: (a: $m); }\n";
   EXPECT_EQ(map_module_run(nested + "@debug deep-merge($m, $m);\n"), "Nesting too deep.");
   const std::string shallow = "$m: ();\n@for $i from 1 through 50 { $m: (a: $m); }\n";
   EXPECT_EQ(map_module_run(shallow + "@debug deep-merge($m, (b: 1)) == map-merge($m, (b: 1));\n"), "true");

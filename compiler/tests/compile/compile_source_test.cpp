@@ -44,7 +44,7 @@ TEST(CompileSource, TakesTheSourceTextWithoutACopy) {
 // depth guard stops it with an error, never a stack overflow.
 TEST(CompileSource, DeepExpressionIsAnErrorNotACrash) {
   std::string source = "$x: true";
-  for (int i = 0; i < 100000; ++i) source += " and true";
+  for (int i = 0; i < 1000000; ++i) source += " and true";
   source += ";\n";
   SourceMap map;
   Result<std::string> css = compile_source(source, CompileOptions::defaults(), map);

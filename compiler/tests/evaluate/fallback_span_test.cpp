@@ -1,6 +1,6 @@
-// Where errors that carry no span of their own are located. The evaluator's depth limit is
-// reached at each level of a small stylesheet in turn (all but a few levels are taken
-// beforehand): the "Nesting too deep." of each level points at the node entered there, or,
+// Where errors that carry no span of their own are located. The evaluator's stack floor is
+// reached at each level of a small stylesheet in turn (the stack left is narrowed to a little
+// more each time): the "Nesting too deep." of each level points at the node entered there, or,
 // for a node without a span (a literal, a mixin declaration, a control rule over a literal),
 // at the innermost statement being run that has one.
 #include <gtest/gtest.h>
@@ -14,23 +14,41 @@
 #include "ast/stylesheet.h"
 #include "compile/builtin_wiring.h"
 #include "error/sass_error.h"
+#include "evaluate/depth_guard.h"
 #include "evaluate/environment.h"
 #include "evaluate/visitor.h"
 #include "lexer/lexer.h"
 #include "options/compile_options.h"
 #include "parse/stylesheet_parser.h"
 #include "source/source_map.h"
-#include "support/visitor_test_access.h"
+#include "support/narrow_stack.h"
 
 namespace tovin {
 namespace {
 
-// The texts where the error is located as the levels left grow from 0 until the stylesheet
-// runs, each text once however many levels it takes ("<start>": the start of the input).
+// Finer than any level's frame, so that no level is stepped over.
+constexpr size_t kStep = 16;
+// A location unchanged over this much more stack is held by a call's or a load's headroom:
+// the search goes on past that headroom.
+constexpr size_t kSettled = size_t{16} << 10;
+constexpr size_t kHeadrooms[] = {static_cast<size_t>(DepthGuard::Kind::Call),
+                                 static_cast<size_t>(DepthGuard::Kind::Load)};
+
+// The texts where the error is located as the stack left grows until the stylesheet runs,
+// each text once however much stack it holds for ("<start>": the start of the input).
 std::vector<std::string> located_at_each_level(std::string_view source) {
   std::vector<std::string> located;
   const CompileOptions options = CompileOptions::defaults();
-  for (uint32_t left = 0; left < 40; ++left) {
+  size_t changed_at = 0;
+  for (size_t left = 0; left < kHeadrooms[1] + kSettled * 4; left += kStep) {
+    if (left - changed_at > kSettled) {
+      for (size_t headroom : kHeadrooms) {
+        if (left < headroom) {
+          left = changed_at = headroom;
+          break;
+        }
+      }
+    }
     SourceMap map;
     SourceFilePtr file = map.add_file("stdin", std::string(source));
     const SourceSpan start = SourceSpan::empty_at(file->begin());
@@ -40,10 +58,11 @@ std::vector<std::string> located_at_each_level(std::string_view source) {
     const StylesheetPtr stylesheet = std::move(parsed).take_value();
 
     Visitor visitor(options, map, start, Environment::make(), builtin_library());
-    DepthGuard& guard = VisitorTestAccess::depth_guard(visitor);
-    auto taken = guard.enter_weighted(SourceSpan(), guard.limit() - left).take_value();
     testing::internal::CaptureStderr();  // what @debug and @warn print
-    Status run = visitor.visit_stylesheet(*stylesheet);
+    Status run = [&] {
+      const testing_stack::NarrowStack narrow(left);
+      return visitor.visit_stylesheet(*stylesheet);
+    }();
     testing::internal::GetCapturedStderr();
     if (run.ok()) return located;
     if (run.error().message() != "Nesting too deep.") {
@@ -52,7 +71,10 @@ std::vector<std::string> located_at_each_level(std::string_view source) {
     }
     const SourceSpan span = *run.error().span();
     std::string text = span == start ? "<start>" : file->text().substr(span.begin - file->begin(), span.length());
-    if (located.empty() || located.back() != text) located.push_back(std::move(text));
+    if (located.empty() || located.back() != text) {
+      located.push_back(std::move(text));
+      changed_at = left;
+    }
   }
   located.push_back("...");
   return located;
@@ -88,26 +110,28 @@ TEST(FallbackSpan, AnExpressionAtItsOwnSpanAndALiteralAtItsStatement) {
 // it, not at the start of the input.
 TEST(FallbackSpan, AControlRuleWithoutASpanPointsAtTheEnclosingStatement) {
   expect_located({
-      {"a { @if true { b: c; } }", {"a { @if true { b: c; } }", "c"}},
+      {"a { @if true { b: c; } }", {"a { @if true { b: c; } }", "b: c", "c"}},
       {"a { @if $c { b: c; } }", {"a { @if $c { b: c; } }", "$c", "other error: Undefined variable."}},
-      {"a { @each $i in 1 { b: $i; } }", {"a { @each $i in 1 { b: $i; } }", "$i"}},
+      {"a { @each $i in 1 { b: $i; } }", {"a { @each $i in 1 { b: $i; } }", "b: $i", "$i"}},
       {"a { @each $i in 1 2 { } }", {"a { @each $i in 1 2 { } }", "1 2"}},
       {"a { @while false { } }", {"a { @while false { } }"}},
       {"a { @for $i from 1 through 1 { } }", {"a { @for $i from 1 through 1 { } }", "$i from 1 through 1"}},
-      {"@function f() { @if true { @return 1; } } a { b: f(); }", {"f", "b: f()", "f()", "b: f()", "1"}},
+      {"@function f() { @if true { @return 1; } } a { b: f(); }", {"f", "b: f()", "f()"}},
       // Nothing encloses a mixin declaration at the top.
       {"@mixin m { b: c; }", {"<start>"}},
   });
 }
 
+// A call is stopped with more stack left than the levels inside it (so that a recursion is
+// located at its call in every build): nothing inside a call's body is reached first.
 TEST(FallbackSpan, EveryOtherStatementAtItsOwnSpan) {
   expect_located({
-      {"@mixin m { @content(1); } a { @include m using ($x) { b: c; } }", {"<start>", "m", "(1)", "b: c", "c"}},
+      {"@mixin m { @content(1); } a { @include m using ($x) { b: c; } }", {"<start>", "m", "(1)"}},
       {"@media screen { a { b: c; } }", {"@media screen { a { b: c; } }", "a { b: c; }", "b: c", "c"}},
       // The rule's span is its block's.
-      {"@supports (a: b) { a { b: c; } }", {"{ a { b: c; } }", "a", "c"}},
+      {"@supports (a: b) { a { b: c; } }", {"{ a { b: c; } }", "a", "b: c", "c"}},
       {"a { @at-root (without: media) { c: d; } }",
-       {"a { @at-root (without: media) { c: d; } }", "@at-root (without: media) { c: d; } ", "without", "d"}},
+       {"a { @at-root (without: media) { c: d; } }", "@at-root (without: media) { c: d; } ", "without", "c: d", "d"}},
       {"a { @extend b; }", {"a { @extend b; }", "@extend b"}},
       {"@foo bar { a { b: c; } }", {"@foo bar { a { b: c; } }", "a { b: c; }", "b: c", "c"}},
       {"/* x */", {"/* x */"}},

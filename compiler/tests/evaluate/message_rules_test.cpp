@@ -58,9 +58,9 @@ TEST(MessageRules, QuietDebugEvaluatesNothing) {
 // Hostile nesting of control flow ends in an error, not a stack overflow.
 TEST(ControlFlow, DeepNestingIsAnErrorNotACrash) {
   std::string source;
-  for (int i = 0; i < 5000; ++i) source += "@if true {\n";
+  for (int i = 0; i < 100000; ++i) source += "@if true {\n";
   source += "$x: 1;\n";
-  for (int i = 0; i < 5000; ++i) source += "}\n";
+  for (int i = 0; i < 100000; ++i) source += "}\n";
   SourceMap map;
   Result<std::string> css = compile_source(source, CompileOptions::defaults(), map);
   ASSERT_FALSE(css.ok());

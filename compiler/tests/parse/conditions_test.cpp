@@ -199,14 +199,15 @@ TEST(SupportsCondition, PlainCss) {
 }
 
 TEST(SupportsCondition, DeepNestingIsAnError) {
-  std::string input = std::string(5000, '(') + "a: b" + std::string(5000, ')');
+  const size_t depth = ValueParser::kMaxNestingDepth + 1;
+  std::string input = std::string(depth, '(') + "a: b" + std::string(depth, ')');
   ValueParser p = parser(input);
   auto r = SupportsConditionReader(p).parse_supports_condition();
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message(), "Nesting too deep.");
 
   std::string nots;
-  for (int i = 0; i < 5000; ++i) nots += "(not ";
+  for (size_t i = 0; i < depth; ++i) nots += "(not ";
   ValueParser q = parser(nots);
   auto n = SupportsConditionReader(q).parse_supports_condition();
   ASSERT_FALSE(n.ok());
@@ -339,7 +340,8 @@ TEST(MediaQueryList, PlainCssAndIndented) {
 }
 
 TEST(MediaQueryList, DeepNestingIsAnError) {
-  std::string input = std::string(5000, '(') + "a" + std::string(5000, ')');
+  const size_t depth = ValueParser::kMaxNestingDepth + 1;
+  std::string input = std::string(depth, '(') + "a" + std::string(depth, ')');
   ValueParser p = parser(input);
   auto r = MediaQueryReader(p).parse_media_query_list();
   ASSERT_FALSE(r.ok());

@@ -202,7 +202,7 @@ TEST(ControlFlowRules, LongElseChainsAndDeepNesting) {
 
   // Nested rule bodies stop at the nesting limit with an error.
   std::string nested;
-  for (int i = 0; i < 2000; ++i) nested += "@if a { @each $x in y { @while z { ";
+  for (uint32_t i = 0; i <= StylesheetParser::kMaxNestingDepth / 3; ++i) nested += "@if a { @each $x in y { @while z { ";
   auto deep = parse(kScss, nested);
   ASSERT_FALSE(deep->result.ok());
   EXPECT_EQ(deep->result.error().message(), "Nesting too deep.");

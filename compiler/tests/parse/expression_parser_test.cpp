@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/expression_parser_support.h"
+#include "compile/large_stack.h"
 
 namespace tovin::expression_parser_test {
 namespace {
@@ -500,10 +501,11 @@ TEST(ExpressionParser, DeepNestingFailsCleanly) {
     std::string result = test::parse_expr(kScss, input);
     EXPECT_EQ(result.rfind("error: Nesting too deep.", 0), 0u) << result.substr(0, 200);
   }
-  // The limit itself parses.
+  // The limit itself parses, on a stack as large as a compile's.
   const uint32_t limit = ValueParser::kMaxNestingDepth - 1;
-  EXPECT_EQ(test::parse_expr(kScss, std::string(limit, '(') + "1" + std::string(limit, ')')).find("error"),
-            std::string::npos);
+  std::string at_limit;
+  run_on_large_stack([&] { at_limit = test::parse_expr(kScss, std::string(limit, '(') + "1" + std::string(limit, ')')); });
+  EXPECT_EQ(at_limit.find("error"), std::string::npos) << at_limit.substr(0, 200);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "lexer/lexer.h"
 #include "parse/stylesheet_parser.h"
 #include "source/source_map.h"
+#include "support/narrow_stack.h"
 #include "utils/debug_text.h"
 
 namespace tovin::indented_parser_test {
@@ -235,13 +236,17 @@ TEST(IndentedParser, ErrorPositions) {
 TEST(IndentedParser, DeepIndentationIsAnErrorNotADeepStack) {
   std::string source;
   for (int depth = 0; depth < 400; ++depth) source += std::string(static_cast<size_t>(depth), ' ') + "a\n";
-  auto p = parse_sass(source);
-  ASSERT_FALSE(p->result.ok());
-  EXPECT_EQ(p->result.error().message(), "Nesting too deep.");
+  {
+    // The stack's floor stops it as the count would stop a deeper text.
+    testing_stack::NarrowStack narrow(32 << 10);
+    auto p = parse_sass(source);
+    ASSERT_FALSE(p->result.ok());
+    EXPECT_EQ(p->result.error().message(), "Nesting too deep.");
+  }
 
   source.clear();
   for (int depth = 0; depth < 100; ++depth) source += std::string(static_cast<size_t>(depth), ' ') + "a\n";
-  p = parse_sass(source);
+  auto p = parse_sass(source);
   ASSERT_TRUE(p->result.ok()) << p->result.error().message();
 }
 

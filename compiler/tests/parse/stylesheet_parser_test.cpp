@@ -653,14 +653,14 @@ TEST(StylesheetParserTest, ContextFlagsAfterStatements) {
 
 TEST(StylesheetParserTest, DeeplyNestedBlocksFailCleanly) {
   std::string source;
-  for (int i = 0; i < 5000; ++i) source += "a{";
+  for (uint32_t i = 0; i <= StylesheetParser::kMaxNestingDepth; ++i) source += "a{";
   auto p = parse(kScss, source);
   ASSERT_FALSE(p->result.ok());
   EXPECT_EQ(p->result.error().message(), "Nesting too deep.");
 
   source.clear();
   source = "a{";
-  for (int i = 0; i < 5000; ++i) source += "b:{";
+  for (uint32_t i = 0; i <= StylesheetParser::kMaxNestingDepth; ++i) source += "b:{";
   p = parse(kScss, source);
   ASSERT_FALSE(p->result.ok());
   EXPECT_EQ(p->result.error().message(), "Nesting too deep.");

@@ -18,7 +18,6 @@ struct VisitorTestAccess {
   static const EnvironmentPtr& environment(const Visitor& visitor) { return visitor.environment(); }
   static ContextFlags& context(Visitor& visitor) { return visitor.context_; }
   static ModuleLoader& loader(Visitor& visitor) { return visitor.loader_; }
-  static DepthGuard& depth_guard(Visitor& visitor) { return visitor.depth_guard_; }
 };
 
 }  // namespace tovin

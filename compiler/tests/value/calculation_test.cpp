@@ -27,7 +27,7 @@ std::string calculation_chain(int terms) {
 // input writes it.
 TEST(CalculationEval, OverlongChainIsAnErrorNotACrash) {
   SourceMap map;
-  Result<std::string> css = compile_source(calculation_chain(100000), CompileOptions::defaults(), map);
+  Result<std::string> css = compile_source(calculation_chain(1000000), CompileOptions::defaults(), map);
   ASSERT_FALSE(css.ok());
   EXPECT_EQ(css.error().message(), "Nesting too deep.");
 }

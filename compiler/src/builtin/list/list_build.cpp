@@ -9,6 +9,7 @@
 #include "error/sass_error.h"
 #include "value/arg_list.h"
 #include "value/argument_result.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 
@@ -38,6 +39,7 @@ Result<SassValue> list_append(ArgumentResult&& arguments, BuiltinContext&) {
   SpannedValue val = TOVIN_TRY(arguments.get_err(1, "val"));
   SassValue separator_arg = arguments.default_arg(2, "separator", SassValue::unquoted("auto"));
   std::optional<ListSeparator> separator = TOVIN_TRY(list_separator_argument(separator_arg, span));
+  TOVIN_TRY(check_element_count(reading.elems.size() + 1, span));
   reading.elems.push_back(std::move(val.value));
   return SassValue::list(std::move(reading.elems), separator.value_or(list_build_settled(reading.separator)),
                          reading.brackets);
@@ -63,6 +65,7 @@ Result<SassValue> list_join(ArgumentResult&& arguments, BuiltinContext&) {
     bool truthy = bracketed.kind() != SassValue::Kind::False && !bracketed.is_null();
     brackets = truthy ? Brackets::Bracketed : Brackets::None;
   }
+  TOVIN_TRY(check_element_count(first.elems.size() + second.elems.size(), span));
   first.elems.reserve(first.elems.size() + second.elems.size());
   for (SassValue& v : second.elems) first.elems.push_back(std::move(v));
   return SassValue::list(std::move(first.elems), result_separator, brackets);

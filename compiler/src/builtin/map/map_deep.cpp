@@ -18,10 +18,10 @@ Result<SassValue> map_deep_merge_values(const SassValue& old_value, const SassVa
                                         BuiltinContext& context, SourceSpan span);
 
 // Merges `additions` into `merged`; where both sides hold maps under a key, the maps are
-// merged in turn, each level one level of the evaluator's depth guard.
+// merged in turn, each level checking the evaluator's depth guard.
 Result<SassMap> map_deep_merge_into(SassMap merged, const SassMap& additions, BuiltinContext& context,
                                     SourceSpan span) {
-  auto level = TOVIN_TRY(context.nest(span));
+  TOVIN_TRY(context.check_nesting(span));
   for (const MapEntry& entry : additions.entries()) {
     const SassValue* old_value = merged.get(entry.key);
     if (old_value && as_map_like(*old_value) && as_map_like(entry.value)) {

@@ -9,6 +9,7 @@
 #include "error/sass_error.h"
 #include "value/argument_result.h"
 #include "value/sass_map.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 
@@ -68,6 +69,7 @@ Result<SassValue> map_merge(ArgumentResult&& arguments, BuiltinContext&) {
     // Merging with nothing keeps the record; merging into nothing shares the other one.
     if (map2.map().empty()) return std::move(map1).into_value();
     if (map1.map().empty()) return std::move(map2).into_value();
+    TOVIN_TRY(check_element_count(map1.map().size() + map2.map().size(), span));
     SassMap merged = std::move(map1).take(map2.map().size());
     map_update_insert_all(merged, map2.map());
     return SassValue::map(std::move(merged));

@@ -9,6 +9,7 @@
 #include "builtin/string/string_functions.h"
 #include "value/argument_result.h"
 #include "value/fuzzy_float.h"
+#include "value/value_budget.h"
 
 namespace tovin {
 
@@ -48,6 +49,7 @@ Result<SassValue> string_insert(ArgumentResult&& arguments, BuiltinContext&) {
   TOVIN_TRY(assert_no_units(index_number, "index", span));
   int64_t index = TOVIN_TRY(assert_int_argument(index_number, "index", span));
   if (s.text.empty()) return SassValue::string(std::move(insert.text), s.quote);
+  TOVIN_TRY(check_text_size(s.text.size() + insert.text.size(), span));
 
   int64_t length = static_cast<int64_t>(string_character_count(s.text));
   int64_t before;

@@ -71,7 +71,7 @@ ModuleLoader::~ModuleLoader() = default;
 
 Status ModuleLoader::load(std::string_view url, SourceSpan span,
                           FunctionRef<Status(const StylesheetPtr& stylesheet, const std::string& key)> run) {
-  auto level = TOVIN_TRY(visitor_.depth_guard_.enter_weighted(span, 8));
+  TOVIN_TRY(DepthGuard::check(span, DepthGuard::Kind::Load));
   // The module is the file the URL canonicalized to; siblings share a url (their directory)
   // but are two modules.
   std::string key;

@@ -28,7 +28,7 @@ class ModuleLoader {
 
   // Reads and parses the stylesheet `url` names and hands it to `run` with its canonical name,
   // the stylesheet's identity (module cache, loops), while it counts as being loaded. A load
-  // takes eight levels of the depth guard: it runs a stylesheet, many native frames deep.
+  // checks the depth guard: it runs a stylesheet, many native frames deep.
   // "Module loop: this module is already being loaded." when it is being loaded already.
   // That and a stylesheet that cannot be found or read fail at `span`, the asking rule's;
   // errors within the stylesheet keep their own place.

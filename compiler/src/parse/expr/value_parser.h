@@ -34,6 +34,7 @@
 #include "parse/scratch.h"
 #include "utils/function_ref.h"
 #include "utils/rc.h"
+#include "utils/stack_limit.h"
 
 namespace tovin {
 
@@ -43,8 +44,11 @@ class ValueParser : public ParserBase {
   // move the cursor; it may fail.
   using StopTest = FunctionRef<Result<bool>()>;
 
-  // The deepest nesting of recursive constructs a source may use.
-  static constexpr uint32_t kMaxNestingDepth = 256;
+  // The deepest nesting of recursive constructs a source may use. A count, so that the lean
+  // readers, the memos and the full readers agree on where it is met; it fits the compile's
+  // large stack in every build. On a smaller stack the stack's own floor (StackLimit) may come
+  // first.
+  static constexpr uint32_t kMaxNestingDepth = 1u << 14;
 
   // The flags start as ParserFlags::start_for(syntax).
   ValueParser(Lexer lexer, InputSyntax syntax);
@@ -88,10 +92,10 @@ class ValueParser : public ParserBase {
     uint32_t* depth_;
   };
 
-  // Enters one level: `auto guard = TOVIN_TRY(enter_nesting());`. Past kMaxNestingDepth it
-  // fails with "Nesting too deep." at the current character.
+  // Enters one level: `auto guard = TOVIN_TRY(enter_nesting());`. Past kMaxNestingDepth, or
+  // at the stack's floor, it fails with "Nesting too deep." at the current character.
   Result<NestingGuard> enter_nesting() {
-    if (depth_ >= kMaxNestingDepth) {
+    if (depth_ >= kMaxNestingDepth || StackLimit::reached()) [[unlikely]] {
       ++nesting_refusals_;
       return nesting_too_deep();
     }

@@ -6,6 +6,7 @@
 
 #include "compile/compile_source.h"
 #include "error/sass_error.h"
+#include "support/chain_fs.h"
 #include "support/memory_fs.h"
 #include "options/compile_options.h"
 #include "source/source_map.h"
@@ -118,15 +119,12 @@ TEST(ModuleLoading, TheExtensionChoosesTheSyntax) {
 TEST(ModuleLoading, DeepChainsOfLoadsEndInAnError) {
   for (const char* rule : {"@import", "@use", "@forward"}) {
     SCOPED_TRACE(rule);
-    LoadingRun run;
-    const int files = 3000;
-    for (int i = 0; i < files; ++i) {
-      run.fs->add("f" + std::to_string(i) + ".scss",
-                  std::string(rule) + " \"f" + std::to_string(i + 1) + ".scss\";\n");
-    }
-    run.fs->add("f" + std::to_string(files) + ".scss", "a { b: c; }\n");
-    run.compile(std::string(rule) + " \"f0.scss\";\n");
-    EXPECT_EQ(run.error.rfind("Error: Nesting too deep.", 0), 0u) << run.error.substr(0, 200);
+    CompileOptions options = CompileOptions::defaults();
+    options.fs = Rc<testing_fs::ChainFs>::make(rule, 1000000);
+    SourceMap map;
+    Result<std::string> css = compile_source(std::string(rule) + " \"f0.scss\";\n", options, map);
+    ASSERT_FALSE(css.ok());
+    EXPECT_EQ(css.error().message(), "Nesting too deep.");
   }
 }
 
