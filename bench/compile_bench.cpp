@@ -79,7 +79,7 @@ std::string map_lookups(size_t count) {
 // reads its length, so nothing but building the map grows with `count`.
 std::string non_string_key_map(size_t count, bool number_keys) {
   std::string source = "@use 'sass:map';\n$m: (";
-  char colour[8];
+  char colour[24];
   for (size_t i = 0; i < count; ++i) {
     if (i) source += ", ";
     if (number_keys) {
