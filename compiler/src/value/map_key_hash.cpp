@@ -94,7 +94,8 @@ uint64_t key_hash_tag(Kind kind) {
 // A set of partial hashes: one when filing, the choices of all neighbouring buckets when
 // probing. A product that would outgrow MapKeyHashes::kMax overflows.
 struct KeyHashSet {
-  std::array<uint64_t, MapKeyHashes::kMax> h{};
+  // The first `n` are set.
+  std::array<uint64_t, MapKeyHashes::kMax> h;
   size_t n = 0;
   bool overflow = false;
 
@@ -111,12 +112,12 @@ struct KeyHashSet {
       overflow = true;
       return;
     }
-    std::array<uint64_t, MapKeyHashes::kMax> out{};
+    std::array<uint64_t, MapKeyHashes::kMax> out;
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
       for (size_t j = 0; j < part.n; ++j) out[k++] = sum ? h[i] + part.h[j] : key_hash_mix(h[i], part.h[j]);
     }
-    h = out;
+    std::copy_n(out.begin(), k, h.begin());
     n = k;
   }
 };
@@ -135,7 +136,7 @@ class KeyHasher {
       case Kind::Dimension:
         return number(v.as_number());
       case Kind::String:
-        return KeyHashSet::of(seeded_hash_bytes(v.string_text().data(), v.string_text().size()));
+        return KeyHashSet::of(map_key_text_hash(v.string_text()));
       case Kind::Color: {
         const Color& c = v.as_color();
         uint64_t h = tag;
@@ -220,6 +221,12 @@ class KeyHasher {
 
 MapKeyHashes map_key_hashes(const SassValue& key, bool probing) {
   MapKeyHashes out;
+  // Texts are the common keys, and already hashed under the process's key.
+  if (key.is_string()) {
+    out.hashes[0] = map_key_text_hash(key.string_text());
+    out.count = 1;
+    return out;
+  }
   if (key.is_number() && std::isnan(key.as_number().value())) return out;
   const KeyHashSet set = KeyHasher(probing).value(key, 0);
   if (set.overflow) {
@@ -234,6 +241,8 @@ MapKeyHashes map_key_hashes(const SassValue& key, bool probing) {
 }
 
 }  // namespace
+
+uint64_t map_key_text_hash(const std::string& text) { return seeded_hash_bytes(text.data(), text.size()); }
 
 MapKeyHashes map_key_filing_hash(const SassValue& key) { return map_key_hashes(key, false); }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tovin {
 
@@ -13,7 +14,8 @@ class SassValue;
 // a key that names too many (a list of many such numbers) asks for a scan instead.
 struct MapKeyHashes {
   static constexpr size_t kMax = 16;
-  std::array<uint64_t, kMax> hashes{};
+  // The first `count` are set.
+  std::array<uint64_t, kMax> hashes;
   size_t count = 0;
   // No hash narrows the search: the caller compares with every key.
   bool scan = false;
@@ -21,6 +23,10 @@ struct MapKeyHashes {
   // A number that is not a number (NaN) equals nothing, not even itself.
   bool equals_nothing() const { return count == 0 && !scan; }
 };
+
+// The hash of a text key (a string equals only a string with the same text), the same as the
+// two functions below give for it.
+uint64_t map_key_text_hash(const std::string& text);
 
 // The one hash a map files `key` under (`count` is 1, or 0 for a key that equals nothing).
 MapKeyHashes map_key_filing_hash(const SassValue& key);

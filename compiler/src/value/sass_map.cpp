@@ -13,6 +13,12 @@ constexpr size_t kIndexFrom = 8;
 
 uint32_t sass_map_hash_high(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
+// `entry.equals(key)`, with texts compared directly: most keys are texts.
+bool sass_map_key_matches(const SassValue& entry, const SassValue& key) {
+  if (key.is_string()) return entry.is_string() && entry.string_text() == key.string_text();
+  return entry.equals(key);
+}
+
 }  // namespace
 
 SassMap::SassMap(const SassMap& other, size_t extra)
@@ -24,12 +30,26 @@ SassMap::SassMap(const SassMap& other, size_t extra)
 
 std::optional<size_t> SassMap::find_by_scan(const SassValue& key) const {
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].key.equals(key)) return i;
+    if (sass_map_key_matches(entries_[i].key, key)) return i;
   }
   return std::nullopt;
 }
 
+std::optional<size_t> SassMap::find_text(const std::string& text) const {
+  const uint64_t hash = map_key_text_hash(text);
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+    const IndexSlot& s = index_[slot];
+    if (s.position_plus_one == 0) return std::nullopt;
+    const size_t position = s.position_plus_one - 1;
+    const SassValue& k = entries_[position].key;
+    // A text equals one key at most.
+    if (s.hash_high == sass_map_hash_high(hash) && k.is_string() && k.string_text() == text) return position;
+  }
+}
+
 std::optional<size_t> SassMap::find_by_index(const SassValue& key) const {
+  if (key.is_string()) return find_text(key.string_text());
   const MapKeyHashes probes = map_key_probe_hashes(key);
   if (probes.scan) return find_by_scan(key);
   std::optional<size_t> first;
@@ -67,7 +87,13 @@ void SassMap::index_key(size_t position, uint64_t hash) {
 }
 
 void SassMap::index_entry(size_t position) {
-  const MapKeyHashes filed = map_key_filing_hash(entries_[position].key);
+  const SassValue& key = entries_[position].key;
+  if (key.is_string()) {
+    index_key(position, map_key_text_hash(key.string_text()));
+    ++indexed_keys_;
+    return;
+  }
+  const MapKeyHashes filed = map_key_filing_hash(key);
   if (filed.count == 0) return;
   index_key(position, filed.hashes[0]);
   ++indexed_keys_;

@@ -58,6 +58,7 @@ class SassMap : public RcObject {
   // The first position whose key equals `key`, by the index or, without one, by a scan.
   std::optional<size_t> find_by_index(const SassValue& key) const;
   std::optional<size_t> find_by_scan(const SassValue& key) const;
+  std::optional<size_t> find_text(const std::string& text) const;
   void index_key(size_t position, uint64_t hash);
   // Files the entry at `position` unless its key equals nothing.
   void index_entry(size_t position);
