@@ -45,20 +45,25 @@ std::optional<Unit::Tag> key_hash_canonical_unit(UnitKind kind) {
 // allowance for the few roundings of a conversion (each under 2^-52).
 double key_hash_tolerance(double canonical) { return 1.01 * kFuzzyEpsilon + std::fabs(canonical) * 0x1p-46; }
 
-// Buckets of canonical values, non-decreasing in the value: 2^-20 wide up to 2^20, where
-// neighbouring buckets cannot both hold numbers that are further apart than the tolerance,
-// then 2^12 doubles wide, which keeps the width far above the relative allowance; values past
-// 2^1000 (infinity too) share the last bucket, since a conversion may overflow one of two equal
-// numbers. The grid is offset so that whole and half values sit inside a bucket, not on its edge.
-constexpr double kKeyHashLinearLimit = 0x1p20;
+// Buckets of canonical values, non-decreasing in the value, and at least twice as wide as the
+// spread of equal numbers, so that a probe names two or three of them: 2^-32 wide up to 2^12,
+// then 2^8 doubles wide (a relative width of at least 2^-45). Narrow, so that keys that differ
+// by little more than the tolerance seldom share one. Values past 2^1000 (infinity too) share
+// the last bucket, since a conversion may overflow one of two equal numbers. The grid is
+// offset so that whole and half values sit inside a bucket, not on its edge.
+constexpr double kKeyHashLinearLimit = 0x1p12;
+constexpr double kKeyHashLinearScale = 0x1p32;
+constexpr int kKeyHashDoublesPerBucketLog2 = 8;
 constexpr double kKeyHashLargest = 0x1p1000;
 constexpr int64_t kKeyHashNaNBucket = INT64_MIN;
 
 int64_t key_hash_bucket_of_magnitude(double c) {
-  if (c < kKeyHashLinearLimit) return static_cast<int64_t>(std::floor(c * 0x1p20 + 0.37));
+  if (c < kKeyHashLinearLimit) return static_cast<int64_t>(std::floor(c * kKeyHashLinearScale + 0.37));
   const double capped = std::min(c, kKeyHashLargest);
-  const uint64_t steps = (std::bit_cast<uint64_t>(capped) - std::bit_cast<uint64_t>(kKeyHashLinearLimit)) >> 12;
-  return (int64_t{1} << 40) + 1 + static_cast<int64_t>(steps);
+  const uint64_t steps = (std::bit_cast<uint64_t>(capped) - std::bit_cast<uint64_t>(kKeyHashLinearLimit)) >>
+                         kKeyHashDoublesPerBucketLog2;
+  // Past the last linear bucket, floor(2^12 * 2^32 + 0.37).
+  return (int64_t{1} << 44) + 1 + static_cast<int64_t>(steps);
 }
 
 int64_t key_hash_bucket(double c) {
