@@ -59,7 +59,8 @@ class KeyMaker {
   }
 
   SassValue number() {
-    static constexpr double kBases[] = {0, 1, 2.5, -1, 0.37 / 1048576, 1e-12, 96, 1e6, 1048576, 1e17, 1e300};
+    // Bucket edges of the index among them: 0.63 * 2^-32 and 2^12 inches.
+    static constexpr double kBases[] = {0, 1, 2.5, -1, 0.63 / 4294967296.0, 1e-12, 96, 4096, 1e6, 1e17, 1e300};
     double base = kBases[pick(std::size(kBases))];
     switch (pick(12)) {
       case 0: return SassValue::number(std::numeric_limits<double>::infinity());
