@@ -75,6 +75,47 @@ std::string map_lookups(size_t count) {
   return source;
 }
 
+// A map literal of `count` entries whose keys are numbers (`number_keys`) or colours; a rule
+// reads its length, so nothing but building the map grows with `count`.
+std::string non_string_key_map(size_t count, bool number_keys) {
+  std::string source = "@use 'sass:map';\n$m: (";
+  char colour[24];
+  for (size_t i = 0; i < count; ++i) {
+    if (i) source += ", ";
+    if (number_keys) {
+      source += std::to_string(i);
+    } else {
+      std::snprintf(colour, sizeof colour, "#%06zx", i);
+      source += colour;
+    }
+    source += ": " + std::to_string(i);
+  }
+  source += ");\na { size: length($m); }\n";
+  return source;
+}
+
+// A number-keyed map of `count` entries, then `count` calls of map.get on it.
+std::string number_key_lookups(size_t count) {
+  std::string source = non_string_key_map(count, true);
+  source += "$sum: 0;\n@for $i from 0 to " + std::to_string(count) +
+            " { $sum: $sum + map.get($m, $i); }\nb { sum: $sum; }\n";
+  return source;
+}
+
+// A map grown one map.set at a time, or a list one append at a time, `count` times.
+std::string update_loop(size_t count, bool map_set) {
+  std::string source = "@use 'sass:map';\n";
+  const std::string n = std::to_string(count);
+  if (map_set) {
+    source += "$m: ();\n@for $i from 1 through " + n + " { $m: map.set($m, $i, $i); }\n"
+              "a { size: length($m); last: map.get($m, " + n + "); }\n";
+  } else {
+    source += "$l: ();\n@for $i from 1 through " + n + " { $l: append($l, $i); }\n"
+              "a { size: length($l); last: nth($l, -1); }\n";
+  }
+  return source;
+}
+
 void run_compile(benchmark::State& state, const std::string& source) {
   const tovin::CompileOptions options = tovin::CompileOptions::defaults();
   for (auto _ : state) {
@@ -115,5 +156,27 @@ void BM_CompileMapLookups(benchmark::State& state) {
   run_compile(state, map_lookups(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_CompileMapLookups)->RangeMultiplier(2)->Range(1 << 13, 1 << 15)->Unit(benchmark::kMillisecond);
+
+void BM_CompileNumberKeyMap(benchmark::State& state) {
+  run_compile(state, non_string_key_map(static_cast<size_t>(state.range(0)), true));
+}
+void BM_CompileColorKeyMap(benchmark::State& state) {
+  run_compile(state, non_string_key_map(static_cast<size_t>(state.range(0)), false));
+}
+void BM_CompileNumberKeyLookups(benchmark::State& state) {
+  run_compile(state, number_key_lookups(static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_CompileNumberKeyMap)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileColorKeyMap)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileNumberKeyLookups)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_CompileMapSetLoop(benchmark::State& state) {
+  run_compile(state, update_loop(static_cast<size_t>(state.range(0)), true));
+}
+void BM_CompileAppendLoop(benchmark::State& state) {
+  run_compile(state, update_loop(static_cast<size_t>(state.range(0)), false));
+}
+BENCHMARK(BM_CompileMapSetLoop)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAppendLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

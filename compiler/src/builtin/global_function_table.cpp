@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "builtin/module_tables.h"
@@ -24,7 +25,9 @@ GlobalFunctionTable::GlobalFunctionTable() : entries_(new Entries) {
                    [](const BuiltinRow* a, const BuiltinRow* b) { return a->global_rank < b->global_rank; });
   entries_->by_name.reserve(rows.size());
   for (const BuiltinRow* row : rows) {
-    entries_->by_name.emplace(Identifier::from_text(row->global), Builtin::make(row->fn));
+    Builtin builtin = Builtin::make(row->fn);
+    builtin.updates_first_argument = row->updates_first_argument;
+    entries_->by_name.emplace(Identifier::from_text(row->global), std::move(builtin));
   }
 }
 

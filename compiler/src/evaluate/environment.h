@@ -54,6 +54,10 @@ class Environment final : public RcObject {
   // is assigned there; `name_span` locates the module's refusal.
   Status insert_var(const VarNamespace& ns, Identifier name, SassValue value, bool is_global,
                     bool global_assignment, SourceSpan name_span = SourceSpan());
+  // The value of the variable, moved out and replaced by null, when `get_var` reads it from the
+  // slot that `insert_var` with the same placement would assign; else none (the variable is
+  // then read as usual). The caller assigns the slot again before anything else runs.
+  std::optional<SassValue> take_var_to_replace(Identifier name, bool is_global, bool global_assignment);
 
   // Absent when no scope has the function; only an unbound namespace is an error.
   Result<std::optional<Rc<const SassFunction>>> get_fn(Identifier name, const VarNamespace& ns) const;

@@ -115,10 +115,20 @@ Result<StmtOutcome> Visitor::visit_function_decl(const AstFunctionDecl& decl) {
 Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
   NestedRun in_call(*this);
   in_call.flags(ContextFlags::FUNCTION_CALL, true);
+  // A hand-over pending for this call goes to a built-in that updates its first argument, and
+  // to nothing else (no user code runs while the variable is empty).
+  const bool may_hand_over = run_.hand_over.call == &call;
+  run_.hand_over.call = nullptr;
+  auto hand_over_to = [&](const Builtin& builtin) {
+    if (may_hand_over && builtin.updates_first_argument) {
+      run_.hand_over.variable = &call.arguments->positional.front().get<VariableExpr>();
+    }
+  };
   // Made where it is handed over: the arguments pass by reference all the way down.
   if (std::optional<Rc<const SassFunction>> found = TOVIN_TRY(run_.environment->get_fn(call.name, call.namespace_))) {
     // Held while it runs: the body may replace the function in its scope.
     const Rc<const SassFunction> function = std::move(*found);
+    if (function->kind() == SassFunction::Kind::Builtin) hand_over_to(function->as_builtin());
     return run_function_callable(*function, CallArguments{call.arguments}, call.span);
   }
   // The namespace restricts only the module lookup: host and global functions still answer.
@@ -126,6 +136,7 @@ Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
     return function_call_builtin(*this, *custom, CallArguments{call.arguments}, call.span);
   }
   if (const Builtin* global = builtin_library_.global_function(call.name)) {
+    hand_over_to(*global);
     return function_call_builtin(*this, *global, CallArguments{call.arguments}, call.span);
   }
   if (call.namespace_) return SassError::from_text("Undefined function.", call.span);

@@ -129,6 +129,13 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
     }
     case AstExpr::Kind::Variable: {
       const VariableExpr& variable = expr.get<VariableExpr>();
+      if (run_.hand_over.variable == &variable) {
+        const VariableHandOver hand_over = std::exchange(run_.hand_over, VariableHandOver());
+        if (std::optional<SassValue> taken = run_.environment->take_var_to_replace(
+                variable.name.node, hand_over.is_global, hand_over.global_assignment)) {
+          return std::move(*taken);
+        }
+      }
       return run_.environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
     }
   }

@@ -187,10 +187,20 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
       if (!current.is_null()) return StmtOutcome();
     }
   }
-  SassValue value = TOVIN_TRY(visit_expr(decl.value));
+  const bool global_assignment = context_.has(ContextFlags::GLOBAL_ASSIGNMENT);
+  // `$x: f($x, ...)`: a built-in that updates its first argument may take the value instead of
+  // a copy, so that update loops over a map or a list are linear.
+  if (!decl.is_guarded && !decl.namespace_) {
+    if (const FunctionCallExpr* call = call_that_may_take_variable(decl.name, decl.value)) {
+      run_.hand_over = VariableHandOver{call, nullptr, decl.is_global, global_assignment};
+    }
+  }
+  Result<SassValue> evaluated = visit_expr(decl.value);
+  run_.hand_over = VariableHandOver();
+  SassValue value = TOVIN_TRY(std::move(evaluated));
   drop_slash(value);
   TOVIN_TRY(run_.environment->insert_var(decl.namespace_, decl.name, std::move(value), decl.is_global,
-                                         context_.has(ContextFlags::GLOBAL_ASSIGNMENT), decl.span));
+                                         global_assignment, decl.span));
   return StmtOutcome();
 }
 

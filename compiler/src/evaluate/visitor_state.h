@@ -16,6 +16,7 @@
 #include "evaluate/environment.h"
 #include "evaluate/selector_memo.h"
 #include "evaluate/stmt_outcome.h"
+#include "evaluate/variable_hand_over.h"
 #include "evaluate/visitor.h"
 #include "evaluate/module/module_loader.h"
 #include "selector/extend/extended_selector.h"
@@ -51,6 +52,8 @@ struct Visitor::Run {
   StylesheetPtr stylesheet;
   bool plain_css = false;
   std::optional<AstStmt> statement;
+  // The assignment `$x: f($x, ...)` being run whose call may take the variable's value.
+  VariableHandOver hand_over;
 };
 
 struct Visitor::Memo {

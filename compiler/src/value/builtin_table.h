@@ -21,6 +21,8 @@ struct BuiltinRow {
   // Where the global table puts the name, which decides the order in which the global names
   // get their ids and are interned; unused for a member only.
   uint8_t global_rank = 0;
+  // See Builtin::updates_first_argument.
+  bool updates_first_argument = false;
 };
 
 // A variable of a built-in module: all of them are numbers.

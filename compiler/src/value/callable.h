@@ -66,6 +66,10 @@ class FunctionIdCounter {
 struct Builtin {
   BuiltinFn fn;
   uint64_t id = 0;
+  // The function returns its first argument changed and changes that value in place when the
+  // call holds the only reference to it, without running any stylesheet code meanwhile: an
+  // assignment `$x: f($x, ...)` may hand it the variable's value instead of a copy.
+  bool updates_first_argument = false;
 
   Builtin() = default;
   Builtin(BuiltinFn f, uint64_t i) : fn(std::move(f)), id(i) {}

@@ -3,53 +3,75 @@
 #include <cstddef>
 #include <utility>
 
-#include "utils/seeded_hash.h"
+#include "value/map_key_hash.h"
 
 namespace tovin {
 namespace {
 
-// Below this many entries a scan is cheaper than the text index.
+// Below this many entries a scan is cheaper than the index.
 constexpr size_t kIndexFrom = 8;
 
-uint64_t sass_map_text_hash(const std::string& text) { return seeded_hash_bytes(text.data(), text.size()); }
-
 uint32_t sass_map_hash_high(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+
+// `entry.equals(key)`, with texts compared directly: most keys are texts.
+bool sass_map_key_matches(const SassValue& entry, const SassValue& key) {
+  if (key.is_string()) return entry.is_string() && entry.string_text() == key.string_text();
+  return entry.equals(key);
+}
 
 }  // namespace
 
 SassMap::SassMap(const SassMap& other, size_t extra)
-    : RcObject(), string_index_(other.string_index_), string_keys_(other.string_keys_),
+    : RcObject(), index_(other.index_), indexed_keys_(other.indexed_keys_), string_keys_(other.string_keys_),
       non_string_keys_(other.non_string_keys_) {
   entries_.reserve(other.entries_.size() + extra);
   entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
 }
 
-std::optional<size_t> SassMap::find_string(const std::string& text) const {
-  if (string_index_.empty()) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      const SassValue& k = entries_[i].key;
-      if (k.is_string() && k.string_text() == text) return i;
-    }
-    return std::nullopt;
+std::optional<size_t> SassMap::find_by_scan(const SassValue& key) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (sass_map_key_matches(entries_[i].key, key)) return i;
   }
-  uint64_t hash = sass_map_text_hash(text);
-  size_t mask = string_index_.size() - 1;
+  return std::nullopt;
+}
+
+std::optional<size_t> SassMap::find_text(const std::string& text) const {
+  const uint64_t hash = map_key_text_hash(text);
+  const size_t mask = index_.size() - 1;
   for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-    const IndexSlot& s = string_index_[slot];
+    const IndexSlot& s = index_[slot];
     if (s.position_plus_one == 0) return std::nullopt;
-    size_t position = s.position_plus_one - 1;
-    if (s.hash_high == sass_map_hash_high(hash) && entries_[position].key.string_text() == text) return position;
+    const size_t position = s.position_plus_one - 1;
+    const SassValue& k = entries_[position].key;
+    // A text equals one key at most.
+    if (s.hash_high == sass_map_hash_high(hash) && k.is_string() && k.string_text() == text) return position;
   }
 }
 
-std::optional<size_t> SassMap::find(const SassValue& key) const {
-  if (key.is_string()) return find_string(key.string_text());
-  // A string key never equals a value of another kind.
-  if (non_string_keys_ == 0) return std::nullopt;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (!entries_[i].key.is_string() && entries_[i].key.equals(key)) return i;
+std::optional<size_t> SassMap::find_by_index(const SassValue& key) const {
+  if (key.is_string()) return find_text(key.string_text());
+  const MapKeyHashes probes = map_key_probe_hashes(key);
+  if (probes.scan) return find_by_scan(key);
+  std::optional<size_t> first;
+  const size_t mask = index_.size() - 1;
+  for (size_t p = 0; p < probes.count; ++p) {
+    const uint64_t hash = probes.hashes[p];
+    for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+      const IndexSlot& s = index_[slot];
+      if (s.position_plus_one == 0) break;
+      const size_t position = s.position_plus_one - 1;
+      if (s.hash_high != sass_map_hash_high(hash) || (first && *first <= position)) continue;
+      if (entries_[position].key.equals(key)) first = position;
+    }
   }
-  return std::nullopt;
+  return first;
+}
+
+std::optional<size_t> SassMap::find(const SassValue& key) const {
+  // A string key equals only a string, and a string only a string key.
+  if ((key.is_string() ? string_keys_ : non_string_keys_) == 0) return std::nullopt;
+  if (index_.empty()) return find_by_scan(key);
+  return find_by_index(key);
 }
 
 const SassValue* SassMap::get(const SassValue& key) const {
@@ -57,23 +79,34 @@ const SassValue* SassMap::get(const SassValue& key) const {
   return i ? &entries_[*i].value : nullptr;
 }
 
-void SassMap::index_string_key(size_t position, uint64_t hash) {
-  size_t mask = string_index_.size() - 1;
+void SassMap::index_key(size_t position, uint64_t hash) {
+  size_t mask = index_.size() - 1;
   size_t slot = static_cast<size_t>(hash) & mask;
-  while (string_index_[slot].position_plus_one != 0) slot = (slot + 1) & mask;
-  string_index_[slot] = IndexSlot{static_cast<uint32_t>(position + 1), sass_map_hash_high(hash)};
+  while (index_[slot].position_plus_one != 0) slot = (slot + 1) & mask;
+  index_[slot] = IndexSlot{static_cast<uint32_t>(position + 1), sass_map_hash_high(hash)};
 }
 
-void SassMap::rebuild_string_index() {
-  string_index_.clear();
-  if (entries_.size() < kIndexFrom || string_keys_ == 0) return;
-  size_t capacity = 16;
-  while (capacity < 2 * string_keys_) capacity *= 2;
-  string_index_.resize(capacity);
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const SassValue& k = entries_[i].key;
-    if (k.is_string()) index_string_key(i, sass_map_text_hash(k.string_text()));
+void SassMap::index_entry(size_t position) {
+  const SassValue& key = entries_[position].key;
+  if (key.is_string()) {
+    index_key(position, map_key_text_hash(key.string_text()));
+    ++indexed_keys_;
+    return;
   }
+  const MapKeyHashes filed = map_key_filing_hash(key);
+  if (filed.count == 0) return;
+  index_key(position, filed.hashes[0]);
+  ++indexed_keys_;
+}
+
+void SassMap::rebuild_index() {
+  index_.clear();
+  indexed_keys_ = 0;
+  if (entries_.size() < kIndexFrom) return;
+  size_t capacity = 16;
+  while (capacity < 2 * entries_.size()) capacity *= 2;
+  index_.resize(capacity);
+  for (size_t i = 0; i < entries_.size(); ++i) index_entry(i);
 }
 
 void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
@@ -81,19 +114,14 @@ void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
     entries_[*i].value = std::move(value);
     return;
   }
-  bool is_string = key.is_string();
+  ++(key.is_string() ? string_keys_ : non_string_keys_);
   entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
-  if (!is_string) {
-    ++non_string_keys_;
-    return;
-  }
-  ++string_keys_;
-  if (!string_index_.empty() && 2 * string_keys_ <= string_index_.size()) {
-    index_string_key(entries_.size() - 1, sass_map_text_hash(entries_.back().key.string_text()));
+  if (!index_.empty() && 2 * (indexed_keys_ + 1) <= index_.size()) {
+    index_entry(entries_.size() - 1);
   } else if (entries_.size() >= kIndexFrom) {
     // Full enough to grow, or large enough to start: rebuilt at twice the keys, so growing
     // stays linear over many inserts.
-    rebuild_string_index();
+    rebuild_index();
   }
 }
 
@@ -110,7 +138,7 @@ void SassMap::erase_marked(const std::vector<bool>& marked) {
   if (kept == entries_.size()) return;
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   // Positions moved: the index is rebuilt once.
-  rebuild_string_index();
+  rebuild_index();
 }
 
 std::vector<SassValue> SassMap::as_list() const {

@@ -48,23 +48,31 @@ class SassMap : public RcObject {
   void write_debug(std::string& out) const;
 
  private:
-  // A slot of the text index: the entry's position plus one (0: empty) and the high half of
-  // its key's hash, which rules out most unequal texts without reading them.
+  // A slot of the key index: the entry's position plus one (0: empty) and the high half of
+  // its key's hash, which rules out most unequal keys without comparing them.
   struct IndexSlot {
     uint32_t position_plus_one = 0;
     uint32_t hash_high = 0;
   };
 
-  std::optional<size_t> find_string(const std::string& text) const;
-  void index_string_key(size_t position, uint64_t hash);
+  // The first position whose key equals `key`, by the index or, without one, by a scan.
+  std::optional<size_t> find_by_index(const SassValue& key) const;
+  std::optional<size_t> find_by_scan(const SassValue& key) const;
+  std::optional<size_t> find_text(const std::string& text) const;
+  void index_key(size_t position, uint64_t hash);
+  // Files the entry at `position` unless its key equals nothing.
+  void index_entry(size_t position);
   // Builds the index for the current entries, or drops it when the map is small.
-  void rebuild_string_index();
+  void rebuild_index();
 
   std::vector<MapEntry> entries_;
-  // A string key equals only a string with the same text, so large maps find string keys by
-  // text in an open-addressing table (power-of-two size, at most half full, linear probing).
-  // It holds plain numbers, so copying a map copies it in one block.
-  std::vector<IndexSlot> string_index_;
+  // Large maps find keys of every kind by a hash that agrees with equality, in an
+  // open-addressing table (power-of-two size, at most half full, linear probing). Keys that
+  // differ only within the tolerance may share a hash, so a lookup reads the whole run of
+  // slots and keeps the first position that equals. It holds plain numbers, so copying a map
+  // copies it in one block.
+  std::vector<IndexSlot> index_;
+  size_t indexed_keys_ = 0;
   size_t string_keys_ = 0;
   size_t non_string_keys_ = 0;
 };

@@ -11,6 +11,14 @@ const std::vector<SassValue> kNoValues;
 const std::string kNoText;
 }  // namespace detail
 
+std::vector<SassValue> SassValue::take_list_elems() && {
+  if (!handle_.record.unique()) return list_elems();
+  // Records are made mutable and shared as const, so the only holder may take the contents.
+  std::vector<SassValue> elems = std::move(const_cast<ListData*>(static_cast<const ListData*>(handle_.record.get()))->elems);
+  *this = SassValue();
+  return elems;
+}
+
 SassValue SassValue::list(std::vector<SassValue> elems, ListSeparator sep, Brackets brackets) {
   Rc<const ListData> data;
   if (!elems.empty()) data = Rc<const ListData>::make(std::move(elems));

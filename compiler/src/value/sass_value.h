@@ -100,6 +100,9 @@ class SassValue {
   // Accessors; each requires the matching kind.
   const SassNumber& as_number() const { return number_; }
   const std::vector<SassValue>& list_elems() const;
+  // The list's elements, moved out of the record when this value is its only holder (the value
+  // is left null), else copied.
+  std::vector<SassValue> take_list_elems() &&;
   ListSeparator list_separator() const { return static_cast<ListSeparator>(handle_.first); }
   Brackets list_brackets() const { return static_cast<Brackets>(handle_.second); }
   const Color& as_color() const { return *static_cast<const Color*>(handle_.record.get()); }

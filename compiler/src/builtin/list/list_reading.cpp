@@ -24,7 +24,12 @@ ListReading list_reading_of_list(const SassValue& value) {
 }  // namespace
 
 ListReading list_append_reading(SassValue value) {
-  if (value.is_list()) return list_reading_of_list(value);
+  if (value.is_list()) {
+    ListSeparator separator = value.list_separator();
+    Brackets brackets = value.list_brackets();
+    // A list held by nothing else gives up its elements, so growing it in a loop is linear.
+    return ListReading{std::move(value).take_list_elems(), separator, brackets};
+  }
   return list_reading_single(std::move(value));
 }
 

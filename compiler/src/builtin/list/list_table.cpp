@@ -8,7 +8,7 @@ namespace tovin {
 const BuiltinModuleTable& list_module_table() {
   // Members in the order a module inserts them.
   static constexpr BuiltinRow kRows[] = {
-      {"append", "append", list_append, "$list, $val, $separator: auto", 33},
+      {"append", "append", list_append, "$list, $val, $separator: auto", 33, true},
       {"index", "index", list_index, "$list, $value", 36},
       {"is-bracketed", "is-bracketed", list_is_bracketed, "$list", 35},
       {"join", "join", list_join, "$list1, $list2, $separator: auto, $bracketed: auto", 34},

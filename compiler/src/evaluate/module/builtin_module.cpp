@@ -9,7 +9,7 @@ namespace tovin {
 Rc<Module> build_builtin_module(const BuiltinModuleTable& table) {
   Rc<Module> module = Module::new_builtin();
   for (const BuiltinRow& row : table.functions) {
-    if (!row.member.empty()) module->insert_builtin_fn(row.member, row.fn);
+    if (!row.member.empty()) module->insert_builtin_fn(row.member, row.fn, row.updates_first_argument);
   }
   for (const BuiltinVariableRow& variable : table.variables) {
     module->insert_builtin_var(variable.name, SassValue::number(variable.number));

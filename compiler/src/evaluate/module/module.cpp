@@ -38,9 +38,11 @@ void Module::insert_builtin_var(std::string_view name, SassValue value) {
   scope_.variables->insert(Identifier::from_text(name), std::move(value));
 }
 
-void Module::insert_builtin_fn(std::string_view name, BuiltinFn fn) {
+void Module::insert_builtin_fn(std::string_view name, BuiltinFn fn, bool updates_first_argument) {
   const Identifier id = Identifier::from_text(name);
-  scope_.functions->insert(id, Rc<const SassFunction>::make(SassFunction::builtin(id, Builtin::make(std::move(fn)))));
+  Builtin builtin = Builtin::make(std::move(fn));
+  builtin.updates_first_argument = updates_first_argument;
+  scope_.functions->insert(id, Rc<const SassFunction>::make(SassFunction::builtin(id, std::move(builtin))));
 }
 
 void Module::insert_builtin_mixin(std::string_view name, BuiltinMixinFn fn) {

@@ -52,7 +52,7 @@ class Module final : public RcObject {
 
   // For the builders of built-in modules.
   void insert_builtin_var(std::string_view name, SassValue value);
-  void insert_builtin_fn(std::string_view name, BuiltinFn fn);
+  void insert_builtin_fn(std::string_view name, BuiltinFn fn, bool updates_first_argument = false);
   void insert_builtin_mixin(std::string_view name, BuiltinMixinFn fn);
 
   // This module without the members named in the sets (an absent set hides nothing), or null
