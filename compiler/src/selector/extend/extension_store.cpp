@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "error/sass_error.h"
+#include "selector/extend/each_simple.h"
+#include "selector/extend/linked_selector_list.h"
 #include "utils/seeded_hash.h"
 
 namespace tovin {
@@ -158,27 +160,12 @@ void ExtensionStore::file_unfiled_selectors() {
 }
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh) {
-  // Pseudo arguments nest without bound, so they are walked from a work list (made only when a
-  // pseudo argument turns up). Copies of a pseudo share its argument list, and extending copies
-  // pseudos into every alternative, so one list can be reached along many paths: it is walked
-  // once, as walking it again would only file the handle where it was just filed.
-  std::vector<const SelectorList*> pending;
-  std::optional<std::unordered_set<const SelectorList*>> walked;
-  const SelectorList* current = &list;
-  while (true) {
-    for (const ComplexSelector& complex : current->components) {
-      for_each_simple(complex, [&](const SimpleSelector& simple) {
-        add_handle(simples_[simple].selectors, handle, fresh);
-        if (const Pseudo* pseudo = simple.if_pseudo()) {
-          const SelectorList* inner = pseudo->selector();
-          if (inner && (walked ? *walked : walked.emplace()).insert(inner).second) pending.push_back(inner);
-        }
-      });
-    }
-    if (pending.empty()) return;
-    current = pending.back();
-    pending.pop_back();
-  }
+  register_selectors(list.components, handle, fresh);
+}
+
+void ExtensionStore::register_selectors(std::span<const ComplexSelector> complexes, const ExtendedSelector& handle,
+                                        bool fresh) {
+  for_each_simple_deep(complexes, [&](const SimpleSelector& simple) { add_handle(simples_[simple].selectors, handle, fresh); });
 }
 
 Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleSelector& target_in, bool is_optional,
@@ -344,18 +331,50 @@ void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSel
   for_each_handle(first, [&](const ExtendedSelector& handle) {
     // Once the budget is spent the operation fails: the handles left are not worth rewriting.
     if (budget_.exhausted()) return;
-    if (extend_lone_registered_simple(handle, target, extensions, covers)) return;
+    if (LinkedSelectorList* linked = handle.linked()) {
+      if (extend_linked_registered(handle, *linked, target, new_by_target)) return;
+    } else if (extend_lone_registered_simple(handle, target, extensions, covers)) {
+      return;
+    }
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
     if (!extended || budget_.exhausted()) return;
     bool changed = !extended->equals(handle.selector_list());
+    const bool untrimmed = extended->components.size() > kMaxTrimmedSize;
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
+    // Past trimming, extending the list again only splices in what its members become.
+    if (untrimmed) handle.link(seed_);
   });
+}
+
+bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
+                                              const SimpleSelector& target, const ExtensionMap& new_by_target) {
+  // What extended_list gives, member by member: the members that do not hold the target stay
+  // as they are, and a list that stays past trimming is the members' results in order.
+  std::vector<std::pair<uint32_t, std::vector<ComplexSelector>>> results;
+  size_t size = linked.size();
+  for (uint32_t m : linked.members_holding(target)) {
+    std::optional<std::vector<ComplexSelector>> result = extend_complex_with(linked.member(m), new_by_target);
+    if (budget_.exhausted()) return true;
+    if (!result) continue;
+    size = size - 1 + result->size();
+    results.emplace_back(m, std::move(*result));
+  }
+  if (results.empty()) return true;
+  // Short enough to be trimmed again: the general steps rewrite it.
+  if (size <= kMaxTrimmedSize) return false;
+  for (auto& [m, result] : results) {
+    register_selectors(result, handle);
+    linked.replace(m, std::move(result));
+  }
+  handle.mark_stale();
+  return true;
 }
 
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
                                                    std::optional<bool>& covers) {
+  if (handle.linked()) return false;
   SelectorList& list = handle.list_for_rewrite();
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
   ComplexSelector& rule = list.components[0];

@@ -19,6 +19,8 @@
 
 namespace tovin {
 
+class LinkedSelectorList;
+
 enum class ExtendMode : uint8_t {
   Normal,      // `@extend`
   Replace,     // selector.replace: the targets give way to the extenders
@@ -69,6 +71,8 @@ class ExtensionStore {
   // Files `handle` under every simple selector of `list`, also inside pseudo arguments. `fresh`:
   // no list holds the handle yet.
   void register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh = false);
+  void register_selectors(std::span<const ComplexSelector> complexes, const ExtendedSelector& handle,
+                          bool fresh = false);
 
   // selector.extend (AllTargets) and selector.replace (Replace): `selector` extended by one
   // extension per complex selector of `source` for every simple selector of `targets`. Fails when
@@ -218,6 +222,12 @@ class ExtensionStore {
   // across the rules that one set of extensions rewrites.
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                      const ExtensionsByExtender& extensions, std::optional<bool>& covers);
+
+  // Rewrites a registered list kept linked by the new extensions of `target`, touching only the
+  // members that hold it. False when the rewritten list is short enough to be trimmed, which the
+  // general steps do.
+  bool extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
+                                const SimpleSelector& target, const ExtensionMap& new_by_target);
 
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
