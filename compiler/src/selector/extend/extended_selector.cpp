@@ -24,6 +24,7 @@ struct ExtendedSelector::Record : PooledRcObject {
   uint64_t visit_mark = 0;
   Owned<LinkedSelectorList> linked;
   bool stale = false;
+  bool unwritten = false;
 };
 
 ExtendedSelector ExtendedSelector::make(SelectorList list) {
@@ -53,6 +54,10 @@ void ExtendedSelector::link(uint64_t seed) const {
 }
 
 void ExtendedSelector::mark_stale() const { record_->stale = true; }
+
+void ExtendedSelector::set_unwritten() const { record_->unwritten = true; }
+
+bool ExtendedSelector::unwritten() const { return record_->unwritten; }
 
 void ExtendedSelector::replace_selector_list(SelectorList list) const {
   record_->list = std::move(list);

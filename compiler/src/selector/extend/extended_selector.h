@@ -50,6 +50,9 @@ class ExtendedSelector {
   void link(uint64_t seed) const;
   // The linked form has changed since the held list was last made from it.
   void mark_stale() const;
+  // The rule holding the handle writes nothing: the store no longer rewrites the list.
+  void set_unwritten() const;
+  bool unwritten() const;
 
   struct Record;
   explicit ExtendedSelector(Rc<Record> record) : record_(std::move(record)) {}

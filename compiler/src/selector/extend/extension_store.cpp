@@ -45,6 +45,7 @@ ExtensionStore::ExtensionStore(SourceSpan span)
       seed_(fresh_hash_seed()) {}
 
 void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
+  budget_.charge(1);
   if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
   append_chained(handle_nodes_, list.first, list.last, HandleNode{handle});
@@ -71,6 +72,7 @@ void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) 
 
 void ExtensionStore::drop_repeats(HandleList& list) {
   if (list.distinct == list.size) return;
+  budget_.charge(list.size);
   // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
   // A dropped node stays in the array, out of every chain.
   static std::atomic<uint64_t> passes{0};
@@ -105,6 +107,8 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
+  budget_.allow_step();
+  budget_.charge(list.components.size());
   if (has_extensions()) {
     const SourceSpan span = list.span;
     list = extend_list(std::move(list));
@@ -139,6 +143,7 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
 void ExtensionStore::file_unfiled_selectors() {
   // No list holds these handles yet, so filing them leaves no repeats to drop.
   for (const UnfiledRule& unfiled : unfiled_) {
+    if (unfiled.handle.unwritten()) continue;
     switch (unfiled.kind) {
       case SimpleSelector::Kind::Class:
         add_handle(simples_[SimpleSelector(ClassSelector{unfiled.name})].selectors, unfiled.handle, true);
@@ -174,6 +179,8 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   const SimpleSelector target = target_in;
   file_unfiled_selectors();
   budget_.reset();
+  budget_.allow_step();
+  budget_.charge(extender.components.size() * ExtendBudget::kRecordCost);
 
   // Rewriting files handles under the target and may record extensions for it. The target's
   // handles are taken out of its list while they are rewritten, and put back in front of those
@@ -188,6 +195,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   } taken{*this, target_record.selectors, std::exchange(target_record.selectors, HandleList{})};
   const HandleList& registered = taken.taken;
   std::optional<std::vector<Extension>> recorded = recorded_as_extender(target_record);
+  if (recorded) budget_.charge(recorded->size() * ExtendBudget::kRecordCost);
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
@@ -218,20 +226,21 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     }
     sources.insert({complex, std::move(state)});
   }
-  if (!rewrites) return ok_status();
+  if (!rewrites) return budget_status(span);
 
   if (all_new && !recorded) {
     // Rewriting the registered rules reads neither the store's map nor this entry's place in
     // it, so the entry is lent to the one-target map and put back.
-    if (sources.empty()) return ok_status();
+    if (sources.empty()) return budget_status(span);
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
     uint32_t at = registered.first;
     std::optional<bool> covers;
-    while (at && extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
+    while (at && budget_.charge(1) &&
+           extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
       at = handle_nodes_[at - 1].next;
     }
-    if (!at) return ok_status();
+    if (!at || budget_.exhausted()) return budget_status(span);
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
     auto lent = new_by_target.emplace(target, std::move(sources)).first;
     extend_registered_selectors(at, target, new_by_target);
@@ -239,7 +248,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     return budget_status(span);
   }
   if (all_new && !sources.empty()) fresh.emplace(sources);
-  if (!fresh) return ok_status();
+  if (!fresh) return budget_status(span);
 
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
@@ -269,6 +278,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
     if (budget_.exhausted()) return ok_status();
     if (!results) continue;
     ExtensionsByExtender& of_target = extensions_of_target(target);
+    if (!budget_.charge(results->size() * ExtendBudget::kRecordCost)) return ok_status();
     for (ComplexSelector& result : *results) {
       Extension derived = extension;
       derived.extender = std::move(result);
@@ -330,7 +340,7 @@ void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSel
   std::optional<bool> covers;
   for_each_handle(first, [&](const ExtendedSelector& handle) {
     // Once the budget is spent the operation fails: the handles left are not worth rewriting.
-    if (budget_.exhausted()) return;
+    if (!budget_.charge(1) || handle.unwritten()) return;
     if (LinkedSelectorList* linked = handle.linked()) {
       if (extend_linked_registered(handle, *linked, target, new_by_target)) return;
     } else if (extend_lone_registered_simple(handle, target, extensions, covers)) {
@@ -354,6 +364,7 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
   std::vector<std::pair<uint32_t, std::vector<ComplexSelector>>> results;
   size_t size = linked.size();
   for (uint32_t m : linked.members_holding(target)) {
+    budget_.charge(1);
     std::optional<std::vector<ComplexSelector>> result = extend_complex_with(linked.member(m), new_by_target);
     if (budget_.exhausted()) return true;
     if (!result) continue;
@@ -374,6 +385,7 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
                                                    std::optional<bool>& covers) {
+  if (handle.unwritten()) return true;
   if (handle.linked()) return false;
   SelectorList& list = handle.list_for_rewrite();
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;

@@ -68,6 +68,10 @@ class ExtensionStore {
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
                        const std::vector<MediaQuery>* media, SourceSpan span);
 
+  // The rule of `handle` writes nothing, so its list is never read again: later extensions
+  // leave it as it is.
+  void forget_unwritten(const ExtendedSelector& handle) { handle.set_unwritten(); }
+
   // Files `handle` under every simple selector of `list`, also inside pseudo arguments. `fresh`:
   // no list holds the handle yet.
   void register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh = false);
@@ -256,7 +260,8 @@ class ExtensionStore {
   IdSet originals_;
   // What the operation under way has generated. Once it is spent, the steps stop early and the
   // operation fails, so what they leave behind is never read.
-  ExtendBudget budget_;
+  // Mutable: the const steps (trimming, the options of a simple selector) charge their work too.
+  mutable ExtendBudget budget_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;
   uint64_t seed_;
