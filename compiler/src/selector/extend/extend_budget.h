@@ -62,6 +62,8 @@ class ExtendBudget {
   // Allows kWorkPerStep more work, for a rule registered or an extension recorded.
   void allow_step() { allowed_ += kWorkPerStep; }
 
+  // The work charged so far.
+  uint64_t work() const { return work_; }
   bool exhausted() const { return used_ > kMaxGenerated || work_ > allowed_; }
   // Starts the count of another operation; the work goes on.
   void reset() { used_ = 0; }

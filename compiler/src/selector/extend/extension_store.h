@@ -109,6 +109,8 @@ class ExtensionStore {
   const IdSet& originals() const { return originals_; }
   SourceSpan span() const { return span_; }
   ExtendMode mode() const { return mode_; }
+  // The work charged to the store's budget so far.
+  uint64_t work_done() const { return budget_.work(); }
 
  private:
   // Extensions that can stand in for one part of a compound.
