@@ -31,8 +31,11 @@ class ExtendBudget {
   // of frameworks spend in all.
   static constexpr uint64_t kBaseWork = 100'000'000;
   static constexpr uint64_t kWorkPerStep = 1'000;
-  // The work of recording one extension, derived or written, in the store's maps and chains.
-  static constexpr uint64_t kRecordCost = 32;
+  // The work of recording one extension, derived or written, in the store's maps and chains,
+  // which hold it for the store's life.
+  static constexpr uint64_t kRecordCost = 64;
+  // The work of reading a recorded extension again, or of finding one recorded already.
+  static constexpr uint64_t kVisitCost = 8;
 
   static constexpr const char* too_many_message() { return "@extend generates too many selectors: 1000000 or more."; }
 

@@ -195,7 +195,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   } taken{*this, target_record.selectors, std::exchange(target_record.selectors, HandleList{})};
   const HandleList& registered = taken.taken;
   std::optional<std::vector<Extension>> recorded = recorded_as_extender(target_record);
-  if (recorded) budget_.charge(recorded->size() * ExtendBudget::kRecordCost);
+  if (recorded) budget_.charge(recorded->size() * ExtendBudget::kVisitCost);
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
@@ -270,22 +270,36 @@ Status ExtensionStore::budget_status(SourceSpan span) const {
 // for `.a` so that rules registered later get it as well.
 Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target) {
   std::optional<ExtensionMap> additional;
+  // Recorded extensions often share their extender (a chain records one for every target its
+  // extender reaches), and what an extender becomes depends only on its components, its line
+  // break and whether it is an original: equal ones in a row are extended once.
+  const Extension* last = nullptr;
+  bool last_is_original = false;
+  std::optional<std::vector<ComplexSelector>> results;
   for (const Extension& extension : recorded) {
     // Every recorded extension was recorded for a target.
     if (!extension.target) continue;
     const SimpleSelector& target = *extension.target;
-    std::optional<std::vector<ComplexSelector>> results = extend_complex(extension.extender, new_by_target);
-    if (budget_.exhausted()) return ok_status();
+    const bool is_original = originals_.contains(extension.extender.unique_id());
+    if (!budget_.charge(ExtendBudget::kVisitCost)) return ok_status();
+    if (!last || is_original != last_is_original || extension.extender.line_break != last->extender.line_break ||
+        !extension.extender.equals(last->extender)) {
+      results = extend_complex(extension.extender, new_by_target);
+      if (budget_.exhausted()) return ok_status();
+      last = &extension;
+      last_is_original = is_original;
+    }
     if (!results) continue;
     ExtensionsByExtender& of_target = extensions_of_target(target);
-    if (!budget_.charge(results->size() * ExtendBudget::kRecordCost)) return ok_status();
-    for (ComplexSelector& result : *results) {
+    for (const ComplexSelector& result : *results) {
       Extension derived = extension;
-      derived.extender = std::move(result);
+      derived.extender = result;
       if (ExtensionsByExtender::Entry* existing = of_target.find(derived.extender)) {
+        if (!budget_.charge(ExtendBudget::kVisitCost)) return ok_status();
         TOVIN_TRY(Extension::merge(existing->second, derived));
         continue;
       }
+      if (!budget_.charge(ExtendBudget::kRecordCost)) return ok_status();
       for_each_simple(derived.extender,
                       [&](const SimpleSelector& simple) { record_as_extender(simples_[simple], derived); });
       if (new_by_target.contains(target)) {
