@@ -377,8 +377,10 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
   // as they are, and a list that stays past trimming is the members' results in order.
   std::vector<std::pair<uint32_t, std::vector<ComplexSelector>>> results;
   size_t size = linked.size();
-  for (uint32_t m : linked.members_holding(target)) {
-    budget_.charge(1);
+  uint64_t filings = 0;
+  const std::vector<uint32_t> holding = linked.members_holding(target, &filings);
+  budget_.charge(filings);
+  for (uint32_t m : holding) {
     std::optional<std::vector<ComplexSelector>> result = extend_complex_with(linked.member(m), new_by_target);
     if (budget_.exhausted()) return true;
     if (!result) continue;

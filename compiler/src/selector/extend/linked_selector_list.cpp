@@ -35,12 +35,13 @@ void LinkedSelectorList::file(uint32_t m) {
   });
 }
 
-std::vector<uint32_t> LinkedSelectorList::members_holding(const SimpleSelector& simple) {
+std::vector<uint32_t> LinkedSelectorList::members_holding(const SimpleSelector& simple, uint64_t* filings) {
   std::vector<uint32_t> found;
   const Chain* chain = index_.find(simple);
   if (!chain) return found;
   ++pass_;
   for (uint32_t at = chain->first; at; at = filings_[at - 1].next) {
+    if (filings) ++*filings;
     Member& member = members_[filings_[at - 1].member];
     if (!member.live || member.mark == pass_) continue;
     member.mark = pass_;
@@ -59,10 +60,13 @@ void LinkedSelectorList::replace(uint32_t m, std::vector<ComplexSelector> replac
   uint32_t next = members_[m].next;
   for (size_t i = replacement.size(); i-- > 1;) next = add(std::move(replacement[i]), next) + 1;
   Member& member = members_[m];
+  // A member that stays as it was (most do: extending a compound first rebuilds it) is filed
+  // already; filing it again would lengthen its chains at every extension that reaches it.
+  const bool unchanged = member.complex.equals(replacement[0]);
   member.complex = std::move(replacement[0]);
   member.next = next;
   size_ += replacement.size() - 1;
-  file(m);
+  if (!unchanged) file(m);
 }
 
 SelectorList LinkedSelectorList::to_list() const {

@@ -20,9 +20,10 @@ class LinkedSelectorList {
 
   // How many members the list has.
   size_t size() const { return size_; }
-  // The members holding `simple` (also inside a selector pseudo), each once, in list order of
-  // their filing. A member that held it before it was replaced may be among them.
-  std::vector<uint32_t> members_holding(const SimpleSelector& simple);
+  // The members holding `simple` (also inside a selector pseudo), each once, in the order they
+  // were filed. A member that held it before it was replaced may be among them. `filings`, when
+  // given, gets how many filings were read.
+  std::vector<uint32_t> members_holding(const SimpleSelector& simple, uint64_t* filings = nullptr);
   const ComplexSelector& member(uint32_t m) const { return members_[m].complex; }
   // Puts `replacement` where member `m` is: its first selector in m's place, the others after it
   // in order; an empty replacement drops m.

@@ -308,10 +308,10 @@ TEST(ExtensionStore, RuleFiledAgainAfterEveryRewriteIsRewrittenOncePerExtension)
 namespace tovin::extension_store_test {
 namespace {
 
-// Rules `.r<i> {@extend %p}` after one `%p` rule, as steps; the names live in `names`.
-std::vector<Step> many_extenders_of_p(std::vector<std::string>& names, int count) {
+// Rules `.r<i> {@extend %p}` after one rule of `target_rule`, as steps; the names live in `names`.
+std::vector<Step> many_extenders_of_p(std::vector<std::string>& names, int count, const char* target_rule = "%p") {
   names.reserve(names.size() + static_cast<size_t>(count));
-  std::vector<Step> steps = {rule("%p")};
+  std::vector<Step> steps = {rule(target_rule)};
   for (int i = 0; i < count; ++i) {
     names.push_back(".r" + std::to_string(i));
     steps.push_back(rule(names.back().c_str()));
@@ -360,17 +360,21 @@ TEST(ExtensionStore, ListPastTrimmingIsRewrittenAsTheWholeListWouldBe) {
 }
 
 // Each new extender of a target with thousands costs the same: what the store charges its budget
-// for twice the extenders is about twice as much, not four times.
+// for twice the extenders is about twice as much, not four times. In the second rule two members
+// of one list hold the target, so every extension rewrites both.
 TEST(ExtensionStore, WorkOfManyExtendersOfOneTargetGrowsLinearly) {
-  auto work_for = [](int count) {
-    std::vector<std::string> names;
-    Script script;
-    EXPECT_TRUE(script.run(many_extenders_of_p(names, count)).ok());
-    return script.store.work_done();
-  };
-  const uint64_t smaller = work_for(2000);
-  const uint64_t larger = work_for(4000);
-  EXPECT_LT(larger, smaller * 5 / 2) << smaller << " then " << larger;
+  for (const char* target_rule : {"%p", ".x %p, .y %p"}) {
+    SCOPED_TRACE(target_rule);
+    auto work_for = [&](int count) {
+      std::vector<std::string> names;
+      Script script;
+      EXPECT_TRUE(script.run(many_extenders_of_p(names, count, target_rule)).ok());
+      return script.store.work_done();
+    };
+    const uint64_t smaller = work_for(2000);
+    const uint64_t larger = work_for(4000);
+    EXPECT_LT(larger, smaller * 5 / 2) << smaller << " then " << larger;
+  }
 }
 
 }  // namespace
