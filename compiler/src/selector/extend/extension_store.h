@@ -224,8 +224,9 @@ class ExtensionStore {
   void extend_registered_selectors(uint32_t first, const SimpleSelector& target, const ExtensionMap& new_by_target);
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
   // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
-  // under what the extender adds. False when the general steps must rewrite it. `covers` is kept
-  // across the rules that one set of extensions rewrites.
+  // under what the extender adds. True, changing nothing, for a rule that writes nothing; false
+  // when the general steps must rewrite it. `covers` is kept across the rules that one set of
+  // extensions rewrites.
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                      const ExtensionsByExtender& extensions, std::optional<bool>& covers);
 
