@@ -20,15 +20,16 @@ namespace tovin {
 // compares, every handle filed or rewritten. Selectors that extend each other in a loop can keep
 // each operation under the selector limit while the operations together run for minutes, or
 // spend seconds weaving long selectors into few results. A store may do kBaseWork plus
-// kWorkPerStep for every rule registered and every extension recorded, so that extending stays
-// linear in the stylesheet; past that the operation under way fails with the same message.
+// kWorkPerStep for every rule registered and every extension recorded, so that what extending
+// may cost grows linearly with the stylesheet; past that the operation under way fails with the
+// same message.
 class ExtendBudget {
  public:
   // Far above what any real stylesheet generates in one operation (their largest take a few
   // thousand), low enough to fail within seconds and a few hundred megabytes.
   static constexpr uint64_t kMaxGenerated = 1'000'000;
-  // About a second of the costliest work (weaving long selectors), far above what stylesheets
-  // of frameworks spend in all.
+  // A second or two of the costliest work (weaving long selectors), far above what the
+  // stylesheets of frameworks spend in all (tens of thousands).
   static constexpr uint64_t kBaseWork = 100'000'000;
   static constexpr uint64_t kWorkPerStep = 1'000;
   // The work of recording one extension, derived or written, in the store's maps and chains,
