@@ -60,6 +60,29 @@ std::string dense_extend(size_t count) {
   return source;
 }
 
+// A chain of `count` rules, each extending the one before (`.a1 {@extend .a0}` ...), after one
+// `.a0` rule with a declaration, or the same rules in reverse order.
+std::string extend_chain(size_t count, bool forward) {
+  std::string source = forward ? ".a0 {x: y}\n" : std::string();
+  for (size_t n = 0; n < count; ++n) {
+    const size_t i = forward ? n + 1 : count - n;
+    source += ".a" + std::to_string(i) + " {@extend .a" + std::to_string(i - 1) + "}\n";
+  }
+  if (!forward) source += ".a0 {x: y}\n";
+  return source;
+}
+
+// One `%p` rule and `count` rules extending it, each one class or two in a complex selector.
+std::string many_extenders(size_t count, bool compound) {
+  std::string source = "%p {x: y}\n";
+  for (size_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    source += compound ? ".c" + n + " .d" + n : ".r" + n;
+    source += " {@extend %p}\n";
+  }
+  return source;
+}
+
 // A map literal of `count` entries and one rule per entry that reads the map by key; the
 // lookups share the map, so the time grows with `count`, not with its square.
 std::string map_lookups(size_t count) {
@@ -151,6 +174,23 @@ void BM_CompileDenseExtends(benchmark::State& state) {
 BENCHMARK(BM_CompileExtendBeforeRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileExtendAfterRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileDenseExtends)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+
+void BM_CompileExtendChain(benchmark::State& state) {
+  run_compile(state, extend_chain(static_cast<size_t>(state.range(0)), true));
+}
+void BM_CompileExtendChainReversed(benchmark::State& state) {
+  run_compile(state, extend_chain(static_cast<size_t>(state.range(0)), false));
+}
+void BM_CompileManyExtenders(benchmark::State& state) {
+  run_compile(state, many_extenders(static_cast<size_t>(state.range(0)), false));
+}
+void BM_CompileManyComplexExtenders(benchmark::State& state) {
+  run_compile(state, many_extenders(static_cast<size_t>(state.range(0)), true));
+}
+BENCHMARK(BM_CompileExtendChain)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileExtendChainReversed)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileManyExtenders)->RangeMultiplier(10)->Range(10'000, 100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileManyComplexExtenders)->RangeMultiplier(10)->Range(10'000, 100'000)->Unit(benchmark::kMillisecond);
 
 void BM_CompileMapLookups(benchmark::State& state) {
   run_compile(state, map_lookups(static_cast<size_t>(state.range(0))));

@@ -46,14 +46,18 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
+  const size_t nodes_before = out_.tree.size();
   {
     NestedRun run(*this);
     run.flags(ContextFlags::STYLE_RULE_EXCLUDED, false);
     run.rule_selector(selector);
-    const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
+    const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{selector}));
     run.parent(node);
     TOVIN_TRY(run_body_in_new_scope(rule.body()));
   }
+  // A rule whose body added nothing to the tree (no child, no copy of the rule) writes nothing,
+  // so later extensions need not rewrite its selector: rules that only @extend are common.
+  if (out_.tree.size() == nodes_before + 1) out_.extension_store->forget_unwritten(selector);
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
   if (was_excluded || !had_enclosing_rule) {

@@ -12,6 +12,7 @@
 #include "parse/names.h"
 #include "selector/extend/extension_store.h"
 #include "selector/extend/weave.h"
+#include "selector/extend/written_weight.h"
 
 namespace tovin {
 namespace {
@@ -109,6 +110,7 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
     if (lone.settled && !lone.extender) return std::nullopt;
     if (lone.extender) return rule_and_extender(ComplexSelector(complex.components, complex.line_break), *lone.extender);
   }
+  budget_.charge(list.components.size());
   std::optional<std::vector<ComplexSelector>> extended;
   for (size_t i = 0; i < list.components.size(); ++i) {
     // A spent budget fails the operation: the rest of the list is not worth extending.
@@ -234,10 +236,12 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex_with(
   std::vector<ComplexSelector> results;
   if (!budget_.spend_product(*choices)) return results;
   for (const std::vector<const ComplexSelector*>& path : expand_paths(*choices)) {
+    if (!budget_.charge(path.size())) return results;
     std::vector<ComponentList> lists;
     lists.reserve(path.size());
     bool line_break = complex.line_break;
     for (const ComplexSelector* part : path) {
+      budget_.charge(part->components.size());
       lists.emplace_back(part->components);
       line_break = line_break || part->line_break;
     }
@@ -301,6 +305,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
   const std::vector<std::vector<const Extension*>> paths = expand_paths(*options);
   for (size_t p = 0; p < paths.size(); ++p) {
     const std::vector<const Extension*>& path = paths[p];
+    if (!budget_.charge(path.size())) return results;
     bool line_break = std::any_of(path.begin(), path.end(), [](const Extension* e) { return e->extender.line_break; });
     if (p == 0 && mode_ != ExtendMode::Replace) {
       // The compound itself, with its pseudos as extended.
@@ -320,6 +325,7 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
         const SimpleSelectorSpan last = last_simples(*extension);
         gathered.insert(gathered.end(), last.begin(), last.end());
       } else {
+        budget_.charge(extension->extender.components.size());
         lists.emplace_back(extension->extender.components);
       }
     }
@@ -369,6 +375,7 @@ std::optional<ExtensionStore::Option> ExtensionStore::extensions_for_simple(cons
   const ExtensionsByExtender* found = map.find(simple);
   if (!found) return std::nullopt;
   used.add(simple);
+  budget_.charge(found->size() + 1);
   Option option;
   option.reserve(found->size() + 1);
   if (mode_ != ExtendMode::Replace) option.push_back(Extension::one_off(*this, simple));
@@ -433,6 +440,9 @@ std::optional<std::vector<Pseudo>> ExtensionStore::extend_pseudo(const Pseudo& p
     Pseudo copy = pseudo;
     result.push_back(std::move(copy).with_selector(SelectorList{std::move(expanded), span_}));
   }
+  // The copies of a pseudo share its arguments, so extending them again can double what is
+  // written at every step while what is held stays small: the written size is what is charged.
+  for (const Pseudo& one : result) budget_.charge(written_weight(*one.selector(), ExtendBudget::kBaseWork));
   return result;
 }
 

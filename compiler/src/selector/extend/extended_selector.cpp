@@ -1,34 +1,69 @@
 #include "selector/extend/extended_selector.h"
 
+#include "selector/extend/linked_selector_list.h"
 #include "selector/list.h"
 #include "selector/selector_hash.h"
+#include "utils/owned.h"
 #include "utils/small_block_pool.h"
 
 namespace tovin {
 
 struct ExtendedSelector::Record : PooledRcObject {
   explicit Record(SelectorList l) : list(std::move(l)) {}
+  // The list as the readers see it. With a linked form it is made again from that form when it
+  // is read after a change.
+  const SelectorList& current() {
+    if (stale) {
+      list = linked->to_list();
+      stale = false;
+    }
+    return list;
+  }
+
   SelectorList list;
   uint64_t visit_mark = 0;
+  Owned<LinkedSelectorList> linked;
+  bool stale = false;
+  bool unwritten = false;
 };
 
 ExtendedSelector ExtendedSelector::make(SelectorList list) {
   return ExtendedSelector(Rc<Record>::make(std::move(list)));
 }
 
-const SelectorList& ExtendedSelector::selector_list() const { return record_->list; }
+const SelectorList& ExtendedSelector::selector_list() const { return record_->current(); }
 
 SelectorList ExtendedSelector::into_selector_list() && {
   Rc<Record> record = std::move(record_);
+  record->current();
   if (record.unique()) return std::move(record->list);
   return record->list;
 }
 
 uint64_t& ExtendedSelector::visit_mark() const { return record_->visit_mark; }
 
-SelectorList& ExtendedSelector::list_for_rewrite() const { return record_->list; }
+SelectorList& ExtendedSelector::list_for_rewrite() const {
+  record_->current();
+  return record_->list;
+}
 
-void ExtendedSelector::replace_selector_list(SelectorList list) const { record_->list = std::move(list); }
+LinkedSelectorList* ExtendedSelector::linked() const { return record_->linked.get(); }
+
+void ExtendedSelector::link(uint64_t seed) const {
+  record_->linked = Owned<LinkedSelectorList>::make(record_->current(), seed);
+}
+
+void ExtendedSelector::mark_stale() const { record_->stale = true; }
+
+void ExtendedSelector::set_unwritten() const { record_->unwritten = true; }
+
+bool ExtendedSelector::unwritten() const { return record_->unwritten; }
+
+void ExtendedSelector::replace_selector_list(SelectorList list) const {
+  record_->list = std::move(list);
+  record_->linked = Owned<LinkedSelectorList>();
+  record_->stale = false;
+}
 
 size_t ExtendedSelectorHash::operator()(const ExtendedSelector& handle) const noexcept {
   SelectorHasher hasher(seed);

@@ -9,6 +9,8 @@
 
 namespace tovin {
 
+class LinkedSelectorList;
+
 // The selector list of a style rule, shared by the output tree, the evaluator and the extension
 // store, which rewrites it in place when a later `@extend` applies. A handle is identified by the
 // list it points to: two rules with equal selectors hold two distinct handles.
@@ -41,6 +43,16 @@ class ExtendedSelector {
   uint64_t& visit_mark() const;
   // The held list, for the store to take its parts from while it rewrites it.
   SelectorList& list_for_rewrite() const;
+  // A long list is rewritten through its linked form, which the held list follows the next time
+  // it is read; null while the handle has none.
+  LinkedSelectorList* linked() const;
+  // Makes the linked form of the held list (seeded with `seed`).
+  void link(uint64_t seed) const;
+  // The linked form has changed since the held list was last made from it.
+  void mark_stale() const;
+  // The rule holding the handle writes nothing: the store no longer rewrites the list.
+  void set_unwritten() const;
+  bool unwritten() const;
 
   struct Record;
   explicit ExtendedSelector(Rc<Record> record) : record_(std::move(record)) {}

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "error/sass_error.h"
+#include "selector/extend/each_simple.h"
+#include "selector/extend/linked_selector_list.h"
 #include "utils/seeded_hash.h"
 
 namespace tovin {
@@ -43,6 +45,7 @@ ExtensionStore::ExtensionStore(SourceSpan span)
       seed_(fresh_hash_seed()) {}
 
 void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
+  budget_.charge(1);
   if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
   append_chained(handle_nodes_, list.first, list.last, HandleNode{handle});
@@ -69,6 +72,7 @@ void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) 
 
 void ExtensionStore::drop_repeats(HandleList& list) {
   if (list.distinct == list.size) return;
+  budget_.charge(list.size);
   // Marks are unique to one pass of any store, so a handle met before in this pass is a repeat.
   // A dropped node stays in the array, out of every chain.
   static std::atomic<uint64_t> passes{0};
@@ -103,6 +107,8 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
+  budget_.allow_step();
+  budget_.charge(list.components.size());
   if (has_extensions()) {
     const SourceSpan span = list.span;
     list = extend_list(std::move(list));
@@ -137,6 +143,7 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
 void ExtensionStore::file_unfiled_selectors() {
   // No list holds these handles yet, so filing them leaves no repeats to drop.
   for (const UnfiledRule& unfiled : unfiled_) {
+    if (unfiled.handle.unwritten()) continue;
     switch (unfiled.kind) {
       case SimpleSelector::Kind::Class:
         add_handle(simples_[SimpleSelector(ClassSelector{unfiled.name})].selectors, unfiled.handle, true);
@@ -158,27 +165,12 @@ void ExtensionStore::file_unfiled_selectors() {
 }
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh) {
-  // Pseudo arguments nest without bound, so they are walked from a work list (made only when a
-  // pseudo argument turns up). Copies of a pseudo share its argument list, and extending copies
-  // pseudos into every alternative, so one list can be reached along many paths: it is walked
-  // once, as walking it again would only file the handle where it was just filed.
-  std::vector<const SelectorList*> pending;
-  std::optional<std::unordered_set<const SelectorList*>> walked;
-  const SelectorList* current = &list;
-  while (true) {
-    for (const ComplexSelector& complex : current->components) {
-      for_each_simple(complex, [&](const SimpleSelector& simple) {
-        add_handle(simples_[simple].selectors, handle, fresh);
-        if (const Pseudo* pseudo = simple.if_pseudo()) {
-          const SelectorList* inner = pseudo->selector();
-          if (inner && (walked ? *walked : walked.emplace()).insert(inner).second) pending.push_back(inner);
-        }
-      });
-    }
-    if (pending.empty()) return;
-    current = pending.back();
-    pending.pop_back();
-  }
+  register_selectors(list.components, handle, fresh);
+}
+
+void ExtensionStore::register_selectors(std::span<const ComplexSelector> complexes, const ExtendedSelector& handle,
+                                        bool fresh) {
+  for_each_simple_deep(complexes, [&](const SimpleSelector& simple) { add_handle(simples_[simple].selectors, handle, fresh); });
 }
 
 Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleSelector& target_in, bool is_optional,
@@ -187,6 +179,8 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   const SimpleSelector target = target_in;
   file_unfiled_selectors();
   budget_.reset();
+  budget_.allow_step();
+  budget_.charge(extender.components.size() * ExtendBudget::kRecordCost);
 
   // Rewriting files handles under the target and may record extensions for it. The target's
   // handles are taken out of its list while they are rewritten, and put back in front of those
@@ -201,6 +195,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   } taken{*this, target_record.selectors, std::exchange(target_record.selectors, HandleList{})};
   const HandleList& registered = taken.taken;
   std::optional<std::vector<Extension>> recorded = recorded_as_extender(target_record);
+  if (recorded) budget_.charge(recorded->size() * ExtendBudget::kVisitCost);
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
@@ -231,20 +226,21 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     }
     sources.insert({complex, std::move(state)});
   }
-  if (!rewrites) return ok_status();
+  if (!rewrites) return budget_status(span);
 
   if (all_new && !recorded) {
     // Rewriting the registered rules reads neither the store's map nor this entry's place in
     // it, so the entry is lent to the one-target map and put back.
-    if (sources.empty()) return ok_status();
+    if (sources.empty()) return budget_status(span);
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
     uint32_t at = registered.first;
     std::optional<bool> covers;
-    while (at && extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
+    while (at && budget_.charge(1) &&
+           extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
       at = handle_nodes_[at - 1].next;
     }
-    if (!at) return ok_status();
+    if (!at || budget_.exhausted()) return budget_status(span);
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
     auto lent = new_by_target.emplace(target, std::move(sources)).first;
     extend_registered_selectors(at, target, new_by_target);
@@ -252,7 +248,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     return budget_status(span);
   }
   if (all_new && !sources.empty()) fresh.emplace(sources);
-  if (!fresh) return ok_status();
+  if (!fresh) return budget_status(span);
 
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
@@ -274,21 +270,36 @@ Status ExtensionStore::budget_status(SourceSpan span) const {
 // for `.a` so that rules registered later get it as well.
 Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target) {
   std::optional<ExtensionMap> additional;
+  // Recorded extensions often share their extender (a chain records one for every target its
+  // extender reaches), and what an extender becomes depends only on its components, its line
+  // break and whether it is an original: equal ones in a row are extended once.
+  const Extension* last = nullptr;
+  bool last_is_original = false;
+  std::optional<std::vector<ComplexSelector>> results;
   for (const Extension& extension : recorded) {
     // Every recorded extension was recorded for a target.
     if (!extension.target) continue;
     const SimpleSelector& target = *extension.target;
-    std::optional<std::vector<ComplexSelector>> results = extend_complex(extension.extender, new_by_target);
-    if (budget_.exhausted()) return ok_status();
+    const bool is_original = originals_.contains(extension.extender.unique_id());
+    if (!budget_.charge(ExtendBudget::kVisitCost)) return ok_status();
+    if (!last || is_original != last_is_original || extension.extender.line_break != last->extender.line_break ||
+        !extension.extender.equals(last->extender)) {
+      results = extend_complex(extension.extender, new_by_target);
+      if (budget_.exhausted()) return ok_status();
+      last = &extension;
+      last_is_original = is_original;
+    }
     if (!results) continue;
     ExtensionsByExtender& of_target = extensions_of_target(target);
-    for (ComplexSelector& result : *results) {
+    for (const ComplexSelector& result : *results) {
       Extension derived = extension;
-      derived.extender = std::move(result);
+      derived.extender = result;
       if (ExtensionsByExtender::Entry* existing = of_target.find(derived.extender)) {
+        if (!budget_.charge(ExtendBudget::kVisitCost)) return ok_status();
         TOVIN_TRY(Extension::merge(existing->second, derived));
         continue;
       }
+      if (!budget_.charge(ExtendBudget::kRecordCost)) return ok_status();
       for_each_simple(derived.extender,
                       [&](const SimpleSelector& simple) { record_as_extender(simples_[simple], derived); });
       if (new_by_target.contains(target)) {
@@ -343,19 +354,55 @@ void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSel
   std::optional<bool> covers;
   for_each_handle(first, [&](const ExtendedSelector& handle) {
     // Once the budget is spent the operation fails: the handles left are not worth rewriting.
-    if (budget_.exhausted()) return;
-    if (extend_lone_registered_simple(handle, target, extensions, covers)) return;
+    if (!budget_.charge(1) || handle.unwritten()) return;
+    if (LinkedSelectorList* linked = handle.linked()) {
+      if (extend_linked_registered(handle, *linked, target, new_by_target)) return;
+    } else if (extend_lone_registered_simple(handle, target, extensions, covers)) {
+      return;
+    }
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
     if (!extended || budget_.exhausted()) return;
     bool changed = !extended->equals(handle.selector_list());
+    const bool untrimmed = extended->components.size() > kMaxTrimmedSize;
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
+    // Past trimming, extending the list again only splices in what its members become.
+    if (untrimmed) handle.link(seed_);
   });
+}
+
+bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
+                                              const SimpleSelector& target, const ExtensionMap& new_by_target) {
+  // What extended_list gives, member by member: the members that do not hold the target stay
+  // as they are, and a list that stays past trimming is the members' results in order.
+  std::vector<std::pair<uint32_t, std::vector<ComplexSelector>>> results;
+  size_t size = linked.size();
+  uint64_t filings = 0;
+  const std::vector<uint32_t> holding = linked.members_holding(target, &filings);
+  budget_.charge(filings);
+  for (uint32_t m : holding) {
+    std::optional<std::vector<ComplexSelector>> result = extend_complex_with(linked.member(m), new_by_target);
+    if (budget_.exhausted()) return true;
+    if (!result) continue;
+    size = size - 1 + result->size();
+    results.emplace_back(m, std::move(*result));
+  }
+  if (results.empty()) return true;
+  // Short enough to be trimmed again: the general steps rewrite it.
+  if (size <= kMaxTrimmedSize) return false;
+  for (auto& [m, result] : results) {
+    register_selectors(result, handle);
+    linked.replace(m, std::move(result));
+  }
+  handle.mark_stale();
+  return true;
 }
 
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
                                                    std::optional<bool>& covers) {
+  if (handle.unwritten()) return true;
+  if (handle.linked()) return false;
   SelectorList& list = handle.list_for_rewrite();
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
   ComplexSelector& rule = list.components[0];

@@ -19,6 +19,8 @@
 
 namespace tovin {
 
+class LinkedSelectorList;
+
 enum class ExtendMode : uint8_t {
   Normal,      // `@extend`
   Replace,     // selector.replace: the targets give way to the extenders
@@ -66,9 +68,15 @@ class ExtensionStore {
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
                        const std::vector<MediaQuery>* media, SourceSpan span);
 
+  // The rule of `handle` writes nothing, so its list is never read again: later extensions
+  // leave it as it is.
+  void forget_unwritten(const ExtendedSelector& handle) { handle.set_unwritten(); }
+
   // Files `handle` under every simple selector of `list`, also inside pseudo arguments. `fresh`:
   // no list holds the handle yet.
   void register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh = false);
+  void register_selectors(std::span<const ComplexSelector> complexes, const ExtendedSelector& handle,
+                          bool fresh = false);
 
   // selector.extend (AllTargets) and selector.replace (Replace): `selector` extended by one
   // extension per complex selector of `source` for every simple selector of `targets`. Fails when
@@ -101,6 +109,8 @@ class ExtensionStore {
   const IdSet& originals() const { return originals_; }
   SourceSpan span() const { return span_; }
   ExtendMode mode() const { return mode_; }
+  // The work charged to the store's budget so far.
+  uint64_t work_done() const { return budget_.work(); }
 
  private:
   // Extensions that can stand in for one part of a compound.
@@ -214,10 +224,17 @@ class ExtensionStore {
   void extend_registered_selectors(uint32_t first, const SimpleSelector& target, const ExtensionMap& new_by_target);
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
   // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
-  // under what the extender adds. False when the general steps must rewrite it. `covers` is kept
-  // across the rules that one set of extensions rewrites.
+  // under what the extender adds. True, changing nothing, for a rule that writes nothing; false
+  // when the general steps must rewrite it. `covers` is kept across the rules that one set of
+  // extensions rewrites.
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                      const ExtensionsByExtender& extensions, std::optional<bool>& covers);
+
+  // Rewrites a registered list kept linked by the new extensions of `target`, touching only the
+  // members that hold it. False when the rewritten list is short enough to be trimmed, which the
+  // general steps do.
+  bool extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
+                                const SimpleSelector& target, const ExtensionMap& new_by_target);
 
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
@@ -246,7 +263,8 @@ class ExtensionStore {
   IdSet originals_;
   // What the operation under way has generated. Once it is spent, the steps stop early and the
   // operation fails, so what they leave behind is never read.
-  ExtendBudget budget_;
+  // Mutable: the const steps (trimming, the options of a simple selector) charge their work too.
+  mutable ExtendBudget budget_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;
   uint64_t seed_;

@@ -35,6 +35,7 @@ std::vector<ComplexSelector> ExtensionStore::trim(std::vector<ComplexSelector> s
     if (is_original(complex)) {
       // An equal original seen later gives way: the one written first takes its place.
       size_t window = std::min(originals_kept, kept_count);
+      budget_.charge(window);
       size_t j = 0;
       while (j < window && !selectors[kept[kept_count - 1 - j]].equals(complex)) ++j;
       if (j < window) {
@@ -50,7 +51,11 @@ std::vector<ComplexSelector> ExtensionStore::trim(std::vector<ComplexSelector> s
     for (const ComplexSelectorComponent& component : complex.components) {
       if (component.is_compound()) bound = std::max(bound, source_specificity_for(component.compound().components()));
     }
-    auto covers = [&](size_t k) { return min_specificity[k] >= bound && selectors[k].is_superselector(complex); };
+    auto covers = [&](size_t k) {
+      if (min_specificity[k] < bound) return false;
+      budget_.charge(1 + selectors[k].components.size() + complex.components.size());
+      return selectors[k].is_superselector(complex);
+    };
     bool covered = std::any_of(kept.begin(), kept.begin() + kept_count, [&](uint8_t k) { return covers(k); });
     for (size_t k = 0; !covered && k < i; ++k) covered = covers(k);
     if (!covered) kept[kept_count++] = static_cast<uint8_t>(i);

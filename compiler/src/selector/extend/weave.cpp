@@ -17,6 +17,7 @@
 
 #include "parse/names.h"
 #include "selector/extend/extend_budget.h"
+#include "selector/extend/written_weight.h"
 #include "selector/list.h"
 #include "selector/superselector.h"
 
@@ -255,15 +256,20 @@ Choice chunk_orders(std::deque<Group>& q1, std::deque<Group>& q2, Done&& done) {
   return {std::move(one_two), std::move(two_one)};
 }
 
+// Charges `units` of work to `budget`, if any; false once it is spent.
+bool charge(ExtendBudget* budget, uint64_t units) { return !budget || budget->charge(units); }
+
 // Every way of taking one option from each choice, the first choice varying fastest, each path
-// flattened into one list.
-std::vector<ComponentList> expand_paths(const std::vector<Choice>& choices) {
+// flattened into one list. Each list built is charged to `budget`; once it is spent the paths
+// are partial.
+std::vector<ComponentList> expand_paths(const std::vector<Choice>& choices, ExtendBudget* budget) {
   std::vector<ComponentList> paths(1);
   for (const Choice& choice : choices) {
     std::vector<ComponentList> next;
     next.reserve(choice.size() * paths.size());
     for (const ComponentList& option : choice) {
       for (const ComponentList& path : paths) {
+        if (!charge(budget, 1 + path.size() + option.size())) return next;
         ComponentList longer;
         longer.reserve(path.size() + option.size());
         append(longer, path);
@@ -303,6 +309,10 @@ bool groups_equal(const Group& x, const Group& y) {
 class Weaver {
  public:
   static constexpr uint32_t kMaxDepth = 64;
+  // The work of merging two parent sequences, beyond what grows with their lengths.
+  static constexpr uint64_t kWeaveCost = 128;
+  // The work of comparing two groups in the table (copies, a superselector test or two).
+  static constexpr uint64_t kCellCost = 32;
 
   explicit Weaver(ExtendBudget* budget = nullptr) : budget_(budget) {}
 
@@ -321,6 +331,7 @@ class Weaver {
       }
       std::vector<ComponentList> next;
       for (const ComponentList& prefix : prefixes) {
+        if (!charge(budget_, 1 + prefix.size() + list.size())) break;
         std::optional<std::vector<ComponentList>> woven = weave_parents(prefix, list);
         if (!woven) continue;
         for (ComponentList& path : *woven) {
@@ -340,6 +351,7 @@ class Weaver {
     for (size_t i = 0; i < complexes.size(); ++i) {
       const ComponentList& list = complexes[i];
       if (list.empty() || !list.back().is_compound()) return std::nullopt;
+      if (!charge(budget_, 1 + list.size() + base.size())) return std::nullopt;
       if (i == 0) {
         base = list.back().compound().components();
         continue;
@@ -383,6 +395,13 @@ class Weaver {
 
     std::deque<Group> groups1 = split_into_groups(q1);
     std::deque<Group> groups2 = split_into_groups(q2);
+    // The table compares every group of one with every group of the other, each comparison
+    // going over the components of both; the queues, groups and table cost tens of allocations.
+    // Selector pseudos are compared through their arguments, so they weigh as written.
+    const uint64_t cells = groups1.size() * groups2.size();
+    const uint64_t weight1 = written_weight(prefix, ExtendBudget::kBaseWork);
+    const uint64_t weight2 = written_weight(parents, ExtendBudget::kBaseWork);
+    if (!charge(budget_, kWeaveCost + kCellCost * cells + weight1 * weight2)) return std::nullopt;
     std::vector<Group> common = longest_common_subsequence<Group, Group, Group>(
         std::vector<Group>(groups2.begin(), groups2.end()), std::vector<Group>(groups1.begin(), groups1.end()),
         [&](const Group& x, const Group& y) { return merge_groups(x, y); });
@@ -402,7 +421,7 @@ class Weaver {
 
     std::erase_if(choices, [](const Choice& choice) { return choice.empty(); });
     if (budget_ && !budget_->spend_product(choices)) return std::nullopt;
-    return expand_paths(choices);
+    return expand_paths(choices, budget_);
   }
 
   // The one group that stands for both x (of the parents) and y (of the prefix), if any.

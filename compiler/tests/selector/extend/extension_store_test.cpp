@@ -304,3 +304,78 @@ TEST(ExtensionStore, RuleFiledAgainAfterEveryRewriteIsRewrittenOncePerExtension)
 
 }  // namespace
 }  // namespace tovin::extension_store_test
+
+namespace tovin::extension_store_test {
+namespace {
+
+// Rules `.r<i> {@extend %p}` after one rule of `target_rule`, as steps; the names live in `names`.
+std::vector<Step> many_extenders_of_p(std::vector<std::string>& names, int count, const char* target_rule = "%p") {
+  names.reserve(names.size() + static_cast<size_t>(count));
+  std::vector<Step> steps = {rule(target_rule)};
+  for (int i = 0; i < count; ++i) {
+    names.push_back(".r" + std::to_string(i));
+    steps.push_back(rule(names.back().c_str()));
+    steps.push_back(extend("%p"));
+  }
+  return steps;
+}
+
+// A list past trimming is rewritten member by member. Each later extension must leave it as
+// extending the whole list by that extension alone does.
+TEST(ExtensionStore, ListPastTrimmingIsRewrittenAsTheWholeListWouldBe) {
+  struct Case {
+    const char* extender;
+    const char* target;
+  };
+  const Case cases[] = {
+      {".z", "%p"},                 // the member at the front
+      {".x .y", ".r50"},            // one in the middle, by a complex extender
+      {".k.m", ".r7"},              // unified with the member's compound
+      {".q", ".k"},                 // a member gained by the last extension
+      {".n", ".s"},                 // inside a selector pseudo
+      {".w", ".t"},                 // two members hold it
+  };
+  std::vector<std::string> names;
+  std::vector<Step> steps = many_extenders_of_p(names, 110);
+  for (const char* extender : {".a :is(.s)", ".t .u", ".v .t"}) {
+    steps.push_back(rule(extender));
+    steps.push_back(extend("%p"));
+  }
+  Script script;
+  ASSERT_TRUE(script.run(steps).ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.extender) + " extends " + c.target);
+    const SelectorList before = script.rules[0].selector_list();
+    ASSERT_GT(before.components.size(), ExtensionStore::kMaxTrimmedSize);
+    const ComplexSelector extender = parse_complex(c.extender);
+    ExtensionsByExtender extensions(ComplexSelectorHash{});
+    extensions.insert({extender, Extension{extender, nullptr, simple_of(c.target), {}, extender.specificity().max,
+                                           false, false}});
+    ExtensionMap map;
+    map.emplace(simple_of(c.target), std::move(extensions));
+    const std::string expected = text_of(script.store.extend_list(before, map));
+    ASSERT_TRUE(script.run({rule(c.extender), extend(c.target)}).ok());
+    EXPECT_EQ(text_of(script.rules[0].selector_list()), expected);
+  }
+}
+
+// Each new extender of a target with thousands costs the same: what the store charges its budget
+// for twice the extenders is about twice as much, not four times. In the second rule two members
+// of one list hold the target, so every extension rewrites both.
+TEST(ExtensionStore, WorkOfManyExtendersOfOneTargetGrowsLinearly) {
+  for (const char* target_rule : {"%p", ".x %p, .y %p"}) {
+    SCOPED_TRACE(target_rule);
+    auto work_for = [&](int count) {
+      std::vector<std::string> names;
+      Script script;
+      EXPECT_TRUE(script.run(many_extenders_of_p(names, count, target_rule)).ok());
+      return script.store.work_done();
+    };
+    const uint64_t smaller = work_for(2000);
+    const uint64_t larger = work_for(4000);
+    EXPECT_LT(larger, smaller * 5 / 2) << smaller << " then " << larger;
+  }
+}
+
+}  // namespace
+}  // namespace tovin::extension_store_test
