@@ -84,6 +84,7 @@ bool for_turns(Scan& scan, long& turns) {
 
 struct Callable {
   std::string name;
+  size_t header_begin;  // the name and parameters
   size_t body_begin;
   size_t body_end;
 };
@@ -98,9 +99,7 @@ size_t block_end(std::string_view text, size_t open) {
   return text.size();
 }
 
-bool body_branches(std::string_view body, const std::set<std::string>& callables) {
-  if (body.find('\\') != std::string_view::npos) return true;  // a name could hide behind an escape
-  const bool loops = body.find("@for") != std::string_view::npos || body.find("@each") != std::string_view::npos;
+size_t callable_mentions(std::string_view body, const std::set<std::string>& callables) {
   size_t mentions = 0;
   for (size_t i = 0; i < body.size();) {
     if (!is_name_byte(static_cast<unsigned char>(body[i]))) {
@@ -111,7 +110,83 @@ bool body_branches(std::string_view body, const std::set<std::string>& callables
     while (i < body.size() && is_name_byte(static_cast<unsigned char>(body[i]))) ++i;
     if (callables.contains(normalized_name(body.substr(begin, i - begin)))) ++mentions;
   }
+  return mentions;
+}
+
+bool calls_any(std::string_view body, const std::set<std::string>& callables) {
+  return callable_mentions(body, callables) > 0;
+}
+
+bool body_branches(std::string_view body, const std::set<std::string>& callables) {
+  if (body.find('\\') != std::string_view::npos) return true;  // a name could hide behind an escape
+  const bool loops = body.find("@for") != std::string_view::npos || body.find("@each") != std::string_view::npos;
+  const size_t mentions = callable_mentions(body, callables);
   return mentions >= 2 || (mentions == 1 && loops);
+}
+
+// The `$name`s of a text, normalized.
+std::vector<std::string> variables_in(std::string_view text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '$') continue;
+    size_t begin = ++i;
+    while (i < text.size() && is_name_byte(static_cast<unsigned char>(text[i]))) ++i;
+    if (i > begin) out.push_back(normalized_name(text.substr(begin, i - begin)));
+  }
+  return out;
+}
+
+// Variables given a value by `$name:` (declarations, defaults of parameters, keyword
+// arguments) or named as a parameter of a function or mixin.
+std::set<std::string> assigned_variables(std::string_view text, const std::vector<Callable>& callables) {
+  std::set<std::string> out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '$') continue;
+    size_t begin = ++i;
+    while (i < text.size() && is_name_byte(static_cast<unsigned char>(text[i]))) ++i;
+    size_t after = i;
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n')) ++after;
+    if (i > begin && after < text.size() && text[after] == ':') out.insert(normalized_name(text.substr(begin, i - begin)));
+  }
+  for (const Callable& c : callables) {
+    for (std::string& name : variables_in(text.substr(c.header_begin, c.body_begin - c.header_begin))) {
+      out.insert(std::move(name));
+    }
+  }
+  return out;
+}
+
+// A statement that combines values the stylesheet computed: the same one twice (`$s: $s + $s`,
+// `join($l, $l)`), or, inside a loop or a callable, two of them (`$a: $a + $b` beside
+// `$b: $a + $b`). Repeated, such statements double a value at each turn.
+bool may_compound(std::string_view statement, const std::set<std::string>& assigned, bool repeated) {
+  std::vector<std::string> mentions = variables_in(statement);
+  // The target of a declaration is no use of its value.
+  size_t first = statement.find_first_not_of(" \t\r\n\f");
+  if (first != std::string_view::npos && statement[first] == '$' && !mentions.empty()) {
+    size_t colon = statement.find(':', first);
+    if (colon != std::string_view::npos &&
+        statement.substr(first, colon - first).find_first_of(" \t\r\n\f,()") == std::string_view::npos) {
+      mentions.erase(mentions.begin());
+    }
+  }
+  std::set<std::string> seen;
+  for (const std::string& name : mentions) {
+    if (!assigned.contains(name)) continue;
+    if (!seen.insert(name).second || (repeated && seen.size() >= 2)) return true;
+  }
+  return false;
+}
+
+bool any_statement_compounds(std::string_view text, const std::set<std::string>& assigned, bool repeated) {
+  size_t begin = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ';' || text[i] == '{' || text[i] == '}') {
+      if (may_compound(text.substr(begin, i - begin), assigned, repeated)) return true;
+      begin = i + 1;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -120,6 +195,7 @@ bool stylesheet_work_is_bounded(std::string_view text) {
   Scan scan(text);
   long total_turns = 1;
   std::vector<Callable> callables;
+  std::vector<std::string_view> loop_bodies;
   while (!scan.at_end()) {
     if (!scan.peek('@')) {
       scan.seek(scan.pos() + 1);
@@ -135,13 +211,24 @@ bool stylesheet_work_is_bounded(std::string_view text) {
       total_turns *= turns;
       if (total_turns > kMaxForIterations) return false;
     }
+    if (keyword == "for" || keyword == "each") {
+      size_t open = text.find('{', scan.pos());
+      if (open == std::string_view::npos) break;
+      loop_bodies.push_back(text.substr(open, block_end(text, open) - open));
+    }
     if (keyword == "function" || keyword == "mixin") {
       scan.skip_space();
+      const size_t header = scan.pos();
       std::string name = normalized_name(scan.name());
       size_t open = text.find('{', scan.pos());
       if (open == std::string_view::npos) break;
-      callables.push_back(Callable{std::move(name), open, block_end(text, open)});
+      callables.push_back(Callable{std::move(name), header, open, block_end(text, open)});
     }
+  }
+  const std::set<std::string> assigned = assigned_variables(text, callables);
+  if (any_statement_compounds(text, assigned, false)) return false;
+  for (std::string_view body : loop_bodies) {
+    if (any_statement_compounds(body, assigned, true)) return false;
   }
   if (callables.empty()) return true;
   if (text.find("get-function") != std::string_view::npos || text.find("get-mixin") != std::string_view::npos ||
@@ -151,7 +238,10 @@ bool stylesheet_work_is_bounded(std::string_view text) {
   std::set<std::string> names;
   for (const Callable& c : callables) names.insert(c.name);
   for (const Callable& c : callables) {
-    if (body_branches(text.substr(c.body_begin, c.body_end - c.body_begin), names)) return false;
+    std::string_view body = text.substr(c.body_begin, c.body_end - c.body_begin);
+    if (body_branches(body, names)) return false;
+    // A callable that calls one recurses, maybe: its values may compound at each level.
+    if (calls_any(body, names) && any_statement_compounds(body, assigned, true)) return false;
   }
   return true;
 }
