@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -174,6 +175,7 @@ class PlayedHost {
     char buffer[65536];
     for (;;) {
       ssize_t n = read(pipes.from_process, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;  // libFuzzer's timer may land on this thread
       if (n <= 0) std::abort();
       pending.append(buffer, static_cast<size_t>(n));
       client::ClientFrame frame;
