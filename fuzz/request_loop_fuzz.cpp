@@ -13,7 +13,7 @@
 //                     or the function's unquoted string
 //   E<text>           the next call-back answered with this error
 //   N                 the next call-back answered with no result
-//   V<id>             a version request sent at the start
+//   V<text>           a version request sent at the start, its id the text's length
 //   R<body>           a message body sent at the start, if it decodes and is no compile request
 // Flags: bits 0-1 the importers (none, the input's own, the request's, both), bit 2
 // compressed output, bit 3 plain CSS, bit 4 an input URL. Call-backs with no record left are
@@ -119,9 +119,11 @@ bool read_conversation(std::string_view input, Conversation& out) {
       case 'N':
         if (is_utf8(record)) out.answers.push_back(Answer{kind, std::string(record)});
         break;
-      case 'V': out.opening += client::encode_client_frame(next_compilation++, client::encode_version_request(
-                                                                                      static_cast<uint32_t>(record.size())));
+      case 'V': {
+        const uint32_t version_id = static_cast<uint32_t>(record.size());
+        out.opening += client::encode_client_frame(next_compilation++, client::encode_version_request(version_id));
         break;
+      }
       case 'R': {
         auto event = decode_inbound_event(record);
         if (event.ok() && event.value().kind() != InboundEvent::kCompileRequest) {
