@@ -31,7 +31,7 @@ class Scopes {
   // Number of scopes; 1 when only the global scope exists.
   size_t depth() const { return frames_.size(); }
 
-  // New stacks over the same maps, so that the copy sees later changes to the scopes that exist
+  // A new stack over the same maps, so that the copy sees later changes to the scopes that exist
   // now while scopes pushed later on either side stay apart. Makes every map that is still
   // missing first, in these stacks too, so that both sides share it.
   Scopes share_snapshot();
