@@ -196,7 +196,9 @@ void BM_CompileSettingsHeavy(benchmark::State& state) {
   const std::string tokens = "$spacer: 1rem;\n$border-width: 1px;\n$border-color: #dee2e6;\n";
   const std::string settings = generated_settings();
   const std::string main = generated_settings_components(static_cast<size_t>(state.range(0)));
-  const size_t input_bytes = tokens.size() + settings.size() + main.size();
+  // The settings are the same at every count: the rate is of the component stylesheet, which
+  // grows with it, so that linear growth shows as a constant rate here too.
+  const size_t input_bytes = main.size();
   for (auto _ : state) {
     tovin::CompileOptions options = tovin::CompileOptions::defaults();
     tovin::Rc<tovin::testing_fs::MemoryFs> fs = tovin::Rc<tovin::testing_fs::MemoryFs>::make();
