@@ -54,10 +54,11 @@ class ScopeMapRegistry : public RcObject {
   ScopeMapBase* head_ = nullptr;
 };
 
-// One scope of variables, functions or mixins: names to `T` (a value or a handle), walked in
-// the interned order of the names. Held in a sorted array: scopes are small, lookup is a
-// binary search that allocates nothing, and names usually arrive in interned order, so an
-// insertion mostly appends.
+// One scope of variables, functions or mixins: names to `T` (a value or a handle). The entries
+// sit in an array in the order they came (a removal moves the last one into the gap); a scope
+// of a few names is searched along it, a larger one (a framework's globals run to a thousand)
+// through an index from name to position, so that lookups and insertions cost the same at any
+// size and names may arrive in any order.
 template <class T>
 class ScopeMap final : public ScopeMapBase {
  public:
@@ -67,62 +68,116 @@ class ScopeMap final : public ScopeMapBase {
   };
 
   const T* find(Identifier name) const {
-    auto it = lower(name);
-    return it != entries_.end() && it->name == name ? &it->value : nullptr;
+    const uint32_t at = position(name);
+    return at == kAbsent ? nullptr : &entries_[at].value;
   }
-  bool contains(Identifier name) const { return find(name) != nullptr; }
+  bool contains(Identifier name) const { return position(name) != kAbsent; }
 
   // Sets `name` to `value` and gives the value it had before, if any.
   std::optional<T> insert(Identifier name, T value) {
-    auto it = lower(name);
-    if (it != entries_.end() && it->name == name) return std::exchange(it->value, std::move(value));
+    const uint32_t at = position(name);
+    if (at != kAbsent) return std::exchange(entries_[at].value, std::move(value));
     // A scope usually holds a few names: room for them at once, not one growth per name.
-    if (entries_.capacity() == 0) {
-      entries_.reserve(kFirstCapacity);
-      it = entries_.end();
+    if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
+    entries_.push_back(Entry{name, std::move(value)});
+    if (entries_.size() * 2 > slots_.size()) {
+      if (entries_.size() > kSearchedSize) rebuild_index();
+    } else {
+      index_last();
     }
-    entries_.insert(it, Entry{name, std::move(value)});
     return std::nullopt;
   }
 
   std::optional<T> remove(Identifier name) {
-    auto it = lower(name);
-    if (it == entries_.end() || it->name != name) return std::nullopt;
-    T old = std::move(it->value);
-    entries_.erase(it);
+    const uint32_t at = position(name);
+    if (at == kAbsent) return std::nullopt;
+    T old = std::move(entries_[at].value);
+    drop(at);
     return old;
   }
 
   // Drops the entry of `name`, if any, without handing its value out.
   bool erase(Identifier name) {
-    auto it = lower(name);
-    if (it == entries_.end() || it->name != name) return false;
-    entries_.erase(it);
+    const uint32_t at = position(name);
+    if (at == kAbsent) return false;
+    drop(at);
     return true;
   }
 
-  // The entries in interned order of their names.
+  // The entries in no particular order: for callers that look at each one on its own.
   const std::vector<Entry>& entries() const { return entries_; }
+  // The entries in interned order of their names, the order a module lists its members in.
+  std::vector<const Entry*> entries_in_name_order() const {
+    std::vector<const Entry*> out;
+    out.reserve(entries_.size());
+    for (const Entry& entry : entries_) out.push_back(&entry);
+    std::sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) { return a->name.key() < b->name.key(); });
+    return out;
+  }
   size_t size() const { return entries_.size(); }
 
  private:
-  typename std::vector<Entry>::const_iterator lower(Identifier name) const {
-    if (!entries_.empty() && entries_.back().name.key() < name.key()) return entries_.end();
-    return std::lower_bound(entries_.begin(), entries_.end(), name,
-                            [](const Entry& e, Identifier n) { return e.name.key() < n.key(); });
+  static constexpr uint32_t kAbsent = UINT32_MAX;
+  // Up to this many entries a search along the array beats hashing.
+  static constexpr size_t kSearchedSize = 8;
+  static constexpr size_t kFirstCapacity = 4;
+
+  // Where the entry of `name` sits, or kAbsent.
+  uint32_t position(Identifier name) const {
+    if (slots_.empty()) {
+      for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].name == name) return static_cast<uint32_t>(i);
+      }
+      return kAbsent;
+    }
+    for (size_t slot = home_slot(name);; slot = (slot + 1) & (slots_.size() - 1)) {
+      const uint32_t held = slots_[slot];
+      if (held == 0) return kAbsent;
+      if (entries_[held - 1].name == name) return held - 1;
+    }
   }
-  typename std::vector<Entry>::iterator lower(Identifier name) {
-    auto it = std::as_const(*this).lower(name);
-    return entries_.begin() + (it - entries_.cbegin());
+
+  // Index slots hold a position plus one (0 is an empty slot); their number is a power of two
+  // at least twice the entries, so probes stay short and always end at an empty slot.
+  size_t home_slot(Identifier name) const {
+    return (static_cast<uint64_t>(name.key()) * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits_);
+  }
+  void index_last() {
+    if (slots_.empty()) return;
+    const uint32_t last = static_cast<uint32_t>(entries_.size() - 1);
+    size_t slot = home_slot(entries_[last].name);
+    while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
+    slots_[slot] = last + 1;
+  }
+  void rebuild_index() {
+    slots_.clear();
+    if (entries_.size() <= kSearchedSize) return;
+    slot_bits_ = 4;
+    while ((size_t{1} << slot_bits_) < entries_.size() * 4) ++slot_bits_;
+    slots_.assign(size_t{1} << slot_bits_, 0);
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+      size_t slot = home_slot(entries_[i].name);
+      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = static_cast<uint32_t>(i + 1);
+    }
+  }
+  // Removals are rare (an import hiding names): the index is simply built again.
+  void drop(uint32_t at) {
+    if (at + 1 != entries_.size()) entries_[at] = std::move(entries_.back());
+    entries_.pop_back();
+    rebuild_index();
   }
 
   void release_contents() override {
     std::vector<Entry> dropped;
     dropped.swap(entries_);
+    slots_.clear();
   }
 
-  static constexpr size_t kFirstCapacity = 4;
   std::vector<Entry> entries_;
+  std::vector<uint32_t> slots_;
+  unsigned slot_bits_ = 0;
 };
 
 }  // namespace tovin

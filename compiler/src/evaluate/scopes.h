@@ -20,18 +20,18 @@ using VariableScope = ScopeMap<SassValue>;
 using FunctionScope = ScopeMap<Rc<const SassFunction>>;
 using MixinScope = ScopeMap<Rc<const MixinCallable>>;
 
-// The lexical scopes of one environment: three stacks (variables, functions, mixins) of the
-// same height, index 0 the global scope. A scope's maps are made when something is first put
-// in them, so entering and leaving the scope of a rule that declares nothing allocates nothing
-// once the stacks have grown.
+// The lexical scopes of one environment: a stack of scopes, each with its variable, function
+// and mixin maps, index 0 the global scope. A scope's maps are made when something is first
+// put in them, so entering and leaving the scope of a rule that declares nothing allocates
+// nothing once the stack has grown.
 class Scopes {
  public:
   explicit Scopes(Rc<ScopeMapRegistry> registry);
 
   // Number of scopes; 1 when only the global scope exists.
-  size_t depth() const { return variables_.size(); }
+  size_t depth() const { return frames_.size(); }
 
-  // New stacks over the same maps, so that the copy sees later changes to the scopes that exist
+  // A new stack over the same maps, so that the copy sees later changes to the scopes that exist
   // now while scopes pushed later on either side stay apart. Makes every map that is still
   // missing first, in these stacks too, so that both sides share it.
   Scopes share_snapshot();
@@ -62,9 +62,8 @@ class Scopes {
   void insert_fn(Identifier name, Rc<const SassFunction> fn);
   void insert_mixin(Identifier name, Rc<const MixinCallable> mixin);
 
-  // The variable scopes from the global one to the innermost; a scope that never held a
-  // variable may be null.
-  const std::vector<Rc<VariableScope>>& variable_scopes() const { return variables_; }
+  // The variables of the scope at `index` (0 the global one); null while it never held one.
+  const Rc<VariableScope>& variable_scope(size_t index) const { return frames_[index].variables; }
   // Take names out of the innermost scope (an @import's forwarded members hide them);
   // removing a variable forgets `last_variable`.
   void remove_innermost_var(Identifier name);
@@ -72,15 +71,20 @@ class Scopes {
   void remove_innermost_mixin(Identifier name);
 
   // The global maps, which a module exposes as its members.
-  const Rc<VariableScope>& global_variables() const { return variables_.front(); }
-  const Rc<FunctionScope>& global_functions() const { return functions_.front(); }
-  const Rc<MixinScope>& global_mixins() const { return mixins_.front(); }
+  const Rc<VariableScope>& global_variables() const { return frames_.front().variables; }
+  const Rc<FunctionScope>& global_functions() const { return frames_.front().functions; }
+  const Rc<MixinScope>& global_mixins() const { return frames_.front().mixins; }
 
  private:
-  // Stacks without even the global scope, for a snapshot to fill.
+  // A stack without even the global scope, for a snapshot to fill.
   struct Unfilled {};
   Scopes(Rc<ScopeMapRegistry> registry, Unfilled) : registry_(std::move(registry)) {}
 
+  struct Frame {
+    Rc<VariableScope> variables;
+    Rc<FunctionScope> functions;
+    Rc<MixinScope> mixins;
+  };
   struct LastVariable {
     Identifier name;
     size_t index;
@@ -89,9 +93,7 @@ class Scopes {
   template <class Map>
   Map& materialize(Rc<Map>& slot);
 
-  std::vector<Rc<VariableScope>> variables_;
-  std::vector<Rc<FunctionScope>> functions_;
-  std::vector<Rc<MixinScope>> mixins_;
+  std::vector<Frame> frames_;
   std::optional<LastVariable> last_variable_;
   Rc<ScopeMapRegistry> registry_;
 };

@@ -59,9 +59,11 @@ class BaseMapView final : public MapView<V> {
 
   void write_debug(std::string& out) const override {
     out += "BaseMapView(";
-    for (size_t i = 0; i < map_->entries().size(); ++i) {
-      if (i > 0) out += ", ";
-      out += map_->entries()[i].name.as_str();
+    bool first = true;
+    for (const auto* entry : map_->entries_in_name_order()) {
+      if (!first) out += ", ";
+      first = false;
+      out += entry->name.as_str();
     }
     out += ')';
   }
@@ -76,13 +78,13 @@ class BaseMapView final : public MapView<V> {
   std::vector<Identifier> keys() const override {
     std::vector<Identifier> out;
     out.reserve(map_->size());
-    for (const auto& entry : map_->entries()) out.push_back(entry.name);
+    for (const auto* entry : map_->entries_in_name_order()) out.push_back(entry->name);
     return out;
   }
   std::vector<std::pair<Identifier, V>> iter() const override {
     std::vector<std::pair<Identifier, V>> out;
     out.reserve(map_->size());
-    for (const auto& entry : map_->entries()) out.emplace_back(entry.name, entry.value);
+    for (const auto* entry : map_->entries_in_name_order()) out.emplace_back(entry->name, entry->value);
     return out;
   }
 
