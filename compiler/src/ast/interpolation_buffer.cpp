@@ -91,6 +91,16 @@ void InterpolationBuffer::add_interpolation(const Interpolation& other) {
   scratch_.parts.insert(scratch_.parts.end(), other.contents.begin(), other.contents.end());
 }
 
+void InterpolationBuffer::add_joined(const Interpolation& other) {
+  for (const InterpolationPart& part : other.contents) {
+    if (std::optional<std::string_view> text = part.as_string()) {
+      add_string(*text);
+    } else {
+      add_part(part);
+    }
+  }
+}
+
 std::string_view InterpolationBuffer::initial_plain_text() const {
   if (adopted_) return adopted_parts_.initial_plain_text();
   if (part_count() > 0) return scratch_.parts[parts_start_].as_string().value_or(std::string_view());

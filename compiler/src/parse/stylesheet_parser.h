@@ -194,11 +194,9 @@ class StylesheetParser : public ValueParser {
   // Stops, with nothing of it consumed, at the first child it does not read; true when it
   // read any.
   bool read_lean_children(ScratchList<AstStmt>& children);
-  // An interpolation of the non-empty texts (at most three), each a part of the source or
-  // text already in the tree.
-  Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);
-  // The text (a part of the source) and one space after it, in the tree.
-  std::string_view lean_text_with_space(std::string_view text);
+  // The plain selector text from `start` to `end` as one part, with the whitespace between
+  // a name's end and `mid_end` read as one space, as the full readers read it.
+  Interpolation lean_selector_text(uint32_t start, uint32_t name_end, uint32_t mid_end, uint32_t end);
   // The lean path of parse_at_rule() for `@extend` of one plain simple selector
   // (parse/statements/lean_extend.cpp), as the full reader builds it; none, with nothing
   // consumed, for anything else.

@@ -544,7 +544,8 @@ TEST(StylesheetParserTest, QuotedStringsInRawTextKeepTheirParts) {
   const AstBody& body = p->result.value()->body;
   ASSERT_EQ(body.size(), 3u);
   EXPECT_EQ(texts(*body[0].get<AstUnknownAtRule>().value), Parts({"a ", "\"b\" c"}));
-  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector()), Parts({"x", " ", "\"y\" z "}));
+  // A style rule's selector joins the name read first with the text after it.
+  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector()), Parts({"x ", "\"y\" z "}));
   const auto& custom = body[2].get<AstRuleSet>().body()[0].get<AstStyle>();
   EXPECT_EQ(texts(custom.value_expression()->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
 }
