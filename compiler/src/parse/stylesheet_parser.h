@@ -8,7 +8,6 @@
 // in parse/sass/.
 #include <cassert>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +70,9 @@ class StylesheetParser : public ValueParser {
   Result<StylesheetPtr> parse_stylesheet();
   // One top-level statement that the top-level loop does not read itself; none for @charset.
   Result<std::optional<AstStmt>> parse_top_level_statement();
+  // The statements of a list that fills its scratch stack as a body, kept in the storage
+  // they were read into instead of copied into the arena (which for a moment holds both).
+  AstBody keep_statements(ScratchList<AstStmt>& statements);
   // $name: value !default !global. namespace_ is given when the caller has read "ns.";
   // start is where the statement began (the "$" when absent).
   Result<AstStmt> parse_variable_declaration(std::optional<Located<Identifier>> namespace_ = std::nullopt,

@@ -681,5 +681,27 @@ TEST(StylesheetParserTest, IndentedDocumentMayNotStartIndented) {
   });
 }
 
+
+// A long block is kept in the storage it was read into; the lists around it, and the blocks
+// read after it, go on with their own statements.
+TEST(StylesheetParserTest, LongBlocksKeepTheirStatements) {
+  std::string many;
+  std::string many_outline;
+  for (int i = 0; i < 20000; ++i) {
+    many += "b: c; ";
+    many_outline += i ? " style(b: c)" : "style(b: c)";
+  }
+  const std::string inner = "rule(.x ){style(a: b) rule(.y ){" + many_outline + "} style(d: e)}";
+  const std::pair<std::string, std::string> cases[] = {
+      {".x { a: b; .y { " + many + "} d: e; } .z { f: g; }", inner + " rule(.z ){style(f: g)}"},
+      {".w { .x { a: b; .y { " + many + "} d: e; } h: i; }", "rule(.w ){" + inner + " style(h: i)}"},
+  };
+  for (const auto& [source, expected] : cases) {
+    auto p = parse(kScss, source);
+    ASSERT_TRUE(p->result.ok()) << p->result.error().message();
+    EXPECT_EQ(outline(p->result.value()->body), expected);
+  }
+}
+
 }  // namespace
 }  // namespace tovin::stylesheet_parser_test

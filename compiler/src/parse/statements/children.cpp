@@ -7,6 +7,11 @@
 #include "utils/utf8.h"
 
 namespace tovin {
+namespace {
+
+constexpr size_t kLongBlock = (size_t{64} << 10) / sizeof(AstStmt);
+
+}  // namespace
 
 Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
   // Every block nests; hostile input ends in an error, not in a deep stack.
@@ -39,6 +44,9 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '}':
         lexer_.next();
+        // A long block is kept where it was read; a short one is not worth the allocation
+        // and the regrowth of the stack after it.
+        if (children.size() >= kLongBlock && children.fills_stack()) return keep_statements(children);
         return finish_body(children, arena());
       case kEndOfInput:
         return error_here("expected \"}\".");
