@@ -73,6 +73,8 @@ class StylesheetParser : public ValueParser {
   // The statements of a list that fills its scratch stack as a body, kept in the storage
   // they were read into instead of copied into the arena (which for a moment holds both).
   AstBody keep_statements(ScratchList<AstStmt>& statements);
+  // The children of a block as a body; the list is empty afterwards.
+  AstBody finish_block(ScratchList<AstStmt>& children);
   // $name: value !default !global. namespace_ is given when the caller has read "ns.";
   // start is where the statement began (the "$" when absent).
   Result<AstStmt> parse_variable_declaration(std::optional<Located<Identifier>> namespace_ = std::nullopt,

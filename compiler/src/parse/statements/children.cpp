@@ -44,10 +44,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '}':
         lexer_.next();
-        // A long block is kept where it was read; a short one is not worth the allocation
-        // and the regrowth of the stack after it.
-        if (children.size() >= kLongBlock && children.fills_stack()) return keep_statements(children);
-        return finish_body(children, arena());
+        return finish_block(children);
       case kEndOfInput:
         return error_here("expected \"}\".");
       default:
@@ -60,6 +57,16 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
     lean_declaration_refused_at_ = kNoPosition;
     children.push_back(TOVIN_TRY(std::move(statement)));
   }
+}
+
+AstBody StylesheetParser::finish_block(ScratchList<AstStmt>& children) {
+  // A long block is kept where it was read; a short one is not worth the allocation and the
+  // regrowth of the stack after it.
+  const size_t n = children.size();
+  if (n >= kLongBlock && children.fills_stack()) return keep_statements(children);
+  AstBody body = AstBody::copy(arena(), children.begin(), n);
+  children.clear();
+  return body;
 }
 
 Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(ChildParser child) {
