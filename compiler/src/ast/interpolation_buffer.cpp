@@ -91,6 +91,23 @@ void InterpolationBuffer::add_interpolation(const Interpolation& other) {
   scratch_.parts.insert(scratch_.parts.end(), other.contents.begin(), other.contents.end());
 }
 
+void InterpolationBuffer::add_joined(const Interpolation& other) {
+  bool text_after_text = false;
+  for (size_t i = 1; i < other.contents.size(); ++i) {
+    text_after_text |= other.contents[i - 1].as_string() && other.contents[i].as_string();
+  }
+  // With nothing before it and nothing to join inside it, it is taken whole: text added next
+  // still goes on with its last part.
+  if (empty() && !text_after_text) return add_interpolation(other);
+  for (const InterpolationPart& part : other.contents) {
+    if (std::optional<std::string_view> text = part.as_string()) {
+      add_string(*text);
+    } else {
+      add_part(part);
+    }
+  }
+}
+
 std::string_view InterpolationBuffer::initial_plain_text() const {
   if (adopted_) return adopted_parts_.initial_plain_text();
   if (part_count() > 0) return scratch_.parts[parts_start_].as_string().value_or(std::string_view());

@@ -48,6 +48,8 @@ class InterpolationBuffer {
   void start_text_part();
   // Every part of `other` at the end as it is; adjoining text parts are not merged.
   void add_interpolation(const Interpolation& other);
+  // Every part of `other` at the end, its text parts going on with the text before them.
+  void add_joined(const Interpolation& other);
 
   // No part yet (a text part, even an empty one, counts).
   bool empty() const { return !adopted_ && part_count() == 0 && !text_open_; }

@@ -43,11 +43,12 @@ class Stylesheet : public RcObject {
     return arena_.copy_text(text);
   }
 
-  // The top-level statements as read, kept as they are instead of copied into the arena;
-  // the body that views them, to be given to set_body().
-  AstBody keep_top_level(std::vector<AstStmt> statements) {
-    top_level_ = std::move(statements);
-    return AstBody::kept_at(arena_, top_level_.data(), top_level_.size());
+  // A long list of statements as read, kept as it is instead of copied into the arena: the
+  // body that views its statements from `first` on (those before belong to nobody).
+  AstBody keep_statements(std::vector<AstStmt> statements, size_t first) {
+    kept_statements_.push_back(std::move(statements));
+    const std::vector<AstStmt>& kept = kept_statements_.back();
+    return AstBody::kept_at(arena_, kept.data() + first, kept.size() - first);
   }
 
   // Takes the parsed body and finds its leading @use and @forward rules.
@@ -66,7 +67,7 @@ class Stylesheet : public RcObject {
 
  private:
   Arena arena_;
-  std::vector<AstStmt> top_level_;  // see keep_top_level()
+  std::vector<std::vector<AstStmt>> kept_statements_;  // see keep_statements()
   Rc<const SourceFile> source_;
   // The kept file's text.
   const char* source_data_ = nullptr;

@@ -63,14 +63,17 @@ class ScratchList {
   const T* begin() const { return stack_.items.data() + start_; }
   const T* end() const { return stack_.items.data() + stack_.items.size(); }
 
-  // The list is the only one on its stack.
-  bool is_whole_stack() const { return start_ == 0; }
-  size_t stack_capacity() const { return stack_.items.capacity(); }
-  // The stack's elements, which are this list's alone; the stack is empty afterwards.
-  std::vector<T> take_whole_stack() {
-    assert(stack_.top == this && start_ == 0);
+  // The list is long and most of what its stack holds, so that its stack's storage is worth
+  // keeping as it is rather than copying the list out of it (which for a moment holds both).
+  bool fills_stack() const { return size() > 1 && stack_.items.capacity() / 2 <= size(); }
+  // The first of this list's elements in the stack's storage.
+  size_t start() const { return start_; }
+  // The stack's storage, whose elements from start() on are this list's; the stack goes on in
+  // new storage with the elements of the lists below this one, and this list is empty.
+  std::vector<T> take_stack_storage() {
+    assert(stack_.top == this);
     std::vector<T> items = std::move(stack_.items);
-    stack_.items.clear();
+    stack_.items.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(start_));
     return items;
   }
 

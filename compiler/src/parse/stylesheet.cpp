@@ -80,12 +80,12 @@ Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
       if (statement) body.push_back(*statement);
     }
   }
-  // A long top level is kept in the list it was read into, not copied: that list is most of
-  // what it holds, unless nested lists once made it much larger.
-  if (body.size() > 1 && body.is_whole_stack() && body.stack_capacity() / 2 <= body.size()) {
-    return hand_over(sheet_->keep_top_level(body.take_whole_stack()), is_plain_css());
-  }
-  return hand_over(finish_body(body, arena()), is_plain_css());
+  return hand_over(body.fills_stack() ? keep_statements(body) : finish_body(body, arena()), is_plain_css());
+}
+
+AstBody StylesheetParser::keep_statements(ScratchList<AstStmt>& statements) {
+  const size_t first = statements.start();
+  return sheet_->keep_statements(statements.take_stack_storage(), first);
 }
 
 Result<std::optional<AstStmt>> StylesheetParser::parse_top_level_statement() {

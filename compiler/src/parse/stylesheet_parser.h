@@ -8,7 +8,6 @@
 // in parse/sass/.
 #include <cassert>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +70,11 @@ class StylesheetParser : public ValueParser {
   Result<StylesheetPtr> parse_stylesheet();
   // One top-level statement that the top-level loop does not read itself; none for @charset.
   Result<std::optional<AstStmt>> parse_top_level_statement();
+  // The statements of a list that fills its scratch stack as a body, kept in the storage
+  // they were read into instead of copied into the arena (which for a moment holds both).
+  AstBody keep_statements(ScratchList<AstStmt>& statements);
+  // The children of a block as a body; the list is empty afterwards.
+  AstBody finish_block(ScratchList<AstStmt>& children);
   // $name: value !default !global. namespace_ is given when the caller has read "ns.";
   // start is where the statement began (the "$" when absent).
   Result<AstStmt> parse_variable_declaration(std::optional<Located<Identifier>> namespace_ = std::nullopt,
@@ -194,11 +198,9 @@ class StylesheetParser : public ValueParser {
   // Stops, with nothing of it consumed, at the first child it does not read; true when it
   // read any.
   bool read_lean_children(ScratchList<AstStmt>& children);
-  // An interpolation of the non-empty texts (at most three), each a part of the source or
-  // text already in the tree.
-  Interpolation lean_text_parts(std::initializer_list<std::string_view> texts);
-  // The text (a part of the source) and one space after it, in the tree.
-  std::string_view lean_text_with_space(std::string_view text);
+  // The plain selector text from `start` to `end` as one part, with the whitespace between
+  // a name's end and `mid_end` read as one space, as the full readers read it.
+  Interpolation lean_selector_text(uint32_t start, uint32_t name_end, uint32_t mid_end, uint32_t end);
   // The lean path of parse_at_rule() for `@extend` of one plain simple selector
   // (parse/statements/lean_extend.cpp), as the full reader builds it; none, with nothing
   // consumed, for anything else.

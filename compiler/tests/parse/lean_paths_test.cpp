@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <memory>
 #include <vector>
@@ -296,9 +297,27 @@ TEST(LeanPaths, SelectorsMatchTheFullReaders) {
       "é {}", "a/b {}", "a!b {}", "a {", "{}", "a;", ".a}", "a{.b}", "a{.b;}", "a{b}", "a{b c}", ".a {b: c}\n.d {e: f}",
       "@media screen { .a { b: c } }", "@include m { .a { b: c } }", "@mixin m { .a { b: c } }",
       "@if true { .a { b: c } }", "@supports (a: b) { .c { d: e } }", "@at-root .a { b: c }",
-      "a { @at-root .b { c: d } }",
+      "a { @at-root .b { c: d } }", "a{.b  {}}", "a{.b\t{}}", "a{.b\n{}}", "a{.b\t.c{}}", "a{b\t{}}", "a{b  .c{}}",
+      "a{* b .c{}}", "a{:b .c{}}", "a{.b \n .c {}}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, PlainSelectorsAreOneTextPart) {
+  // Inside a block as at the top level, whichever reader reads it; whitespace after a name
+  // reads as one space.
+  const std::pair<const char*, const char*> cases[] = {
+      {".b .c {}", ".b .c "},   {"x .y {}", "x .y "},       {"a{.b {}}", ".b "},   {"a{.b .c {}}", ".b .c "},
+      {"a{.b\t\t.c{}}", ".b .c"}, {"a{.b\n{}}", ".b "},       {"a{b\t.c{}}", "b .c"}, {"a{*b{}}", "*b"},
+      {"a{:hover {}}", ":hover "}, {"a{a:hover {}}", "a:hover "},
+  };
+  for (const auto& [input, selector] : cases) {
+    const std::string expected = std::string("selector: Interpolation { contents: [String(\"") + selector + "\")] }";
+    for (const bool lean : {true, false}) {
+      SCOPED_TRACE(std::string(input) + (lean ? " lean" : " full"));
+      EXPECT_NE(parse_to_debug_text(input, InputSyntax::Scss, lean).find(expected), std::string::npos);
+    }
+  }
 }
 
 TEST(LeanPaths, StyleRuleBlocksMatchTheFullReaders) {

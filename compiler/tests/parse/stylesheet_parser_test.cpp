@@ -544,7 +544,8 @@ TEST(StylesheetParserTest, QuotedStringsInRawTextKeepTheirParts) {
   const AstBody& body = p->result.value()->body;
   ASSERT_EQ(body.size(), 3u);
   EXPECT_EQ(texts(*body[0].get<AstUnknownAtRule>().value), Parts({"a ", "\"b\" c"}));
-  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector()), Parts({"x", " ", "\"y\" z "}));
+  // A style rule's selector joins the name read first with the text after it.
+  EXPECT_EQ(texts(body[1].get<AstRuleSet>().selector()), Parts({"x ", "\"y\" z "}));
   const auto& custom = body[2].get<AstRuleSet>().body()[0].get<AstStyle>();
   EXPECT_EQ(texts(custom.value_expression()->node.get<StringLiteral>().value.text), Parts({" a ", "\"b\" c"}));
 }
@@ -678,6 +679,28 @@ TEST(StylesheetParserTest, IndentedDocumentMayNotStartIndented) {
       {InputSyntax::Indented, "  a", "Indenting at the beginning of the document is illegal.", "1:1"},
       {InputSyntax::Indented, "\xEF\xBB\xBF\ta", "Indenting at the beginning of the document is illegal.", "1:2"},
   });
+}
+
+
+// A long block is kept in the storage it was read into; the lists around it, and the blocks
+// read after it, go on with their own statements.
+TEST(StylesheetParserTest, LongBlocksKeepTheirStatements) {
+  std::string many;
+  std::string many_outline;
+  for (int i = 0; i < 20000; ++i) {
+    many += "b: c; ";
+    many_outline += i ? " style(b: c)" : "style(b: c)";
+  }
+  const std::string inner = "rule(.x ){style(a: b) rule(.y ){" + many_outline + "} style(d: e)}";
+  const std::pair<std::string, std::string> cases[] = {
+      {".x { a: b; .y { " + many + "} d: e; } .z { f: g; }", inner + " rule(.z ){style(f: g)}"},
+      {".w { .x { a: b; .y { " + many + "} d: e; } h: i; }", "rule(.w ){" + inner + " style(h: i)}"},
+  };
+  for (const auto& [source, expected] : cases) {
+    auto p = parse(kScss, source);
+    ASSERT_TRUE(p->result.ok()) << p->result.error().message();
+    EXPECT_EQ(outline(p->result.value()->body), expected);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include "utils/utf8.h"
 
 namespace tovin {
+namespace {
+
+constexpr size_t kLongBlock = (size_t{64} << 10) / sizeof(AstStmt);
+
+}  // namespace
 
 Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
   // Every block nests; hostile input ends in an error, not in a deep stack.
@@ -39,7 +44,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         continue;
       case '}':
         lexer_.next();
-        return finish_body(children, arena());
+        return finish_block(children);
       case kEndOfInput:
         return error_here("expected \"}\".");
       default:
@@ -52,6 +57,16 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
     lean_declaration_refused_at_ = kNoPosition;
     children.push_back(TOVIN_TRY(std::move(statement)));
   }
+}
+
+AstBody StylesheetParser::finish_block(ScratchList<AstStmt>& children) {
+  // A long block is kept where it was read; a short one is not worth the allocation and the
+  // regrowth of the stack after it.
+  const size_t n = children.size();
+  if (n >= kLongBlock && children.fills_stack()) return keep_statements(children);
+  AstBody body = AstBody::copy(arena(), children.begin(), n);
+  children.clear();
+  return body;
 }
 
 Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(ChildParser child) {

@@ -53,7 +53,8 @@ Result<StylesheetParser::DeclarationOrBuffer> StylesheetParser::parse_declaratio
   if (!looking_at_interpolated_identifier()) return DeclarationOrBuffer(name_buffer.finish());
 
   if (after_hack) {
-    name_buffer.add_interpolation(TOVIN_TRY(parse_interpolated_identifier()));
+    // One text with the hack, as a style rule's selector joins it in the end.
+    name_buffer.add_joined(TOVIN_TRY(parse_interpolated_identifier()));
   } else {
     VariableDeclOrInterpolation read = TOVIN_TRY(parse_variable_declaration_or_interpolation());
     if (const AstStmt* statement = read.statement()) return DeclarationOrBuffer(*statement);

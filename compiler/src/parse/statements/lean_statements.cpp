@@ -1,7 +1,7 @@
 // The lean paths of the statement parser: a declaration `name: value;` whose value
 // try_lean_value() reads, and style rules whose selector is plain text. Each builds the tree
-// the full readers build, part for part (the places where those readers start a new text
-// part are repeated here), and gives up, with nothing consumed, on anything else.
+// the full readers build, part for part (a plain selector is one text part, as the full
+// readers join it), and gives up, with nothing consumed, on anything else.
 #include <cassert>
 #include <optional>
 #include <string_view>
@@ -53,30 +53,20 @@ bool lean_is_keyword(std::string_view word) {
 
 }  // namespace
 
-Interpolation StylesheetParser::lean_text_parts(std::initializer_list<std::string_view> texts) {
-  InterpolationPart parts[3] = {InterpolationPart::empty_text(), InterpolationPart::empty_text(), InterpolationPart::empty_text()};
+Interpolation StylesheetParser::lean_selector_text(uint32_t start, uint32_t name_end, uint32_t mid_end, uint32_t end) {
   const std::string_view source = lexer_.text();
-  size_t n = 0;
-  for (std::string_view text : texts) {
-    if (text.empty()) continue;
-    // A part of the source goes into the tree; anything else is tree text already.
-    const auto at = reinterpret_cast<uintptr_t>(text.data());
-    const auto begin = reinterpret_cast<uintptr_t>(source.data());
-    const bool from_source = at >= begin && at - begin < source.size();
-    parts[n++] = InterpolationPart::text(arena(), from_source ? source_text(text) : text);
+  // Mostly the source has that one space after the name already, or none.
+  if (mid_end == name_end || (mid_end == name_end + 1 && source[name_end] == ' ')) {
+    return plain_source_text(lean_slice(source, start, end));
   }
-  return Interpolation{InterpolationParts::copy(arena(), parts, n)};
-}
-
-std::string_view StylesheetParser::lean_text_with_space(std::string_view text) {
-  // Mostly the source has that one space after the name already.
-  const std::string_view source = lexer_.text();
-  const size_t end = static_cast<size_t>(text.data() - source.data()) + text.size();
-  if (end < source.size() && source[end] == ' ') return source_text(source.substr(end - text.size(), text.size() + 1));
-  char* out = arena().allocate_text(text.size() + 1);
-  text.copy(out, text.size());
-  out[text.size()] = ' ';
-  return std::string_view(out, text.size() + 1);
+  const std::string_view name = lean_slice(source, start, name_end);
+  const std::string_view rest = lean_slice(source, mid_end, end);
+  const size_t size = name.size() + 1 + rest.size();
+  char* out = arena().allocate_text(size);
+  name.copy(out, name.size());
+  out[name.size()] = ' ';
+  rest.copy(out + name.size() + 1, rest.size());
+  return Interpolation{InterpolationParts::single(InterpolationPart::text(arena(), std::string_view(out, size)))};
 }
 
 Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
@@ -101,27 +91,26 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
   };
 
   if (lean_is_property_hack(text, start)) {
-    // The hack and the whitespace after it are one part; a plain name after them another,
-    // with one space when whitespace follows it; the rest of the selector a third.
+    // The hack and the whitespace after it, a plain name, whitespace after the name read as
+    // one space, and the rest of the selector.
     const uint32_t hack_end = plain_whitespace_end(text, start + 1);
     const char after_hack = byte_at(hack_end);
     if (after_hack == '/' || after_hack == '\r' || after_hack == '\f') return std::optional<AstStmt>();
-    const std::string_view hack = text.substr(start, hack_end - start);
     const uint32_t name_end = plain_identifier_end(text, hack_end);
     if (name_end == hack_end) {
       if (lean_may_start_identifier(after_hack)) return std::optional<AstStmt>();
       std::optional<std::string_view> rest = rest_of_selector(hack_end);
       if (!rest) return std::optional<AstStmt>();
-      return style_rule(lean_text_parts({hack, *rest}), hack_end + static_cast<uint32_t>(rest->size()));
+      const uint32_t end = hack_end + static_cast<uint32_t>(rest->size());
+      return style_rule(plain_source_text(lean_slice(text, start, end)), end);
     }
     const uint32_t mid_end = plain_whitespace_end(text, name_end);
     const char after_mid = byte_at(mid_end);
     if (after_mid == ':' || after_mid == '/' || after_mid == '\r' || after_mid == '\f') return std::optional<AstStmt>();
     std::optional<std::string_view> rest = rest_of_selector(mid_end);
     if (!rest) return std::optional<AstStmt>();
-    std::string_view name = text.substr(hack_end, name_end - hack_end);
-    if (mid_end != name_end) name = lean_text_with_space(name);
-    return style_rule(lean_text_parts({hack, name, *rest}), mid_end + static_cast<uint32_t>(rest->size()));
+    const uint32_t end = mid_end + static_cast<uint32_t>(rest->size());
+    return style_rule(lean_selector_text(start, name_end, mid_end, end), end);
   }
 
   const uint32_t name_end = plain_identifier_end(text, start);
@@ -131,19 +120,18 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     if (lean_may_start_identifier(c)) return std::optional<AstStmt>();
     std::optional<std::string_view> rest = rest_of_selector(start);
     if (!rest || rest->empty()) return std::optional<AstStmt>();
-    return style_rule(lean_text_parts({*rest}), start + static_cast<uint32_t>(rest->size()));
+    return style_rule(plain_source_text(*rest), start + static_cast<uint32_t>(rest->size()));
   }
   if (byte_at(name_end) == '.' || lean_starts_with_two_hyphens(text, start)) return std::optional<AstStmt>();
   const uint32_t mid_end = plain_whitespace_end(text, name_end);
   const char after_mid = byte_at(mid_end);
   if (after_mid == '/' || after_mid == '\r' || after_mid == '\f') return std::optional<AstStmt>();
-  const std::string_view name = text.substr(start, name_end - start);
 
   if (after_mid != ':') {
     std::optional<std::string_view> rest = rest_of_selector(mid_end);
     if (!rest) return std::optional<AstStmt>();
-    std::string_view first = mid_end != name_end ? lean_text_with_space(name) : name;
-    return style_rule(lean_text_parts({first, *rest}), mid_end + static_cast<uint32_t>(rest->size()));
+    const uint32_t end = mid_end + static_cast<uint32_t>(rest->size());
+    return style_rule(lean_selector_text(start, name_end, mid_end, end), end);
   }
 
   return try_lean_declaration(start, name_end, mid_end);

@@ -18,14 +18,14 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration_or_style_rule() {
 
   uint32_t start = lexer_.cursor();
   if (lean_paths_allowed() && !is_indented()) {
-    // A plain name and plain selector text after it: two parts, as the full readers make.
+    // A plain name and plain selector text after it: one part, as the full readers join them.
     const std::string_view text = lexer_.text();
     const uint32_t name_end = plain_identifier_end(text, start);
     if (name_end != start && text.substr(name_end, 2) != ".$") {
       const uint32_t end = name_end < text.size() && text[name_end] == '{' ? name_end : plain_selector_end(text, name_end);
       if (end != name_end || (name_end < text.size() && text[name_end] == '{')) {
         flags_.clear(ParserFlags::kUseAllowed);
-        Interpolation selector = lean_text_parts({text.substr(start, name_end - start), text.substr(name_end, end - name_end)});
+        Interpolation selector = plain_source_text(text.substr(start, end - start));
         lexer_.set_cursor(end);
         return finish_style_rule(selector, start);
       }
@@ -72,13 +72,14 @@ Result<AstStmt> StylesheetParser::parse_style_rule(std::optional<Interpolation> 
   }
   {
     InterpolationBuffer text = new_buffer();
-    if (buffer) text.add_interpolation(*buffer);
-    // A continuation keeps its own parts: the text read so far and the rest do not merge.
     if (is_indented()) {
+      // A continuation keeps its own parts: the text read so far and the rest do not merge.
+      if (buffer) text.add_interpolation(*buffer);
       text.add_interpolation(TOVIN_TRY(parse_style_rule_selector()));
-    } else if (buffer) {
-      text.add_interpolation(TOVIN_TRY(almost_any_value()));
     } else {
+      // The selector is only ever read as one text, so the name read so far and the rest
+      // join: a plain selector stays one part, which the evaluator reads where it lies.
+      if (buffer) text.add_joined(*buffer);
       TOVIN_TRY(almost_any_value_into(text, false));
     }
     selector = text.finish();
