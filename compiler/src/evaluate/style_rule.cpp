@@ -130,21 +130,25 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   }
 
   if (style.has_value()) {
-    // A plain-text value is the unquoted string it spells, checking the depth as its literal would.
-    SassValue value;
-    if (const std::optional<std::string_view> plain_value = style.plain_value()) {
-      TOVIN_TRY(DepthGuard::check_lazy([&] { return style.value_span(); }));
-      value = SassValue::unquoted(std::string(*plain_value));
-    } else {
-      value = TOVIN_TRY(visit_expr(style.value_expression()->node));
-    }
-    if (style_value_makes_declaration(value)) {
-      const InternedString key =
-          plain_name.is_null() || out_.enclosing_declaration ? InternedString::intern_view(name) : plain_name;
-      out_.tree.add_stmt(CssDeclaration(key, std::move(value), style.value_span(), is_custom_property),
+    auto key = [&] {
+      return plain_name.is_null() || out_.enclosing_declaration ? InternedString::intern_view(name) : plain_name;
+    };
+    // A plain-text value is the unquoted string it spells, checking the depth as its literal
+    // would; the declaration views the text where the source has it.
+    const std::optional<std::string_view> plain_value = style.plain_value();
+    if (plain_value) TOVIN_TRY(DepthGuard::check_lazy([&] { return style.value_span(); }));
+    if (plain_value && !plain_value->empty()) {
+      out_.tree.add_stmt(CssDeclaration::plain_text(key(), plain_value->data(), style.value_span(), is_custom_property),
                          out_.current_parent);
-    } else if (name.starts_with("--")) {
-      return SassError::from_text("Custom property values may not be empty.", style.span());
+    } else {
+      // An empty plain text is blank, as null is.
+      SassValue value = plain_value ? SassValue() : TOVIN_TRY(visit_expr(style.value_expression()->node));
+      if (style_value_makes_declaration(value)) {
+        out_.tree.add_stmt(CssDeclaration(key(), std::move(value), style.value_span(), is_custom_property),
+                           out_.current_parent);
+      } else if (name.starts_with("--")) {
+        return SassError::from_text("Custom property values may not be empty.", style.span());
+      }
     }
   }
 
