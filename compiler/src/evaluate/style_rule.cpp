@@ -47,12 +47,14 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
   {
+    // One guard for the rule and its body's scope (as run_body_in_new_scope would enter it).
     NestedRun run(*this);
-    run.flags(ContextFlags::STYLE_RULE_EXCLUDED, false);
+    run.flags(ContextFlags::STYLE_RULE_EXCLUDED | ContextFlags::GLOBAL_ASSIGNMENT, false);
     run.rule_selector(selector);
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
     run.parent(node);
-    TOVIN_TRY(run_body_in_new_scope(rule.body()));
+    run.new_scope();
+    TOVIN_TRY(run_body_discarding_values(rule.body()));
   }
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
