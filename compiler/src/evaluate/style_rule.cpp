@@ -122,7 +122,9 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   } else {
     name = TOVIN_TRY(interpolation_to_text_view(style.name(), /*trim=*/false, storage));
   }
-  const bool is_custom_property = style.name().initial_plain_text().starts_with("--");
+  // As written: a plain name is its one piece of text, an interpolated one starts with its first.
+  const bool is_custom_property = plain_name.is_null() ? style.name().initial_plain_text().starts_with("--")
+                                                       : name.starts_with("--");
   if (out_.enclosing_declaration) {
     std::string full = *out_.enclosing_declaration;
     full += '-';
