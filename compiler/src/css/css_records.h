@@ -2,6 +2,7 @@
 // The records of the eight kinds of CSS output statement.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,14 +26,34 @@ struct CssStyleRule {
 struct CssDeclaration {
   CssDeclaration(InternedString name, SassValue value, SourceSpan value_span, bool is_custom_property)
       : value(std::move(value)), value_span(value_span), name(name), is_custom_property(is_custom_property) {}
+  // A declaration whose value is the unquoted string spelled by the source text at
+  // `value_span`, which starts at `text`. The text is viewed, not copied: every source stays in
+  // the compile's source map until the output is written.
+  static CssDeclaration plain_text(InternedString name, const char* text, SourceSpan value_span,
+                                   bool is_custom_property) {
+    CssDeclaration declaration(name, SassValue(), value_span, is_custom_property);
+    declaration.plain_text_ = text;
+    return declaration;
+  }
 
-  // The value first: packed this way a declaration takes 56 bytes, not 64.
+  // The value is plain source text (plain_text()); `value` is null then.
+  bool is_plain_text() const { return plain_text_ != nullptr; }
+  std::string_view plain_text() const { return {plain_text_, value_span.length()}; }
+  // The value as a Sass value, made anew for a plain text.
+  SassValue sass_value() const {
+    return is_plain_text() ? SassValue::unquoted(std::string(plain_text())) : value;
+  }
+  bool is_blank() const { return is_plain_text() ? value_span.length() == 0 : value.is_blank(); }
+
   SassValue value;
   // Where the value was written; its errors are reported here.
   SourceSpan value_span;
   InternedString name;
   // The name as written starts with "--"; written without a space after ":".
   bool is_custom_property = false;
+
+ private:
+  const char* plain_text_ = nullptr;
 };
 
 struct CssMedia {

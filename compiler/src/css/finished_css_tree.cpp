@@ -21,7 +21,7 @@ Result<bool> CssNode::is_invisible() const {
         descend = !TOVIN_TRY(stmt.as_style_rule().selector.selector_list().is_invisible());
         break;
       case Kind::Declaration:
-        if (!stmt.as_declaration().value.is_blank()) return false;
+        if (!stmt.as_declaration().is_blank()) return false;
         break;
       case Kind::Media:
       case Kind::Supports:

@@ -48,12 +48,14 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
   const size_t nodes_before = out_.tree.size();
   {
+    // One guard for the rule and its body's scope (as run_body_in_new_scope would enter it).
     NestedRun run(*this);
-    run.flags(ContextFlags::STYLE_RULE_EXCLUDED, false);
+    run.flags(ContextFlags::STYLE_RULE_EXCLUDED | ContextFlags::GLOBAL_ASSIGNMENT, false);
     run.rule_selector(selector);
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{selector}));
     run.parent(node);
-    TOVIN_TRY(run_body_in_new_scope(rule.body()));
+    run.new_scope();
+    TOVIN_TRY(run_body_discarding_values(rule.body()));
   }
   // A rule whose body added nothing to the tree (no child, no copy of the rule) writes nothing,
   // so later extensions need not rewrite its selector: rules that only @extend are common.
@@ -124,7 +126,9 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   } else {
     name = TOVIN_TRY(interpolation_to_text_view(style.name(), /*trim=*/false, storage));
   }
-  const bool is_custom_property = style.name().initial_plain_text().starts_with("--");
+  // As written: a plain name is its one piece of text, an interpolated one starts with its first.
+  const bool is_custom_property = plain_name.is_null() ? style.name().initial_plain_text().starts_with("--")
+                                                       : name.starts_with("--");
   if (out_.enclosing_declaration) {
     std::string full = *out_.enclosing_declaration;
     full += '-';
@@ -134,21 +138,25 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   }
 
   if (style.has_value()) {
-    // A plain-text value is the unquoted string it spells, checking the depth as its literal would.
-    SassValue value;
-    if (const std::optional<std::string_view> plain_value = style.plain_value()) {
-      TOVIN_TRY(DepthGuard::check_lazy([&] { return style.value_span(); }));
-      value = SassValue::unquoted(std::string(*plain_value));
-    } else {
-      value = TOVIN_TRY(visit_expr(style.value_expression()->node));
-    }
-    if (style_value_makes_declaration(value)) {
-      const InternedString key =
-          plain_name.is_null() || out_.enclosing_declaration ? InternedString::intern_view(name) : plain_name;
-      out_.tree.add_stmt(CssDeclaration(key, std::move(value), style.value_span(), is_custom_property),
+    auto key = [&] {
+      return plain_name.is_null() || out_.enclosing_declaration ? InternedString::intern_view(name) : plain_name;
+    };
+    // A plain-text value is the unquoted string it spells, checking the depth as its literal
+    // would; the declaration views the text where the source has it.
+    const std::optional<std::string_view> plain_value = style.plain_value();
+    if (plain_value) TOVIN_TRY(DepthGuard::check_lazy([&] { return style.value_span(); }));
+    if (plain_value && !plain_value->empty()) {
+      out_.tree.add_stmt(CssDeclaration::plain_text(key(), plain_value->data(), style.value_span(), is_custom_property),
                          out_.current_parent);
-    } else if (name.starts_with("--")) {
-      return SassError::from_text("Custom property values may not be empty.", style.span());
+    } else {
+      // An empty plain text is blank, as null is.
+      SassValue value = plain_value ? SassValue() : TOVIN_TRY(visit_expr(style.value_expression()->node));
+      if (style_value_makes_declaration(value)) {
+        out_.tree.add_stmt(CssDeclaration(key(), std::move(value), style.value_span(), is_custom_property),
+                           out_.current_parent);
+      } else if (name.starts_with("--")) {
+        return SassError::from_text("Custom property values may not be empty.", style.span());
+      }
     }
   }
 

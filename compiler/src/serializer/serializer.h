@@ -175,6 +175,8 @@ class Serializer {
   };
 
   Result<bool> write_declaration(const CssDeclaration& decl, size_t mark);
+  // The declaration's name and `value` through the value writer.
+  Result<bool> write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark);
   Result<bool> write_stmt_with(const CssStmtRef& stmt, const CssNodeRange& children);
   Status start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, size_t mark, bool& written,
                     bool& opened);

@@ -196,28 +196,36 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
   bool spaced = !decl.is_custom_property && !compressed_;
   // An unquoted text without line feeds or a plain number, written with the indentation, the
   // name and the colon through one pointer.
+  auto one_line = [](std::string_view text) {
+    bool plain = !text.empty() && text.size() <= 64;
+    for (char c : text) plain &= c != '\n';
+    return plain;
+  };
   std::string_view text;
   const SassNumber* number = nullptr;
-  switch (value.kind()) {
-    case SassValue::Kind::String:
-      if (value.string_quote() == QuoteKind::None) {
-        text = value.string_text();
-        bool plain = !text.empty() && text.size() <= 64;
-        for (char c : text) plain &= c != '\n';
-        if (!plain) text = {};
-      }
-      break;
-    case SassValue::Kind::Dimension:
-      number = &value.as_number();
-      if (number->as_slash || number->unit.tag() == Unit::Tag::Complex) {
-        number = nullptr;
-      } else {
-        text = number->unit.tag() == Unit::Tag::Unknown ? number->unit.unknown_name().as_str()
-                                                          : unit_tag_text(number->unit.tag());
-      }
-      break;
-    default:
-      break;
+  if (decl.is_plain_text()) {
+    text = decl.plain_text();
+    if (!one_line(text)) return write_declaration_value(decl, decl.sass_value(), mark);
+  } else {
+    switch (value.kind()) {
+      case SassValue::Kind::String:
+        if (value.string_quote() == QuoteKind::None) {
+          text = value.string_text();
+          if (!one_line(text)) text = {};
+        }
+        break;
+      case SassValue::Kind::Dimension:
+        number = &value.as_number();
+        if (number->as_slash || number->unit.tag() == Unit::Tag::Complex) {
+          number = nullptr;
+        } else {
+          text = number->unit.tag() == Unit::Tag::Unknown ? number->unit.unknown_name().as_str()
+                                                            : unit_tag_text(number->unit.tag());
+        }
+        break;
+      default:
+        break;
+    }
   }
   if (!text.empty() || number) {
     size_t indent = compressed_ ? 0 : indentation;
@@ -236,9 +244,13 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
     buffer.commit(OutputBuffer::copy_text(p, text));
     return true;
   }
+  return write_declaration_value(decl, value, mark);
+}
+
+Result<bool> Serializer::write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark) {
   write_indentation();
-  write_text(name);
-  write_text(spaced ? std::string_view(": ") : std::string_view(":"));
+  write_text(decl.name.as_str());
+  write_text(!decl.is_custom_property && !compressed_ ? std::string_view(": ") : std::string_view(":"));
   if (write_direct_value(value)) return true;
   // A blank value writes nothing and says so; then so does the declaration. Errors of the
   // value's parts (a number without a CSS form) point at the value, not at the stylesheet.
