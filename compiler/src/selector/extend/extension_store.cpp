@@ -2,6 +2,7 @@
 // reach. Extending one list is in extend_list.cpp, trimming in trim.cpp.
 #include "selector/extend/extension_store.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <unordered_set>
@@ -34,6 +35,18 @@ void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last
     first = number;
   }
   last = number;
+}
+
+// The simple selectors that an alias may stand for and extend: names of elements.
+bool names_elements(const SimpleSelector& simple) {
+  switch (simple.kind()) {
+    case SimpleSelector::Kind::Class:
+    case SimpleSelector::Kind::Id:
+    case SimpleSelector::Kind::Placeholder:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -194,14 +207,20 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     ~TakenHandles() { store.prepend_handles(list, taken); }
   } taken{*this, target_record.selectors, std::exchange(target_record.selectors, HandleList{})};
   const HandleList& registered = taken.taken;
-  std::optional<std::vector<Extension>> recorded = recorded_as_extender(target_record);
-  if (recorded) budget_.charge(recorded->size() * ExtendBudget::kVisitCost);
+  const bool has_recorded = target_record.first_as_extender != 0;
+  const bool alias = !media && may_alias(target_record, target, extender);
+  std::optional<std::vector<Extension>> recorded;
+  auto read_recorded = [&] {
+    recorded = recorded_as_extender(target_record);
+    if (recorded) budget_.charge(recorded->size() * ExtendBudget::kVisitCost);
+  };
+  if (!alias) read_recorded();
 
   Rc<const MediaContext> context;
   if (media) context = Rc<const MediaContext>::make(*media);
   const bool target_is_new = !target_record.as_target;
   ExtensionsByExtender& sources = extensions_of_target(target);
-  const bool rewrites = registered.size != 0 || recorded;
+  const bool rewrites = registered.size != 0 || has_recorded;
   // Whether every extension of the target is new, so that the target's own entry can stand for
   // the new extensions (no copy of them is made).
   bool all_new = target_is_new;
@@ -215,10 +234,13 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       existing->second = TOVIN_TRY(Extension::merge(existing->second, state));
       continue;
     }
+    const SimpleSelector* lone = lone_simple(complex);
+    const bool attached = lone && names_elements(*lone);
     for_each_simple(complex, [&](const SimpleSelector& simple) {
       SimpleRecord& record = simples_[simple];
       record_as_extender(record, state);
       if (!record.source_specificity) record.source_specificity = state.specificity;
+      if (attached) attach(target_record, record);
     });
     if (rewrites && !all_new) {
       if (!fresh) fresh.emplace(ComplexSelectorHash{seed_});
@@ -228,7 +250,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   }
   if (!rewrites) return budget_status(span);
 
-  if (all_new && !recorded) {
+  if (all_new && !has_recorded) {
     // Rewriting the registered rules reads neither the store's map nor this entry's place in
     // it, so the entry is lent to the one-target map and put back.
     if (sources.empty()) return budget_status(span);
@@ -252,8 +274,11 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
 
   ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
   new_by_target.emplace(target, std::move(*fresh));
-  if (recorded) {
-    TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
+  if (has_recorded) {
+    if (!alias || !record_alias(target_record, *lone_simple(extender.components[0]), new_by_target)) {
+      if (alias) read_recorded();
+      TOVIN_TRY(extend_recorded_extensions(*recorded, new_by_target));
+    }
     TOVIN_TRY(budget_status(span));
   }
   if (registered.first) extend_registered_selectors(registered.first, target, new_by_target);
@@ -290,6 +315,7 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
       last_is_original = is_original;
     }
     if (!results) continue;
+    SimpleRecord& target_record = simples_[target];
     ExtensionsByExtender& of_target = extensions_of_target(target);
     for (const ComplexSelector& result : *results) {
       Extension derived = extension;
@@ -300,8 +326,13 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
         continue;
       }
       if (!budget_.charge(ExtendBudget::kRecordCost)) return ok_status();
-      for_each_simple(derived.extender,
-                      [&](const SimpleSelector& simple) { record_as_extender(simples_[simple], derived); });
+      const SimpleSelector* lone = lone_simple(derived.extender);
+      const bool attached = lone && names_elements(*lone);
+      for_each_simple(derived.extender, [&](const SimpleSelector& simple) {
+        SimpleRecord& record = simples_[simple];
+        record_as_extender(record, derived);
+        if (attached) attach(target_record, record);
+      });
       if (new_by_target.contains(target)) {
         if (!additional) additional.emplace(1, SimpleSelectorHash{seed_});
         additional->try_emplace(target, ComplexSelectorHash{seed_})
@@ -323,7 +354,95 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
 ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector& target) {
   SimpleRecord& record = simples_[target];
   if (!record.as_target) record.as_target = &targets_.emplace_back(ComplexSelectorHash{seed_});
+  take_aliases(record);
   return *record.as_target;
+}
+
+void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
+  target.attachments.push_back(Attachment{&via, via.last_as_extender, via.last_as_extender});
+}
+
+void ExtensionStore::take_aliases(const SimpleRecord& record) const {
+  if (record.aliases_seen == alias_count_) return;
+  record.aliases_seen = alias_count_;
+  const uint32_t since = record.updated_at;
+  record.updated_at = recorded_.size();
+  // Each extension the target was given through an aliased extender gives it the alias, and
+  // that extension is reached by the aliases of the alias in turn.
+  struct Derived {
+    uint32_t node;
+    uint32_t source;
+  };
+  std::vector<Derived> derived;
+  for (size_t i = 0; i < record.attachments.size(); ++i) {
+    const Attachment attachment = record.attachments[i];
+    const uint32_t after = std::max(attachment.position, since);
+    const std::vector<AliasStep>& aliases = attachment.via->aliases;
+    for (auto step = aliases.rbegin(); step != aliases.rend() && step->node > after; ++step) {
+      budget_.charge(ExtendBudget::kRecordCost);
+      derived.push_back(Derived{step->node, attachment.source});
+      record.attachments.push_back(Attachment{step->extender, step->node, attachment.source});
+    }
+  }
+  if (derived.empty()) return;
+  // Recorded one by one, they would have come in the order the aliases were made.
+  std::sort(derived.begin(), derived.end(), [](const Derived& a, const Derived& b) { return a.node < b.node; });
+  for (const Derived& one : derived) {
+    Extension extension = recorded_[one.source - 1].extension;
+    extension.extender = recorded_[one.node - 1].extension.extender;
+    ComplexSelector key = extension.extender;
+    record.as_target->insert({std::move(key), std::move(extension)});
+  }
+}
+
+bool ExtensionStore::may_alias(const SimpleRecord& target_record, const SimpleSelector& target,
+                               const SelectorList& extender) const {
+  if (!target_record.first_as_extender || extender.components.size() != 1 || mode_ != ExtendMode::Normal ||
+      !names_elements(target)) {
+    return false;
+  }
+  const SimpleSelector* alias = lone_simple(extender.components[0]);
+  if (!alias || !names_elements(*alias) || same_simple(*alias, target)) return false;
+  if (const SimpleRecord* record = simples_.find(*alias); record && (record->first_as_extender || record->as_target)) {
+    return false;
+  }
+  // The extensions the target is extender of are extended alike when they share their line
+  // break. Aliases recorded for the target stand for its extender alone, and never reach it or
+  // the new extender as a target: those were in no extension when the alias was made.
+  std::optional<bool> line_break;
+  for (uint32_t at = target_record.first_as_extender; at; at = recorded_[at - 1].next) {
+    budget_.charge(1);
+    const RecordedExtension& node = recorded_[at - 1];
+    const Extension& extension = node.extension;
+    if (line_break && *line_break != extension.extender.line_break) return false;
+    line_break = extension.extender.line_break;
+    if (node.alias_last) continue;
+    const SimpleSelector* lone = lone_simple(extension.extender);
+    if (!lone || !same_simple(*lone, target) || extension.media_context || !extension.target ||
+        same_simple(*extension.target, target)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ExtensionStore::record_alias(SimpleRecord& target_record, const SimpleSelector& extender,
+                                  const ExtensionMap& new_by_target) {
+  const ComplexSelector& own = recorded_[target_record.first_as_extender - 1].extension.extender;
+  std::optional<std::vector<ComplexSelector>> results = extend_complex(own, new_by_target);
+  // A spent budget fails the operation whatever is recorded.
+  if (budget_.exhausted()) return true;
+  if (!results || results->size() != 2 || !(*results)[0].equals(own)) return false;
+  const SimpleSelector* lone = lone_simple((*results)[1]);
+  if (!lone || !same_simple(*lone, extender)) return false;
+  budget_.charge(ExtendBudget::kRecordCost);
+  SimpleRecord& alias = simples_[extender];
+  append_chained(recorded_, alias.first_as_extender, alias.last_as_extender,
+                 RecordedExtension{Extension{std::move((*results)[1]), nullptr, std::nullopt, span_, 0, false, false}, 0,
+                                   target_record.first_as_extender, target_record.last_as_extender});
+  target_record.aliases.push_back(AliasStep{alias.last_as_extender, &alias});
+  ++alias_count_;
+  return true;
 }
 
 void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
@@ -333,14 +452,39 @@ void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& e
 std::optional<std::vector<Extension>> ExtensionStore::recorded_as_extender(const SimpleRecord& record) const {
   if (!record.first_as_extender) return std::nullopt;
   std::vector<Extension> extensions;
-  for (uint32_t n = record.first_as_extender; n; n = recorded_[n - 1].next) extensions.push_back(recorded_[n - 1].extension);
+  // An alias node is replaced by the nodes it stands for, with the outermost alias's extender;
+  // aliases nest as deep as a chain is long, so the walk keeps its own stack.
+  struct Walk {
+    uint32_t at;
+    uint32_t last;  // 0: to the end of the chain
+    const ComplexSelector* extender;
+  };
+  std::vector<Walk> walks{Walk{record.first_as_extender, 0, nullptr}};
+  while (!walks.empty()) {
+    Walk& walk = walks.back();
+    if (!walk.at) {
+      walks.pop_back();
+      continue;
+    }
+    const RecordedExtension& node = recorded_[walk.at - 1];
+    const ComplexSelector* extender = walk.extender;
+    walk.at = walk.at == walk.last ? 0 : node.next;
+    if (node.alias_last) {
+      walks.push_back(Walk{node.alias_first, node.alias_last, extender ? extender : &node.extension.extender});
+      continue;
+    }
+    Extension& extension = extensions.emplace_back(node.extension);
+    if (extender) extension.extender = *extender;
+  }
   return extensions;
 }
 
 const ExtensionsByExtender* ExtensionStore::Lookup::find(const SimpleSelector& simple) const {
   if (store_) {
     const SimpleRecord* record = store_->simples_.find(simple);
-    return record ? record->as_target : nullptr;
+    if (!record || !record->as_target) return nullptr;
+    store_->take_aliases(*record);
+    return record->as_target;
   }
   auto found = map_->find(simple);
   return found == map_->end() ? nullptr : &found->second;

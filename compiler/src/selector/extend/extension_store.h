@@ -143,6 +143,30 @@ class ExtensionStore {
     for (; at; at = handle_nodes_[at - 1].next) f(handle_nodes_[at - 1].handle);
   }
 
+  struct SimpleRecord;
+  // A chain of one-simple extends (`.b {@extend .a}`, then `.c {@extend .b}` ...) makes every
+  // link an extender of every target before it. Where a new one-simple extender, in no extension
+  // yet, extends a one-simple selector that is the extender of every extension recorded for it,
+  // what it derives is the same for each of them: it extends each of their targets too, with that
+  // extension's other fields. It is recorded once, as an alias: a node of its recorded chain that
+  // stands for the other's chain as it is now, under its own name, and a step here that the
+  // targets read when their extensions are next looked at. So a chain costs the same per link
+  // however long it is, and the extensions a target is given are those and in the order that
+  // recording each of them would give.
+  struct AliasStep {
+    // The alias node, by position plus one in recorded_: also the time the step was made.
+    uint32_t node = 0;
+    SimpleRecord* extender = nullptr;
+  };
+  // One extension of a target whose extender is one simple selector: the record of that
+  // selector, the position (plus one) in recorded_ of the node that recorded the extension
+  // there, and of the recorded extension whose fields it has.
+  struct Attachment {
+    const SimpleRecord* via = nullptr;
+    uint32_t position = 0;
+    uint32_t source = 0;
+  };
+
   // What the store keeps about one simple selector, in one entry so that one lookup finds it all.
   struct SimpleRecord {
     // Every registered selector holding it, also inside a pseudo argument.
@@ -155,6 +179,15 @@ class ExtensionStore {
     std::optional<int64_t> source_specificity;
     // Its extensions as a target (in targets_), from the first `@extend` of it on; else null.
     ExtensionsByExtender* as_target = nullptr;
+    // As a one-simple extender: the later one-simple extenders that took over its recorded
+    // extensions, in order (see AliasStep).
+    std::vector<AliasStep> aliases;
+    // As a target: its one-simple extenders, through which the aliases of them reach its
+    // extensions; where its extensions were last brought up to date with the aliases (a
+    // position in recorded_), and how many aliases the store had made then.
+    mutable std::vector<Attachment> attachments;
+    mutable uint32_t updated_at = 0;
+    mutable uint32_t aliases_seen = 0;
   };
 
   // Where extending finds the extensions of a simple selector: the store's own, or a map's.
@@ -178,11 +211,28 @@ class ExtensionStore {
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
   // A copy of an extension as it was recorded, and the next one recorded for the same simple
   // selector as extender.
+  // An alias node instead stands for the nodes of another chain from alias_first through
+  // alias_last, each with the extender of `extension` in place of its own.
   struct RecordedExtension {
     Extension extension;
     uint32_t next = 0;
+    uint32_t alias_first = 0;
+    uint32_t alias_last = 0;
   };
   void record_as_extender(SimpleRecord& record, const Extension& extension);
+  // Notes that `target` was given an extension with the one-simple extender of `via`, recorded
+  // there last.
+  static void attach(SimpleRecord& target, const SimpleRecord& via);
+  // Gives the extensions of `record` as a target what the aliases made since they were last
+  // brought up to date derive for them, in the order they were made.
+  void take_aliases(const SimpleRecord& record) const;
+  // Whether an `@extend` of `target` by the lone `extender` may be recorded as an alias: the
+  // extender is in no extension yet, and every extension recorded for the target as extender is
+  // by the target alone, outside media queries, for another target.
+  bool may_alias(const SimpleRecord& target_record, const SimpleSelector& target, const SelectorList& extender) const;
+  // Records the alias of `extender` when extending the target's own extender gives it and the
+  // new one; false, changing nothing, when it gives anything else.
+  bool record_alias(SimpleRecord& target_record, const SimpleSelector& extender, const ExtensionMap& new_by_target);
   // The extensions recorded with `record` as extender, in order; nothing when there are none.
   std::optional<std::vector<Extension>> recorded_as_extender(const SimpleRecord& record) const;
 
@@ -267,6 +317,8 @@ class ExtensionStore {
   mutable ExtendBudget budget_;
   SourceSpan span_;
   ExtendMode mode_ = ExtendMode::Normal;
+  // How many aliases the store has made.
+  uint32_t alias_count_ = 0;
   uint64_t seed_;
   uint32_t pseudo_depth_ = 0;
 };

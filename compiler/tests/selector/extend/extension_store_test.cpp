@@ -359,6 +359,14 @@ TEST(ExtensionStore, ListPastTrimmingIsRewrittenAsTheWholeListWouldBe) {
   }
 }
 
+// What `work_for` charges for 4,000 steps is about twice what it charges for 2,000, not four times.
+template <class WorkFor>
+void expect_linear_work(WorkFor work_for) {
+  const uint64_t smaller = work_for(2000);
+  const uint64_t larger = work_for(4000);
+  EXPECT_LT(larger, smaller * 5 / 2) << smaller << " then " << larger;
+}
+
 // Each new extender of a target with thousands costs the same: what the store charges its budget
 // for twice the extenders is about twice as much, not four times. In the second rule two members
 // of one list hold the target, so every extension rewrites both.
@@ -371,10 +379,39 @@ TEST(ExtensionStore, WorkOfManyExtendersOfOneTargetGrowsLinearly) {
       EXPECT_TRUE(script.run(many_extenders_of_p(names, count, target_rule)).ok());
       return script.store.work_done();
     };
-    const uint64_t smaller = work_for(2000);
-    const uint64_t larger = work_for(4000);
-    EXPECT_LT(larger, smaller * 5 / 2) << smaller << " then " << larger;
+    expect_linear_work(work_for);
   }
+}
+
+}  // namespace
+}  // namespace tovin::extension_store_test
+
+namespace tovin::extension_store_test {
+namespace {
+
+// `.a1 {@extend .a0}`, `.a2 {@extend .a1}` ... after one `.a0` rule, the links writing nothing,
+// as the evaluator drives the store; then a rule of a middle link, which takes every later one.
+TEST(ExtensionStore, WorkOfAChainOfExtendsGrowsLinearly) {
+  expect_linear_work([](int count) {
+    Script script;
+    auto name = [](int i) { return ".a" + std::to_string(i); };
+    EXPECT_TRUE(script.run({rule(".a0")}).ok());
+    for (int i = 1; i <= count; ++i) {
+      const std::string link = name(i);
+      const std::string target = name(i - 1);
+      EXPECT_TRUE(script.run({rule(link.c_str()), extend(target.c_str())}).ok());
+      script.store.forget_unwritten(script.rules.back());
+    }
+    const std::string middle = name(count / 2);
+    EXPECT_TRUE(script.run({rule(middle.c_str())}).ok());
+    std::string first = name(0);
+    std::string last = middle;
+    for (int i = 1; i <= count; ++i) first += ", " + name(i);
+    for (int i = count / 2 + 1; i <= count; ++i) last += ", " + name(i);
+    EXPECT_EQ(script.texts().front(), first);
+    EXPECT_EQ(script.texts().back(), last);
+    return script.store.work_done();
+  });
 }
 
 }  // namespace
