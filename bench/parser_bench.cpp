@@ -121,7 +121,7 @@ void parse_workload(benchmark::State& state, const std::string& text) {
       if (statements == 0) {
         state.PauseTiming();
         statements = count_statements(sheet.value()->body);
-        tree_multiple = double(sheet.value()->arena().bytes_reserved()) / double(text.size());
+        tree_multiple = double(sheet.value()->bytes_reserved()) / double(text.size());
         state.ResumeTiming();
       }
       benchmark::DoNotOptimize(sheet.value()->body.size());

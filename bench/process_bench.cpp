@@ -245,7 +245,7 @@ BENCHMARK(BM_FreshProcess_HandOver)->Unit(benchmark::kMillisecond)->UseManualTim
 
 // The parse workloads, each but its prelude wrapped in a mixin that is never included, as a
 // fresh process's first request: the process parses the whole text and evaluates next to
-// nothing. `tree_x_input` is the parsed tree's arena, measured in this process, so that the
+// nothing. `tree_x_input` is the memory the parsed tree holds (its arena and kept statement lists), measured in this process, so that the
 // peak's growth can be set against the tree and the input.
 std::string never_included(std::string_view prelude, std::string_view rules) {
   std::string text(prelude);
@@ -265,7 +265,7 @@ void parse_only(benchmark::State& state, const std::string& source, const std::s
       state.SkipWithError(std::string(sheet.error().message()).c_str());
       return;
     }
-    tree_x_input = double(sheet.value()->arena().bytes_reserved()) / double(source.size());
+    tree_x_input = double(sheet.value()->bytes_reserved()) / double(source.size());
   }
   fresh_process(state, source, small_source);
   state.counters["tree_x_input"] = tree_x_input;

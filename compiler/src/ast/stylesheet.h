@@ -51,6 +51,13 @@ class Stylesheet : public RcObject {
     return AstBody::kept_at(arena_, kept.data() + first, kept.size() - first);
   }
 
+  // The memory the tree holds: its arena and the statement lists kept beside it.
+  size_t bytes_reserved() const {
+    size_t bytes = arena_.bytes_reserved();
+    for (const std::vector<AstStmt>& kept : kept_statements_) bytes += kept.capacity() * sizeof(AstStmt);
+    return bytes;
+  }
+
   // Takes the parsed body and finds its leading @use and @forward rules.
   void set_body(AstBody body, std::string url, bool is_plain_css);
 
