@@ -10,9 +10,9 @@
 #include "error/sass_error.h"
 #include "evaluate/selector_memo.h"
 #include "evaluate/nested_run.h"
+#include "evaluate/rule_registry.h"
 #include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
-#include "selector/extend/extension_store.h"
 #include "selector/list.h"
 #include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
@@ -39,10 +39,10 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   const SelectorList* parent = out_.enclosing_rule_selector ? &out_.enclosing_rule_selector->selector_list() : nullptr;
   SelectorList resolved =
       TOVIN_TRY(std::move(parsed).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
-  // The store records the selectors as written, extends them by what it knows already and
-  // files the handle for later extensions.
-  ExtendedSelector selector = TOVIN_TRY(
-      out_.extension_store->add_selector(std::move(resolved), out_.media_context ? &*out_.media_context : nullptr));
+  // The module's extension store records the selectors as written, extends them by what it
+  // knows already and files the handle for later extensions (once it has any to apply).
+  ExtendedSelector selector =
+      TOVIN_TRY(out_.rules->add_rule(std::move(resolved), out_.media_context ? &*out_.media_context : nullptr));
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
@@ -59,7 +59,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   }
   // A rule whose body added nothing to the tree (no child, no copy of the rule) writes nothing,
   // so later extensions need not rewrite its selector: rules that only @extend are common.
-  if (out_.tree.size() == nodes_before + 1) out_.extension_store->forget_unwritten(selector);
+  if (out_.tree.size() == nodes_before + 1) out_.rules->forget_unwritten(selector);
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
   if (was_excluded || !had_enclosing_rule) {
