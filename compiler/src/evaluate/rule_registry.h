@@ -21,7 +21,7 @@ class RuleRegistry {
   explicit RuleRegistry(SourceSpan span) : store_(span) {}
 
   // The handle the rule of the resolved `list` keeps (see ExtensionStore::add_selector).
-  Result<ExtendedSelector> add_rule(SelectorList list, const std::vector<MediaQuery>* media) {
+  Result<ExtendedSelector> add_rule(SelectorList&& list, const std::vector<MediaQuery>* media) {
     if (store_.has_extensions()) return store_.add_selector(std::move(list), media);
     ExtendedSelector handle = ExtendedSelector::make(std::move(list));
     waiting_.push_back(handle);

@@ -35,10 +35,13 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
   if (context_.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
-  SelectorList parsed = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
+  SelectorList resolved = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
   const SelectorList* parent = out_.enclosing_rule_selector ? &out_.enclosing_rule_selector->selector_list() : nullptr;
-  SelectorList resolved =
-      TOVIN_TRY(std::move(parsed).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
+  // At the top level a list without "&" is resolved as it is.
+  if (parent || resolved.contains_parent_selector()) {
+    resolved = TOVIN_TRY(
+        std::move(resolved).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
+  }
   // The module's extension store records the selectors as written, extends them by what it
   // knows already and files the handle for later extensions (once it has any to apply).
   ExtendedSelector selector =
@@ -73,7 +76,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span) {
   const bool allowed = !run_.plain_css;
   SelectorMemo& memo = memo_.selector_memo;
-  if (std::optional<SelectorList> known = memo.find(text, allowed, allowed, span)) return std::move(*known);
+  if (SelectorList known; memo.find(text, allowed, allowed, span, known)) return known;
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
     if (memo.read_again(text, allowed, allowed)) memo.remember(text, allowed, allowed, *plain);
     return std::move(*plain);
