@@ -1,24 +1,8 @@
 #include "selector/complex_selectors.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace tovin {
-
-namespace {
-
-ComplexSelector* allocate_selectors(size_t count) {
-  return std::allocator<ComplexSelector>().allocate(count);
-}
-
-void free_selectors(ComplexSelector* block, size_t count) { std::allocator<ComplexSelector>().deallocate(block, count); }
-
-}  // namespace
-
-ComplexSelectors::ComplexSelectors(std::vector<ComplexSelector>&& selectors) {
-  reserve(selectors.size());
-  for (ComplexSelector& selector : selectors) emplace_back(std::move(selector));
-}
 
 ComplexSelectors::ComplexSelectors(const std::vector<ComplexSelector>& selectors) {
   reserve(selectors.size());
@@ -31,7 +15,7 @@ ComplexSelectors::ComplexSelectors(std::initializer_list<ComplexSelector> select
 }
 
 ComplexSelectors::ComplexSelectors(const ComplexSelectors& other) {
-  reserve(other.size_);
+  reserve(other.size());
   for (const ComplexSelector& selector : other) emplace_back(selector);
 }
 
@@ -45,36 +29,36 @@ ComplexSelectors& ComplexSelectors::operator=(const ComplexSelectors& other) {
 }
 
 std::vector<ComplexSelector> ComplexSelectors::to_vector() && {
+  if (state_ == kMany) return std::move(many_);
   std::vector<ComplexSelector> selectors;
-  selectors.reserve(size_);
-  for (ComplexSelector& selector : *this) selectors.push_back(std::move(selector));
-  clear();
+  if (state_ == kOne) selectors.push_back(std::move(one_));
+  release();
   return selectors;
 }
 
-void ComplexSelectors::clear() {
-  ComplexSelector* items = data();
-  for (uint32_t i = 0; i < size_; ++i) items[i].~ComplexSelector();
-  size_ = 0;
-}
-
-void ComplexSelectors::grow_to(size_t capacity) {
-  capacity = std::max<size_t>(capacity, 2);
-  ComplexSelector* block = allocate_selectors(capacity);
-  ComplexSelector* items = data();
-  for (uint32_t i = 0; i < size_; ++i) {
-    ::new (static_cast<void*>(block + i)) ComplexSelector(std::move(items[i]));
-    items[i].~ComplexSelector();
+void ComplexSelectors::pop_back() {
+  if (state_ == kMany) {
+    many_.pop_back();
+  } else {
+    release();
   }
-  if (capacity_ > 1) free_selectors(heap_, capacity_);
-  heap_ = block;
-  capacity_ = static_cast<uint32_t>(capacity);
 }
 
-void ComplexSelectors::release_held() {
-  clear();
-  if (capacity_ > 1) free_selectors(heap_, capacity_);
-  capacity_ = 1;
+void ComplexSelectors::clear() {
+  if (state_ == kMany) {
+    many_.clear();
+  } else {
+    release();
+  }
+}
+
+void ComplexSelectors::to_many(size_t capacity) {
+  std::vector<ComplexSelector> many;
+  many.reserve(std::max<size_t>(capacity, 2));
+  if (state_ == kOne) many.push_back(std::move(one_));
+  release();
+  ::new (static_cast<void*>(&many_)) std::vector<ComplexSelector>(std::move(many));
+  state_ = kMany;
 }
 
 bool operator==(const ComplexSelectors& a, const ComplexSelectors& b) {

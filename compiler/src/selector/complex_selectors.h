@@ -14,7 +14,9 @@ namespace tovin {
 
 // The complex selectors of a selector list, in order, with the operations of a vector that lists
 // are built and read with. Nearly every style rule's list has one complex selector, so one is held
-// in place and a list of one costs no allocation of its own; a longer list moves to the heap.
+// in place and a list of one costs no allocation of its own. A longer list, or one made from a
+// vector, is a vector, so that lists and the vectors the selector steps build pass into each
+// other without copying.
 class ComplexSelectors {
  public:
   using value_type = ComplexSelector;
@@ -22,7 +24,10 @@ class ComplexSelectors {
   using const_iterator = const ComplexSelector*;
 
   ComplexSelectors() {}
-  ComplexSelectors(std::vector<ComplexSelector>&& selectors);  // NOLINT: a list is its selectors
+  // Takes the vector's block as it is.
+  ComplexSelectors(std::vector<ComplexSelector>&& selectors) : state_(kMany) {  // NOLINT: a list is its selectors
+    ::new (static_cast<void*>(&many_)) std::vector<ComplexSelector>(std::move(selectors));
+  }
   ComplexSelectors(const std::vector<ComplexSelector>& selectors);  // NOLINT
   ComplexSelectors(std::initializer_list<ComplexSelector> selectors);
   ComplexSelectors(const ComplexSelectors& other);
@@ -37,74 +42,83 @@ class ComplexSelectors {
   }
   ~ComplexSelectors() { release(); }
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  ComplexSelector* data() { return capacity_ == 1 ? &one_ : heap_; }
-  const ComplexSelector* data() const { return capacity_ == 1 ? &one_ : heap_; }
+  size_t size() const { return state_ == kMany ? many_.size() : static_cast<size_t>(state_); }
+  bool empty() const { return size() == 0; }
+  ComplexSelector* data() { return state_ == kMany ? many_.data() : &one_; }
+  const ComplexSelector* data() const { return state_ == kMany ? many_.data() : &one_; }
   ComplexSelector* begin() { return data(); }
-  ComplexSelector* end() { return data() + size_; }
+  ComplexSelector* end() { return data() + size(); }
   const ComplexSelector* begin() const { return data(); }
-  const ComplexSelector* end() const { return data() + size_; }
+  const ComplexSelector* end() const { return data() + size(); }
   ComplexSelector& operator[](size_t i) { return data()[i]; }
   const ComplexSelector& operator[](size_t i) const { return data()[i]; }
   ComplexSelector& front() { return data()[0]; }
   const ComplexSelector& front() const { return data()[0]; }
-  ComplexSelector& back() { return data()[size_ - 1]; }
-  const ComplexSelector& back() const { return data()[size_ - 1]; }
+  ComplexSelector& back() { return data()[size() - 1]; }
+  const ComplexSelector& back() const { return data()[size() - 1]; }
 
-  operator std::span<const ComplexSelector>() const { return {data(), size_}; }  // NOLINT
+  operator std::span<const ComplexSelector>() const { return {data(), size()}; }  // NOLINT
   // The selectors as a vector, copied or moved out.
   std::vector<ComplexSelector> to_vector() const& { return std::vector<ComplexSelector>(begin(), end()); }
   std::vector<ComplexSelector> to_vector() &&;
 
   void reserve(size_t count) {
-    if (count > capacity_) grow_to(count);
+    if (state_ == kMany) {
+      many_.reserve(count);
+    } else if (count > 1) {
+      to_many(count);
+    }
   }
   void push_back(const ComplexSelector& selector) { emplace_back(selector); }
   void push_back(ComplexSelector&& selector) { emplace_back(std::move(selector)); }
   template <class... Args>
   ComplexSelector& emplace_back(Args&&... args) {
-    if (size_ == capacity_) grow_to(capacity_ * 2);
-    ComplexSelector* at = ::new (static_cast<void*>(data() + size_)) ComplexSelector(std::forward<Args>(args)...);
-    ++size_;
-    return *at;
+    if (state_ == kMany) return many_.emplace_back(std::forward<Args>(args)...);
+    if (state_ == kEmpty) {
+      ::new (static_cast<void*>(&one_)) ComplexSelector(std::forward<Args>(args)...);
+      state_ = kOne;
+      return one_;
+    }
+    // Made before the list moves, in case the arguments refer to the selector held.
+    ComplexSelector added(std::forward<Args>(args)...);
+    to_many(2);
+    return many_.emplace_back(std::move(added));
   }
-  void pop_back() {
-    --size_;
-    data()[size_].~ComplexSelector();
-  }
+  void pop_back();
   void clear();
 
   friend bool operator==(const ComplexSelectors& a, const ComplexSelectors& b);
 
  private:
-  void grow_to(size_t capacity);
-  // Destroys the selectors and frees the heap block, leaving nothing to hold. A moved-from list
-  // holds nothing already, and lists are moved far more often than they die holding anything.
+  enum State : uint8_t { kEmpty = 0, kOne = 1, kMany = 2 };
+
+  // Moves what is held into a vector of room for `capacity`.
+  void to_many(size_t capacity);
+  // Destroys what is held, leaving nothing.
   void release() {
-    if (size_ != 0 || capacity_ != 1) release_held();
+    if (state_ == kOne) {
+      one_.~ComplexSelector();
+    } else if (state_ == kMany) {
+      many_.~vector();
+    }
+    state_ = kEmpty;
   }
-  void release_held();
   // Takes the selectors of `other`, which is left empty; this list holds nothing.
   void take(ComplexSelectors& other) noexcept {
-    size_ = other.size_;
-    capacity_ = other.capacity_;
-    if (capacity_ > 1) {
-      heap_ = other.heap_;
-    } else if (size_ == 1) {
+    if (other.state_ == kOne) {
       ::new (static_cast<void*>(&one_)) ComplexSelector(std::move(other.one_));
-      other.one_.~ComplexSelector();
+    } else if (other.state_ == kMany) {
+      ::new (static_cast<void*>(&many_)) std::vector<ComplexSelector>(std::move(other.many_));
     }
-    other.size_ = 0;
-    other.capacity_ = 1;
+    state_ = other.state_;
+    other.release();
   }
 
   union {
-    ComplexSelector one_;    // capacity_ == 1
-    ComplexSelector* heap_;  // capacity_ > 1
+    ComplexSelector one_;               // kOne
+    std::vector<ComplexSelector> many_;  // kMany, whatever its size
   };
-  uint32_t size_ = 0;
-  uint32_t capacity_ = 1;
+  State state_ = kEmpty;
 };
 
 }  // namespace tovin

@@ -69,6 +69,15 @@ TEST(ComplexSelectors, KeepsItsSelectorsAcrossCopiesMovesAndGrowth) {
     ASSERT_EQ(vector.size(), size);
     for (size_t i = 0; i < size; ++i) EXPECT_EQ(vector[i].unique_id(), expected[i].unique_id());
 
+    // A selector of the list itself, added while the list grows out of its place.
+    if (!expected.empty()) {
+      ComplexSelectors grown;
+      grown.push_back(expected[0]);
+      grown.push_back(grown[0]);
+      grown.push_back(grown.back());
+      expect_holds(grown, {expected[0], expected[0], expected[0]});
+    }
+
     ComplexSelectors cleared(copy);
     cleared.clear();
     EXPECT_TRUE(cleared.empty());
