@@ -95,7 +95,7 @@ Result<CssTreeIdx> Visitor::add_child(CssStmt stmt) {
   return out_.tree.add_stmt(std::move(stmt), parent);
 }
 
-Result<CssTreeIdx> Visitor::add_child(CssStyleRule rule) {
+Result<CssTreeIdx> Visitor::add_child(CssStyleRule&& rule) {
   const CssTreeIdx parent = TOVIN_TRY(child_parent());
   return out_.tree.add_stmt(std::move(rule), parent);
 }
