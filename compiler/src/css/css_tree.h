@@ -107,6 +107,8 @@ class CssTree {
   Result<CssTreeIdx> parent_of(CssTreeIdx idx) const;
   // The child added last under `idx`, if any.
   Result<std::optional<CssTreeIdx>> last_child(CssTreeIdx idx) const;
+  // set_group_end() of the child added last under `idx`; nothing when it has none.
+  Status set_last_child_group_end(CssTreeIdx idx);
 
   // Number of nodes, the root's included.
   size_t size() const { return store_->size(); }

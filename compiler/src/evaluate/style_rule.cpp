@@ -65,11 +65,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   if (out_.tree.size() == nodes_before + 1) out_.rules->forget_unwritten(selector);
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
-  if (was_excluded || !had_enclosing_rule) {
-    if (std::optional<CssTreeIdx> last = TOVIN_TRY(out_.tree.last_child(out_.current_parent))) {
-      TOVIN_TRY(out_.tree.set_group_end(*last));
-    }
-  }
+  if (was_excluded || !had_enclosing_rule) TOVIN_TRY(out_.tree.set_last_child_group_end(out_.current_parent));
   return StmtOutcome();
 }
 
