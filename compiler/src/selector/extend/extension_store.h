@@ -28,9 +28,11 @@ enum class ExtendMode : uint8_t {
 };
 
 // The `@extend` state of one module's evaluation. Every style rule registers its selector here
-// and gets back the handle its output node keeps; every `@extend` records its extensions and at
-// once rewrites the registered selectors holding its target, so the handles always hold their
-// final selectors and nothing is left to do at the end.
+// (the evaluator hands over the rules written before the module's first `@extend` only when that
+// comes: until then nothing can rewrite them) and gets back the handle its output node keeps;
+// every `@extend` records its extensions and at once rewrites the registered selectors holding
+// its target, so the handles always hold their final selectors and nothing is left to do at the
+// end.
 //
 // Work is proportional to what an operation touches: a rule is extended by the extensions of
 // the simple selectors it holds (map lookups), and an extension rewrites only the rules that
