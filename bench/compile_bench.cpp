@@ -50,12 +50,15 @@ std::string sparse_extend(size_t count, bool extend_first) {
   return source;
 }
 
-// `count` rules in pairs, each `.foo-<i>` rule extended by the `.bar-<i>` rule after it.
-std::string dense_extend(size_t count) {
+// `count` rules in pairs, each `.foo-<i>` rule extended by the `.bar-<i>` rule after it, or
+// before it (`extend_first`).
+std::string dense_extend(size_t count, bool extend_first) {
   std::string source;
   for (size_t i = 0; i < count; i += 2) {
     const std::string n = std::to_string(i);
-    source += ".foo-" + n + " {a: b}\n.bar-" + n + " {@extend .foo-" + n + "}\n";
+    const std::string rule = ".foo-" + n + " {a: b}\n";
+    const std::string extend = ".bar-" + n + " {@extend .foo-" + n + "}\n";
+    source += extend_first ? extend + rule : rule + extend;
   }
   return source;
 }
@@ -169,11 +172,15 @@ void BM_CompileExtendAfterRules(benchmark::State& state) {
   run_compile(state, sparse_extend(static_cast<size_t>(state.range(0)), false));
 }
 void BM_CompileDenseExtends(benchmark::State& state) {
-  run_compile(state, dense_extend(static_cast<size_t>(state.range(0))));
+  run_compile(state, dense_extend(static_cast<size_t>(state.range(0)), false));
+}
+void BM_CompileDenseExtendsBefore(benchmark::State& state) {
+  run_compile(state, dense_extend(static_cast<size_t>(state.range(0)), true));
 }
 BENCHMARK(BM_CompileExtendBeforeRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileExtendAfterRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileDenseExtends)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileDenseExtendsBefore)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 
 void BM_CompileExtendChain(benchmark::State& state) {
   run_compile(state, extend_chain(static_cast<size_t>(state.range(0)), true));

@@ -101,6 +101,15 @@ Result<std::optional<CssTreeIdx>> CssTree::last_child(CssTreeIdx idx) const {
   return std::optional<CssTreeIdx>(last);
 }
 
+Status CssTree::set_last_child_group_end(CssTreeIdx idx) {
+  if (idx >= store_->size()) return css_tree_out_of_range();
+  const uint32_t last = store_->node(static_cast<uint32_t>(idx)).last_child;
+  if (last == kCssTreeNone) return ok_status();
+  if (!store_->borrows.empty() && css_tree_find_borrow(*store_, last)) return css_tree_already_borrowed();
+  if (css_tree_is_present(store_->node(last))) store_->stmt_mut(last).set_group_end(true);
+  return ok_status();
+}
+
 Status CssTree::apply_children(CssTreeIdx idx) {
   if (idx >= store_->size()) return css_tree_out_of_range();
   CssTreeStore& s = *store_;

@@ -83,14 +83,14 @@ class CssTree {
   // yet, is found by `finish`.
   CssTreeIdx add_stmt(CssStmt stmt, CssTreeIdx parent);
   // The same for a record, which goes into the tree without passing through a `CssStmt`.
-  CssTreeIdx add_stmt(CssStyleRule record, CssTreeIdx parent) { return add(std::move(record), parent); }
-  CssTreeIdx add_stmt(CssDeclaration record, CssTreeIdx parent) { return add(std::move(record), parent); }
-  CssTreeIdx add_stmt(CssMedia record, CssTreeIdx parent) { return add(std::move(record), parent); }
-  CssTreeIdx add_stmt(CssUnknownAtRule record, CssTreeIdx parent) { return add(std::move(record), parent); }
-  CssTreeIdx add_stmt(CssSupports record, CssTreeIdx parent) { return add(std::move(record), parent); }
-  CssTreeIdx add_stmt(CssComment record, CssTreeIdx parent) { return add(std::move(record), parent); }
-  CssTreeIdx add_stmt(CssKeyframeBlock record, CssTreeIdx parent) { return add(std::move(record), parent); }
-  CssTreeIdx add_stmt(CssImport record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssStyleRule&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssDeclaration&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssMedia&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssUnknownAtRule&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssSupports&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssComment&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssKeyframeBlock&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
+  CssTreeIdx add_stmt(CssImport&& record, CssTreeIdx parent) { return add(std::move(record), parent); }
 
   Result<ReadAccess> get(CssTreeIdx idx) const;
   Result<WriteAccess> get_mut(CssTreeIdx idx);
@@ -107,6 +107,8 @@ class CssTree {
   Result<CssTreeIdx> parent_of(CssTreeIdx idx) const;
   // The child added last under `idx`, if any.
   Result<std::optional<CssTreeIdx>> last_child(CssTreeIdx idx) const;
+  // set_group_end() of the child added last under `idx`; nothing when it has none.
+  Status set_last_child_group_end(CssTreeIdx idx);
 
   // Number of nodes, the root's included.
   size_t size() const { return store_->size(); }

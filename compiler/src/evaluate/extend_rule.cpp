@@ -8,6 +8,7 @@
 #include "error/sass_error.h"
 #include "evaluate/visitor_state.h"
 #include "selector/extend/extend_target.h"
+#include "evaluate/rule_registry.h"
 #include "selector/extend/extension_store.h"
 #include "selector/list.h"
 #include "selector/selector_parser.h"
@@ -41,7 +42,7 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
   const std::vector<MediaQuery>* media = out_.media_context ? &*out_.media_context : nullptr;
   // One plain simple selector, as most targets are, needs no selector list.
   if (const std::optional<SimpleSelector> target = plain_extend_target(text)) {
-    TOVIN_TRY(out_.extension_store->add_extension(out_.enclosing_rule_selector->selector_list(), *target,
+    TOVIN_TRY(out_.rules->store().add_extension(out_.enclosing_rule_selector->selector_list(), *target,
                                                   rule.is_optional, media, rule.span));
     return StmtOutcome();
   }
@@ -57,7 +58,7 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
       return SassError::from_message(TOVIN_TRY(extend_rule_compound_message(compound, rule.span)), rule.span);
     }
     // Read again for each target: the store may have rewritten the enclosing rule's list.
-    TOVIN_TRY(out_.extension_store->add_extension(out_.enclosing_rule_selector->selector_list(),
+    TOVIN_TRY(out_.rules->store().add_extension(out_.enclosing_rule_selector->selector_list(),
                                                   compound.components().front(), rule.is_optional, media, rule.span));
   }
   return StmtOutcome();

@@ -16,7 +16,7 @@
 #include "evaluate/visitor_state.h"
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/module_loader.h"
-#include "selector/extend/extension_store.h"
+#include "evaluate/rule_registry.h"
 
 namespace tovin {
 
@@ -56,10 +56,10 @@ class NestedRun {
     if (save(kDeclaration)) declaration_.keep(std::move(visitor_.out_.enclosing_declaration));
     visitor_.out_.enclosing_declaration = std::move(name);
   }
-  // The store that the selectors of what runs are registered in.
-  void extension_store(std::unique_ptr<ExtensionStore> store) {
-    if (save(kExtensionStore)) extension_store_.keep(std::move(visitor_.out_.extension_store));
-    visitor_.out_.extension_store = std::move(store);
+  // Where the style rules of what runs are registered.
+  void rules(std::unique_ptr<RuleRegistry> rules) {
+    if (save(kRules)) rules_.keep(std::move(visitor_.out_.rules));
+    visitor_.out_.rules = std::move(rules);
   }
   // Sets or clears the bits of `mask`; exactly those bits are put back, so that an inner change
   // of another bit survives.
@@ -119,7 +119,7 @@ class NestedRun {
     kRuleSelector = 1 << 1,
     kMedia = 1 << 2,
     kDeclaration = 1 << 3,
-    kExtensionStore = 1 << 4,
+    kRules = 1 << 4,
     kEnvironment = 1 << 5,
     kScope = 1 << 6,
     kContent = 1 << 7,
@@ -177,7 +177,7 @@ class NestedRun {
     if (saved_ & kScope) v.run_.environment->scopes().exit_scope();
     if (saved_ & kEnvironment) v.run_.environment = environment_.take();
     if (saved_ & kConfiguration) v.loader_.configuration() = configuration_.take();
-    if (saved_ & kExtensionStore) v.out_.extension_store = extension_store_.take();
+    if (saved_ & kRules) v.out_.rules = rules_.take();
     if (saved_ & kDeclaration) v.out_.enclosing_declaration = declaration_.take();
     if (saved_ & kMedia) {
       v.out_.media_context = media_.take();
@@ -199,7 +199,7 @@ class NestedRun {
   Kept<std::optional<std::vector<MediaQuery>>> media_;
   Kept<Rc<const MediaQuerySources>> media_sources_;
   Kept<std::optional<std::string>> declaration_;
-  Kept<std::unique_ptr<ExtensionStore>> extension_store_;
+  Kept<std::unique_ptr<RuleRegistry>> rules_;
   Kept<EnvironmentPtr> environment_;
   Kept<EnvironmentPtr> content_env_;
   Kept<Rc<const ContentClosure>> content_;

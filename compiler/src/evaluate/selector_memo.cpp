@@ -16,17 +16,16 @@ uint64_t SelectorMemo::hash_of(std::string_view text, uint8_t flags) {
   return h;
 }
 
-std::optional<SelectorList> SelectorMemo::find(std::string_view text, bool allows_parent, bool allows_placeholder,
-                                               SourceSpan span) const {
-  if (slots_.empty() || text.size() > kMaxText) return std::nullopt;
+bool SelectorMemo::find(std::string_view text, bool allows_parent, bool allows_placeholder, SourceSpan span,
+                        SelectorList& out) const {
+  if (slots_.empty() || text.size() > kMaxText) return false;
   const uint8_t flags = static_cast<uint8_t>(allows_parent | (allows_placeholder << 1));
   const Slot& slot = slots_[slot_of(text, flags)];
-  if (!slot.used || slot.flags != flags || slot.text != text) return std::nullopt;
-  SelectorList list;
-  list.span = span;
-  list.components.reserve(slot.entries.size());
-  for (const Entry& entry : slot.entries) list.components.emplace_back(entry.components, entry.line_break);
-  return list;
+  if (!slot.used || slot.flags != flags || slot.text != text) return false;
+  out.span = span;
+  out.components.reserve(slot.entries.size());
+  for (const Entry& entry : slot.entries) out.components.emplace_back(entry.components, entry.line_break);
+  return true;
 }
 
 void SelectorMemo::remember(std::string_view text, bool allows_parent, bool allows_placeholder,

@@ -24,9 +24,10 @@ class SelectorMemo {
   // Longer texts are read each time: they are rarely repeated.
   static constexpr size_t kMaxText = 64;
 
-  // The list remembered for the text read with these flags, if any.
-  std::optional<SelectorList> find(std::string_view text, bool allows_parent, bool allows_placeholder,
-                                   SourceSpan span) const;
+  // Puts into `out` (an empty list) the list remembered for the text read with these flags;
+  // false, leaving `out` as it is, when there is none.
+  bool find(std::string_view text, bool allows_parent, bool allows_placeholder, SourceSpan span,
+            SelectorList& out) const;
   // Remembers the plain list read from the text with these flags.
   void remember(std::string_view text, bool allows_parent, bool allows_placeholder, const SelectorList& list);
   // Notes that the text was read with these flags and not found; true when it was the last

@@ -10,9 +10,9 @@
 #include "error/sass_error.h"
 #include "evaluate/selector_memo.h"
 #include "evaluate/nested_run.h"
+#include "evaluate/rule_registry.h"
 #include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
-#include "selector/extend/extension_store.h"
 #include "selector/list.h"
 #include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
@@ -35,14 +35,17 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
   if (context_.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
-  SelectorList parsed = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
+  SelectorList resolved = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
   const SelectorList* parent = out_.enclosing_rule_selector ? &out_.enclosing_rule_selector->selector_list() : nullptr;
-  SelectorList resolved =
-      TOVIN_TRY(std::move(parsed).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
-  // The store records the selectors as written, extends them by what it knows already and
-  // files the handle for later extensions.
-  ExtendedSelector selector = TOVIN_TRY(
-      out_.extension_store->add_selector(std::move(resolved), out_.media_context ? &*out_.media_context : nullptr));
+  // At the top level a list without "&" is resolved as it is.
+  if (parent || resolved.contains_parent_selector()) {
+    resolved = TOVIN_TRY(
+        std::move(resolved).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
+  }
+  // The module's extension store records the selectors as written, extends them by what it
+  // knows already and files the handle for later extensions (once it has any to apply).
+  ExtendedSelector selector =
+      TOVIN_TRY(out_.rules->add_rule(std::move(resolved), out_.media_context ? &*out_.media_context : nullptr));
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
@@ -59,21 +62,17 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   }
   // A rule whose body added nothing to the tree (no child, no copy of the rule) writes nothing,
   // so later extensions need not rewrite its selector: rules that only @extend are common.
-  if (out_.tree.size() == nodes_before + 1) out_.extension_store->forget_unwritten(selector);
+  if (out_.tree.size() == nodes_before + 1) out_.rules->forget_unwritten(selector);
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
-  if (was_excluded || !had_enclosing_rule) {
-    if (std::optional<CssTreeIdx> last = TOVIN_TRY(out_.tree.last_child(out_.current_parent))) {
-      TOVIN_TRY(out_.tree.set_group_end(*last));
-    }
-  }
+  if (was_excluded || !had_enclosing_rule) TOVIN_TRY(out_.tree.set_last_child_group_end(out_.current_parent));
   return StmtOutcome();
 }
 
 Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span) {
   const bool allowed = !run_.plain_css;
   SelectorMemo& memo = memo_.selector_memo;
-  if (std::optional<SelectorList> known = memo.find(text, allowed, allowed, span)) return std::move(*known);
+  if (SelectorList known; memo.find(text, allowed, allowed, span, known)) return known;
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
     if (memo.read_again(text, allowed, allowed)) memo.remember(text, allowed, allowed, *plain);
     return std::move(*plain);

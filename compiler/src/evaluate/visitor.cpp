@@ -9,14 +9,14 @@
 #include "error/sass_error.h"
 #include "evaluate/nested_run.h"
 #include "evaluate/module/module.h"
-#include "selector/extend/extension_store.h"
+#include "evaluate/rule_registry.h"
 
 namespace tovin {
 
 Visitor::State::State(Visitor& visitor, EnvironmentPtr environment, SourceSpan start_span) : loader(visitor) {
   memo.scope_maps = environment->registry();
   run.environment = std::move(environment);
-  output.extension_store = std::make_unique<ExtensionStore>(start_span);
+  output.rules = std::make_unique<RuleRegistry>(start_span);
 }
 
 Visitor::State::~State() = default;
@@ -95,7 +95,7 @@ Result<CssTreeIdx> Visitor::add_child(CssStmt stmt) {
   return out_.tree.add_stmt(std::move(stmt), parent);
 }
 
-Result<CssTreeIdx> Visitor::add_child(CssStyleRule rule) {
+Result<CssTreeIdx> Visitor::add_child(CssStyleRule&& rule) {
   const CssTreeIdx parent = TOVIN_TRY(child_parent());
   return out_.tree.add_stmt(std::move(rule), parent);
 }

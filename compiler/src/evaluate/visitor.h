@@ -76,7 +76,7 @@ class Visitor {
   Result<CssTreeIdx> add_child(CssStmt stmt);
   // The same for a style rule, whose record goes into the tree without passing through a
   // `CssStmt`.
-  Result<CssTreeIdx> add_child(CssStyleRule rule);
+  Result<CssTreeIdx> add_child(CssStyleRule&& rule);
 
  private:
   friend class ModuleLoader;

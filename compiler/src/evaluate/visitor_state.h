@@ -25,8 +25,8 @@
 
 namespace tovin {
 
-class ExtensionStore;
 class MediaQuerySources;
+class RuleRegistry;
 
 struct Visitor::Output {
   CssTree tree;
@@ -41,8 +41,9 @@ struct Visitor::Output {
   Rc<const MediaQuerySources> merged_media_sources;
   // Full name of the declaration whose nested properties are running.
   std::optional<std::string> enclosing_declaration;
-  // The extensions of the stylesheet being run as a module (the main one's at the top).
-  std::unique_ptr<ExtensionStore> extension_store;
+  // The style rules and extensions of the stylesheet being run as a module (the main one's at
+  // the top).
+  std::unique_ptr<RuleRegistry> rules;
 };
 
 struct Visitor::Run {

@@ -7,6 +7,7 @@
 #include "error/result.h"
 #include "source/source_span.h"
 #include "selector/complex.h"
+#include "selector/complex_selectors.h"
 
 namespace tovin {
 
@@ -14,7 +15,7 @@ class SassValue;
 
 // A comma-separated selector.
 struct SelectorList {
-  std::vector<ComplexSelector> components;
+  ComplexSelectors components;
   // The text it was parsed from; errors about the list are reported here.
   SourceSpan span;
 

@@ -233,7 +233,7 @@ class ParentResolver {
     }
 
     const std::optional<InternedString>& suffix = members.front().as_parent().suffix;
-    if (members.size() == 1 && !suffix) return std::optional(parent_.components);
+    if (members.size() == 1 && !suffix) return std::optional(parent_.components.to_vector());
 
     std::vector<ComplexSelector> resolved;
     resolved.reserve(parent_.components.size());

@@ -58,7 +58,7 @@ class PlainSelectorReader {
 
   // Follows the full parser's list rule: empty entries skipped, a trailing comma allowed, a
   // line break in the blanks after a comma marking the next complex selector.
-  bool read_list(std::vector<ComplexSelector>* out) {
+  bool read_list(ComplexSelectors* out) {
     if (!read_complex(false, out)) return false;
     skip_blanks();
     bool line_break = false;
@@ -92,7 +92,7 @@ class PlainSelectorReader {
     return newline;
   }
 
-  bool read_complex(bool line_break, std::vector<ComplexSelector>* out) {
+  bool read_complex(bool line_break, ComplexSelectors* out) {
     ComponentBuffer components;
     while (true) {
       skip_blanks();

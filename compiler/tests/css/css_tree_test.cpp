@@ -179,6 +179,20 @@ TEST(CssTree, StyleRuleTestAndGroupEndFollowTheGuards) {
   ASSERT_TRUE(tree.set_group_end(a).ok());
   EXPECT_TRUE(tree.get(a).value()->is_group_end());
   EXPECT_FALSE(tree.set_group_end(5000).ok());
+
+  // The same through the parent, for its last child; nothing for a node without children.
+  CssTreeIdx b = tree.add_stmt(rule({"b"}), CssTree::ROOT);
+  {
+    auto reader = tree.get(b);
+    Status marked = tree.set_last_child_group_end(CssTree::ROOT);
+    ASSERT_FALSE(marked.ok());
+    EXPECT_EQ(marked.error().message(), "internal error: already borrowed");
+  }
+  EXPECT_FALSE(tree.get(b).value()->is_group_end());
+  ASSERT_TRUE(tree.set_last_child_group_end(CssTree::ROOT).ok());
+  EXPECT_TRUE(tree.get(b).value()->is_group_end());
+  EXPECT_TRUE(tree.set_last_child_group_end(b).ok());
+  EXPECT_FALSE(tree.set_last_child_group_end(5000).ok());
 }
 
 TEST(CssStmt, CopyWithoutChildrenSharesTheSelector) {

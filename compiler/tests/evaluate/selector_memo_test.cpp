@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluate/selector_memo.h"
@@ -9,6 +11,13 @@
 
 namespace tovin::selector_memo_test {
 namespace {
+
+std::optional<SelectorList> find(const SelectorMemo& memo, std::string_view text, bool allows_parent,
+                                 bool allows_placeholder, SourceSpan span) {
+  SelectorList list;
+  if (!memo.find(text, allows_parent, allows_placeholder, span, list)) return std::nullopt;
+  return list;
+}
 
 std::string breaks(const SelectorList& list) {
   std::string out;
@@ -25,9 +34,9 @@ TEST(SelectorMemo, HandsOutWhatParsingBuilds) {
     for (bool allows : {true, false}) {
       std::optional<SelectorList> first = parse_plain_selector_list(text, allows, allows, {1, 9});
       if (!first) continue;
-      EXPECT_FALSE(memo.find(text, allows, allows, {1, 9})) << text;
+      EXPECT_FALSE(find(memo, text, allows, allows, {1, 9})) << text;
       memo.remember(text, allows, allows, *first);
-      std::optional<SelectorList> known = memo.find(text, allows, allows, {20, 28});
+      std::optional<SelectorList> known = find(memo, text, allows, allows, {20, 28});
       ASSERT_TRUE(known) << text;
       Result<SelectorList> parsed = parse_selector_in_full(text, allows, allows, {20, 28});
       ASSERT_TRUE(parsed.ok()) << text;
@@ -38,13 +47,13 @@ TEST(SelectorMemo, HandsOutWhatParsingBuilds) {
         EXPECT_NE(known->components[i].unique_id(), first->components[i].unique_id()) << text;
       }
       // The other flags read the text anew.
-      EXPECT_FALSE(memo.find(text, !allows, allows, {20, 28})) << text;
+      EXPECT_FALSE(find(memo, text, !allows, allows, {20, 28})) << text;
     }
   }
   // A text past the bound is not kept.
   const std::string long_text = ".a" + std::string(SelectorMemo::kMaxText, 'x');
   memo.remember(long_text, true, true, *parse_plain_selector_list(long_text, true, true, {1, 9}));
-  EXPECT_FALSE(memo.find(long_text, true, true, {1, 9}));
+  EXPECT_FALSE(find(memo, long_text, true, true, {1, 9}));
 }
 
 // Each slot keeps one text: every text is found after it was remembered last, and any text
@@ -55,11 +64,11 @@ TEST(SelectorMemo, ALaterTextReplacesTheOneInItsSlot) {
   for (size_t i = 0; i < 4 * SelectorMemo::kSlots; ++i) texts.push_back(".c" + std::to_string(i));
   for (const std::string& text : texts) {
     memo.remember(text, true, true, *parse_plain_selector_list(text, true, true, {1, 9}));
-    ASSERT_TRUE(memo.find(text, true, true, {1, 9})) << text;
+    ASSERT_TRUE(find(memo, text, true, true, {1, 9})) << text;
   }
   size_t found = 0;
   for (const std::string& text : texts) {
-    std::optional<SelectorList> known = memo.find(text, true, true, {1, 9});
+    std::optional<SelectorList> known = find(memo, text, true, true, {1, 9});
     if (!known) continue;
     ++found;
     EXPECT_EQ(*known, *parse_plain_selector_list(text, true, true, {1, 9})) << text;

@@ -9,7 +9,7 @@
 #include "evaluate/module/configuration.h"
 #include "evaluate/module/map_views.h"
 #include "evaluate/module/module.h"
-#include "selector/extend/extension_store.h"
+#include "evaluate/rule_registry.h"
 
 namespace tovin {
 namespace {
@@ -43,7 +43,7 @@ Result<Rc<Module>> Visitor::execute_module(const StylesheetPtr& stylesheet, Rc<C
     // rules, media and declarations of the rule that loaded it.
     NestedRun run(*this);
     run.environment(module_env->new_closure());
-    run.extension_store(std::make_unique<ExtensionStore>(start_span_));
+    run.rules(std::make_unique<RuleRegistry>(start_span_));
     run.parent(CssTree::ROOT);
     run.rule_selector(std::nullopt);
     run.media(std::nullopt, nullptr);

@@ -399,7 +399,7 @@ std::optional<std::vector<Pseudo>> ExtensionStore::extend_pseudo(const Pseudo& p
   if (!extended || extended->equals(own)) return std::nullopt;
 
   const std::string_view name = strip_vendor_prefix(pseudo.name.as_str());
-  std::vector<ComplexSelector>& complexes = extended->components;
+  std::vector<ComplexSelector> complexes = std::move(extended->components).to_vector();
   auto single = [](const ComplexSelector& c) { return c.components.size() <= 1; };
   // A ":not" of compounds stays one: complex alternatives are left out when simple ones exist.
   if (name == "not" && std::all_of(own.components.begin(), own.components.end(), single) &&
@@ -414,7 +414,7 @@ std::optional<std::vector<Pseudo>> ExtensionStore::extend_pseudo(const Pseudo& p
       expanded.push_back(std::move(complex));
       continue;
     }
-    const std::vector<ComplexSelector>& inner_list = inner->selector()->components;
+    const ComplexSelectors& inner_list = inner->selector()->components;
     if (name == "not") {
       if (is_any_of(strip_vendor_prefix(inner->name.as_str()), {"matches", "is", "where"})) {
         expanded.insert(expanded.end(), inner_list.begin(), inner_list.end());

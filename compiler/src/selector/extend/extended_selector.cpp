@@ -9,7 +9,7 @@
 namespace tovin {
 
 struct ExtendedSelector::Record : PooledRcObject {
-  explicit Record(SelectorList l) : list(std::move(l)) {}
+  explicit Record(SelectorList&& l) : list(std::move(l)) {}
   // The list as the readers see it. With a linked form it is made again from that form when it
   // is read after a change.
   const SelectorList& current() {
@@ -27,7 +27,7 @@ struct ExtendedSelector::Record : PooledRcObject {
   bool unwritten = false;
 };
 
-ExtendedSelector ExtendedSelector::make(SelectorList list) {
+ExtendedSelector ExtendedSelector::make(SelectorList&& list) {
   return ExtendedSelector(Rc<Record>::make(std::move(list)));
 }
 

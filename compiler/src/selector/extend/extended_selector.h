@@ -17,7 +17,7 @@ class LinkedSelectorList;
 class ExtendedSelector {
  public:
   // A new handle around `list`. Made by the extension store when it registers a rule.
-  static ExtendedSelector make(SelectorList list);
+  static ExtendedSelector make(SelectorList&& list);
 
   // The list the handle holds now. The reference stays valid until the store replaces the list,
   // so readers copy what they keep.

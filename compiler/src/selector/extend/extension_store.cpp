@@ -116,18 +116,32 @@ void ExtensionStore::drop_repeats(HandleList& list) {
 }
 
 Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
-  // A resolved list holds no parent selector; were one left, the list is not invisible.
-  if (list.visibility() != Visibility::Invisible) {
-    for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
-  }
-  budget_.allow_step();
-  budget_.charge(list.components.size());
+  note_registered(list);
   if (has_extensions()) {
     const SourceSpan span = list.span;
     list = extend_list(std::move(list));
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = ExtendedSelector::make(std::move(list));
+  file_later(handle);
+  return handle;
+}
+
+void ExtensionStore::add_unextended_selector(const ExtendedSelector& handle) {
+  note_registered(handle.selector_list());
+  file_later(handle);
+}
+
+void ExtensionStore::note_registered(const SelectorList& list) {
+  // A resolved list holds no parent selector; were one left, the list is not invisible.
+  if (list.visibility() != Visibility::Invisible) {
+    for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
+  }
+  budget_.allow_step();
+  budget_.charge(list.components.size());
+}
+
+void ExtensionStore::file_later(const ExtendedSelector& handle) {
   UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
   const SelectorList& registered = handle.selector_list();
   if (registered.components.size() == 1) {
@@ -150,7 +164,6 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
       }
     }
   }
-  return handle;
 }
 
 void ExtensionStore::file_unfiled_selectors() {

@@ -28,9 +28,11 @@ enum class ExtendMode : uint8_t {
 };
 
 // The `@extend` state of one module's evaluation. Every style rule registers its selector here
-// and gets back the handle its output node keeps; every `@extend` records its extensions and at
-// once rewrites the registered selectors holding its target, so the handles always hold their
-// final selectors and nothing is left to do at the end.
+// (the evaluator hands over the rules written before the module's first `@extend` only when that
+// comes: until then nothing can rewrite them) and gets back the handle its output node keeps;
+// every `@extend` records its extensions and at once rewrites the registered selectors holding
+// its target, so the handles always hold their final selectors and nothing is left to do at the
+// end.
 //
 // Work is proportional to what an operation touches: a rule is extended by the extensions of
 // the simple selectors it holds (map lookups), and an extension rewrites only the rules that
@@ -58,6 +60,9 @@ class ExtensionStore {
   // on which extensions apply. Fails, at the list's span, when extending it would generate more
   // selectors than ExtendBudget allows.
   Result<ExtendedSelector> add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
+  // add_selector() of a rule whose handle is made already, while the store has no extension (so
+  // that nothing extends the list).
+  void add_unextended_selector(const ExtendedSelector& handle);
 
   // Records that every complex selector of `extender` extends `target`, and rewrites the
   // registered selectors and the recorded extenders that hold the target. Fails when the same
@@ -286,6 +291,10 @@ class ExtensionStore {
   bool extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
                                 const SimpleSelector& target, const ExtensionMap& new_by_target);
 
+  // What registering a rule notes of its list as written: its originals and its budget step.
+  void note_registered(const SelectorList& list);
+  // Keeps a registered handle for file_unfiled_selectors().
+  void file_later(const ExtendedSelector& handle);
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
   // The error of an operation that spent the budget, at `span`; else success.

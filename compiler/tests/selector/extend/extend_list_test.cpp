@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ std::vector<ComplexSelector> classes(int count) {
   return out;
 }
 
-std::vector<std::string> texts_of(const std::vector<ComplexSelector>& selectors) {
+std::vector<std::string> texts_of(std::span<const ComplexSelector> selectors) {
   std::vector<std::string> out;
   for (const ComplexSelector& c : selectors) {
     std::string text;
@@ -172,7 +173,7 @@ TEST(Trim, OriginalsAndSpecificity) {
       EXPECT_TRUE(complex.write(text).ok());
       return std::find(c.originals.begin(), c.originals.end(), text) != c.originals.end();
     };
-    EXPECT_EQ(texts_of(store.trim(list.components, is_original)), c.expected) << c.selectors;
+    EXPECT_EQ(texts_of(store.trim(list.components.to_vector(), is_original)), c.expected) << c.selectors;
   }
   std::vector<SimpleSelector> simples = {cls("x"), cls("b"), cls("z")};
   EXPECT_EQ(store.source_specificity_for(simples), 2000);

@@ -1,0 +1,47 @@
+#pragma once
+// RuleRegistry, the style rules of one module's run on their way to its extension store.
+#include <vector>
+
+#include "ast/media_query.h"
+#include "error/result.h"
+#include "selector/extend/extended_selector.h"
+#include "selector/extend/extension_store.h"
+#include "selector/list.h"
+#include "source/source_span.h"
+
+namespace tovin {
+
+// Hands the style rules of one module's run to its extension store, only once the store can do
+// anything with them. Until the module's first `@extend` nothing can rewrite a rule, so the
+// rules wait here, in order, and the store is given them when it is first asked for: it sees
+// the same rules and extensions in the same order, and a stylesheet without `@extend` never
+// registers its rules at all.
+class RuleRegistry {
+ public:
+  explicit RuleRegistry(SourceSpan span) : store_(span) {}
+
+  // The handle the rule of the resolved `list` keeps (see ExtensionStore::add_selector).
+  Result<ExtendedSelector> add_rule(SelectorList&& list, const std::vector<MediaQuery>* media) {
+    if (store_.has_extensions()) return store_.add_selector(std::move(list), media);
+    ExtendedSelector handle = ExtendedSelector::make(std::move(list));
+    waiting_.push_back(handle);
+    return handle;
+  }
+  // The rule of `handle` writes nothing (see ExtensionStore::forget_unwritten).
+  void forget_unwritten(const ExtendedSelector& handle) { store_.forget_unwritten(handle); }
+
+  // The store, holding every rule added so far.
+  ExtensionStore& store() {
+    if (!waiting_.empty()) register_waiting();
+    return store_;
+  }
+
+ private:
+  void register_waiting();
+
+  ExtensionStore store_;
+  // The rules added while the store had no extension, not yet registered.
+  std::vector<ExtendedSelector> waiting_;
+};
+
+}  // namespace tovin
