@@ -203,7 +203,11 @@ void ExtensionStore::file_deferred(Reached&& reached) {
       continue;
     }
     // Read now or before: filed under all it holds, as a list made at once would have been.
-    register_selector(handle.selector_list(), handle);
+    // Making and filing the list is charged as recording its members as extenders, which the
+    // general steps would have done: a sheet those finish within the budget finishes here too.
+    const SelectorList& list = handle.selector_list();
+    if (list.components.size() > 1) budget_.charge((list.components.size() - 1) * ExtendBudget::kRecordCost);
+    register_selector(list, handle);
   }
   deferred_.erase(deferred_.begin() + static_cast<ptrdiff_t>(kept), deferred_.end());
 }
