@@ -130,8 +130,7 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    deferred = deferred_rule(list);
-    if (!deferred) list = extend_list(std::move(list));
+    list = extend_list_with(std::move(list), Lookup(*this), &deferred);
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
@@ -161,20 +160,17 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   return handle;
 }
 
-std::optional<ExtendedSelector> ExtensionStore::deferred_rule(const SelectorList& list) {
-  if (list.components.size() != 1 || mode_ != ExtendMode::Normal || alias_count_ != 0) return std::nullopt;
-  const ComplexSelector& complex = list.components[0];
-  const SimpleSelector* simple = lone_simple(complex);
-  if (!simple || !names_elements(*simple)) return std::nullopt;
-  const SimpleRecord* record = simples_.find(*simple);
-  if (!record || !record->as_target) return std::nullopt;
-  const ExtensionsByExtender& extensions = *record->as_target;
+std::optional<ExtendedSelector> ExtensionStore::deferred_rule(const ComplexSelector& complex,
+                                                              const SimpleSelector& simple,
+                                                              const ExtensionsByExtender* found) {
   // Shorter lists are trimmed, which compares their members.
+  if (!found || found->size() + 1 <= kMaxTrimmedSize || alias_count_ != 0 || !names_elements(simple)) {
+    return std::nullopt;
+  }
+  const ExtensionsByExtender& extensions = *found;
   const size_t count = extensions.size();
-  if (count + 1 <= kMaxTrimmedSize) return std::nullopt;
   // What extend_list makes of the rule: the rule's compound (an original if the rule is one),
   // then every extender, past trimming.
-  budget_.reset();
   if (!budget_.defer(count + 1) || !budget_.charge(ExtendBudget::kRecordCost)) return std::nullopt;
   if (deferred_.size() >= kMaxDeferred) {
     file_unfiled_selectors();
@@ -225,7 +221,6 @@ void ExtensionStore::forget_unwritten(const ExtendedSelector& handle) {
 }
 
 void ExtensionStore::settle_for(const SimpleSelector& target, const SimpleRecord& record) {
-  if (deferred_.empty() && tails_.empty()) return;
   const bool in_extender = record.first_as_extender != 0;
   file_deferred([&](const ExtendedSelector& handle) {
     return in_extender || same_simple(*lone_simple(handle.front_list().components[0]), target);
@@ -369,7 +364,7 @@ void ExtensionStore::register_selectors(std::span<const ComplexSelector> complex
 
 Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
-  if (extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
+  if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
   return add_extension(extender.selector_list(), target, is_optional, media, span);
 }
 
@@ -381,8 +376,10 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   budget_.reset();
   budget_.allow_step();
   budget_.charge(extender.components.size() * ExtendBudget::kRecordCost);
-  settle_for(target, simples_[target]);
-  TOVIN_TRY(budget_status(span));
+  if (!deferred_.empty() || !tails_.empty()) {
+    settle_for(target, simples_[target]);
+    TOVIN_TRY(budget_status(span));
+  }
 
   // Rewriting files handles under the target and may record extensions for it. The target's
   // handles are taken out of its list while they are rewritten, and put back in front of those

@@ -210,7 +210,10 @@ class ExtensionStore {
     const ExtensionStore* store_ = nullptr;
   };
 
-  SelectorList extend_list_with(SelectorList list, const Lookup& map);
+  // `deferred`, when given, gets the deferred list of a rule that has one (see deferred_rule),
+  // and the list returned is then of no use.
+  SelectorList extend_list_with(SelectorList list, const Lookup& map,
+                                std::optional<ExtendedSelector>* deferred = nullptr);
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
@@ -316,9 +319,10 @@ class ExtensionStore {
     uint32_t time = 0;
     uint32_t attachment = 0;
   };
-  // The deferred list of a rule of one simple selector with extensions past trimming, or
-  // nothing.
-  std::optional<ExtendedSelector> deferred_rule(const SelectorList& list);
+  // The deferred list of a rule that is `simple` alone with `extensions` (its own, or null) past
+  // trimming, or nothing.
+  std::optional<ExtendedSelector> deferred_rule(const ComplexSelector& complex, const SimpleSelector& simple,
+                                                const ExtensionsByExtender* extensions);
   // add_extension for a deferred `extender` by a tail, when it is one; false, changing nothing,
   // when the general steps must record it.
   bool extend_by_tail(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "selector/extend/extension.h"
 #include "selector/selector_hash.h"
+#include "utils/rc.h"
 
 namespace tovin {
 
@@ -44,13 +44,22 @@ class ExtensionsByExtender {
   // The caller sees to it that the taken extenders differ from each other and from the entries.
   void set_tail(const ExtensionsByExtender& source, uint32_t count, bool line_break, Extension model) {
     settle();
-    if (plain_ == entries_.size()) plain_ += std::min<size_t>(count, source.plain_);
-    tail_.emplace(Tail{&source, count, line_break, std::move(model)});
+    if (plain_prefix() == entries_.size()) plain_ += std::min<size_t>(count, source.plain_prefix());
+    checked_ = entries_.size() + count;
+    tail_ = Rc<const Tail>::make(&source, count, line_break, std::move(model));
   }
-  bool has_tail() const { return tail_.has_value(); }
+  bool has_tail() const { return static_cast<bool>(tail_); }
   // How many entries from the first on have an extender that is written without any check that
   // could fail: no selector pseudo, no parent selector.
-  size_t plain_prefix() const { return plain_; }
+  size_t plain_prefix() const {
+    // Each entry is looked at once; a tail was counted when it was set.
+    if (plain_ == checked_) {
+      while (checked_ < entries_.size() && is_plain(entries_[checked_].first)) ++checked_;
+      plain_ = checked_;
+      if (checked_ < entries_.size()) ++checked_;
+    }
+    return plain_;
+  }
 
   // Calls f(extender, line_break) for each of the first `count` entries, where line_break is
   // what the entry's extender would be given on top of its own, without settling any tail.
@@ -69,17 +78,7 @@ class ExtensionsByExtender {
 
   // Makes the tail entries of their own.
   void settle() const {
-    if (!tail_) return;
-    Tail tail = std::move(*tail_);
-    tail_.reset();
-    entries_.reserve(entries_.size() + tail.count);
-    tail.source->each_extender(tail.count, tail.line_break, [&](const ComplexSelector& taken, bool line_break) {
-      ComplexSelector extender(taken.components, line_break || taken.line_break);
-      Extension extension = tail.model;
-      extension.extender = extender;
-      extension.specificity = extender.specificity().max;
-      append(Entry{std::move(extender), std::move(extension)});
-    });
+    if (tail_) settle_tail();
   }
 
   // The entry whose extender equals `extender` (ids aside), or null.
@@ -107,7 +106,6 @@ class ExtensionsByExtender {
   // Appends the entry unless its extender has one.
   void insert(Entry entry) {
     if (find(entry.first)) return;
-    if (plain_ == entries_.size() && is_plain(entry.first)) ++plain_;
     append(std::move(entry));
   }
   void insert_or_assign(const ComplexSelector& extender, const Extension& extension) {
@@ -115,7 +113,6 @@ class ExtensionsByExtender {
       existing->second = extension;
       return;
     }
-    if (plain_ == entries_.size() && is_plain(extender)) ++plain_;
     append(Entry{extender, extension});
   }
 
@@ -123,12 +120,28 @@ class ExtensionsByExtender {
   // Up to this many entries are searched in order.
   static constexpr size_t kUnindexed = 8;
 
-  struct Tail {
+  // Shared by copies of the map, which copy it often.
+  struct Tail : RcObject {
+    Tail(const ExtensionsByExtender* s, uint32_t c, bool l, Extension m)
+        : source(s), count(c), line_break(l), model(std::move(m)) {}
     const ExtensionsByExtender* source;
     uint32_t count;
     bool line_break;
     Extension model;
   };
+
+  [[gnu::noinline]] void settle_tail() const {
+    const Rc<const Tail> held = std::move(tail_);
+    const Tail& tail = *held;
+    entries_.reserve(entries_.size() + tail.count);
+    tail.source->each_extender(tail.count, tail.line_break, [&](const ComplexSelector& taken, bool line_break) {
+      ComplexSelector extender(taken.components, line_break || taken.line_break);
+      Extension extension = tail.model;
+      extension.extender = extender;
+      extension.specificity = extender.specificity().max;
+      append(Entry{std::move(extender), std::move(extension)});
+    });
+  }
 
   static bool is_plain(const ComplexSelector& extender) {
     for (const ComplexSelectorComponent& component : extender.components) {
@@ -163,9 +176,11 @@ class ExtensionsByExtender {
   mutable std::vector<Entry> entries_;
   // Empty, or a power of two of slots: 0 is free, else an entry's position plus one.
   mutable std::vector<uint32_t> index_;
-  mutable std::optional<Tail> tail_;
-  // The entries from the first on whose extenders are plain, the tail's included.
-  size_t plain_ = 0;
+  mutable Rc<const Tail> tail_;
+  // Of the first `checked_` entries (the tail's included), how many from the first on are plain;
+  // fewer than checked_ once one is not.
+  mutable size_t plain_ = 0;
+  mutable size_t checked_ = 0;
 };
 
 }  // namespace tovin
