@@ -195,7 +195,7 @@ void BM_CompileManyComplexExtenders(benchmark::State& state) {
   run_compile(state, many_extenders(static_cast<size_t>(state.range(0)), true));
 }
 BENCHMARK(BM_CompileExtendChain)->Arg(250)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompileExtendChainReversed)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileExtendChainReversed)->Arg(250)->Arg(500)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileManyExtenders)->RangeMultiplier(10)->Range(10'000, 100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileManyComplexExtenders)->RangeMultiplier(10)->Range(10'000, 100'000)->Unit(benchmark::kMillisecond);
 

@@ -42,7 +42,7 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
   const std::vector<MediaQuery>* media = out_.media_context ? &*out_.media_context : nullptr;
   // One plain simple selector, as most targets are, needs no selector list.
   if (const std::optional<SimpleSelector> target = plain_extend_target(text)) {
-    TOVIN_TRY(out_.rules->store().add_extension(out_.enclosing_rule_selector->selector_list(), *target,
+    TOVIN_TRY(out_.rules->store().add_extension(*out_.enclosing_rule_selector, *target,
                                                   rule.is_optional, media, rule.span));
     return StmtOutcome();
   }
@@ -58,8 +58,8 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
       return SassError::from_message(TOVIN_TRY(extend_rule_compound_message(compound, rule.span)), rule.span);
     }
     // Read again for each target: the store may have rewritten the enclosing rule's list.
-    TOVIN_TRY(out_.rules->store().add_extension(out_.enclosing_rule_selector->selector_list(),
-                                                  compound.components().front(), rule.is_optional, media, rule.span));
+    TOVIN_TRY(out_.rules->store().add_extension(*out_.enclosing_rule_selector, compound.components().front(),
+                                                rule.is_optional, media, rule.span));
   }
   return StmtOutcome();
 }

@@ -47,6 +47,13 @@ class ExtendBudget {
     used_ = count > kMaxGenerated - used_ ? kMaxGenerated + 1 : used_ + count;
     return charge(count);
   }
+  // Counts `count` selectors that the operation stands for without making them, against the
+  // operation's limit only: what making them costs is charged when they are made.
+  bool defer(uint64_t count) {
+    if (exhausted()) return false;
+    used_ = count > kMaxGenerated - used_ ? kMaxGenerated + 1 : used_ + count;
+    return !exhausted();
+  }
   // spend() of the number of ways to take one of each of `sizes`, a product that saturates.
   template <class Sizes>
   bool spend_product(const Sizes& sizes) {

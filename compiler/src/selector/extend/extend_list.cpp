@@ -88,15 +88,23 @@ SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& 
   return extend_list_with(std::move(list), map);
 }
 
-SelectorList ExtensionStore::extend_list_with(SelectorList list, const Lookup& map) {
+SelectorList ExtensionStore::extend_list_with(SelectorList list, const Lookup& map,
+                                              std::optional<ExtendedSelector>* deferred) {
   budget_.reset();
   if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
     // The list is ours: the rule's components move into its rewritten form.
     ComplexSelector& complex = list.components[0];
-    const LoneSimple lone = lone_simple_extender(complex, map);
-    if (lone.settled && !lone.extender) return list;
-    if (lone.extender) {
-      return rule_and_extender(ComplexSelector(std::move(complex.components), complex.line_break), *lone.extender);
+    if (const SimpleSelector* simple = lone_simple(complex)) {
+      const ExtensionsByExtender* extensions = map.find(*simple);
+      if (deferred && extensions && extensions->size() >= kMaxTrimmedSize &&
+          (*deferred = deferred_rule(complex, *simple, extensions))) {
+        return list;
+      }
+      const LoneSimple lone = lone_simple_extender(complex, extensions);
+      if (lone.settled && !lone.extender) return list;
+      if (lone.extender) {
+        return rule_and_extender(ComplexSelector(std::move(complex.components), complex.line_break), *lone.extender);
+      }
     }
   }
   std::optional<SelectorList> extended = extended_list(list, map);

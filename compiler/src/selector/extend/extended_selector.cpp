@@ -1,5 +1,8 @@
 #include "selector/extend/extended_selector.h"
 
+#include <utility>
+
+#include "selector/extend/extensions_by_extender.h"
 #include "selector/extend/linked_selector_list.h"
 #include "selector/list.h"
 #include "selector/selector_hash.h"
@@ -13,6 +16,13 @@ struct ExtendedSelector::Record : PooledRcObject {
   // The list as the readers see it. With a linked form it is made again from that form when it
   // is read after a change.
   const SelectorList& current() {
+    if (deferred_source) {
+      const ExtensionsByExtender& source = *std::exchange(deferred_source, nullptr);
+      list.components.reserve(1 + deferred_count);
+      source.each_extender(deferred_count, deferred_line_break, [&](const ComplexSelector& extender, bool line_break) {
+        list.components.emplace_back(extender.components, line_break || extender.line_break);
+      });
+    }
     if (stale) {
       list = linked->to_list();
       stale = false;
@@ -23,6 +33,9 @@ struct ExtendedSelector::Record : PooledRcObject {
   SelectorList list;
   uint64_t visit_mark = 0;
   Owned<LinkedSelectorList> linked;
+  const ExtensionsByExtender* deferred_source = nullptr;
+  uint32_t deferred_count = 0;
+  bool deferred_line_break = false;
   bool stale = false;
   bool unwritten = false;
 };
@@ -30,6 +43,22 @@ struct ExtendedSelector::Record : PooledRcObject {
 ExtendedSelector ExtendedSelector::make(SelectorList&& list) {
   return ExtendedSelector(Rc<Record>::make(std::move(list)));
 }
+
+ExtendedSelector ExtendedSelector::make_deferred(SelectorList front, const ExtensionsByExtender& source,
+                                                 uint32_t count, bool line_break) {
+  Rc<Record> record = Rc<Record>::make(std::move(front));
+  record->deferred_source = &source;
+  record->deferred_count = count;
+  record->deferred_line_break = line_break;
+  return ExtendedSelector(std::move(record));
+}
+
+bool ExtendedSelector::deferred() const { return record_->deferred_source != nullptr; }
+const ExtensionsByExtender* ExtendedSelector::deferred_source() const { return record_->deferred_source; }
+uint32_t ExtendedSelector::deferred_count() const { return record_->deferred_count; }
+bool ExtendedSelector::deferred_line_break() const { return record_->deferred_line_break; }
+const SelectorList& ExtendedSelector::front_list() const { return record_->list; }
+void ExtendedSelector::drop_deferred_tail() const { record_->deferred_source = nullptr; }
 
 const SelectorList& ExtendedSelector::selector_list() const { return record_->current(); }
 
@@ -61,6 +90,7 @@ bool ExtendedSelector::unwritten() const { return record_->unwritten; }
 
 void ExtendedSelector::replace_selector_list(SelectorList list) const {
   record_->list = std::move(list);
+  record_->deferred_source = nullptr;
   record_->linked = Owned<LinkedSelectorList>();
   record_->stale = false;
 }

@@ -9,6 +9,7 @@
 
 namespace tovin {
 
+class ExtensionsByExtender;
 class LinkedSelectorList;
 
 // The selector list of a style rule, shared by the output tree, the evaluator and the extension
@@ -53,6 +54,20 @@ class ExtendedSelector {
   // The rule holding the handle writes nothing: the store no longer rewrites the list.
   void set_unwritten() const;
   bool unwritten() const;
+
+  // A list of a rule that is one simple selector, held as that rule (`front`, its only member)
+  // and the first `count` extensions of `source` to follow it, each extender with a line break
+  // if `line_break` or its own has one: the list is made when it is first read.
+  static ExtendedSelector make_deferred(SelectorList front, const ExtensionsByExtender& source, uint32_t count,
+                                        bool line_break);
+  // Whether the list is still held that way; the members of its tail then.
+  bool deferred() const;
+  const ExtensionsByExtender* deferred_source() const;
+  uint32_t deferred_count() const;
+  bool deferred_line_break() const;
+  // The held list without its deferred tail, which is dropped: the rule's own member alone.
+  const SelectorList& front_list() const;
+  void drop_deferred_tail() const;
 
   struct Record;
   explicit ExtendedSelector(Rc<Record> record) : record_(std::move(record)) {}

@@ -57,6 +57,11 @@ ExtensionStore::ExtensionStore(SourceSpan span)
       span_(span),
       seed_(fresh_hash_seed()) {}
 
+ExtensionStore::~ExtensionStore() {
+  // The tails refer to this store's extensions.
+  for (const ExtendedSelector& handle : deferred_) handle.selector_list();
+}
+
 void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
   budget_.charge(1);
   if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
@@ -117,12 +122,13 @@ void ExtensionStore::drop_repeats(HandleList& list) {
 
 Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
   note_registered(list);
+  std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    list = extend_list(std::move(list));
+    list = extend_list_with(std::move(list), Lookup(*this), &deferred);
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
-  ExtendedSelector handle = ExtendedSelector::make(std::move(list));
+  ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
   file_later(handle);
   return handle;
 }
@@ -143,7 +149,8 @@ void ExtensionStore::note_registered(const SelectorList& list) {
 
 void ExtensionStore::file_later(const ExtendedSelector& handle) {
   UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
-  const SelectorList& registered = handle.selector_list();
+  // A deferred list is filed under its rule's simple selector alone.
+  const SelectorList& registered = handle.front_list();
   if (registered.components.size() == 1) {
     if (const SimpleSelector* simple = lone_simple(registered.components[0])) {
       switch (simple->kind()) {
@@ -164,6 +171,175 @@ void ExtensionStore::file_later(const ExtendedSelector& handle) {
       }
     }
   }
+}
+
+std::optional<ExtendedSelector> ExtensionStore::deferred_rule(const ComplexSelector& complex,
+                                                              const SimpleSelector& simple,
+                                                              const ExtensionsByExtender* found) {
+  // Shorter lists are trimmed, which compares their members.
+  if (!found || found->size() + 1 <= kMaxTrimmedSize || alias_count_ != 0 || !names_elements(simple)) {
+    return std::nullopt;
+  }
+  const ExtensionsByExtender& extensions = *found;
+  const size_t count = extensions.size();
+  // What extend_list makes of the rule: the rule's compound (an original if the rule is one),
+  // then every extender, past trimming.
+  if (!budget_.defer(count + 1) || !budget_.charge(ExtendBudget::kRecordCost)) return std::nullopt;
+  if (deferred_.size() >= kMaxDeferred) {
+    file_unfiled_selectors();
+    file_deferred([](const ExtendedSelector&) { return false; });
+    if (deferred_.size() >= kMaxDeferred) file_deferred([](const ExtendedSelector&) { return true; });
+  }
+  ComplexSelector front(complex.components, complex.line_break);
+  if (originals_.contains(complex.unique_id())) originals_.insert(front.unique_id());
+  ExtendedSelector handle = ExtendedSelector::make_deferred(SelectorList{{std::move(front)}, span_}, extensions,
+                                                            static_cast<uint32_t>(count), complex.line_break);
+  deferred_.push_back(handle);
+  return handle;
+}
+
+template <class Reached>
+void ExtensionStore::file_deferred(Reached&& reached) {
+  size_t kept = 0;
+  for (size_t i = 0; i < deferred_.size(); ++i) {
+    const ExtendedSelector& handle = deferred_[i];
+    budget_.charge(1);
+    // A rule that writes nothing is rewritten no more.
+    if (handle.unwritten()) continue;
+    if (handle.deferred() && !reached(handle)) {
+      if (kept != i) deferred_[kept] = std::move(deferred_[i]);
+      ++kept;
+      continue;
+    }
+    // Read now or before: filed under all it holds, as a list made at once would have been.
+    // Making and filing the list is charged as recording its members as extenders, which the
+    // general steps would have done: a sheet those finish within the budget finishes here too.
+    const SelectorList& list = handle.selector_list();
+    if (list.components.size() > 1) budget_.charge((list.components.size() - 1) * ExtendBudget::kRecordCost);
+    register_selector(list, handle);
+  }
+  deferred_.erase(deferred_.begin() + static_cast<ptrdiff_t>(kept), deferred_.end());
+}
+
+void ExtensionStore::forget_unwritten(const ExtendedSelector& handle) {
+  handle.set_unwritten();
+  if (!handle.deferred()) return;
+  // The list is written and dropped with the empty rule, whichever of its members are visible.
+  // Plain members are written without fault, so the rule's own selector alone gives the same.
+  if (handle.deferred_source()->plain_prefix() >= handle.deferred_count()) {
+    handle.drop_deferred_tail();
+  } else {
+    handle.selector_list();
+  }
+}
+
+void ExtensionStore::settle_for(const SimpleSelector& target, const SimpleRecord& record) {
+  const bool in_extender = record.first_as_extender != 0;
+  file_deferred([&](const ExtendedSelector& handle) {
+    return in_extender || same_simple(*lone_simple(handle.front_list().components[0]), target);
+  });
+  if (in_extender) record_deferred_tails();
+}
+
+void ExtensionStore::settle_all() {
+  file_deferred([](const ExtendedSelector&) { return true; });
+  record_deferred_tails();
+}
+
+void ExtensionStore::record_deferred_tails() {
+  if (tails_.empty()) return;
+  // Each tail extension is recorded for the simple selectors of its extender, and goes in their
+  // chains where recording it with the tail would have put it: after the nodes recorded by then.
+  struct Late {
+    SimpleRecord* record;
+    uint32_t time;
+    uint32_t node;
+  };
+  // All are charged first: past the budget the operation fails, and nothing is recorded.
+  uint64_t count = 0;
+  for (const DeferredTail& tail : tails_) count += tail.count;
+  if (!budget_.charge(count * ExtendBudget::kRecordCost)) return;
+  std::vector<Late> late;
+  for (const DeferredTail& tail : tails_) {
+    SimpleRecord& target = *tail.target;
+    const ExtensionsByExtender::Entry* entries = target.as_target->begin();
+    std::vector<Attachment> attachments;
+    for (uint32_t i = tail.first; i < tail.first + tail.count; ++i) {
+      const Extension& extension = entries[i].second;
+      const SimpleSelector* lone = lone_simple(extension.extender);
+      const bool attached = lone && names_elements(*lone);
+      for_each_simple(extension.extender, [&](const SimpleSelector& simple) {
+        SimpleRecord& record = simples_[simple];
+        recorded_.emplace_back(RecordedExtension{extension, 0, 0, 0, tail.time});
+        const uint32_t node = recorded_.size();
+        late.push_back(Late{&record, tail.time, node});
+        if (attached) attachments.push_back(Attachment{&record, node, node});
+      });
+    }
+    target.attachments.insert(target.attachments.begin() + tail.attachment, attachments.begin(), attachments.end());
+  }
+  tails_.clear();
+  std::stable_sort(late.begin(), late.end(),
+                   [](const Late& a, const Late& b) { return std::less<const SimpleRecord*>()(a.record, b.record); });
+  for (size_t g = 0; g < late.size();) {
+    SimpleRecord& record = *late[g].record;
+    uint32_t previous = 0;
+    uint32_t at = record.first_as_extender;
+    for (; g < late.size() && late[g].record == &record; ++g) {
+      const Late& one = late[g];
+      // A node recorded in its own time stands at its position.
+      while (at && (recorded_[at - 1].time ? recorded_[at - 1].time : at) <= one.time) {
+        previous = at;
+        at = recorded_[at - 1].next;
+      }
+      recorded_[one.node - 1].next = at;
+      if (previous) {
+        recorded_[previous - 1].next = one.node;
+      } else {
+        record.first_as_extender = one.node;
+      }
+      if (!at) record.last_as_extender = one.node;
+      previous = one.node;
+    }
+  }
+}
+
+bool ExtensionStore::extend_by_tail(const ExtendedSelector& extender, const SimpleSelector& target_in,
+                                    bool is_optional, const std::vector<MediaQuery>* media, SourceSpan span) {
+  if (!extender.deferred() || mode_ != ExtendMode::Normal || alias_count_ != 0) return false;
+  const SimpleSelector target = target_in;
+  file_unfiled_selectors();
+  file_deferred([](const ExtendedSelector&) { return false; });
+  if (!extender.deferred()) return false;
+  const ComplexSelector& own = extender.front_list().components[0];
+  const SimpleSelector& simple = *lone_simple(own);
+  if (same_simple(simple, target)) return false;
+  SimpleRecord& target_record = simples_[target];
+  SimpleRecord& record = simples_[simple];
+  // Nothing holds the target and it is in no extender, so recording rewrites nothing; the
+  // rule's simple selector is in no extender either, so it is in none of the tail's.
+  if (target_record.first_as_extender || target_record.selectors.size ||
+      (target_record.as_target && !target_record.as_target->empty()) || record.first_as_extender) {
+    return false;
+  }
+  budget_.reset();
+  budget_.allow_step();
+  budget_.charge(2 * ExtendBudget::kRecordCost);
+  Rc<const MediaContext> context;
+  if (media) context = Rc<const MediaContext>::make(*media);
+  ExtensionsByExtender& sources = extensions_of_target(target);
+  Extension state{own, std::move(context), target, span, own.specificity().max, is_optional, false};
+  record_as_extender(record, state);
+  if (!record.source_specificity) record.source_specificity = state.specificity;
+  attach(target_record, record);
+  const uint32_t time = record.last_as_extender;
+  const auto attachment = static_cast<uint32_t>(target_record.attachments.size());
+  Extension model = state;
+  sources.insert({own, std::move(state)});
+  const uint32_t count = extender.deferred_count();
+  sources.set_tail(*extender.deferred_source(), count, extender.deferred_line_break(), std::move(model));
+  tails_.push_back(DeferredTail{&target_record, 1, count, time, attachment});
+  return true;
 }
 
 void ExtensionStore::file_unfiled_selectors() {
@@ -199,6 +375,12 @@ void ExtensionStore::register_selectors(std::span<const ComplexSelector> complex
   for_each_simple_deep(complexes, [&](const SimpleSelector& simple) { add_handle(simples_[simple].selectors, handle, fresh); });
 }
 
+Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
+                                     const std::vector<MediaQuery>* media, SourceSpan span) {
+  if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
+  return add_extension(extender.selector_list(), target, is_optional, media, span);
+}
+
 Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleSelector& target_in, bool is_optional,
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
   // The caller's target may live in a list that the rewriting below replaces.
@@ -207,6 +389,10 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   budget_.reset();
   budget_.allow_step();
   budget_.charge(extender.components.size() * ExtendBudget::kRecordCost);
+  if (!deferred_.empty() || !tails_.empty()) {
+    settle_for(target, simples_[target]);
+    TOVIN_TRY(budget_status(span));
+  }
 
   // Rewriting files handles under the target and may record extensions for it. The target's
   // handles are taken out of its list while they are rewritten, and put back in front of those
@@ -244,6 +430,8 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       // Everything recorded so far by this call is new: it is the new part.
       if (rewrites && all_new) fresh.emplace(sources);
       all_new = false;
+      // Tails may have taken the extension as it is.
+      if (!tails_.empty() || !deferred_.empty()) settle_all();
       existing->second = TOVIN_TRY(Extension::merge(existing->second, state));
       continue;
     }

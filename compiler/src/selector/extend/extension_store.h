@@ -50,7 +50,9 @@ class ExtensionStore {
 
   explicit ExtensionStore(SourceSpan span);
   ExtensionStore(ExtensionStore&&) = default;
-  ExtensionStore& operator=(ExtensionStore&&) = default;
+  ExtensionStore& operator=(ExtensionStore&&) = delete;
+  // Makes the lists still held by reference to the store's extensions lists of their own.
+  ~ExtensionStore();
   ExtensionStore(const ExtensionStore&) = delete;
   ExtensionStore& operator=(const ExtensionStore&) = delete;
 
@@ -72,10 +74,13 @@ class ExtensionStore {
   // is rewritten.
   Status add_extension(const SelectorList& extender, const SimpleSelector& target, bool is_optional,
                        const std::vector<MediaQuery>* media, SourceSpan span);
+  // The same with the list of a registered rule, which the store may use without reading it.
+  Status add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
+                       const std::vector<MediaQuery>* media, SourceSpan span);
 
-  // The rule of `handle` writes nothing, so its list is never read again: later extensions
-  // leave it as it is.
-  void forget_unwritten(const ExtendedSelector& handle) { handle.set_unwritten(); }
+  // The rule of `handle` writes nothing, so its list is never read again but to be written and
+  // dropped: later extensions leave it as it is.
+  void forget_unwritten(const ExtendedSelector& handle);
 
   // Files `handle` under every simple selector of `list`, also inside pseudo arguments. `fresh`:
   // no list holds the handle yet.
@@ -210,7 +215,10 @@ class ExtensionStore {
     const ExtensionStore* store_ = nullptr;
   };
 
-  SelectorList extend_list_with(SelectorList list, const Lookup& map);
+  // `deferred`, when given, gets the deferred list of a rule that has one (see deferred_rule),
+  // and the list returned is then of no use.
+  SelectorList extend_list_with(SelectorList list, const Lookup& map,
+                                std::optional<ExtendedSelector>* deferred = nullptr);
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
@@ -218,11 +226,14 @@ class ExtensionStore {
   // selector as extender.
   // An alias node instead stands for the nodes of another chain from alias_first through
   // alias_last, each with the extender of `extension` in place of its own.
+  // `time`: where the node stands in its chain, the position it was recorded at or, for one
+  // recorded late for a tail (see DeferredTail), that of the node it follows.
   struct RecordedExtension {
     Extension extension;
     uint32_t next = 0;
     uint32_t alias_first = 0;
     uint32_t alias_last = 0;
+    uint32_t time = 0;
   };
   void record_as_extender(SimpleRecord& record, const Extension& extension);
   // Notes that `target` was given an extension with the one-simple extender of `via`, recorded
@@ -297,6 +308,49 @@ class ExtensionStore {
   void file_later(const ExtendedSelector& handle);
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
+
+  // A reversed chain of one-simple extends (`.a2 {@extend .a1}`, then `.a1 {@extend .a0}` ...)
+  // gives every link the extensions of the one after it, and its rule the list of all of them.
+  // Copied, they grow with the square of the chain. Instead, a rule of one simple selector whose
+  // extensions are past trimming gets a deferred list (its own selector, then those extensions),
+  // and when such a rule extends a target that nothing holds and nothing was extended by, the
+  // target's extensions are the rule's selector, then a tail taken from the rule's simple
+  // selector (ExtensionsByExtender::set_tail). The deferred lists are filed under the rule's
+  // simple selector only: until a list is read, only an extension of that selector or of one
+  // that is in an extender can reach it. The chains of recorded extensions do not hold a tail's
+  // extenders until a target that is in an extender is extended, or an alias is made.
+  struct DeferredTail {
+    SimpleRecord* target = nullptr;
+    // The first tail entry, how many there are, the time of the node they follow, and where
+    // in the target's attachments theirs go.
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint32_t time = 0;
+    uint32_t attachment = 0;
+  };
+  // The deferred list of a rule that is `simple` alone with `extensions` (its own, or null) past
+  // trimming, or nothing.
+  std::optional<ExtendedSelector> deferred_rule(const ComplexSelector& complex, const SimpleSelector& simple,
+                                                const ExtensionsByExtender* extensions);
+  // add_extension for a deferred `extender` by a tail, when it is one; false, changing nothing,
+  // when the general steps must record it.
+  bool extend_by_tail(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
+                      const std::vector<MediaQuery>* media, SourceSpan span);
+  // Before an extension of `target` rewrites what holds it: reads and files the deferred lists
+  // it may be in (all of them once it is in an extender), and records the tails' extenders in
+  // their chains when those are about to be read.
+  void settle_for(const SimpleSelector& target, const SimpleRecord& record);
+  // Files the deferred lists read since they were registered, and those `reached` says may hold
+  // the target; drops those of rules that write nothing.
+  template <class Reached>
+  void file_deferred(Reached&& reached);
+  void record_deferred_tails();
+  // Makes every tail and deferred list entries of their own; before a taken extension changes.
+  void settle_all();
+  // Deferred lists of rules that may still be written, at most kMaxDeferred of them.
+  static constexpr size_t kMaxDeferred = 64;
+  std::vector<ExtendedSelector> deferred_;
+  std::vector<DeferredTail> tails_;
   // The error of an operation that spent the budget, at `span`; else success.
   Status budget_status(SourceSpan span) const;
 

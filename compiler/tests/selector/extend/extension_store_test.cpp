@@ -39,8 +39,8 @@ class Script {
       }
       const std::vector<MediaQuery>* media = step.media < 0 ? nullptr : &contexts[static_cast<size_t>(step.media)];
       SourceSpan span{static_cast<uint32_t>(10 * rules.size()), static_cast<uint32_t>(10 * rules.size() + 5)};
-      TOVIN_TRY(store.add_extension(ExtendedSelector(rules.back()).into_selector_list(), simple_of(step.text),
-                                    step.kind == Step::OptionalExtend, media, span));
+      TOVIN_TRY(store.add_extension(rules.back(), simple_of(step.text), step.kind == Step::OptionalExtend, media,
+                                    span));
     }
     return ok_status();
   }
@@ -410,6 +410,39 @@ TEST(ExtensionStore, WorkOfAChainOfExtendsGrowsLinearly) {
     for (int i = count / 2 + 1; i <= count; ++i) last += ", " + name(i);
     EXPECT_EQ(script.texts().front(), first);
     EXPECT_EQ(script.texts().back(), last);
+    return script.store.work_done();
+  });
+}
+
+// `.aN {@extend .a(N-1)}` down to `.a1 {@extend .a0}`, then the `.a0` rule, as the evaluator
+// drives the store: every link but one writes nothing; the one in the middle that writes keeps
+// its list, which holds every later link, and a complex extender of the last link, recorded
+// first, reaches every rule.
+TEST(ExtensionStore, WorkOfAChainOfExtendsWrittenInReverseGrowsLinearly) {
+  expect_linear_work([](int count) {
+    Script script;
+    auto name = [](int i) { return ".a" + std::to_string(i); };
+    const std::string last = name(count);
+    EXPECT_TRUE(script.run({rule(".p .q"), extend(last.c_str())}).ok());
+    const int middle = count / 2;
+    ExtendedSelector written = ExtendedSelector::make(SelectorList{});
+    for (int i = count; i >= 1; --i) {
+      const std::string link = name(i);
+      const std::string target = name(i - 1);
+      EXPECT_TRUE(script.run({rule(link.c_str()), extend(target.c_str())}).ok());
+      if (i == middle) {
+        written = script.rules.back();
+      } else {
+        script.store.forget_unwritten(script.rules.back());
+      }
+    }
+    EXPECT_TRUE(script.run({rule(".a0")}).ok());
+    std::string first = name(0);
+    std::string kept = name(middle);
+    for (int i = 1; i <= count; ++i) first += ", " + name(i);
+    for (int i = middle + 1; i <= count; ++i) kept += ", " + name(i);
+    EXPECT_EQ(script.texts().back(), first + ", .p .q");
+    EXPECT_EQ(text_of(written.selector_list()), kept + ", .p .q");
     return script.store.work_done();
   });
 }
