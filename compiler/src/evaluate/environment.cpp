@@ -36,6 +36,27 @@ Rc<Environment> Environment::new_closure() {
   return closure;
 }
 
+Rc<Environment> Environment::call_environment() {
+  if (spare_calls_.empty()) return new_closure();
+  Rc<Environment> call = std::move(spare_calls_.back());
+  spare_calls_.pop_back();
+  scopes_.refresh_snapshot(call->scopes_);
+  call->content = content;
+  call->modules_ = modules_;
+  if (call->global_modules_ != global_modules_) call->global_modules_ = global_modules_;
+  call->forwarded_modules_ = forwarded_modules_;
+  call->imported_modules_ = imported_modules_;
+  call->nested_forwarded_modules_ = nested_forwarded_modules_;
+  return call;
+}
+
+void Environment::end_call(Rc<Environment> call) {
+  if (!call.unique() || spare_calls_.size() >= kSpareCalls || call->scopes_.depth() != scopes_.depth()) return;
+  // What the call made of its own goes now, not when the next call starts.
+  call->nested_forwarded_modules_ = nested_forwarded_modules_;
+  spare_calls_.push_back(std::move(call));
+}
+
 Rc<Environment> Environment::new_import_environment(bool share_forwards) {
   Rc<Environment> env(new Environment(registry_, scopes_.share_snapshot()));
   env->content = content;

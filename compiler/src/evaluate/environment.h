@@ -35,6 +35,13 @@ class Environment final : public RcObject {
   // The environment a function, mixin or content block closes over: the same scope maps,
   // namespace table and module lists, except for a list of its own of the `as *` modules.
   Rc<Environment> new_closure();
+  // The environment one call of this closure runs in, its own scope not yet entered: what
+  // `new_closure` gives, but taken up again from a call that ended when there is one, so that
+  // a call allocates no environment, stack or scope map of its own.
+  Rc<Environment> call_environment();
+  // Takes back the environment that `call_environment` gave, once its call has left its scope,
+  // unless something still holds it.
+  void end_call(Rc<Environment> call);
   // The environment an imported stylesheet with module rules runs in: the same scope maps and
   // module lists, but namespaces and `as *` modules of its own. With `share_forwards` false
   // its forwards go to a list of its own too (a stylesheet that load-css runs).
@@ -102,6 +109,9 @@ class Environment final : public RcObject {
   Rc<ModuleList> forwarded_modules_;
   Rc<ModuleList> imported_modules_;
   Rc<NestedModuleLists> nested_forwarded_modules_;
+  // Environments of ended calls of this closure; more than a few only recursion would use.
+  std::vector<Rc<Environment>> spare_calls_;
+  static constexpr size_t kSpareCalls = 4;
 };
 
 using EnvironmentPtr = Rc<Environment>;

@@ -104,6 +104,13 @@ class ScopeMap final : public ScopeMapBase {
     return true;
   }
 
+  // Drops every entry but keeps the room they took, for the map to be filled again.
+  void clear() {
+    entries_.clear();
+    slots_.clear();
+    slot_bits_ = 0;
+  }
+
   // The entries in no particular order: for callers that look at each one on its own.
   const std::vector<Entry>& entries() const { return entries_; }
   // The entries in interned order of their names, the order a module lists its members in.

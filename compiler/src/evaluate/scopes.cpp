@@ -23,6 +23,19 @@ Map& Scopes::materialize(Rc<Map>& slot) {
   return *slot;
 }
 
+VariableScope& Scopes::materialize(Rc<VariableScope>& slot) {
+  if (!slot) {
+    if (spare_variables_.empty()) {
+      slot = Rc<VariableScope>::make();
+      registry_->add(*slot);
+    } else {
+      slot = std::move(spare_variables_.back());
+      spare_variables_.pop_back();
+    }
+  }
+  return *slot;
+}
+
 Scopes Scopes::share_snapshot() {
   for (Frame& frame : frames_) {
     materialize(frame.variables);
@@ -38,10 +51,32 @@ Scopes Scopes::share_snapshot() {
   return copy;
 }
 
+void Scopes::refresh_snapshot(Scopes& snapshot) {
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    Frame& frame = frames_[i];
+    materialize(frame.variables);
+    materialize(frame.functions);
+    materialize(frame.mixins);
+    Frame& copy = snapshot.frames_[i];
+    if (copy.variables != frame.variables) copy.variables = frame.variables;
+    if (copy.functions != frame.functions) copy.functions = frame.functions;
+    if (copy.mixins != frame.mixins) copy.mixins = frame.mixins;
+  }
+  snapshot.last_variable_ = last_variable_;
+}
+
 void Scopes::enter_new_scope() { frames_.emplace_back(); }
 
 void Scopes::exit_scope() {
-  if (frames_.size() > 1) frames_.pop_back();
+  if (frames_.size() > 1) {
+    Rc<VariableScope> variables = std::move(frames_.back().variables);
+    frames_.pop_back();
+    // A map that a closure took along stays with it.
+    if (variables.unique() && spare_variables_.size() < kSpareVariableMaps) {
+      variables->clear();
+      spare_variables_.push_back(std::move(variables));
+    }
+  }
   last_variable_.reset();
 }
 

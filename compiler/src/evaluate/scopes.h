@@ -23,7 +23,9 @@ using MixinScope = ScopeMap<Rc<const MixinCallable>>;
 // The lexical scopes of one environment: a stack of scopes, each with its variable, function
 // and mixin maps, index 0 the global scope. A scope's maps are made when something is first
 // put in them, so entering and leaving the scope of a rule that declares nothing allocates
-// nothing once the stack has grown.
+// nothing once the stack has grown. The variable map of a scope that is left while nothing
+// else holds it is emptied and kept for the next scope, so that a loop body or a call that
+// declares locals does not allocate one map per run.
 class Scopes {
  public:
   explicit Scopes(Rc<ScopeMapRegistry> registry);
@@ -35,6 +37,9 @@ class Scopes {
   // now while scopes pushed later on either side stay apart. Makes every map that is still
   // missing first, in these stacks too, so that both sides share it.
   Scopes share_snapshot();
+  // Makes `snapshot`, a stack of the same depth that `share_snapshot` once gave, what it
+  // would give now, keeping the room it has.
+  void refresh_snapshot(Scopes& snapshot);
 
   void enter_new_scope();
   // Leaves the innermost scope (never the global one) and forgets `last_variable`.
@@ -92,10 +97,17 @@ class Scopes {
 
   template <class Map>
   Map& materialize(Rc<Map>& slot);
+  // A kept variable map when there is one.
+  VariableScope& materialize(Rc<VariableScope>& slot);
+
+  // Kept variable maps are few: scopes nest only so deep in the usual loop or call.
+  static constexpr size_t kSpareVariableMaps = 4;
 
   std::vector<Frame> frames_;
   std::optional<LastVariable> last_variable_;
   Rc<ScopeMapRegistry> registry_;
+  // Empty variable maps of scopes left, filed in the registry, for the next scopes to take.
+  std::vector<Rc<VariableScope>> spare_variables_;
 };
 
 }  // namespace tovin
