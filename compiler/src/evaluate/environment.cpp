@@ -72,6 +72,11 @@ Result<Rc<Module>> Environment::module_for(const Located<Identifier>& ns) const 
   return unbound_namespace_error(ns);
 }
 
+const Module* Environment::module_named(Identifier ns) const {
+  const Rc<Module>* module = modules_->find(ns);
+  return module ? module->get() : nullptr;
+}
+
 template <class Has>
 Rc<Module> Environment::module_with(Has&& has) const {
   if (nested_forwarded_modules_) {
@@ -93,7 +98,8 @@ Rc<Module> Environment::module_with(Has&& has) const {
 
 Result<SassValue> Environment::get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span) {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     if (std::optional<SassValue> value = module->get_var(name)) return std::move(*value);
     return SassError::from_text("Undefined variable.", name_span);
   }
@@ -106,7 +112,8 @@ Result<SassValue> Environment::get_var(const VarNamespace& ns, Identifier name, 
 
 Result<bool> Environment::var_exists(const VarNamespace& ns, Identifier name) const {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     return module->var_exists(name);
   }
   return scopes_.var_exists(name);
@@ -158,7 +165,8 @@ std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool 
 
 Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier name, const VarNamespace& ns) const {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     return module->get_fn(name);
   }
   if (const auto* fn = scopes_.find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
@@ -171,7 +179,8 @@ Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier nam
 Result<Rc<const MixinCallable>> Environment::get_mixin(const VarNamespace& ns, Identifier name,
                                                        SourceSpan name_span) const {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     if (std::optional<Rc<const MixinCallable>> mixin = module->get_mixin(name)) return std::move(*mixin);
     return SassError::from_text("Undefined mixin.", name_span);
   }

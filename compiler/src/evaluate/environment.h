@@ -101,6 +101,9 @@ class Environment final : public RcObject {
   // last one that has it).
   template <class Has>
   Rc<Module> module_with(Has&& has) const;
+  // The module bound to the namespace, or null; for a lookup that holds it no longer than it
+  // runs, without a handle copied.
+  const Module* module_named(Identifier ns) const;
 
   Rc<ScopeMapRegistry> registry_;
   Scopes scopes_;
