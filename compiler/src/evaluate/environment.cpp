@@ -160,7 +160,7 @@ std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool 
     if (target == 0 && !global_assignment) target = depth - 1;
   }
   if (target != *innermost) return std::nullopt;
-  return scopes_.insert_var_in(target, name, SassValue());
+  return scopes_.take_var_in(target, name);
 }
 
 Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier name, const VarNamespace& ns) const {

@@ -88,6 +88,28 @@ class ScopeMap final : public ScopeMapBase {
     return std::nullopt;
   }
 
+  // Sets `name` to `value`, the value it had dropped.
+  void set(Identifier name, T&& value) {
+    const uint32_t at = position(name);
+    if (at != kAbsent) {
+      entries_[at].value = std::move(value);
+      return;
+    }
+    if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
+    entries_.push_back(Entry{name, std::move(value)});
+    if (entries_.size() * 2 > slots_.size()) {
+      if (entries_.size() > kSearchedSize) rebuild_index();
+    } else {
+      index_last();
+    }
+  }
+
+  // The value of `name`, to change in place; null when absent.
+  T* find_mutable(Identifier name) {
+    const uint32_t at = position(name);
+    return at == kAbsent ? nullptr : &entries_[at].value;
+  }
+
   std::optional<T> remove(Identifier name) {
     const uint32_t at = position(name);
     if (at == kAbsent) return std::nullopt;

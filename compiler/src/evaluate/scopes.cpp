@@ -119,14 +119,21 @@ bool Scopes::var_exists(Identifier name) const { return var_scope_index(name).ha
 
 bool Scopes::global_has_var(Identifier name) const { return frames_.front().variables->contains(name); }
 
-std::optional<SassValue> Scopes::insert_var_at(Identifier name, SassValue value) {
+void Scopes::insert_var_at(Identifier name, SassValue&& value) {
   const size_t index = frames_.size() - 1;
   remember(name, index);
-  return materialize(frames_[index].variables).insert(name, std::move(value));
+  materialize(frames_[index].variables).set(name, std::move(value));
 }
 
-std::optional<SassValue> Scopes::insert_var_in(size_t index, Identifier name, SassValue value) {
-  return materialize(frames_[index].variables).insert(name, std::move(value));
+void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
+  materialize(frames_[index].variables).set(name, std::move(value));
+}
+
+std::optional<SassValue> Scopes::take_var_in(size_t index, Identifier name) {
+  if (!frames_[index].variables) return std::nullopt;
+  SassValue* value = frames_[index].variables->find_mutable(name);
+  if (!value) return std::nullopt;
+  return value->take();
 }
 
 const Rc<const SassFunction>* Scopes::find_fn(Identifier name) const {

@@ -53,9 +53,12 @@ class Scopes {
   bool global_has_var(Identifier name) const;
 
   // Into the innermost scope, remembering it for the name.
-  std::optional<SassValue> insert_var_at(Identifier name, SassValue value);
+  void insert_var_at(Identifier name, SassValue&& value);
   // Into the scope at `index`, leaving `last_variable` alone.
-  std::optional<SassValue> insert_var_in(size_t index, Identifier name, SassValue value);
+  void insert_var_in(size_t index, Identifier name, SassValue&& value);
+  // The value of the variable in the scope at `index`, moved out with null left in its place;
+  // none when that scope does not hold it.
+  std::optional<SassValue> take_var_in(size_t index, Identifier name);
 
   // The scope index remembered for the name, checked: the scope still holds it.
   std::optional<size_t> remembered_index(Identifier name) const;
