@@ -31,7 +31,9 @@ Status argument_eval_keyword_map_to_named(NamedArguments& named, const SassMap& 
 }  // namespace
 
 Status Visitor::evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span, ArgumentResult& result) {
-  result.positional.reserve(invocation.positional.size());
+  if (!invocation.positional.empty() || invocation.rest) {
+    memo_.spare_value_lists.take(result.positional, invocation.positional.size());
+  }
   for (const AstExpr& expr : invocation.positional) {
     drop_slash(result.positional.emplace_back(TOVIN_TRY(visit_expr(expr))));
   }
@@ -87,6 +89,10 @@ Status Visitor::evaluate_arguments(const ArgumentInvocation& invocation, SourceS
   TOVIN_TRY(argument_eval_keyword_map_to_named(result.named, keyword_rest.as_map()));
   result.separator = rest_separator;
   return ok_status();
+}
+
+void Visitor::keep_argument_room(ArgumentResult& arguments) {
+  memo_.spare_value_lists.give_back(arguments.positional);
 }
 
 Status Visitor::evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span, ArgumentResult& out) {

@@ -31,7 +31,9 @@ Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin
   ArgumentResult evaluated;
   TOVIN_TRY(visitor.evaluate_maybe_arguments(std::move(arguments), span, evaluated));
   EvaluatorBuiltinContext context(visitor);
-  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated), context));
+  Result<SassValue> result = builtin.fn(std::move(evaluated), context);
+  visitor.keep_argument_room(evaluated);
+  SassValue value = TOVIN_TRY(std::move(result));
   drop_slash(value);
   return value;
 }

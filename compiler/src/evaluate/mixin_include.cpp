@@ -43,7 +43,9 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
     ArgumentResult evaluated;
     TOVIN_TRY(evaluate_arguments(include.args, include.name.span, evaluated));
     EvaluatorBuiltinContext builtin_context(*this);
-    TOVIN_TRY((*builtin)(std::move(evaluated), builtin_context));
+    Status ran = (*builtin)(std::move(evaluated), builtin_context);
+    keep_argument_room(evaluated);
+    TOVIN_TRY(std::move(ran));
     return StmtOutcome();
   }
 

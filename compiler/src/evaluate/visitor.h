@@ -73,6 +73,8 @@ class Visitor {
   // Into `out`, a fresh ArgumentResult of the caller's, so that the values go from where they
   // are evaluated to the callable without a move of the whole set on the way.
   Status evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span, ArgumentResult& out);
+  // Keeps the room of the positional arguments of a call that has ended for a later call's.
+  void keep_argument_room(ArgumentResult& arguments);
   // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
   // past it, so that output keeps source order.
   Result<CssTreeIdx> add_child(CssStmt stmt);
