@@ -127,20 +127,31 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
   }
   const size_t depth = scopes_.depth();
   if (!is_global && depth != 1) {
-    std::optional<size_t> index = scopes_.remembered_index(name);
-    if (!index) index = scopes_.var_scope_index(name);
-    size_t target = index.value_or(depth - 1);
+    // The remembered scope when it still holds the name, else the innermost that does: the
+    // variable is found once and assigned where it is.
+    size_t target = depth - 1;
+    SassValue* slot = scopes_.find_var_slot(name, target);
+    if (!slot) target = depth - 1;
     // A global that is only read here is shadowed, not assigned, outside control flow.
-    if (target == 0 && !global_assignment) target = depth - 1;
+    if (target == 0 && !global_assignment) {
+      target = depth - 1;
+      slot = nullptr;
+    }
     scopes_.remember(name, target);
-    scopes_.insert_var_in(target, name, std::move(value));
+    if (slot) {
+      *slot = std::move(value);
+    } else {
+      scopes_.insert_var_in(target, name, std::move(value));
+    }
     return ok_status();
   }
-  if (!scopes_.global_has_var(name)) {
-    // A variable that a module in view defines is assigned there.
-    if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
-      return module->set_var(name, name_span, std::move(value));
-    }
+  if (SassValue* slot = scopes_.global_var_slot(name)) {
+    *slot = std::move(value);
+    return ok_status();
+  }
+  // A variable that a module in view defines is assigned there.
+  if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
+    return module->set_var(name, name_span, std::move(value));
   }
   scopes_.insert_var_in(0, name, std::move(value));
   return ok_status();

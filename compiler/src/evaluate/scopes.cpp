@@ -108,6 +108,26 @@ const SassValue* Scopes::find_var(Identifier name) {
   return nullptr;
 }
 
+SassValue* Scopes::find_var_slot(Identifier name, size_t& index) {
+  // The remembered scope is checked by the lookup itself: one search, not a check and a search.
+  if (last_variable_ && last_variable_->name == name) {
+    index = last_variable_->index;
+    if (index < frames_.size() && frames_[index].variables) {
+      if (SassValue* value = frames_[index].variables->find_mutable(name)) return value;
+    }
+  }
+  for (size_t i = frames_.size(); i-- > 0;) {
+    const Rc<VariableScope>& scope = frames_[i].variables;
+    if (!scope) continue;
+    if (SassValue* value = scope->find_mutable(name)) {
+      remember(name, i);
+      index = i;
+      return value;
+    }
+  }
+  return nullptr;
+}
+
 std::optional<size_t> Scopes::var_scope_index(Identifier name) const {
   for (size_t i = frames_.size(); i-- > 0;) {
     if (frames_[i].variables && frames_[i].variables->contains(name)) return i;

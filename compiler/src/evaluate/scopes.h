@@ -47,6 +47,10 @@ class Scopes {
 
   // The variable in the innermost scope holding it, remembered for the next lookup of the name.
   const SassValue* find_var(Identifier name);
+  // The same, to assign in place, with the index of the scope that holds it.
+  SassValue* find_var_slot(Identifier name, size_t& index);
+  // The global variable, to assign in place; null when the global scope has none.
+  SassValue* global_var_slot(Identifier name) { return frames_.front().variables->find_mutable(name); }
   bool var_exists(Identifier name) const;
   // Index of the innermost scope holding the variable.
   std::optional<size_t> var_scope_index(Identifier name) const;
