@@ -79,7 +79,7 @@ class ScopeMap final : public ScopeMapBase {
     if (at != kAbsent) return std::exchange(entries_[at].value, std::move(value));
     // A scope usually holds a few names: room for them at once, not one growth per name.
     if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
-    entries_.push_back(Entry{name, std::move(value)});
+    entries_.emplace_back(name, std::move(value));
     if (entries_.size() * 2 > slots_.size()) {
       if (entries_.size() > kSearchedSize) rebuild_index();
     } else {
@@ -96,7 +96,7 @@ class ScopeMap final : public ScopeMapBase {
       return;
     }
     if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
-    entries_.push_back(Entry{name, std::move(value)});
+    entries_.emplace_back(name, std::move(value));
     if (entries_.size() * 2 > slots_.size()) {
       if (entries_.size() > kSearchedSize) rebuild_index();
     } else {
