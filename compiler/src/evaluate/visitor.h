@@ -178,7 +178,15 @@ class Visitor {
   Result<StmtOutcome> visit_include(const AstInclude& include);
   Result<StmtOutcome> visit_content_rule(const AstContentRule& rule);
 
+  // The dispatch over the kinds, which runs for every expression: each case hands over to a
+  // function of its own, so that the dispatch itself sets up no frame.
   Result<SassValue> visit_expr_kind(AstExpr expr);
+  Result<SassValue> visit_binary_op(const BinaryOpExpr& op);
+  Result<SassValue> visit_number(const NumberExpr& number);
+  Result<SassValue> visit_color(const ColorLiteral& color);
+  Result<SassValue> visit_supports_expr(const AstSupportsCondition& condition);
+  Result<SassValue> visit_variable(const VariableExpr& variable);
+  Result<SassValue> unknown_expression_kind();
   Result<SassValue> visit_list(const ListExpr& list);
   Result<SassValue> visit_map_literal(const AstSassMap& map);
   Result<SassValue> visit_parent_selector();
