@@ -41,19 +41,25 @@ Rc<Environment> Environment::call_environment() {
   Rc<Environment> call = std::move(spare_calls_.back());
   spare_calls_.pop_back();
   scopes_.refresh_snapshot(call->scopes_);
-  call->content = content;
-  call->modules_ = modules_;
-  if (call->global_modules_ != global_modules_) call->global_modules_ = global_modules_;
-  call->forwarded_modules_ = forwarded_modules_;
-  call->imported_modules_ = imported_modules_;
-  call->nested_forwarded_modules_ = nested_forwarded_modules_;
+  // Mostly the handles it has already: each is assigned only when it differs.
+  auto refresh = [](auto& slot, const auto& from) {
+    if (slot != from) slot = from;
+  };
+  refresh(call->content, content);
+  refresh(call->modules_, modules_);
+  refresh(call->global_modules_, global_modules_);
+  refresh(call->forwarded_modules_, forwarded_modules_);
+  refresh(call->imported_modules_, imported_modules_);
+  refresh(call->nested_forwarded_modules_, nested_forwarded_modules_);
   return call;
 }
 
 void Environment::end_call(Rc<Environment> call) {
   if (!call.unique() || spare_calls_.size() >= kSpareCalls || call->scopes_.depth() != scopes_.depth()) return;
   // What the call made of its own goes now, not when the next call starts.
-  call->nested_forwarded_modules_ = nested_forwarded_modules_;
+  if (call->nested_forwarded_modules_ != nested_forwarded_modules_) {
+    call->nested_forwarded_modules_ = nested_forwarded_modules_;
+  }
   spare_calls_.push_back(std::move(call));
 }
 

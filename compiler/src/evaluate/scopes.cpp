@@ -54,10 +54,15 @@ Scopes Scopes::share_snapshot() {
 void Scopes::refresh_snapshot(Scopes& snapshot) {
   for (size_t i = 0; i < frames_.size(); ++i) {
     Frame& frame = frames_[i];
+    Frame& copy = snapshot.frames_[i];
+    // The usual case: the snapshot was taken of these very maps, all made by then.
+    if (copy.variables == frame.variables && copy.functions == frame.functions && copy.mixins == frame.mixins &&
+        frame.variables && frame.functions && frame.mixins) {
+      continue;
+    }
     materialize(frame.variables);
     materialize(frame.functions);
     materialize(frame.mixins);
-    Frame& copy = snapshot.frames_[i];
     if (copy.variables != frame.variables) copy.variables = frame.variables;
     if (copy.functions != frame.functions) copy.functions = frame.functions;
     if (copy.mixins != frame.mixins) copy.mixins = frame.mixins;
