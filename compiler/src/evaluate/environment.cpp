@@ -102,14 +102,14 @@ Rc<Module> Environment::module_with(Has&& has) const {
   return nullptr;
 }
 
-Result<SassValue> Environment::get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span) {
+Result<SassValue> Environment::get_var_outside_scopes(const VarNamespace& ns, Identifier name,
+                                                       SourceSpan name_span) {
   if (ns) {
     const Module* module = module_named(ns->node);
     if (!module) return unbound_namespace_error(*ns);
     if (std::optional<SassValue> value = module->get_var(name)) return std::move(*value);
     return SassError::from_text("Undefined variable.", name_span);
   }
-  if (const SassValue* value = scopes_.find_var(name)) return *value;
   if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
     if (std::optional<SassValue> value = module->get_var(name)) return std::move(*value);
   }

@@ -52,7 +52,12 @@ class Environment final : public RcObject {
   bool at_global_scope() const { return scopes_.depth() == 1; }
 
   // The variable's value (a copy of the handle). "Undefined variable." at `name_span`.
-  Result<SassValue> get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span);
+  Result<SassValue> get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span) {
+    if (!ns) {
+      if (const SassValue* value = scopes_.find_var(name)) return *value;
+    }
+    return get_var_outside_scopes(ns, name, name_span);
+  }
   Result<bool> var_exists(const VarNamespace& ns, Identifier name) const;
   // Assigns by the placement rules: a local assignment goes to the innermost scope holding
   // the name (a global one only with `global_assignment`), else to a new local; a global one
@@ -95,6 +100,9 @@ class Environment final : public RcObject {
  private:
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)
       : registry_(std::move(registry)), scopes_(std::move(scopes)) {}
+
+  // get_var through the namespace, or from the modules in view when no scope has the name.
+  Result<SassValue> get_var_outside_scopes(const VarNamespace& ns, Identifier name, SourceSpan name_span);
 
   // The module in view that has the member, searched in lookup order: the nested forwarded
   // lists (last first), the imported modules (first first), then the `as *` modules (the
