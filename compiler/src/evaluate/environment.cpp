@@ -165,19 +165,20 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
 
 std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool is_global, bool global_assignment) {
   // Where get_var reads: the remembered scope when it still holds the name, else the innermost.
-  const std::optional<size_t> innermost = scopes_.var_scope_index(name);
-  if (!innermost) return std::nullopt;  // a module's variable
+  size_t innermost = 0;
+  SassValue* slot = scopes_.innermost_var_slot(name, innermost);
+  if (!slot) return std::nullopt;  // a module's variable
   const std::optional<size_t> remembered = scopes_.remembered_index(name);
-  if (remembered && *remembered != *innermost) return std::nullopt;
+  if (remembered && *remembered != innermost) return std::nullopt;
   // Where insert_var assigns.
   const size_t depth = scopes_.depth();
   size_t target = 0;
   if (!is_global && depth != 1) {
-    target = *innermost;
+    target = innermost;
     if (target == 0 && !global_assignment) target = depth - 1;
   }
-  if (target != *innermost) return std::nullopt;
-  return scopes_.take_var_in(target, name);
+  if (target != innermost) return std::nullopt;
+  return slot->take();
 }
 
 Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier name, const VarNamespace& ns) const {

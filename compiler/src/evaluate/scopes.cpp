@@ -133,6 +133,18 @@ SassValue* Scopes::find_var_slot(Identifier name, size_t& index) {
   return nullptr;
 }
 
+SassValue* Scopes::innermost_var_slot(Identifier name, size_t& index) {
+  for (size_t i = frames_.size(); i-- > 0;) {
+    const Rc<VariableScope>& scope = frames_[i].variables;
+    if (!scope) continue;
+    if (SassValue* value = scope->find_mutable(name)) {
+      index = i;
+      return value;
+    }
+  }
+  return nullptr;
+}
+
 std::optional<size_t> Scopes::var_scope_index(Identifier name) const {
   for (size_t i = frames_.size(); i-- > 0;) {
     if (frames_[i].variables && frames_[i].variables->contains(name)) return i;
@@ -154,12 +166,6 @@ void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
   materialize(frames_[index].variables).set(name, std::move(value));
 }
 
-std::optional<SassValue> Scopes::take_var_in(size_t index, Identifier name) {
-  if (!frames_[index].variables) return std::nullopt;
-  SassValue* value = frames_[index].variables->find_mutable(name);
-  if (!value) return std::nullopt;
-  return value->take();
-}
 
 const Rc<const SassFunction>* Scopes::find_fn(Identifier name) const {
   for (size_t i = frames_.size(); i-- > 0;) {

@@ -49,6 +49,9 @@ class Scopes {
   const SassValue* find_var(Identifier name);
   // The same, to assign in place, with the index of the scope that holds it.
   SassValue* find_var_slot(Identifier name, size_t& index);
+  // The variable in the innermost scope holding it, with that scope's index; the remembered
+  // scope is not consulted.
+  SassValue* innermost_var_slot(Identifier name, size_t& index);
   // The global variable, to assign in place; null when the global scope has none.
   SassValue* global_var_slot(Identifier name) { return frames_.front().variables->find_mutable(name); }
   bool var_exists(Identifier name) const;
@@ -60,9 +63,6 @@ class Scopes {
   void insert_var_at(Identifier name, SassValue&& value);
   // Into the scope at `index`, leaving `last_variable` alone.
   void insert_var_in(size_t index, Identifier name, SassValue&& value);
-  // The value of the variable in the scope at `index`, moved out with null left in its place;
-  // none when that scope does not hold it.
-  std::optional<SassValue> take_var_in(size_t index, Identifier name);
 
   // The scope index remembered for the name, checked: the scope still holds it.
   std::optional<size_t> remembered_index(Identifier name) const;
