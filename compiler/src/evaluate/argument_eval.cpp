@@ -30,9 +30,10 @@ Status argument_eval_keyword_map_to_named(NamedArguments& named, const SassMap& 
 
 }  // namespace
 
-Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span) {
-  ArgumentResult result;
-  result.positional.reserve(invocation.positional.size());
+Status Visitor::evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span, ArgumentResult& result) {
+  if (!invocation.positional.empty() || invocation.rest) {
+    memo_.spare_value_lists.take(result.positional, invocation.positional.size());
+  }
   for (const AstExpr& expr : invocation.positional) {
     drop_slash(result.positional.emplace_back(TOVIN_TRY(visit_expr(expr))));
   }
@@ -42,7 +43,7 @@ Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& inv
   }
   if (!invocation.rest) {
     result.span = span;
-    return result;
+    return ok_status();
   }
 
   result.span = invocation.span;
@@ -76,7 +77,7 @@ Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& inv
       result.positional.push_back(without_slash(std::move(rest)));
       break;
   }
-  if (!invocation.keyword_rest) return result;
+  if (!invocation.keyword_rest) return ok_status();
 
   SassValue keyword_rest = TOVIN_TRY(visit_expr(*invocation.keyword_rest));
   if (keyword_rest.kind() != SassValue::Kind::Map) {
@@ -87,12 +88,19 @@ Result<ArgumentResult> Visitor::evaluate_arguments(const ArgumentInvocation& inv
   }
   TOVIN_TRY(argument_eval_keyword_map_to_named(result.named, keyword_rest.as_map()));
   result.separator = rest_separator;
-  return result;
+  return ok_status();
 }
 
-Result<ArgumentResult> Visitor::evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span) {
-  if (auto* evaluated = std::get_if<ArgumentResult>(&arguments.value)) return std::move(*evaluated);
-  return evaluate_arguments(*std::get<const ArgumentInvocation*>(arguments.value), span);
+void Visitor::keep_argument_room(ArgumentResult& arguments) {
+  memo_.spare_value_lists.give_back(arguments.positional);
+}
+
+Status Visitor::evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span, ArgumentResult& out) {
+  if (auto* evaluated = std::get_if<ArgumentResult>(&arguments.value)) {
+    out = std::move(*evaluated);
+    return ok_status();
+  }
+  return evaluate_arguments(*std::get<const ArgumentInvocation*>(arguments.value), span, out);
 }
 
 }  // namespace tovin

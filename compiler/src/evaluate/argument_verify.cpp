@@ -90,6 +90,15 @@ Status verify_arguments(std::span<const CheckedParameter> parameters, bool has_r
 
 Status verify_arguments(const ArgumentDeclaration& declaration, size_t positional, const NamedArguments& named,
                         SourceSpan span) {
+  // The usual call passes every argument by position: it fits when there are not too many and
+  // the parameters left over have defaults. Anything else takes the full check and its messages.
+  if (named.empty() && (declaration.rest || positional <= declaration.args.size())) {
+    bool defaults_cover = true;
+    for (size_t i = positional; i < declaration.args.size() && defaults_cover; ++i) {
+      defaults_cover = declaration.args[i].default_.has_value();
+    }
+    if (defaults_cover) return ok_status();
+  }
   return verify_argument_list(
       declaration.args.size(),
       [&](size_t i) {

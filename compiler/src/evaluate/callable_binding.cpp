@@ -20,10 +20,17 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& argument
                                                        const EnvironmentPtr& closure, SourceSpan span,
                                                        FunctionRef<Result<StmtOutcome>()> body) {
   TOVIN_TRY(DepthGuard::check(span, DepthGuard::Kind::Call));
+  // The call's environment goes back to the closure for later calls, once the guard below has
+  // put the caller's back.
+  struct CallEnvironment {
+    const EnvironmentPtr& closure;
+    EnvironmentPtr env;
+    ~CallEnvironment() { closure->end_call(std::move(env)); }
+  } call{closure, closure->call_environment()};
   // The caller's environment, the callable's scope and GLOBAL_ASSIGNMENT go back however the
   // call ends.
   NestedRun frame(*this);
-  frame.environment(closure->new_closure());
+  frame.environment(call.env);
   frame.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);
   frame.new_scope();
   TOVIN_TRY(verify_arguments(declaration, arguments.positional.size(), arguments.named, arguments.span));
@@ -57,6 +64,8 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& argument
     run_.environment->scopes().insert_var_at(*declaration.rest, SassValue::arg_list(rest));
   }
 
+  // Bound: the list's room serves the calls that the body makes.
+  keep_argument_room(arguments);
   StmtOutcome outcome = TOVIN_TRY(body());
 
   // The keywords no parameter took went to the rest list.

@@ -36,6 +36,33 @@ Rc<Environment> Environment::new_closure() {
   return closure;
 }
 
+Rc<Environment> Environment::call_environment() {
+  if (spare_calls_.empty()) return new_closure();
+  Rc<Environment> call = std::move(spare_calls_.back());
+  spare_calls_.pop_back();
+  scopes_.refresh_snapshot(call->scopes_);
+  // Mostly the handles it has already: each is assigned only when it differs.
+  auto refresh = [](auto& slot, const auto& from) {
+    if (slot != from) slot = from;
+  };
+  refresh(call->content, content);
+  refresh(call->modules_, modules_);
+  refresh(call->global_modules_, global_modules_);
+  refresh(call->forwarded_modules_, forwarded_modules_);
+  refresh(call->imported_modules_, imported_modules_);
+  refresh(call->nested_forwarded_modules_, nested_forwarded_modules_);
+  return call;
+}
+
+void Environment::end_call(Rc<Environment> call) {
+  if (!call.unique() || spare_calls_.size() >= kSpareCalls || call->scopes_.depth() != scopes_.depth()) return;
+  // What the call made of its own goes now, not when the next call starts.
+  if (call->nested_forwarded_modules_ != nested_forwarded_modules_) {
+    call->nested_forwarded_modules_ = nested_forwarded_modules_;
+  }
+  spare_calls_.push_back(std::move(call));
+}
+
 Rc<Environment> Environment::new_import_environment(bool share_forwards) {
   Rc<Environment> env(new Environment(registry_, scopes_.share_snapshot()));
   env->content = content;
@@ -49,6 +76,11 @@ Rc<Environment> Environment::new_import_environment(bool share_forwards) {
 Result<Rc<Module>> Environment::module_for(const Located<Identifier>& ns) const {
   if (const Rc<Module>* module = modules_->find(ns.node)) return *module;
   return unbound_namespace_error(ns);
+}
+
+const Module* Environment::module_named(Identifier ns) const {
+  const Rc<Module>* module = modules_->find(ns);
+  return module ? module->get() : nullptr;
 }
 
 template <class Has>
@@ -70,13 +102,14 @@ Rc<Module> Environment::module_with(Has&& has) const {
   return nullptr;
 }
 
-Result<SassValue> Environment::get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span) {
+Result<SassValue> Environment::get_var_outside_scopes(const VarNamespace& ns, Identifier name,
+                                                       SourceSpan name_span) {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     if (std::optional<SassValue> value = module->get_var(name)) return std::move(*value);
     return SassError::from_text("Undefined variable.", name_span);
   }
-  if (const SassValue* value = scopes_.find_var(name)) return *value;
   if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
     if (std::optional<SassValue> value = module->get_var(name)) return std::move(*value);
   }
@@ -85,7 +118,8 @@ Result<SassValue> Environment::get_var(const VarNamespace& ns, Identifier name, 
 
 Result<bool> Environment::var_exists(const VarNamespace& ns, Identifier name) const {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     return module->var_exists(name);
   }
   return scopes_.var_exists(name);
@@ -99,20 +133,31 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
   }
   const size_t depth = scopes_.depth();
   if (!is_global && depth != 1) {
-    std::optional<size_t> index = scopes_.remembered_index(name);
-    if (!index) index = scopes_.var_scope_index(name);
-    size_t target = index.value_or(depth - 1);
+    // The remembered scope when it still holds the name, else the innermost that does: the
+    // variable is found once and assigned where it is.
+    size_t target = depth - 1;
+    SassValue* slot = scopes_.find_var_slot(name, target);
+    if (!slot) target = depth - 1;
     // A global that is only read here is shadowed, not assigned, outside control flow.
-    if (target == 0 && !global_assignment) target = depth - 1;
+    if (target == 0 && !global_assignment) {
+      target = depth - 1;
+      slot = nullptr;
+    }
     scopes_.remember(name, target);
-    scopes_.insert_var_in(target, name, std::move(value));
+    if (slot) {
+      *slot = std::move(value);
+    } else {
+      scopes_.insert_var_in(target, name, std::move(value));
+    }
     return ok_status();
   }
-  if (!scopes_.global_has_var(name)) {
-    // A variable that a module in view defines is assigned there.
-    if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
-      return module->set_var(name, name_span, std::move(value));
-    }
+  if (SassValue* slot = scopes_.global_var_slot(name)) {
+    *slot = std::move(value);
+    return ok_status();
+  }
+  // A variable that a module in view defines is assigned there.
+  if (Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); })) {
+    return module->set_var(name, name_span, std::move(value));
   }
   scopes_.insert_var_in(0, name, std::move(value));
   return ok_status();
@@ -120,24 +165,26 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
 
 std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool is_global, bool global_assignment) {
   // Where get_var reads: the remembered scope when it still holds the name, else the innermost.
-  const std::optional<size_t> innermost = scopes_.var_scope_index(name);
-  if (!innermost) return std::nullopt;  // a module's variable
+  size_t innermost = 0;
+  SassValue* slot = scopes_.innermost_var_slot(name, innermost);
+  if (!slot) return std::nullopt;  // a module's variable
   const std::optional<size_t> remembered = scopes_.remembered_index(name);
-  if (remembered && *remembered != *innermost) return std::nullopt;
+  if (remembered && *remembered != innermost) return std::nullopt;
   // Where insert_var assigns.
   const size_t depth = scopes_.depth();
   size_t target = 0;
   if (!is_global && depth != 1) {
-    target = *innermost;
+    target = innermost;
     if (target == 0 && !global_assignment) target = depth - 1;
   }
-  if (target != *innermost) return std::nullopt;
-  return scopes_.insert_var_in(target, name, SassValue());
+  if (target != innermost) return std::nullopt;
+  return slot->take();
 }
 
 Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier name, const VarNamespace& ns) const {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     return module->get_fn(name);
   }
   if (const auto* fn = scopes_.find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
@@ -150,7 +197,8 @@ Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier nam
 Result<Rc<const MixinCallable>> Environment::get_mixin(const VarNamespace& ns, Identifier name,
                                                        SourceSpan name_span) const {
   if (ns) {
-    Rc<Module> module = TOVIN_TRY(module_for(*ns));
+    const Module* module = module_named(ns->node);
+    if (!module) return unbound_namespace_error(*ns);
     if (std::optional<Rc<const MixinCallable>> mixin = module->get_mixin(name)) return std::move(*mixin);
     return SassError::from_text("Undefined mixin.", name_span);
   }

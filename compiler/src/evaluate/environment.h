@@ -35,6 +35,13 @@ class Environment final : public RcObject {
   // The environment a function, mixin or content block closes over: the same scope maps,
   // namespace table and module lists, except for a list of its own of the `as *` modules.
   Rc<Environment> new_closure();
+  // The environment one call of this closure runs in, its own scope not yet entered: what
+  // `new_closure` gives, but taken up again from a call that ended when there is one, so that
+  // a call allocates no environment, stack or scope map of its own.
+  Rc<Environment> call_environment();
+  // Takes back the environment that `call_environment` gave, once its call has left its scope,
+  // unless something still holds it.
+  void end_call(Rc<Environment> call);
   // The environment an imported stylesheet with module rules runs in: the same scope maps and
   // module lists, but namespaces and `as *` modules of its own. With `share_forwards` false
   // its forwards go to a list of its own too (a stylesheet that load-css runs).
@@ -45,7 +52,12 @@ class Environment final : public RcObject {
   bool at_global_scope() const { return scopes_.depth() == 1; }
 
   // The variable's value (a copy of the handle). "Undefined variable." at `name_span`.
-  Result<SassValue> get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span);
+  Result<SassValue> get_var(const VarNamespace& ns, Identifier name, SourceSpan name_span) {
+    if (!ns) {
+      if (const SassValue* value = scopes_.find_var(name)) return *value;
+    }
+    return get_var_outside_scopes(ns, name, name_span);
+  }
   Result<bool> var_exists(const VarNamespace& ns, Identifier name) const;
   // Assigns by the placement rules: a local assignment goes to the innermost scope holding
   // the name (a global one only with `global_assignment`), else to a new local; a global one
@@ -89,11 +101,17 @@ class Environment final : public RcObject {
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)
       : registry_(std::move(registry)), scopes_(std::move(scopes)) {}
 
+  // get_var through the namespace, or from the modules in view when no scope has the name.
+  Result<SassValue> get_var_outside_scopes(const VarNamespace& ns, Identifier name, SourceSpan name_span);
+
   // The module in view that has the member, searched in lookup order: the nested forwarded
   // lists (last first), the imported modules (first first), then the `as *` modules (the
   // last one that has it).
   template <class Has>
   Rc<Module> module_with(Has&& has) const;
+  // The module bound to the namespace, or null; for a lookup that holds it no longer than it
+  // runs, without a handle copied.
+  const Module* module_named(Identifier ns) const;
 
   Rc<ScopeMapRegistry> registry_;
   Scopes scopes_;
@@ -102,6 +120,9 @@ class Environment final : public RcObject {
   Rc<ModuleList> forwarded_modules_;
   Rc<ModuleList> imported_modules_;
   Rc<NestedModuleLists> nested_forwarded_modules_;
+  // Environments of ended calls of this closure; more than a few only recursion would use.
+  std::vector<Rc<Environment>> spare_calls_;
+  static constexpr size_t kSpareCalls = 4;
 };
 
 using EnvironmentPtr = Rc<Environment>;

@@ -28,10 +28,12 @@ namespace {
 Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin, CallArguments&& arguments,
                                         SourceSpan span) {
   // Handed to the function from where they were evaluated, without a move on the way.
-  Result<ArgumentResult> evaluated = visitor.evaluate_maybe_arguments(std::move(arguments), span);
-  if (!evaluated.ok()) return std::move(evaluated).take_error();
+  ArgumentResult evaluated;
+  TOVIN_TRY(visitor.evaluate_maybe_arguments(std::move(arguments), span, evaluated));
   EvaluatorBuiltinContext context(visitor);
-  SassValue value = TOVIN_TRY(builtin.fn(std::move(evaluated).value(), context));
+  Result<SassValue> result = builtin.fn(std::move(evaluated), context);
+  visitor.keep_argument_room(evaluated);
+  SassValue value = TOVIN_TRY(std::move(result));
   drop_slash(value);
   return value;
 }
@@ -151,7 +153,8 @@ Result<SassValue> Visitor::run_function_callable(const SassFunction& function, C
       return function_call_builtin(*this, function.as_builtin(), std::move(arguments), span);
     case SassFunction::Kind::UserDefined: {
       const SassFunction::UserDefined& user = function.as_user_defined();
-      ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(std::move(arguments), span));
+      ArgumentResult evaluated;
+      TOVIN_TRY(evaluate_maybe_arguments(std::move(arguments), span, evaluated));
       const AstFunctionDecl& decl = *user.decl;
       auto body = [&]() { return function_call_run_body(*this, decl, span); };
       StmtOutcome outcome =

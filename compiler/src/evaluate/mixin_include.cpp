@@ -40,9 +40,12 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
 
   if (const BuiltinMixinFn* builtin = mixin->as_builtin()) {
     if (include.content) return mixin_include_no_content_error(include.span);
-    ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&include.args}, include.name.span));
+    ArgumentResult evaluated;
+    TOVIN_TRY(evaluate_arguments(include.args, include.name.span, evaluated));
     EvaluatorBuiltinContext builtin_context(*this);
-    TOVIN_TRY((*builtin)(std::move(evaluated), builtin_context));
+    Status ran = (*builtin)(std::move(evaluated), builtin_context);
+    keep_argument_room(evaluated);
+    TOVIN_TRY(std::move(ran));
     return StmtOutcome();
   }
 
@@ -55,7 +58,8 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   if (include.content) {
     content = Rc<const ContentClosure>::make(include.content, run_.stylesheet, run_.environment->new_closure());
   }
-  ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&include.args}, include.name.span));
+  ArgumentResult evaluated;
+  TOVIN_TRY(evaluate_arguments(include.args, include.name.span, evaluated));
   auto body = [&]() -> Result<StmtOutcome> {
     // The mixin's own environment holds the block for the @content rules of its body.
     NestedRun with_content(*this);
@@ -71,7 +75,8 @@ Result<StmtOutcome> Visitor::visit_content_rule(const AstContentRule& rule) {
   if (!run_.environment->content) return StmtOutcome();
   // Held while it runs: the block may run a mixin that replaces this environment's content.
   const Rc<const ContentClosure> content = run_.environment->content;
-  ArgumentResult evaluated = TOVIN_TRY(evaluate_maybe_arguments(CallArguments{&rule.args}, rule.args.span));
+  ArgumentResult evaluated;
+  TOVIN_TRY(evaluate_arguments(rule.args, rule.args.span, evaluated));
   auto body = [&]() -> Result<StmtOutcome> {
     TOVIN_TRY(mixin_include_run_statements(*this, content->block->body));
     return StmtOutcome();

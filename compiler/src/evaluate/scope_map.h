@@ -79,13 +79,35 @@ class ScopeMap final : public ScopeMapBase {
     if (at != kAbsent) return std::exchange(entries_[at].value, std::move(value));
     // A scope usually holds a few names: room for them at once, not one growth per name.
     if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
-    entries_.push_back(Entry{name, std::move(value)});
+    entries_.emplace_back(name, std::move(value));
     if (entries_.size() * 2 > slots_.size()) {
       if (entries_.size() > kSearchedSize) rebuild_index();
     } else {
       index_last();
     }
     return std::nullopt;
+  }
+
+  // Sets `name` to `value`, the value it had dropped.
+  void set(Identifier name, T&& value) {
+    const uint32_t at = position(name);
+    if (at != kAbsent) {
+      entries_[at].value = std::move(value);
+      return;
+    }
+    if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
+    entries_.emplace_back(name, std::move(value));
+    if (entries_.size() * 2 > slots_.size()) {
+      if (entries_.size() > kSearchedSize) rebuild_index();
+    } else {
+      index_last();
+    }
+  }
+
+  // The value of `name`, to change in place; null when absent.
+  T* find_mutable(Identifier name) {
+    const uint32_t at = position(name);
+    return at == kAbsent ? nullptr : &entries_[at].value;
   }
 
   std::optional<T> remove(Identifier name) {
@@ -102,6 +124,13 @@ class ScopeMap final : public ScopeMapBase {
     if (at == kAbsent) return false;
     drop(at);
     return true;
+  }
+
+  // Drops every entry but keeps the room they took, for the map to be filled again.
+  void clear() {
+    entries_.clear();
+    slots_.clear();
+    slot_bits_ = 0;
   }
 
   // The entries in no particular order: for callers that look at each one on its own.

@@ -23,6 +23,19 @@ Map& Scopes::materialize(Rc<Map>& slot) {
   return *slot;
 }
 
+VariableScope& Scopes::materialize(Rc<VariableScope>& slot) {
+  if (!slot) {
+    if (spare_variables_.empty()) {
+      slot = Rc<VariableScope>::make();
+      registry_->add(*slot);
+    } else {
+      slot = std::move(spare_variables_.back());
+      spare_variables_.pop_back();
+    }
+  }
+  return *slot;
+}
+
 Scopes Scopes::share_snapshot() {
   for (Frame& frame : frames_) {
     materialize(frame.variables);
@@ -38,10 +51,37 @@ Scopes Scopes::share_snapshot() {
   return copy;
 }
 
+void Scopes::refresh_snapshot(Scopes& snapshot) {
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    Frame& frame = frames_[i];
+    Frame& copy = snapshot.frames_[i];
+    // The usual case: the snapshot was taken of these very maps, all made by then.
+    if (copy.variables == frame.variables && copy.functions == frame.functions && copy.mixins == frame.mixins &&
+        frame.variables && frame.functions && frame.mixins) {
+      continue;
+    }
+    materialize(frame.variables);
+    materialize(frame.functions);
+    materialize(frame.mixins);
+    if (copy.variables != frame.variables) copy.variables = frame.variables;
+    if (copy.functions != frame.functions) copy.functions = frame.functions;
+    if (copy.mixins != frame.mixins) copy.mixins = frame.mixins;
+  }
+  snapshot.last_variable_ = last_variable_;
+}
+
 void Scopes::enter_new_scope() { frames_.emplace_back(); }
 
 void Scopes::exit_scope() {
-  if (frames_.size() > 1) frames_.pop_back();
+  if (frames_.size() > 1) {
+    Rc<VariableScope> variables = std::move(frames_.back().variables);
+    frames_.pop_back();
+    // A map that a closure took along stays with it.
+    if (variables.unique() && spare_variables_.size() < kSpareVariableMaps) {
+      variables->clear();
+      spare_variables_.push_back(std::move(variables));
+    }
+  }
   last_variable_.reset();
 }
 
@@ -73,6 +113,38 @@ const SassValue* Scopes::find_var(Identifier name) {
   return nullptr;
 }
 
+SassValue* Scopes::find_var_slot(Identifier name, size_t& index) {
+  // The remembered scope is checked by the lookup itself: one search, not a check and a search.
+  if (last_variable_ && last_variable_->name == name) {
+    index = last_variable_->index;
+    if (index < frames_.size() && frames_[index].variables) {
+      if (SassValue* value = frames_[index].variables->find_mutable(name)) return value;
+    }
+  }
+  for (size_t i = frames_.size(); i-- > 0;) {
+    const Rc<VariableScope>& scope = frames_[i].variables;
+    if (!scope) continue;
+    if (SassValue* value = scope->find_mutable(name)) {
+      remember(name, i);
+      index = i;
+      return value;
+    }
+  }
+  return nullptr;
+}
+
+SassValue* Scopes::innermost_var_slot(Identifier name, size_t& index) {
+  for (size_t i = frames_.size(); i-- > 0;) {
+    const Rc<VariableScope>& scope = frames_[i].variables;
+    if (!scope) continue;
+    if (SassValue* value = scope->find_mutable(name)) {
+      index = i;
+      return value;
+    }
+  }
+  return nullptr;
+}
+
 std::optional<size_t> Scopes::var_scope_index(Identifier name) const {
   for (size_t i = frames_.size(); i-- > 0;) {
     if (frames_[i].variables && frames_[i].variables->contains(name)) return i;
@@ -84,15 +156,16 @@ bool Scopes::var_exists(Identifier name) const { return var_scope_index(name).ha
 
 bool Scopes::global_has_var(Identifier name) const { return frames_.front().variables->contains(name); }
 
-std::optional<SassValue> Scopes::insert_var_at(Identifier name, SassValue value) {
+void Scopes::insert_var_at(Identifier name, SassValue&& value) {
   const size_t index = frames_.size() - 1;
   remember(name, index);
-  return materialize(frames_[index].variables).insert(name, std::move(value));
+  materialize(frames_[index].variables).set(name, std::move(value));
 }
 
-std::optional<SassValue> Scopes::insert_var_in(size_t index, Identifier name, SassValue value) {
-  return materialize(frames_[index].variables).insert(name, std::move(value));
+void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
+  materialize(frames_[index].variables).set(name, std::move(value));
 }
+
 
 const Rc<const SassFunction>* Scopes::find_fn(Identifier name) const {
   for (size_t i = frames_.size(); i-- > 0;) {

@@ -23,7 +23,9 @@ using MixinScope = ScopeMap<Rc<const MixinCallable>>;
 // The lexical scopes of one environment: a stack of scopes, each with its variable, function
 // and mixin maps, index 0 the global scope. A scope's maps are made when something is first
 // put in them, so entering and leaving the scope of a rule that declares nothing allocates
-// nothing once the stack has grown.
+// nothing once the stack has grown. The variable map of a scope that is left while nothing
+// else holds it is emptied and kept for the next scope, so that a loop body or a call that
+// declares locals does not allocate one map per run.
 class Scopes {
  public:
   explicit Scopes(Rc<ScopeMapRegistry> registry);
@@ -35,6 +37,9 @@ class Scopes {
   // now while scopes pushed later on either side stay apart. Makes every map that is still
   // missing first, in these stacks too, so that both sides share it.
   Scopes share_snapshot();
+  // Makes `snapshot`, a stack of the same depth that `share_snapshot` once gave, what it
+  // would give now, keeping the room it has.
+  void refresh_snapshot(Scopes& snapshot);
 
   void enter_new_scope();
   // Leaves the innermost scope (never the global one) and forgets `last_variable`.
@@ -42,15 +47,22 @@ class Scopes {
 
   // The variable in the innermost scope holding it, remembered for the next lookup of the name.
   const SassValue* find_var(Identifier name);
+  // The same, to assign in place, with the index of the scope that holds it.
+  SassValue* find_var_slot(Identifier name, size_t& index);
+  // The variable in the innermost scope holding it, with that scope's index; the remembered
+  // scope is not consulted.
+  SassValue* innermost_var_slot(Identifier name, size_t& index);
+  // The global variable, to assign in place; null when the global scope has none.
+  SassValue* global_var_slot(Identifier name) { return frames_.front().variables->find_mutable(name); }
   bool var_exists(Identifier name) const;
   // Index of the innermost scope holding the variable.
   std::optional<size_t> var_scope_index(Identifier name) const;
   bool global_has_var(Identifier name) const;
 
   // Into the innermost scope, remembering it for the name.
-  std::optional<SassValue> insert_var_at(Identifier name, SassValue value);
+  void insert_var_at(Identifier name, SassValue&& value);
   // Into the scope at `index`, leaving `last_variable` alone.
-  std::optional<SassValue> insert_var_in(size_t index, Identifier name, SassValue value);
+  void insert_var_in(size_t index, Identifier name, SassValue&& value);
 
   // The scope index remembered for the name, checked: the scope still holds it.
   std::optional<size_t> remembered_index(Identifier name) const;
@@ -92,10 +104,17 @@ class Scopes {
 
   template <class Map>
   Map& materialize(Rc<Map>& slot);
+  // A kept variable map when there is one.
+  VariableScope& materialize(Rc<VariableScope>& slot);
+
+  // Kept variable maps are few: scopes nest only so deep in the usual loop or call.
+  static constexpr size_t kSpareVariableMaps = 4;
 
   std::vector<Frame> frames_;
   std::optional<LastVariable> last_variable_;
   Rc<ScopeMapRegistry> registry_;
+  // Empty variable maps of scopes left, filed in the registry, for the next scopes to take.
+  std::vector<Rc<VariableScope>> spare_variables_;
 };
 
 }  // namespace tovin

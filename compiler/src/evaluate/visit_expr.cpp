@@ -87,10 +87,8 @@ Result<SassValue> Visitor::visit_expr(AstExpr expr) {
 
 Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
   switch (expr.kind()) {
-    case AstExpr::Kind::BinaryOp: {
-      const BinaryOpExpr& op = expr.get<BinaryOpExpr>();
-      return evaluate_binary_op(op.lhs, op.op, op.rhs, op.allows_slash, op.span);
-    }
+    case AstExpr::Kind::BinaryOp:
+      return visit_binary_op(expr.get<BinaryOpExpr>());
     case AstExpr::Kind::True:
       return SassValue::true_value();
     case AstExpr::Kind::False:
@@ -98,7 +96,7 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
     case AstExpr::Kind::Calculation:
       return visit_calculation(expr.get<CalculationExpr>());
     case AstExpr::Kind::Color:
-      return SassValue::color(expr.get<ColorLiteral>().to_color());
+      return visit_color(expr.get<ColorLiteral>());
     case AstExpr::Kind::FunctionCall:
       return visit_function_call(expr.get<FunctionCallExpr>());
     case AstExpr::Kind::If:
@@ -111,10 +109,8 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
       return visit_map_literal(expr.get<AstSassMap>());
     case AstExpr::Kind::Null:
       return SassValue::null();
-    case AstExpr::Kind::Number: {
-      const NumberExpr& number = expr.get<NumberExpr>();
-      return SassValue::number(number.n.value, number.unit.to_unit());
-    }
+    case AstExpr::Kind::Number:
+      return visit_number(expr.get<NumberExpr>());
     case AstExpr::Kind::Paren:
       return visit_expr(expr.get<ParenExpr>().inner);
     case AstExpr::Kind::ParentSelector:
@@ -122,24 +118,44 @@ Result<SassValue> Visitor::visit_expr_kind(AstExpr expr) {
     case AstExpr::Kind::String:
       return visit_string(expr.get<StringLiteral>());
     case AstExpr::Kind::Supports:
-      return SassValue::unquoted(TOVIN_TRY(visit_supports_condition(expr.get<AstSupportsCondition>())));
+      return visit_supports_expr(expr.get<AstSupportsCondition>());
     case AstExpr::Kind::UnaryOp: {
       const UnaryOpExpr& op = expr.get<UnaryOpExpr>();
       return visit_unary_op(op.op, op.operand, op.span);
     }
-    case AstExpr::Kind::Variable: {
-      const VariableExpr& variable = expr.get<VariableExpr>();
-      if (run_.hand_over.variable == &variable) {
-        const VariableHandOver hand_over = std::exchange(run_.hand_over, VariableHandOver());
-        if (std::optional<SassValue> taken = run_.environment->take_var_to_replace(
-                variable.name.node, hand_over.is_global, hand_over.global_assignment)) {
-          return std::move(*taken);
-        }
-      }
-      return run_.environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
+    case AstExpr::Kind::Variable:
+      return visit_variable(expr.get<VariableExpr>());
+  }
+  return unknown_expression_kind();
+}
+
+Result<SassValue> Visitor::unknown_expression_kind() {
+  return SassError::from_text("internal error: unknown expression kind.", current_span());
+}
+
+Result<SassValue> Visitor::visit_binary_op(const BinaryOpExpr& op) {
+  return evaluate_binary_op(op.lhs, op.op, op.rhs, op.allows_slash, op.span);
+}
+
+Result<SassValue> Visitor::visit_number(const NumberExpr& number) {
+  return SassValue::number(number.n.value, number.unit.to_unit());
+}
+
+Result<SassValue> Visitor::visit_color(const ColorLiteral& color) { return SassValue::color(color.to_color()); }
+
+Result<SassValue> Visitor::visit_supports_expr(const AstSupportsCondition& condition) {
+  return SassValue::unquoted(TOVIN_TRY(visit_supports_condition(condition)));
+}
+
+Result<SassValue> Visitor::visit_variable(const VariableExpr& variable) {
+  if (run_.hand_over.variable == &variable) {
+    const VariableHandOver hand_over = std::exchange(run_.hand_over, VariableHandOver());
+    if (std::optional<SassValue> taken = run_.environment->take_var_to_replace(
+            variable.name.node, hand_over.is_global, hand_over.global_assignment)) {
+      return std::move(*taken);
     }
   }
-  return SassError::from_text("internal error: unknown expression kind.", current_span());
+  return run_.environment->get_var(variable.namespace_, variable.name.node, variable.name.span);
 }
 
 Result<SassValue> Visitor::evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash,

@@ -70,7 +70,11 @@ class Visitor {
   Result<SassValue> visit_expr(AstExpr expr);
   // The value as CSS text in the output style; with QuoteKind::None strings lose their quotes.
   Result<std::string> serialize(const SassValue& value, QuoteKind quote, SourceSpan span);
-  Result<ArgumentResult> evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span);
+  // Into `out`, a fresh ArgumentResult of the caller's, so that the values go from where they
+  // are evaluated to the callable without a move of the whole set on the way.
+  Status evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span, ArgumentResult& out);
+  // Keeps the room of the positional arguments of a call that has ended for a later call's.
+  void keep_argument_room(ArgumentResult& arguments);
   // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
   // past it, so that output keeps source order.
   Result<CssTreeIdx> add_child(CssStmt stmt);
@@ -158,8 +162,9 @@ class Visitor {
   Result<CalculationArg> visit_calculation_arg(AstExpr expr, bool in_min_or_max, SourceSpan span);
 
   // --- Calls: arguments, functions, mixins and content blocks --------------------------------
-  // The invocation's values; `span` locates argument errors unless a rest argument was passed.
-  Result<ArgumentResult> evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span);
+  // The invocation's values, into the fresh `out`; `span` locates argument errors unless a rest
+  // argument was passed.
+  Status evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span, ArgumentResult& out);
   // Binds the arguments to `declaration` in a new scope of a closure of `closure` and runs
   // `body` there; the environment, the scope and GLOBAL_ASSIGNMENT are restored on every path.
   // `span` locates the unused-keyword error and a too deep call. The arguments are consumed.
@@ -173,7 +178,15 @@ class Visitor {
   Result<StmtOutcome> visit_include(const AstInclude& include);
   Result<StmtOutcome> visit_content_rule(const AstContentRule& rule);
 
+  // The dispatch over the kinds, which runs for every expression: each case hands over to a
+  // function of its own, so that the dispatch itself sets up no frame.
   Result<SassValue> visit_expr_kind(AstExpr expr);
+  Result<SassValue> visit_binary_op(const BinaryOpExpr& op);
+  Result<SassValue> visit_number(const NumberExpr& number);
+  Result<SassValue> visit_color(const ColorLiteral& color);
+  Result<SassValue> visit_supports_expr(const AstSupportsCondition& condition);
+  Result<SassValue> visit_variable(const VariableExpr& variable);
+  Result<SassValue> unknown_expression_kind();
   Result<SassValue> visit_list(const ListExpr& list);
   Result<SassValue> visit_map_literal(const AstSassMap& map);
   Result<SassValue> visit_parent_selector();

@@ -15,6 +15,7 @@
 #include "css/css_tree.h"
 #include "evaluate/environment.h"
 #include "evaluate/selector_memo.h"
+#include "evaluate/spare_value_lists.h"
 #include "evaluate/stmt_outcome.h"
 #include "evaluate/variable_hand_over.h"
 #include "evaluate/visitor.h"
@@ -64,6 +65,8 @@ struct Visitor::Memo {
   Rc<ScopeMapRegistry> scope_maps;
   // Style rules' plain selector lists read lately, by text.
   SelectorMemo selector_memo;
+  // Room for the positional arguments of the next calls.
+  SpareValueLists spare_value_lists;
 };
 
 struct Visitor::State {

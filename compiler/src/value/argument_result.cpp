@@ -23,7 +23,7 @@ Result<SpannedValue> ArgumentResult::get_err(size_t position, std::string_view n
     if (std::optional<SpannedValue> found = get_named(name)) return std::move(*found);
   }
   touched.insert(position);
-  if (position < positional.size()) return SpannedValue{std::exchange(positional[position], SassValue()), span};
+  if (position < positional.size()) return SpannedValue{positional[position].take(), span};
   std::string message = "Missing argument $";
   message += name;
   message += '.';
@@ -53,7 +53,7 @@ std::optional<SpannedValue> ArgumentResult::get_named(std::string_view name) {
 std::optional<SpannedValue> ArgumentResult::get_positional(size_t index) {
   touched.insert(index);
   if (index >= positional.size()) return std::nullopt;
-  return SpannedValue{std::exchange(positional[index], SassValue::null()), span};
+  return SpannedValue{positional[index].take(), span};
 }
 
 Result<std::vector<SpannedValue>> ArgumentResult::get_variadic() && {

@@ -69,6 +69,15 @@ class SassValue {
   }
   ~SassValue() { destroy_rep(); }
 
+  // The value moved out, null left in its place: cheaper than an exchange with a null, which
+  // assigns across kinds.
+  SassValue take() noexcept {
+    SassValue out(std::move(*this));
+    destroy_rep();
+    kind_ = Kind::Null;
+    return out;
+  }
+
   static SassValue true_value() { return SassValue(Kind::True); }
   static SassValue false_value() { return SassValue(Kind::False); }
   static SassValue boolean(bool b) { return b ? true_value() : false_value(); }

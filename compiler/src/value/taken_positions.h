@@ -17,8 +17,7 @@ class TakenPositions {
       low_ |= uint64_t{1} << index;
       return;
     }
-    auto at = std::lower_bound(high_.begin(), high_.end(), index);
-    if (at == high_.end() || *at != index) high_.insert(at, index);
+    insert_high(index);
   }
   bool contains(size_t index) const {
     if (index < kBits) return (low_ >> index) & 1;
@@ -38,6 +37,12 @@ class TakenPositions {
 
  private:
   static constexpr size_t kBits = 64;
+
+  // Kept out of line, so that marking a low index inlines into every built-in's argument access.
+  [[gnu::noinline]] void insert_high(size_t index) {
+    auto at = std::lower_bound(high_.begin(), high_.end(), index);
+    if (at == high_.end() || *at != index) high_.insert(at, index);
+  }
   uint64_t low_ = 0;
   std::vector<size_t> high_;
 };

@@ -2,6 +2,7 @@
 // The member views: a base view over a shared scope map, and the views that hide private
 // names, add or strip a prefix, restrict to a set of names or merge several views.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -242,14 +243,28 @@ class PrefixedMapView final : public MapView<V> {
 
  private:
   std::optional<Identifier> unprefixed(Identifier name) const {
-    std::string_view text = name.as_str();
-    if (!text.starts_with(prefix_)) return std::nullopt;
-    return Identifier::from_text(text.substr(prefix_.size()));
+    // Reads through a forward repeat a few names: each one's name without the prefix is
+    // remembered, since interning it hashes its text.
+    Unprefixed& remembered = unprefixed_[name.key() % kRemembered];
+    if (remembered.filled && remembered.outer == name) return remembered.inner;
+    std::optional<Identifier> inner;
+    const std::string_view text = name.as_str();
+    if (text.starts_with(prefix_)) inner = Identifier::from_text(text.substr(prefix_.size()));
+    remembered = Unprefixed{true, name, inner};
+    return inner;
   }
   Identifier prefixed(Identifier name) const { return identifier_with_prefix(prefix_, name); }
 
+  struct Unprefixed {
+    bool filled = false;
+    Identifier outer;
+    std::optional<Identifier> inner;
+  };
+  static constexpr size_t kRemembered = 16;
+
   MapViewPtr<V> inner_;
   std::string prefix_;
+  mutable std::array<Unprefixed, kRemembered> unprefixed_{};
 };
 
 // The opposite of PrefixedMapView, for configurations passed through a prefixed @forward:
