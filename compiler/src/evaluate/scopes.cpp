@@ -47,7 +47,8 @@ Scopes Scopes::share_snapshot() {
   Scopes copy(registry_, Unfilled{});
   copy.frames_.reserve(frames_.size() + 1);
   copy.frames_.assign(frames_.begin(), frames_.end());
-  copy.last_variable_ = last_variable_;
+  // No remembered variable: the shared maps may gain a nearer variable of that name after the
+  // snapshot is taken (a local declared after a function), which the hint would hide.
   return copy;
 }
 
@@ -67,7 +68,7 @@ void Scopes::refresh_snapshot(Scopes& snapshot) {
     if (copy.functions != frame.functions) copy.functions = frame.functions;
     if (copy.mixins != frame.mixins) copy.mixins = frame.mixins;
   }
-  snapshot.last_variable_ = last_variable_;
+  snapshot.last_variable_.reset();
 }
 
 void Scopes::enter_new_scope() { frames_.emplace_back(); }
@@ -163,6 +164,8 @@ void Scopes::insert_var_at(Identifier name, SassValue&& value) {
 }
 
 void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
+  // A variable now nearer than the remembered one takes over its name.
+  if (last_variable_ && last_variable_->name == name && last_variable_->index < index) last_variable_.reset();
   materialize(frames_[index].variables).set(name, std::move(value));
 }
 

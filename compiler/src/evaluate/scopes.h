@@ -35,7 +35,8 @@ class Scopes {
 
   // A new stack over the same maps, so that the copy sees later changes to the scopes that exist
   // now while scopes pushed later on either side stay apart. Makes every map that is still
-  // missing first, in these stacks too, so that both sides share it.
+  // missing first, in these stacks too, so that both sides share it. The copy remembers no
+  // variable.
   Scopes share_snapshot();
   // Makes `snapshot`, a stack of the same depth that `share_snapshot` once gave, what it
   // would give now, keeping the room it has.
@@ -61,7 +62,7 @@ class Scopes {
 
   // Into the innermost scope, remembering it for the name.
   void insert_var_at(Identifier name, SassValue&& value);
-  // Into the scope at `index`, leaving `last_variable` alone.
+  // Into the scope at `index`, forgetting `last_variable` when it names a farther scope.
   void insert_var_in(size_t index, Identifier name, SassValue&& value);
 
   // The scope index remembered for the name, checked: the scope still holds it.
