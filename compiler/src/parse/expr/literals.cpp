@@ -342,7 +342,7 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
     return std::nullopt;
   }
   lexer_.set_cursor(at);
-  return Located<AstExpr>{expr(NumberExpr{FuzzyFloat(value), unit}), lexer_.span_from(start)};
+  return Located<AstExpr>{number_literal(value, unit), lexer_.span_from(start)};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_number() {
@@ -411,7 +411,7 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
     std::string name = TOVIN_TRY(parse_identifier(false, true));
     unit = Unit::from_name(std::move(name));
   }
-  return Located<AstExpr>{expr(NumberExpr{FuzzyFloat(value), unit}), lexer_.span_from(start)};
+  return Located<AstExpr>{number_literal(value, unit), lexer_.span_from(start)};
 }
 
 // ---- Unicode ranges -------------------------------------------------------------------
