@@ -80,7 +80,7 @@ class TextStore {
  public:
   // A lasting copy of the text; with `fold`, each "_" copied as "-".
   std::string_view add(std::string_view text, bool fold) {
-    if (text.empty()) return {};
+    if (text.empty()) return std::string_view("", 0);  // never a null pointer, for memcmp
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < text.size()) {
       const size_t capacity = std::max(kBlockBytes, text.size());
       blocks_.push_back(Block{std::make_unique<char[]>(capacity), 0, capacity});
