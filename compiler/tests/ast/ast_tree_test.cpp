@@ -301,6 +301,71 @@ TEST(AstAccess, LiteralUnitsAndColours) {
   EXPECT_EQ(hex->blue(), 34);
 }
 
+// Every form of a declaration's record reads back what it was made of: the value's span in
+// place or kept apart (too far from the name or too long for the record), a name with
+// interpolation, children, no value, and a plain-text value.
+TEST(AstAccess, DeclarationsReadBackEveryForm) {
+  Builder b;
+  const Located<AstExpr> value{AstExpr(TrueExpr{}), SourceSpan(0, 0)};
+  struct Case {
+    const char* what;
+    uint32_t begin, value_begin, value_end, end;
+  };
+  const Case cases[] = {
+      {"in place", 10, 13, 17, 18},
+      {"value at the widest offset", 10, 10 + 65535, 10 + 65536, 10 + 65537},
+      {"value too far", 10, 10 + 65536, 10 + 65537, 10 + 65538},
+      {"value too long", 10, 13, 13 + 65536, 13 + 65537},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceSpan span(c.begin, c.end), value_span(c.value_begin, c.value_end);
+    const AstStyle style(b.arena, b.plain("color"), Located<AstExpr>{value.node, value_span}, {}, span);
+    EXPECT_EQ(style.name().as_plain(), "color");
+    EXPECT_EQ(style.plain_name(), InternedString::intern_view("color"));
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(style.value_expression()->span, value_span);
+    EXPECT_TRUE(style.value_expression()->node.is<TrueExpr>());
+    EXPECT_EQ(style.value_span(), value_span);
+    EXPECT_EQ(style.span(), span);
+    EXPECT_TRUE(style.body().empty());
+    EXPECT_EQ(style.plain_value(), std::nullopt);
+  }
+
+  const Interpolation interpolated = [&] {
+    InterpolationBuffer i = b.buffer();
+    i.add_string("--gap-");
+    i.add_interpolation(b.one_expr());
+    return i.finish();
+  }();
+  const AstStyle custom(b.arena, interpolated, Located<AstExpr>{value.node, SourceSpan(20, 24)}, {}, SourceSpan(10, 24));
+  EXPECT_EQ(part_texts(custom.name()), Parts({"--gap-", "<expr>"}));
+  EXPECT_TRUE(custom.plain_name().is_null());
+  EXPECT_EQ(custom.value_span(), SourceSpan(20, 24));
+
+  const AstBody children = AstBody::list(b.arena, {AstStmt::make(b.arena, AstWhile{})});
+  const AstStyle nested(b.arena, b.plain("font"), std::nullopt, children, SourceSpan(0, 30));
+  EXPECT_FALSE(nested.has_value());
+  EXPECT_EQ(nested.value_span(), SourceSpan());
+  EXPECT_EQ(nested.body().size(), 1u);
+
+  const AstStyle bare(b.arena, b.plain("font"), std::nullopt, {}, SourceSpan(0, 5));
+  EXPECT_FALSE(bare.has_value());
+  EXPECT_EQ(bare.value_span(), SourceSpan());
+  EXPECT_FALSE(bare.value_expression().has_value());
+
+  const char* source = "width: auto";
+  const InternedString width = InternedString::intern_view("width");
+  ASSERT_TRUE(AstStyle::holds_plain_value(width, SourceSpan(7, 11), SourceSpan(0, 11)));
+  EXPECT_FALSE(AstStyle::holds_plain_value(InternedString(), SourceSpan(7, 11), SourceSpan(0, 11)));
+  const AstStyle plain = AstStyle::with_plain_value(width, source + 7, SourceSpan(7, 11), SourceSpan(0, 11));
+  EXPECT_EQ(plain.plain_value(), "auto");
+  EXPECT_EQ(plain.name().as_plain(), "width");
+  EXPECT_TRUE(plain.has_value());
+  EXPECT_FALSE(plain.value_expression().has_value());
+  EXPECT_EQ(plain.value_span(), SourceSpan(7, 11));
+}
+
 // Trees deeper than any stack allows for recursive destruction: a binary-operator chain of this
 // length is built by the expression parser without recursing. Its arena frees it in one step.
 constexpr int kDeep = 300000;
