@@ -251,13 +251,19 @@ struct AstWhile {
   void write_debug(std::string& out) const;
 };
 
+// The expression comes first and the flags last, so that the record is five words.
 struct AstVariableDecl {
+  AstVariableDecl(std::optional<Located<Identifier>> namespace_in, Identifier name_in, AstExpr value_in,
+                  bool is_guarded_in, bool is_global_in, SourceSpan span_in)
+      : value(value_in), namespace_(namespace_in), name(name_in), span(span_in), is_guarded(is_guarded_in),
+        is_global(is_global_in) {}
+
+  AstExpr value;
   std::optional<Located<Identifier>> namespace_;  // "namespace": namespace.$name
   Identifier name;
-  AstExpr value;
+  SourceSpan span;
   bool is_guarded = false;  // !default
   bool is_global = false;   // !global
-  SourceSpan span;
 
   void write_debug(std::string& out) const;
 };

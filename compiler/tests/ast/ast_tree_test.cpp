@@ -17,6 +17,10 @@ static_assert(sizeof(AstStmt) <= 16, "a statement is a kind and a pointer");
 static_assert(std::is_trivially_copyable_v<AstExpr> && std::is_trivially_copyable_v<AstStmt>,
               "handles are copied as bytes into packed fields and arena lists");
 static_assert(sizeof(InterpolationPart) <= 16, "an interpolation part is a view");
+#if defined(__x86_64__)
+static_assert(sizeof(BinaryOpExpr) == 32, "an operation is four words: its one-byte fields last");
+static_assert(sizeof(AstVariableDecl) == 40, "a variable declaration is five words: its flags last");
+#endif
 static_assert(sizeof(AstBody) == sizeof(AstStmt), "a body is as small as a statement");
 static_assert(sizeof(OptionalExpr<AstExpr>) == sizeof(AstExpr) &&
                   sizeof(OptionalExpr<Located<AstExpr>>) == sizeof(Located<AstExpr>),

@@ -43,10 +43,10 @@ class NumberLiterals {
   void forget_all() { forget_since(0); }
 
  private:
-  static constexpr size_t kSlots = 64;
+  static constexpr size_t kSlots = 256;
   static size_t slot_of(uint64_t bits, LiteralUnit unit) {
     const uint64_t h = (bits ^ (uint64_t{static_cast<uint8_t>(unit.tag())} << 56) ^ unit.name_key()) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 58);
+    return static_cast<size_t>(h >> 56);
   }
   struct Slot {
     const NumberExpr* record = nullptr;
