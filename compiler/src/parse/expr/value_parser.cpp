@@ -55,7 +55,7 @@ void ValueParser::drop_attempt(const AttemptMark& mark) {
     operand_memo_.erase(memo_log_.back());
     memo_log_.pop_back();
   }
-  number_literals_.forget_since(mark.numbers);
+  shared_literals_.forget_since(mark.literals);
   sheet_->arena().roll_back(mark.arena);
 }
 
