@@ -83,7 +83,7 @@ class TextStore {
     if (text.empty()) return std::string_view("", 0);  // never a null pointer, for memcmp
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < text.size()) {
       const size_t capacity = std::max(kBlockBytes, text.size());
-      blocks_.push_back(Block{std::make_unique<char[]>(capacity), 0, capacity});
+      blocks_.push_back(Block{std::unique_ptr<char[]>(new char[capacity]), 0, capacity});  // not zeroed
     }
     Block& block = blocks_.back();
     char* at = block.bytes.get() + block.used;
