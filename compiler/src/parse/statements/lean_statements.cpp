@@ -167,12 +167,14 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   // separator check of the full reader holds.
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
   const SourceSpan span = lexer_.span_from(start);
-  const char* word = plain_word_of_source(value->node, value->span);
-  const InternedString key = name_key(name_text);
-  if (word && AstStyle::holds_plain_value(key, value->span, span)) {
-    // The literal's record is not needed: its text is the source's, where its span says.
-    drop_attempt(before_value);
-    return stmt(AstStyle::with_plain_value(key, word, value->span, span));
+  if (const char* word = plain_word_of_source(value->node, value->span)) {
+    const InternedString key = name_key(name_text);
+    if (AstStyle::holds_plain_value(key, value->span, span)) {
+      // The literal's record is not needed: its text is the source's, where its span says.
+      drop_attempt(before_value);
+      return stmt(AstStyle::with_plain_value(key, word, value->span, span));
+    }
+    return stmt(AstStyle(arena(), name_text, key, *value, {}, span));
   }
   return declaration_stmt(name_text, *value, {}, span);
 }
