@@ -61,30 +61,60 @@ struct AstReturn {
 };
 
 // A style rule; the selector is parsed after evaluation. The rule's span starts where its
-// selector's does, so the record is seven 4-byte words: the selector, the body and three
-// positions.
+// selector's does, and most selectors are one piece of text as long as their span, so the
+// record is six 4-byte words: the selector, the body and two positions. Any other selector
+// is kept with its span's end in a record of its own, which the selector field points at as
+// a lone expression part (a form no selector kept in place has).
 class AstRuleSet {
  public:
   // The span runs from the selector's start to the end of the block.
-  AstRuleSet(Interpolation selector, AstBody body, SourceSpan selector_span, SourceSpan span)
-      : selector_(selector), body_(body), begin_(selector_span.begin), selector_end_(selector_span.end), end_(span.end) {
+  AstRuleSet(Arena& arena, Interpolation selector, AstBody body, SourceSpan selector_span, SourceSpan span)
+      : selector_(in_place(selector, selector_span)
+                      ? selector
+                      : Interpolation{InterpolationParts::single(InterpolationPart::expr(
+                            reinterpret_cast<const Located<AstExpr>*>(arena.make<Apart>(Apart{selector, selector_span.end}))))}),
+        body_(body),
+        begin_(selector_span.begin),
+        end_(span.end) {
     assert(span.begin == selector_span.begin);
   }
 
-  Interpolation selector() const { return selector_.get(); }
+  Interpolation selector() const {
+    const Apart* held = apart();
+    return held ? held->selector : selector_.get();
+  }
   // A copy of the view: a one-statement body holds its statement, so a pointer into it lasts
   // as long as the copy.
   AstBody body() const { return body_.get(); }
-  SourceSpan selector_span() const { return {begin_, selector_end_}; }
+  SourceSpan selector_span() const {
+    const Apart* held = apart();
+    if (held) return {begin_, held->selector_end};
+    return {begin_, begin_ + static_cast<uint32_t>(selector_.get().contents.front().as_string()->size())};
+  }
   SourceSpan span() const { return {begin_, end_}; }
 
   void write_debug(std::string& out) const;
 
  private:
+  struct Apart {
+    Interpolation selector;
+    uint32_t selector_end;
+  };
+  // The selector is one piece of text as long as its span, which it therefore need not keep.
+  static bool in_place(const Interpolation& selector, SourceSpan selector_span) {
+    if (selector.contents.size() != 1) return false;
+    const std::optional<std::string_view> text = selector.contents.front().as_string();
+    return text && text->size() == selector_span.length();
+  }
+  const Apart* apart() const {
+    const Interpolation selector = selector_.get();
+    if (selector.contents.size() != 1) return nullptr;
+    return reinterpret_cast<const Apart*>(selector.contents.front().as_expr());
+  }
+
   PackedField<Interpolation> selector_;
   PackedField<AstBody> body_;
   uint32_t begin_;
-  uint32_t selector_end_;
   uint32_t end_;
 };
 

@@ -10,7 +10,7 @@ namespace tovin {
 static_assert(static_cast<unsigned>(AstExpr::Kind::Variable) <= 0x1F, "an expression kind fits below the form bits");
 #if defined(__x86_64__)
 static_assert(sizeof(AstStyle) == 24 && alignof(AstStyle) == 4, "a declaration is six 4-byte words");
-static_assert(sizeof(AstRuleSet) == 28 && alignof(AstRuleSet) == 4, "a style rule is seven 4-byte words");
+static_assert(sizeof(AstRuleSet) == 24 && alignof(AstRuleSet) == 4, "a style rule is six 4-byte words");
 #endif
 
 Interpolation AstStyle::name() const {

@@ -219,7 +219,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
   AstStmt silent = AstStmt::make(a, AstSilentComment{"x", {}});
   AstStmt use = AstStmt::make(a, AstUseRule{"a", "a", {}, {}});
   AstStmt forward = AstStmt::make(a, AstForwardRule{"b", {}, {}, {}, {}, {}, {}, {}});
-  AstStmt rule = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}});
+  AstStmt rule = AstStmt::make(a, AstRuleSet(a, Interpolation::new_plain(a, "a"), {}, {}, {}));
 
   struct Case {
     const char* name;
@@ -246,7 +246,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
 TEST(Stylesheet, HandlesShareTheTree) {
   auto built = Rc<Stylesheet>::make();
   Arena& a = built->arena();
-  built->set_body(AstBody::list(a, {AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}})}), "x.scss",
+  built->set_body(AstBody::list(a, {AstStmt::make(a, AstRuleSet(a, Interpolation::new_plain(a, "a"), {}, {}, {}))}), "x.scss",
                   false);
   StylesheetPtr sheet = std::move(built);
   StylesheetPtr copy = sheet;
@@ -370,6 +370,32 @@ TEST(AstAccess, DeclarationsReadBackEveryForm) {
   EXPECT_EQ(plain.value_span(), SourceSpan(7, 11));
 }
 
+// A style rule keeps a selector of one text as long as its span in place, and any other
+// (with interpolation, or read from text of another length) apart; both read back the same.
+TEST(AstAccess, StyleRulesReadBackEitherForm) {
+  Builder b;
+  const AstBody body = AstBody::list(b.arena, {AstStmt::make(b.arena, AstWhile{})});
+  struct Case {
+    const char* what;
+    Interpolation selector;
+    SourceSpan selector_span;
+  };
+  const Case cases[] = {
+      {"in place", b.plain(".foo "), SourceSpan(3, 8)},
+      {"text shorter than its span", b.plain(".a"), SourceSpan(3, 12)},
+      {"with interpolation", b.one_expr(), SourceSpan(3, 7)},
+      {"empty", Interpolation{}, SourceSpan(3, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AstRuleSet rule(b.arena, c.selector, body, c.selector_span, SourceSpan(3, 40));
+    EXPECT_EQ(part_texts(rule.selector()), part_texts(c.selector));
+    EXPECT_EQ(rule.selector_span(), c.selector_span);
+    EXPECT_EQ(rule.span(), SourceSpan(3, 40));
+    EXPECT_EQ(rule.body().size(), 1u);
+  }
+}
+
 // Trees deeper than any stack allows for recursive destruction: a binary-operator chain of this
 // length is built by the expression parser without recursing. Its arena frees it in one step.
 constexpr int kDeep = 300000;
@@ -383,7 +409,7 @@ TEST(AstDestruction, DeepTreesGoWithTheirArena) {
   }
   AstStmt s = AstStmt::make(a, AstDebugRule{e, {}});
   for (int i = 0; i < kDeep; ++i) {
-    s = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), AstBody::list(a, {s}), {}, {}});
+    s = AstStmt::make(a, AstRuleSet(a, Interpolation::new_plain(a, "a"), AstBody::list(a, {s}), {}, {}));
   }
   sheet->set_body(AstBody::list(a, {s}), "deep.scss", false);
   StylesheetPtr held = std::move(sheet);
