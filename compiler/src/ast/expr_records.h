@@ -25,13 +25,17 @@ namespace tovin {
 
 class InterpolationBuffer;
 
+// The one-byte fields come last, so that the record is four words.
 struct BinaryOpExpr {
+  BinaryOpExpr(AstExpr lhs_in, BinaryOp op_in, AstExpr rhs_in, bool allows_slash_in, SourceSpan span_in)
+      : lhs(lhs_in), rhs(rhs_in), span(span_in), op(op_in), allows_slash(allows_slash_in) {}
+
   AstExpr lhs;
-  BinaryOp op = BinaryOp::Plus;
   AstExpr rhs;
+  SourceSpan span;
+  BinaryOp op = BinaryOp::Plus;
   // The "/" stands between two operands that may be printed as a slash-separated pair.
   bool allows_slash = false;
-  SourceSpan span;
 
   void write_debug(std::string& out) const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The unit of a number literal as the parser read it.
+#include <cstdint>
 #include <string>
 
 #include "interner/interner.h"
@@ -18,6 +19,10 @@ class LiteralUnit {
 
   Unit to_unit() const;
   Unit::Tag tag() const { return tag_; }
+  // The key of an unknown unit's name, else 0.
+  uint32_t name_key() const { return name_.key(); }
+
+  friend bool operator==(const LiteralUnit&, const LiteralUnit&) = default;
 
   void write_text(std::string& out) const { to_unit().write_text(out); }
   std::string text() const { return to_unit().text(); }

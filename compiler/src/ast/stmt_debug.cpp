@@ -105,14 +105,14 @@ void AstStyle::write_debug(std::string& out) const {
   if (std::optional<std::string_view> text = plain_value()) {
     literal = StringLiteral{StringExpr{Interpolation{InterpolationParts::single(InterpolationPart::text_in_place(*text))},
                                        QuoteKind::None},
-                            value_span_};
-    value = Located<AstExpr>{AstExpr::of(&literal), value_span_};
+                            value_span()};
+    value = Located<AstExpr>{AstExpr::of(&literal), value_span()};
   }
   debug::Record(out, "AstStyle")
       .field("name", name())
       .field("value", value)
       .field("body", body())
-      .field("span", span_)
+      .field("span", span())
       .finish();
 }
 

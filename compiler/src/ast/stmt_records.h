@@ -61,38 +61,69 @@ struct AstReturn {
 };
 
 // A style rule; the selector is parsed after evaluation. The rule's span starts where its
-// selector's does, so the record is seven 4-byte words: the selector, the body and three
-// positions.
+// selector's does, and most selectors are one piece of text as long as their span, so the
+// record is six 4-byte words: the selector, the body and two positions. Any other selector
+// is kept with its span's end in a record of its own, which the selector field points at as
+// a lone expression part (a form no selector kept in place has).
 class AstRuleSet {
  public:
   // The span runs from the selector's start to the end of the block.
-  AstRuleSet(Interpolation selector, AstBody body, SourceSpan selector_span, SourceSpan span)
-      : selector_(selector), body_(body), begin_(selector_span.begin), selector_end_(selector_span.end), end_(span.end) {
+  AstRuleSet(Arena& arena, Interpolation selector, AstBody body, SourceSpan selector_span, SourceSpan span)
+      : selector_(in_place(selector, selector_span)
+                      ? selector
+                      : Interpolation{InterpolationParts::single(InterpolationPart::expr(
+                            reinterpret_cast<const Located<AstExpr>*>(arena.make<Apart>(Apart{selector, selector_span.end}))))}),
+        body_(body),
+        begin_(selector_span.begin),
+        end_(span.end) {
     assert(span.begin == selector_span.begin);
   }
 
-  Interpolation selector() const { return selector_.get(); }
+  Interpolation selector() const {
+    const Apart* held = apart();
+    return held ? held->selector : selector_.get();
+  }
   // A copy of the view: a one-statement body holds its statement, so a pointer into it lasts
   // as long as the copy.
   AstBody body() const { return body_.get(); }
-  SourceSpan selector_span() const { return {begin_, selector_end_}; }
+  SourceSpan selector_span() const {
+    const Apart* held = apart();
+    if (held) return {begin_, held->selector_end};
+    return {begin_, begin_ + static_cast<uint32_t>(selector_.get().contents.front().as_string()->size())};
+  }
   SourceSpan span() const { return {begin_, end_}; }
 
   void write_debug(std::string& out) const;
 
  private:
+  struct Apart {
+    Interpolation selector;
+    uint32_t selector_end;
+  };
+  // The selector is one piece of text as long as its span, which it therefore need not keep.
+  static bool in_place(const Interpolation& selector, SourceSpan selector_span) {
+    if (selector.contents.size() != 1) return false;
+    const std::optional<std::string_view> text = selector.contents.front().as_string();
+    return text && text->size() == selector_span.length();
+  }
+  const Apart* apart() const {
+    const Interpolation selector = selector_.get();
+    if (selector.contents.size() != 1) return nullptr;
+    return reinterpret_cast<const Apart*>(selector.contents.front().as_expr());
+  }
+
   PackedField<Interpolation> selector_;
   PackedField<AstBody> body_;
   uint32_t begin_;
-  uint32_t selector_end_;
   uint32_t end_;
 };
 
 // A declaration, also a nested property (its children in body()). Most declarations are
-// `name: value` with a plain name, so the record is four words with 4-byte alignment: a plain
-// name is kept as its interned key (which the evaluator would otherwise make on every run), a
-// value that is one plain unquoted word of the source as that text alone, and the rare value
-// with children in a record of its own.
+// `name: value` with a plain name, so the record is six 4-byte words: the plain name as its
+// interned key (which the evaluator would otherwise make on every run), a value that is one
+// plain unquoted word of the source as that text alone, the value's span as 16-bit offsets
+// into the declaration's. The rest (a name with interpolation, a value with children, or a
+// value too far or too long for those offsets) is kept in a record of its own.
 class AstStyle {
  public:
   AstStyle(Arena& arena, Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span)
@@ -102,9 +133,17 @@ class AstStyle {
   AstStyle(Arena& arena, Interpolation name, InternedString plain_name, OptionalExpr<Located<AstExpr>> value,
            AstBody body, SourceSpan span);
   // A declaration without children whose value is the unquoted string spelled by the source
-  // text at value_span, which starts at `text` and is as long as the span.
-  static AstStyle with_plain_value(Interpolation name, InternedString plain_name, const char* text,
-                                   SourceSpan value_span, SourceSpan span);
+  // text at value_span, which starts at `text` and is as long as the span; it must pass
+  // holds_plain_value().
+  static AstStyle with_plain_value(InternedString plain_name, const char* text, SourceSpan value_span,
+                                   SourceSpan span);
+  // Whether a declaration of a plain name (key_for() of it) whose value is at value_span
+  // keeps everything in the record itself.
+  static bool holds_plain_value(InternedString plain_name, SourceSpan value_span, SourceSpan span) {
+    return !plain_name.is_null() && value_span.begin >= span.begin && value_span.end >= value_span.begin &&
+           value_span.end <= span.end && value_span.begin - span.begin <= UINT16_MAX &&
+           value_span.length() <= UINT16_MAX;
+  }
   // The text a name is kept interned by: its one piece of text, when it has one.
   static std::optional<std::string_view> plain_name_text(const Interpolation& name) {
     if (name.contents.size() != 1) return std::nullopt;
@@ -120,7 +159,7 @@ class AstStyle {
   // The name as written.
   Interpolation name() const;
   // The key of the name when it is one piece of text, else the null key.
-  InternedString plain_name() const;
+  InternedString plain_name() const { return plain_name_; }
 
   // A value is there: an expression or plain text. A nested property may have only children.
   bool has_value() const;
@@ -129,66 +168,72 @@ class AstStyle {
   // The text of a value that is plain text: it evaluates as that unquoted string.
   std::optional<std::string_view> plain_value() const;
   // The value's span; empty when there is no value.
-  SourceSpan value_span() const { return value_span_; }
+  SourceSpan value_span() const;
 
   const AstBody& body() const;
-  SourceSpan span() const { return span_; }
+  SourceSpan span() const { return {begin_, end_}; }
 
   // Written as the readers' tree: a plain-text value as the string literal it stands for.
   void write_debug(std::string& out) const;
 
  private:
   // The kind byte of value_: the form in its top bits, the expression's kind below.
-  static constexpr uint8_t kInternedName = 0x80;
   static constexpr uint8_t kFormMask = 0x60;
   static constexpr uint8_t kExpression = 0x00;
   static constexpr uint8_t kPlainValue = 0x20;
   static constexpr uint8_t kNoValue = 0x40;
-  static constexpr uint8_t kWithBody = 0x60;  // the record is a WithBody
+  static constexpr uint8_t kApart = 0x60;  // the record is an Apart
   static constexpr uint8_t kExprKindMask = 0x1F;
-  struct WithBody {
+  struct Apart {
+    Interpolation name;
     OptionalExpr<Located<AstExpr>> value;
     AstBody body;
   };
 
-  AstStyle(Interpolation name, InternedString plain_name, TaggedRecord<uint8_t> value, SourceSpan value_span,
-           SourceSpan span);
+  AstStyle(InternedString plain_name, TaggedRecord<uint8_t> value, SourceSpan value_span, SourceSpan span);
   uint8_t form() const { return value_.get().kind() & kFormMask; }
+  const Apart& apart() const { return *static_cast<const Apart*>(value_.get().record()); }
+  // The value's span as the record holds it (kExpression, kPlainValue).
+  SourceSpan value_span_in_place() const {
+    const uint32_t value_begin = begin_ + value_offset_;
+    return {value_begin, value_begin + value_length_};
+  }
 
   PackedField<TaggedRecord<uint8_t>> value_;
-  SourceSpan value_span_;
-  // An Interpolation, or (kInternedName) the key of a plain name in its first bytes.
-  alignas(4) unsigned char name_[sizeof(Interpolation)];
-  SourceSpan span_;
+  InternedString plain_name_;
+  uint32_t begin_;
+  uint32_t end_;
+  // The value's span in place: its start from begin_, and its length.
+  uint16_t value_offset_ = 0;
+  uint16_t value_length_ = 0;
 };
 
 // The constructors are inline: the parser makes one for nearly every declaration.
-inline AstStyle::AstStyle(Interpolation name, InternedString key, TaggedRecord<uint8_t> value, SourceSpan value_span,
-                   SourceSpan span)
-    : value_(value), value_span_(value_span), span_(span) {
-  assert(key == key_for(name));
-  if (!key.is_null()) {
-    std::memset(name_, 0, sizeof(name_));
-    std::memcpy(name_, &key, sizeof(key));
-    value_ = PackedField<TaggedRecord<uint8_t>>(
-        TaggedRecord<uint8_t>(static_cast<uint8_t>(value.kind() | kInternedName), value.record()));
-  } else {
-    std::memcpy(name_, &name, sizeof(name));
+inline AstStyle::AstStyle(InternedString plain_name, TaggedRecord<uint8_t> value, SourceSpan value_span, SourceSpan span)
+    : value_(value), plain_name_(plain_name), begin_(span.begin), end_(span.end) {
+  const uint8_t form = value.kind() & kFormMask;
+  if (form == kExpression || form == kPlainValue) {
+    assert(holds_plain_value(plain_name, value_span, span));
+    value_offset_ = static_cast<uint16_t>(value_span.begin - span.begin);
+    value_length_ = static_cast<uint16_t>(value_span.length());
   }
 }
 
 inline AstStyle::AstStyle(Arena& arena, Interpolation name, InternedString plain_name, OptionalExpr<Located<AstExpr>> value,
                    AstBody body, SourceSpan span)
-    : AstStyle(name, plain_name,
-               !body.empty() ? TaggedRecord<uint8_t>(kWithBody, arena.make<WithBody>(WithBody{value, body}))
-               : value       ? TaggedRecord<uint8_t>(static_cast<uint8_t>(kExpression | static_cast<uint8_t>(value->node.kind())),
-                                                     value->node.handle_.record())
-                             : TaggedRecord<uint8_t>(kNoValue, nullptr),
-               value ? value->span : SourceSpan(), span) {}
+    : AstStyle(plain_name,
+               !body.empty() || plain_name.is_null() || (value && !holds_plain_value(plain_name, value->span, span))
+                   ? TaggedRecord<uint8_t>(kApart, arena.make<Apart>(Apart{name, value, body}))
+               : value ? TaggedRecord<uint8_t>(static_cast<uint8_t>(kExpression | static_cast<uint8_t>(value->node.kind())),
+                                               value->node.handle_.record())
+                       : TaggedRecord<uint8_t>(kNoValue, nullptr),
+               value ? value->span : SourceSpan(), span) {
+  assert(plain_name == key_for(name));
+}
 
-inline AstStyle AstStyle::with_plain_value(Interpolation name, InternedString plain_name, const char* text,
-                                   SourceSpan value_span, SourceSpan span) {
-  return AstStyle(name, plain_name, TaggedRecord<uint8_t>(kPlainValue, text), value_span, span);
+inline AstStyle AstStyle::with_plain_value(InternedString plain_name, const char* text, SourceSpan value_span,
+                                   SourceSpan span) {
+  return AstStyle(plain_name, TaggedRecord<uint8_t>(kPlainValue, text), value_span, span);
 }
 
 struct AstEach {
@@ -236,13 +281,19 @@ struct AstWhile {
   void write_debug(std::string& out) const;
 };
 
+// The expression comes first and the flags last, so that the record is five words.
 struct AstVariableDecl {
+  AstVariableDecl(std::optional<Located<Identifier>> namespace_in, Identifier name_in, AstExpr value_in,
+                  bool is_guarded_in, bool is_global_in, SourceSpan span_in)
+      : value(value_in), namespace_(namespace_in), name(name_in), span(span_in), is_guarded(is_guarded_in),
+        is_global(is_global_in) {}
+
+  AstExpr value;
   std::optional<Located<Identifier>> namespace_;  // "namespace": namespace.$name
   Identifier name;
-  AstExpr value;
+  SourceSpan span;
   bool is_guarded = false;  // !default
   bool is_global = false;   // !global
-  SourceSpan span;
 
   void write_debug(std::string& out) const;
 };

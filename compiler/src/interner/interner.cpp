@@ -1,8 +1,10 @@
 #include "interner/interner.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,47 @@ bool same_text(std::string_view stored, std::string_view text) {
   }
 }
 
-// Texts live in a deque so that their addresses never move; an open-addressed table of
+// The bytes of the interned texts, one after another in blocks that never move, so that a
+// short name costs its length and not a string object of its own. Texts are taken and given
+// back newest first (the interner lets go of its newest keys), so the newest text always ends
+// the last block.
+class TextStore {
+ public:
+  // A lasting copy of the text; with `fold`, each "_" copied as "-".
+  std::string_view add(std::string_view text, bool fold) {
+    if (text.empty()) return std::string_view("", 0);  // never a null pointer, for memcmp
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < text.size()) {
+      const size_t capacity = std::max(kBlockBytes, text.size());
+      blocks_.push_back(Block{std::unique_ptr<char[]>(new char[capacity]), 0, capacity});  // not zeroed
+    }
+    Block& block = blocks_.back();
+    char* at = block.bytes.get() + block.used;
+    std::memcpy(at, text.data(), text.size());
+    if (fold) std::replace(at, at + text.size(), '_', '-');
+    block.used += text.size();
+    return std::string_view(at, text.size());
+  }
+  // Gives back the newest text, which add() returned.
+  void drop_newest(std::string_view text) {
+    if (text.empty()) return;
+    Block& block = blocks_.back();
+    assert(block.used >= text.size() && block.bytes.get() + block.used - text.size() == text.data());
+    block.used -= text.size();
+    if (block.used == 0) blocks_.pop_back();
+  }
+  void shrink_to_fit() { blocks_.shrink_to_fit(); }
+
+ private:
+  static constexpr size_t kBlockBytes = 4096;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t used;
+    size_t capacity;
+  };
+  std::vector<Block> blocks_;
+};
+
+// Texts live in a TextStore so that their addresses never move; an open-addressed table of
 // keys (linear probing, at most half full) finds them by hash. Created on first use and
 // never destroyed; the newest texts are let go when the request that brought them ends.
 struct Interner {
@@ -80,7 +122,7 @@ struct Interner {
   };
   static constexpr size_t kFirstSlots = 1024;
 
-  std::deque<std::string> store;
+  TextStore store;
   std::vector<std::string_view> texts{std::string_view()};  // key 0 is "no text"
   std::vector<Slot> slots = std::vector<Slot>(kFirstSlots);
   // Keys below this were placed when the slots were last laid out afresh, in slot order; those
@@ -99,8 +141,8 @@ struct Interner {
     }
   }
 
-  uint32_t add(std::string&& text, uint32_t hash, size_t slot) {
-    const std::string& stored = store.emplace_back(std::move(text));
+  // Adds the stored text, which find() did not find, at `slot`.
+  uint32_t add(std::string_view stored, uint32_t hash, size_t slot) {
     auto key = static_cast<uint32_t>(texts.size());
     texts.push_back(stored);
     interned_text::table = texts.data();
@@ -148,9 +190,10 @@ struct Interner {
 
   // Drops the texts of key `first` and above.
   void truncate(uint32_t first) {
-    const size_t dropped = texts.size() - first;
-    texts.resize(first);
-    store.erase(store.end() - static_cast<std::ptrdiff_t>(dropped), store.end());
+    while (texts.size() > first) {
+      store.drop_newest(texts.back());
+      texts.pop_back();
+    }
     // A request of many names leaves no room behind that the next ones would not use.
     if (texts.capacity() > 4 * texts.size() + 4096) {
       texts.shrink_to_fit();
@@ -159,21 +202,13 @@ struct Interner {
     interned_text::table = texts.data();
   }
 
-  // The key of the text in the given spelling, interned if new; owned, when given, is the
-  // text in that spelling already, to keep.
+  // The key of the text in the given spelling, interned if new.
   template <Spelling kSpelling>
-  uint32_t intern(std::string_view text, std::string* owned) {
+  uint32_t intern(std::string_view text) {
     const uint32_t hash = hash_text<kSpelling>(text);
     size_t slot = 0;
     if (uint32_t key = find<kSpelling>(text, hash, slot)) return key;
-    if (owned) return add(std::move(*owned), hash, slot);
-    std::string copy(text);
-    if constexpr (kSpelling == Spelling::Fold) {
-      for (char& c : copy) {
-        if (c == '_') c = '-';
-      }
-    }
-    return add(std::move(copy), hash, slot);
+    return add(store.add(text, kSpelling == Spelling::Fold), hash, slot);
   }
 };
 
@@ -185,11 +220,11 @@ Interner& interner() {
 }  // namespace
 
 InternedString InternedString::intern(std::string text) {
-  return InternedString(interner().intern<Spelling::Exact>(text, &text));
+  return InternedString(interner().intern<Spelling::Exact>(text));
 }
 
 InternedString InternedString::intern_view(std::string_view text) {
-  return InternedString(interner().intern<Spelling::Exact>(text, nullptr));
+  return InternedString(interner().intern<Spelling::Exact>(text));
 }
 
 InternedString InternedString::find(std::string_view text) {
@@ -208,14 +243,11 @@ void InternedString::write_debug(std::string& out) const {
 }
 
 Identifier Identifier::from_text(std::string_view text) {
-  return Identifier(InternedString(interner().intern<Spelling::Fold>(text, nullptr)));
+  return Identifier(InternedString(interner().intern<Spelling::Fold>(text)));
 }
 
 Identifier Identifier::from_string(std::string text) {
-  for (char& c : text) {
-    if (c == '_') c = '-';
-  }
-  return Identifier(InternedString(interner().intern<Spelling::Exact>(text, &text)));
+  return Identifier(InternedString(interner().intern<Spelling::Fold>(text)));
 }
 
 void Identifier::write_debug(std::string& out) const {

@@ -47,6 +47,7 @@ Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
     sheet_->set_body(body, std::move(url), plain_css);
     StylesheetPtr sheet = std::move(sheet_);
     sheet_ = Rc<Stylesheet>::make();
+    forget_shared_literals();
     sheet_->keep_source(lexer_.file());
     return sheet;
   };

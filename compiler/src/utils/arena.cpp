@@ -18,6 +18,18 @@ namespace {
 constexpr size_t kAlign = alignof(std::max_align_t);
 constexpr size_t kChunkHeader = (sizeof(ArenaChunk) + kAlign - 1) & ~(kAlign - 1);
 
+// A large block comes from the system as whole pages, after the allocator's header of two
+// words: a large chunk is sized to fill those pages, so that none of them is partly used.
+constexpr size_t kPage = 4096;
+constexpr size_t kAllocatorHeader = 2 * sizeof(size_t);
+constexpr size_t kWholePagesFrom = size_t{64} << 10;
+
+size_t whole_page_capacity(size_t capacity) {
+  if (capacity < kWholePagesFrom) return capacity;
+  const size_t pages = (kAllocatorHeader + kChunkHeader + capacity + kPage - 1) / kPage;
+  return pages * kPage - kAllocatorHeader - kChunkHeader;
+}
+
 void poison([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
 #ifdef TOVIN_ARENA_ASAN
   ASAN_POISON_MEMORY_REGION(p, size);
@@ -116,7 +128,7 @@ void Arena::move_to_new_chunk(size_t needed) {
   if (!chunk || chunk->capacity < needed) {
     // A record larger than the regular size gets a chunk of its own size; the regular size
     // doubles with every chunk made, up to the cap.
-    const size_t capacity = std::max(next_chunk_size_, needed);
+    const size_t capacity = whole_page_capacity(std::max(next_chunk_size_, needed));
     if (next_chunk_size_ < max_chunk_) next_chunk_size_ = std::min(next_chunk_size_ * 2, max_chunk_);
     chunk = take_kept_chunk(capacity);
     if (chunk) {

@@ -66,6 +66,8 @@ class Arena {
  public:
   static constexpr size_t kDefaultFirstChunk = 4096;
   static constexpr size_t kMaxChunk = size_t{1} << 20;
+  // The largest alignment of the records taken from a chunk's far end.
+  static constexpr size_t kFarEndAlign = 4;
 
   // The first chunk is allocated with the first record. Regular chunks double from the first
   // up to max_chunk: the unused end of the last chunk is what an arena holds beyond what it
@@ -77,8 +79,20 @@ class Arena {
   Arena& operator=(const Arena&) = delete;
 
   // Uninitialised memory; align must be a power of two no larger than a chunk's alignment.
+  // Records of 4-byte alignment or less come from the far end of the chunk, beside the
+  // texts: a tree mixes them with 8-byte records, and packed together at the start the two
+  // would leave padding after most of the smaller ones.
   void* allocate(size_t size, size_t align) {
     assert(align != 0 && (align & (align - 1)) == 0 && align <= alignof(std::max_align_t));
+    if (align <= kFarEndAlign) {
+      const uintptr_t at = (reinterpret_cast<uintptr_t>(end_) - size) & ~uintptr_t{align - 1};
+      if (size > static_cast<size_t>(end_ - next_) || at < reinterpret_cast<uintptr_t>(next_)) {
+        return allocate_in_new_chunk(size, align);
+      }
+      end_ -= reinterpret_cast<uintptr_t>(end_) - at;
+      unpoison(end_, size);
+      return end_;
+    }
     const size_t padding = static_cast<size_t>(-reinterpret_cast<uintptr_t>(next_)) & (align - 1);
     if (padding + size > static_cast<size_t>(end_ - next_)) return allocate_in_new_chunk(size, align);
     char* p = next_ + padding;
@@ -151,7 +165,8 @@ class Arena {
 
   ArenaChunk* first_ = nullptr;    // the chain of chunks, oldest first
   ArenaChunk* current_ = nullptr;  // the chunk allocations come from; later ones are spare
-  // The free part of the current chunk: records are taken from its start, texts from its end.
+  // The free part of the current chunk: 8-byte records are taken from its start, texts and
+  // smaller records from its end.
   char* next_ = nullptr;
   char* end_ = nullptr;
   size_t next_chunk_size_;

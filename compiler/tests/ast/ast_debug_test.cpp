@@ -185,7 +185,7 @@ std::vector<DebugCase> statement_cases() {
           sp(18, 19) + " }, is_exclusive: true, body: [] })");
   add("Return", st(AstReturn{FalseExpr{}, SourceSpan(0, 13)}),
       "Return(AstReturn { val: False, span: " + sp(0, 13) + " })");
-  add("RuleSet", st(AstRuleSet{plain(".a"), list({warn()}), SourceSpan(0, 2), SourceSpan(0, 12)}),
+  add("RuleSet", st(AstRuleSet(arena(), plain(".a"), list({warn()}), SourceSpan(0, 2), SourceSpan(0, 12))),
       "RuleSet(AstRuleSet { selector: Interpolation { contents: [String(\".a\")] }, body: [" + warn_text +
           "], selector_span: " + sp(0, 2) + ", span: " + sp(0, 12) + " })");
   add("NestedProperty",

@@ -17,6 +17,10 @@ static_assert(sizeof(AstStmt) <= 16, "a statement is a kind and a pointer");
 static_assert(std::is_trivially_copyable_v<AstExpr> && std::is_trivially_copyable_v<AstStmt>,
               "handles are copied as bytes into packed fields and arena lists");
 static_assert(sizeof(InterpolationPart) <= 16, "an interpolation part is a view");
+#if defined(__x86_64__)
+static_assert(sizeof(BinaryOpExpr) == 32, "an operation is four words: its one-byte fields last");
+static_assert(sizeof(AstVariableDecl) == 40, "a variable declaration is five words: its flags last");
+#endif
 static_assert(sizeof(AstBody) == sizeof(AstStmt), "a body is as small as a statement");
 static_assert(sizeof(OptionalExpr<AstExpr>) == sizeof(AstExpr) &&
                   sizeof(OptionalExpr<Located<AstExpr>>) == sizeof(Located<AstExpr>),
@@ -215,7 +219,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
   AstStmt silent = AstStmt::make(a, AstSilentComment{"x", {}});
   AstStmt use = AstStmt::make(a, AstUseRule{"a", "a", {}, {}});
   AstStmt forward = AstStmt::make(a, AstForwardRule{"b", {}, {}, {}, {}, {}, {}, {}});
-  AstStmt rule = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}});
+  AstStmt rule = AstStmt::make(a, AstRuleSet(a, Interpolation::new_plain(a, "a"), {}, {}, {}));
 
   struct Case {
     const char* name;
@@ -242,7 +246,7 @@ TEST(Stylesheet, CollectsLeadingModuleRules) {
 TEST(Stylesheet, HandlesShareTheTree) {
   auto built = Rc<Stylesheet>::make();
   Arena& a = built->arena();
-  built->set_body(AstBody::list(a, {AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), {}, {}, {}})}), "x.scss",
+  built->set_body(AstBody::list(a, {AstStmt::make(a, AstRuleSet(a, Interpolation::new_plain(a, "a"), {}, {}, {}))}), "x.scss",
                   false);
   StylesheetPtr sheet = std::move(built);
   StylesheetPtr copy = sheet;
@@ -301,6 +305,97 @@ TEST(AstAccess, LiteralUnitsAndColours) {
   EXPECT_EQ(hex->blue(), 34);
 }
 
+// Every form of a declaration's record reads back what it was made of: the value's span in
+// place or kept apart (too far from the name or too long for the record), a name with
+// interpolation, children, no value, and a plain-text value.
+TEST(AstAccess, DeclarationsReadBackEveryForm) {
+  Builder b;
+  const Located<AstExpr> value{AstExpr(TrueExpr{}), SourceSpan(0, 0)};
+  struct Case {
+    const char* what;
+    uint32_t begin, value_begin, value_end, end;
+  };
+  const Case cases[] = {
+      {"in place", 10, 13, 17, 18},
+      {"value at the widest offset", 10, 10 + 65535, 10 + 65536, 10 + 65537},
+      {"value too far", 10, 10 + 65536, 10 + 65537, 10 + 65538},
+      {"value too long", 10, 13, 13 + 65536, 13 + 65537},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceSpan span(c.begin, c.end), value_span(c.value_begin, c.value_end);
+    const AstStyle style(b.arena, b.plain("color"), Located<AstExpr>{value.node, value_span}, {}, span);
+    EXPECT_EQ(style.name().as_plain(), "color");
+    EXPECT_EQ(style.plain_name(), InternedString::intern_view("color"));
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(style.value_expression()->span, value_span);
+    EXPECT_TRUE(style.value_expression()->node.is<TrueExpr>());
+    EXPECT_EQ(style.value_span(), value_span);
+    EXPECT_EQ(style.span(), span);
+    EXPECT_TRUE(style.body().empty());
+    EXPECT_EQ(style.plain_value(), std::nullopt);
+  }
+
+  const Interpolation interpolated = [&] {
+    InterpolationBuffer i = b.buffer();
+    i.add_string("--gap-");
+    i.add_interpolation(b.one_expr());
+    return i.finish();
+  }();
+  const AstStyle custom(b.arena, interpolated, Located<AstExpr>{value.node, SourceSpan(20, 24)}, {}, SourceSpan(10, 24));
+  EXPECT_EQ(part_texts(custom.name()), Parts({"--gap-", "<expr>"}));
+  EXPECT_TRUE(custom.plain_name().is_null());
+  EXPECT_EQ(custom.value_span(), SourceSpan(20, 24));
+
+  const AstBody children = AstBody::list(b.arena, {AstStmt::make(b.arena, AstWhile{})});
+  const AstStyle nested(b.arena, b.plain("font"), std::nullopt, children, SourceSpan(0, 30));
+  EXPECT_FALSE(nested.has_value());
+  EXPECT_EQ(nested.value_span(), SourceSpan());
+  EXPECT_EQ(nested.body().size(), 1u);
+
+  const AstStyle bare(b.arena, b.plain("font"), std::nullopt, {}, SourceSpan(0, 5));
+  EXPECT_FALSE(bare.has_value());
+  EXPECT_EQ(bare.value_span(), SourceSpan());
+  EXPECT_FALSE(bare.value_expression().has_value());
+
+  const char* source = "width: auto";
+  const InternedString width = InternedString::intern_view("width");
+  ASSERT_TRUE(AstStyle::holds_plain_value(width, SourceSpan(7, 11), SourceSpan(0, 11)));
+  EXPECT_FALSE(AstStyle::holds_plain_value(InternedString(), SourceSpan(7, 11), SourceSpan(0, 11)));
+  const AstStyle plain = AstStyle::with_plain_value(width, source + 7, SourceSpan(7, 11), SourceSpan(0, 11));
+  EXPECT_EQ(plain.plain_value(), "auto");
+  EXPECT_EQ(plain.name().as_plain(), "width");
+  EXPECT_TRUE(plain.has_value());
+  EXPECT_FALSE(plain.value_expression().has_value());
+  EXPECT_EQ(plain.value_span(), SourceSpan(7, 11));
+}
+
+// A style rule keeps a selector of one text as long as its span in place, and any other
+// (with interpolation, or read from text of another length) apart; both read back the same.
+TEST(AstAccess, StyleRulesReadBackEitherForm) {
+  Builder b;
+  const AstBody body = AstBody::list(b.arena, {AstStmt::make(b.arena, AstWhile{})});
+  struct Case {
+    const char* what;
+    Interpolation selector;
+    SourceSpan selector_span;
+  };
+  const Case cases[] = {
+      {"in place", b.plain(".foo "), SourceSpan(3, 8)},
+      {"text shorter than its span", b.plain(".a"), SourceSpan(3, 12)},
+      {"with interpolation", b.one_expr(), SourceSpan(3, 7)},
+      {"empty", Interpolation{}, SourceSpan(3, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AstRuleSet rule(b.arena, c.selector, body, c.selector_span, SourceSpan(3, 40));
+    EXPECT_EQ(part_texts(rule.selector()), part_texts(c.selector));
+    EXPECT_EQ(rule.selector_span(), c.selector_span);
+    EXPECT_EQ(rule.span(), SourceSpan(3, 40));
+    EXPECT_EQ(rule.body().size(), 1u);
+  }
+}
+
 // Trees deeper than any stack allows for recursive destruction: a binary-operator chain of this
 // length is built by the expression parser without recursing. Its arena frees it in one step.
 constexpr int kDeep = 300000;
@@ -314,7 +409,7 @@ TEST(AstDestruction, DeepTreesGoWithTheirArena) {
   }
   AstStmt s = AstStmt::make(a, AstDebugRule{e, {}});
   for (int i = 0; i < kDeep; ++i) {
-    s = AstStmt::make(a, AstRuleSet{Interpolation::new_plain(a, "a"), AstBody::list(a, {s}), {}, {}});
+    s = AstStmt::make(a, AstRuleSet(a, Interpolation::new_plain(a, "a"), AstBody::list(a, {s}), {}, {}));
   }
   sheet->set_body(AstBody::list(a, {s}), "deep.scss", false);
   StylesheetPtr held = std::move(sheet);

@@ -184,5 +184,27 @@ TEST(Arena, TextsLeaveNoPaddingBetweenRecords) {
   EXPECT_EQ(*first + *second, 3u);
 }
 
+TEST(Arena, SmallerRecordsLeaveNoPaddingBetweenWordRecords) {
+  Arena arena(256);
+  struct Words {
+    uint32_t n[7];  // 28 bytes, 4-byte alignment
+  };
+  auto* first = arena.make<uint64_t>(1);
+  Words* small = arena.make<Words>(Words{{1, 2, 3, 4, 5, 6, 7}});
+  auto* second = arena.make<uint64_t>(2);
+  Words* next = arena.make<Words>(Words{{8, 9, 10, 11, 12, 13, 14}});
+  EXPECT_EQ(reinterpret_cast<char*>(second), reinterpret_cast<char*>(first) + sizeof(uint64_t));
+  EXPECT_EQ(reinterpret_cast<char*>(small), reinterpret_cast<char*>(next) + sizeof(Words));
+  EXPECT_TRUE(aligned(small, alignof(Words)) && aligned(next, alignof(Words)));
+  EXPECT_EQ(small->n[6] + next->n[0] + *first + *second, 18u);
+
+  // Rolled back, the far end takes the same places again.
+  const Arena::Mark mark = arena.mark();
+  std::vector<void*> first_round;
+  for (int i = 0; i < 100; ++i) first_round.push_back(arena.allocate(12, 4));
+  arena.roll_back(mark);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(arena.allocate(12, 4), first_round[i]) << i;
+}
+
 }  // namespace
 }  // namespace tovin::arena_test

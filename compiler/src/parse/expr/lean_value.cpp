@@ -33,7 +33,8 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
   const Interpolation identifier = plain_source_text(name);
   if (std::optional<RgbaBytes> named = lookup_color_name_folded(name)) {
     const std::string_view stored = *identifier.as_plain();
-    return Located<AstExpr>{expr(ColorLiteral{named->r, named->g, named->b, named->a, /*is_name=*/true, stored}), span};
+    return Located<AstExpr>{color_literal(ColorLiteral{named->r, named->g, named->b, named->a, /*is_name=*/true, stored}),
+                            span};
   }
   return Located<AstExpr>{unquoted_string(identifier, span), span};
 }

@@ -281,7 +281,7 @@ Located<AstExpr> ValueParser::hex_color_from(uint32_t start, const uint32_t* d, 
   const std::string_view text = lexer_.text().substr(start, lexer_.cursor() - start);
   ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
                      static_cast<uint8_t>(alpha), /*is_name=*/false, source_text(text)};
-  return Located<AstExpr>{expr(color), lexer_.span_from(start)};
+  return Located<AstExpr>{color_literal(color), lexer_.span_from(start)};
 }
 
 // ---- !important -----------------------------------------------------------------------
@@ -342,7 +342,7 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
     return std::nullopt;
   }
   lexer_.set_cursor(at);
-  return Located<AstExpr>{expr(NumberExpr{FuzzyFloat(value), unit}), lexer_.span_from(start)};
+  return Located<AstExpr>{number_literal(value, unit), lexer_.span_from(start)};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_number() {
@@ -411,7 +411,7 @@ Result<Located<AstExpr>> ValueParser::parse_number() {
     std::string name = TOVIN_TRY(parse_identifier(false, true));
     unit = Unit::from_name(std::move(name));
   }
-  return Located<AstExpr>{expr(NumberExpr{FuzzyFloat(value), unit}), lexer_.span_from(start)};
+  return Located<AstExpr>{number_literal(value, unit), lexer_.span_from(start)};
 }
 
 // ---- Unicode ranges -------------------------------------------------------------------

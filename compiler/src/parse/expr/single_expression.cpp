@@ -241,7 +241,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
     if (*plain == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), lexer_.span_from(start)};
     if (std::optional<RgbaBytes> named = lookup_color_name_folded(*plain)) {
       ColorLiteral color{named->r, named->g, named->b, named->a, /*is_name=*/true, *plain};
-      return Located<AstExpr>{expr(color), lexer_.span_from(start)};
+      return Located<AstExpr>{color_literal(color), lexer_.span_from(start)};
     }
   }
 

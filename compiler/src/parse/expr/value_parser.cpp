@@ -55,6 +55,7 @@ void ValueParser::drop_attempt(const AttemptMark& mark) {
     operand_memo_.erase(memo_log_.back());
     memo_log_.pop_back();
   }
+  shared_literals_.forget_since(mark.literals);
   sheet_->arena().roll_back(mark.arena);
 }
 

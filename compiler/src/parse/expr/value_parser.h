@@ -28,6 +28,7 @@
 #include "lexer/lexer.h"
 #include "parse/base.h"
 #include "parse/expr/argument_memo.h"
+#include "parse/expr/shared_literals.h"
 #include "parse/name_cache.h"
 #include "parse/parser_flags.h"
 #include "parse/unit_names.h"
@@ -168,6 +169,12 @@ class ValueParser : public ParserBase {
   AstExpr expr(const R& record) {
     return AstExpr::make(arena(), record);
   }
+  // A number literal's record, shared with an equal literal stored before.
+  AstExpr number_literal(double value, LiteralUnit unit) { return shared_literals_.number(arena(), value, unit); }
+  // A colour literal's record, shared with an equal literal stored before.
+  AstExpr color_literal(const ColorLiteral& color) { return shared_literals_.color(arena(), color); }
+  // For a new tree: no record of the old one is shared into it.
+  void forget_shared_literals() { shared_literals_.forget_all(); }
   // An unquoted string expression of the text.
   AstExpr unquoted_string(const Interpolation& text, SourceSpan span) {
     return expr(StringLiteral{StringExpr{text, QuoteKind::None}, span});
@@ -192,9 +199,10 @@ class ValueParser : public ParserBase {
     size_t memo_entries;
     uint64_t memo_generation;
     ArgumentMemo::Mark arguments;
+    SharedLiterals::Mark literals;
   };
   AttemptMark mark_attempt() const {
-    return {sheet_->arena().mark(), memo_log_.size(), memo_generation_, argument_memo_.mark()};
+    return {sheet_->arena().mark(), memo_log_.size(), memo_generation_, argument_memo_.mark(), shared_literals_.mark()};
   }
   // Whether the memo holds entries added since the mark.
   bool memo_grew_since(const AttemptMark& mark) const;
@@ -355,6 +363,7 @@ class ValueParser : public ParserBase {
   std::unordered_set<uint64_t> failed_calculations_;
   // Argument lists of calls, by position, once a min()/max() may read them again.
   ArgumentMemo argument_memo_;
+  SharedLiterals shared_literals_;
   bool argument_memo_on_ = true;
   uint64_t readings_ = 0;
   // Whether the calculation arguments that start at a position (after a "(") hold top-level

@@ -9,7 +9,10 @@
 namespace tovin {
 namespace {
 
-constexpr size_t kLongBlock = (size_t{64} << 10) / sizeof(AstStmt);
+// A block this long that fills the statement stack is kept in the stack's storage: a copy
+// would hold the block twice at its end (the stack stays as large until the parse ends), and
+// the block that holds most of a file (a mixin around it) ends when the tree is nearly whole.
+constexpr size_t kLongBlock = (size_t{8} << 10) / sizeof(AstStmt);
 
 }  // namespace
 
@@ -60,8 +63,8 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
 }
 
 AstBody StylesheetParser::finish_block(ScratchList<AstStmt>& children) {
-  // A long block is kept where it was read; a short one is not worth the allocation and the
-  // regrowth of the stack after it.
+  // A long block is kept where it was read (see kLongBlock); a short one is not worth the
+  // allocation and the regrowth of the stack after it.
   const size_t n = children.size();
   if (n >= kLongBlock && children.fills_stack()) return keep_statements(children);
   AstBody body = AstBody::copy(arena(), children.begin(), n);

@@ -168,9 +168,13 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
   const SourceSpan span = lexer_.span_from(start);
   if (const char* word = plain_word_of_source(value->node, value->span)) {
-    // The literal's record is not needed: its text is the source's, where its span says.
-    drop_attempt(before_value);
-    return stmt(AstStyle::with_plain_value(name_text, name_key(name_text), word, value->span, span));
+    const InternedString key = name_key(name_text);
+    if (AstStyle::holds_plain_value(key, value->span, span)) {
+      // The literal's record is not needed: its text is the source's, where its span says.
+      drop_attempt(before_value);
+      return stmt(AstStyle::with_plain_value(key, word, value->span, span));
+    }
+    return stmt(AstStyle(arena(), name_text, key, *value, {}, span));
   }
   return declaration_stmt(name_text, *value, {}, span);
 }
@@ -211,15 +215,17 @@ std::optional<AstStmt> StylesheetParser::plain_word_declaration_at(uint32_t star
       lean_is_keyword(word) || lookup_color_name_folded(word)) {
     return std::nullopt;
   }
-  flags_.clear(ParserFlags::kUseAllowed);
-  end_out = end;
-  const std::string_view name = lean_slice(text, start, name_end);
   // Both spans are their bytes: the word and the name's first byte are ASCII name bytes, and
   // the whitespace before the end holds no CR, so a LF there is not the end of a CR LF.
   const uint32_t base = lexer_.span().begin;
   const SourceSpan value_span(base + value_start, base + word_end);
   const SourceSpan span(base + start, base + end);
-  return stmt(AstStyle::with_plain_value(plain_source_text(name), name_keys_.lookup(name), word.data(), value_span, span));
+  const std::string_view name = lean_slice(text, start, name_end);
+  const InternedString key = name_keys_.lookup(name);
+  if (!AstStyle::holds_plain_value(key, value_span, span)) return std::nullopt;
+  flags_.clear(ParserFlags::kUseAllowed);
+  end_out = end;
+  return stmt(AstStyle::with_plain_value(key, word.data(), value_span, span));
 }
 
 const char* StylesheetParser::plain_word_of_source(AstExpr value, SourceSpan span) const {

@@ -99,7 +99,7 @@ Result<AstStmt> StylesheetParser::finish_style_rule(Interpolation selector, uint
   whitespace_without_comments();
   flags_.set(ParserFlags::kInStyleRule, was_in_style_rule);
 
-  return stmt(AstRuleSet{selector, children, selector_span, selector_span.merge(block_span)});
+  return stmt(AstRuleSet(arena(), selector, children, selector_span, selector_span.merge(block_span)));
 }
 
 Result<Interpolation> StylesheetParser::parse_style_rule_selector() {
