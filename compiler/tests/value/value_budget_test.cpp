@@ -2,7 +2,7 @@
 // with memory to spare, and the next compile runs as usual.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "compile/compile_source.h"
@@ -60,10 +60,11 @@ std::string marked_text(const std::string& error_text) {
 TEST(ValueBudget, DoublingStopsWhereTheValueGrew) {
   for (const DoublingCase& c : kDoublingCases) {
     SCOPED_TRACE(c.name);
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, not wall time: a loaded machine stretches the one but hardly the other.
+    const std::clock_t start = std::clock();
     SourceMap map;
     Result<std::string> css = compile_source(c.source, CompileOptions::defaults(), map);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 30.0);
     ASSERT_FALSE(css.ok());
     EXPECT_EQ(css.error().message(), c.message);
     EXPECT_EQ(marked_text(css.error().text()), c.grew_at) << css.error().text();
