@@ -69,6 +69,26 @@ std::string generated_components(size_t count) {
   return source;
 }
 
+// Compiles `main` over a memory file system of `files` once per iteration, the file system
+// made afresh each time as a host's would be; the rate is of `input_bytes`.
+void compile_each_iteration(benchmark::State& state, const std::string& main,
+                            const std::vector<std::pair<std::string, std::string>>& files, size_t input_bytes) {
+  for (auto _ : state) {
+    tovin::CompileOptions options = tovin::CompileOptions::defaults();
+    tovin::Rc<tovin::testing_fs::MemoryFs> fs = tovin::Rc<tovin::testing_fs::MemoryFs>::make();
+    for (const auto& [name, contents] : files) fs->add(name, contents);
+    options.fs = fs;
+    tovin::SourceMap map;
+    tovin::Result<std::string> css = tovin::compile_source(main, options, map);
+    if (!css.ok()) {
+      state.SkipWithError(css.error().text().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(css.value().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input_bytes));
+}
+
 void BM_CompileFramework(benchmark::State& state) {
   const FrameworkFiles framework = read_framework_fixture();
   if (framework.main.empty()) {
@@ -82,21 +102,9 @@ void BM_CompileFramework(benchmark::State& state) {
   size_t input_bytes = main.size() + components.size();
   for (const auto& file : framework.files) input_bytes += file.second.size();
 
-  for (auto _ : state) {
-    tovin::CompileOptions options = tovin::CompileOptions::defaults();
-    tovin::Rc<tovin::testing_fs::MemoryFs> fs = tovin::Rc<tovin::testing_fs::MemoryFs>::make();
-    for (const auto& [name, contents] : framework.files) fs->add(name, contents);
-    fs->add("components.scss", components);
-    options.fs = fs;
-    tovin::SourceMap map;
-    tovin::Result<std::string> css = tovin::compile_source(main, options, map);
-    if (!css.ok()) {
-      state.SkipWithError(css.error().text().c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(css.value().data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input_bytes));
+  std::vector<std::pair<std::string, std::string>> files(framework.files.begin(), framework.files.end());
+  files.emplace_back("components.scss", components);
+  compile_each_iteration(state, main, files, input_bytes);
 }
 BENCHMARK(BM_CompileFramework)->Arg(0)->RangeMultiplier(2)->Range(64, 512)->Unit(benchmark::kMillisecond);
 
@@ -199,21 +207,7 @@ void BM_CompileSettingsHeavy(benchmark::State& state) {
   // The settings are the same at every count: the rate is of the component stylesheet, which
   // grows with it, so that linear growth shows as a constant rate here too.
   const size_t input_bytes = main.size();
-  for (auto _ : state) {
-    tovin::CompileOptions options = tovin::CompileOptions::defaults();
-    tovin::Rc<tovin::testing_fs::MemoryFs> fs = tovin::Rc<tovin::testing_fs::MemoryFs>::make();
-    fs->add("tokens.scss", tokens);
-    fs->add("settings.scss", settings);
-    options.fs = fs;
-    tovin::SourceMap map;
-    tovin::Result<std::string> css = tovin::compile_source(main, options, map);
-    if (!css.ok()) {
-      state.SkipWithError(css.error().text().c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(css.value().data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input_bytes));
+  compile_each_iteration(state, main, {{"tokens.scss", tokens}, {"settings.scss", settings}}, input_bytes);
 }
 BENCHMARK(BM_CompileSettingsHeavy)->RangeMultiplier(2)->Range(16, 128)->Unit(benchmark::kMillisecond);
 
