@@ -77,14 +77,7 @@ class ScopeMap final : public ScopeMapBase {
   std::optional<T> insert(Identifier name, T value) {
     const uint32_t at = position(name);
     if (at != kAbsent) return std::exchange(entries_[at].value, std::move(value));
-    // A scope usually holds a few names: room for them at once, not one growth per name.
-    if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
-    entries_.emplace_back(name, std::move(value));
-    if (entries_.size() * 2 > slots_.size()) {
-      if (entries_.size() > kSearchedSize) rebuild_index();
-    } else {
-      index_last();
-    }
+    append(name, std::move(value));
     return std::nullopt;
   }
 
@@ -95,13 +88,7 @@ class ScopeMap final : public ScopeMapBase {
       entries_[at].value = std::move(value);
       return;
     }
-    if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
-    entries_.emplace_back(name, std::move(value));
-    if (entries_.size() * 2 > slots_.size()) {
-      if (entries_.size() > kSearchedSize) rebuild_index();
-    } else {
-      index_last();
-    }
+    append(name, std::move(value));
   }
 
   // The value of `name`, to change in place; null when absent.
@@ -170,6 +157,17 @@ class ScopeMap final : public ScopeMapBase {
   // at least twice the entries, so probes stay short and always end at an empty slot.
   size_t home_slot(Identifier name) const {
     return (static_cast<uint64_t>(name.key()) * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits_);
+  }
+  // A new entry at the end, indexed.
+  void append(Identifier name, T&& value) {
+    // A scope usually holds a few names: room for them at once, not one growth per name.
+    if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
+    entries_.emplace_back(name, std::move(value));
+    if (entries_.size() * 2 > slots_.size()) {
+      if (entries_.size() > kSearchedSize) rebuild_index();
+    } else {
+      index_last();
+    }
   }
   void index_last() {
     if (slots_.empty()) return;
