@@ -85,6 +85,8 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
     }
     default:
       if (is_ascii_digit(c)) {
+        // As parse_number() reads it, without its result's wrapping (lean paths are allowed).
+        if (std::optional<Located<AstExpr>> number = read_plain_number()) return *number;
         return parse_number();
       } else if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
         if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
