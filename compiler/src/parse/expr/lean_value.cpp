@@ -85,6 +85,8 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
     }
     default:
       if (is_ascii_digit(c)) {
+        // As parse_number() reads it, without its result's wrapping (lean paths are allowed).
+        if (std::optional<Located<AstExpr>> number = read_plain_number()) return *number;
         return parse_number();
       } else if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
         if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
@@ -133,9 +135,14 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
   // A "-" or "." that starts the value starts a number when a digit (or ".") follows.
   const uint32_t after = lexer_.peek_n(1);
   if (is_ascii_digit(c) || (c == '.' && is_ascii_digit(after)) || (c == '-' && (is_ascii_digit(after) || after == '.'))) {
-    Result<Located<AstExpr>> number = parse_number();
-    if (!number.ok()) return give_up();
-    first = number.value();
+    // parse_number() tries the plain reader first as well (lean paths are allowed here); called
+    // directly it spares the result's wrapping for most numbers.
+    first = read_plain_number();
+    if (!first) {
+      Result<Located<AstExpr>> number = parse_number();
+      if (!number.ok()) return give_up();
+      first = number.value();
+    }
   } else if (c == '$') {
     Result<Located<AstExpr>> variable = parse_variable();
     if (!variable.ok()) return give_up();

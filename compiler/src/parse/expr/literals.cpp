@@ -313,32 +313,36 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
   int digits = 0;
   int fraction_digits = 0;
   while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0'), ++digits;
-  // A "." that ends the text is an error of the reader below.
-  if (at + 1 >= size && at < size && p[at] == '.') return std::nullopt;
-  if (at + 1 < size && p[at] == '.' && is_ascii_digit(p[at + 1])) {
-    ++at;
-    while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0'), ++digits, ++fraction_digits;
+  // The byte at `at`, read once for each test below; 0 past the end, which no test takes.
+  uint32_t c = at < size ? p[at] : 0u;
+  if (c == '.') {
+    // A "." that ends the text is an error of the reader below.
+    if (at + 1 >= size) return std::nullopt;
+    if (is_ascii_digit(p[at + 1])) {
+      ++at;
+      while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0'), ++digits, ++fraction_digits;
+      c = at < size ? p[at] : 0u;
+    }
   }
   if (digits == 0 || digits > 15) return std::nullopt;
-  if (at < size && (p[at] == 'e' || p[at] == 'E') && at + 1 < size &&
-      (is_ascii_digit(p[at + 1]) || p[at + 1] == '+' || p[at + 1] == '-')) {
+  if ((c == 'e' || c == 'E') && at + 1 < size && (is_ascii_digit(p[at + 1]) || p[at + 1] == '+' || p[at + 1] == '-')) {
     return std::nullopt;
   }
   const double magnitude = short_number_value(mantissa, fraction_digits);
   const double value = negative ? -magnitude : magnitude;
 
   LiteralUnit unit;
-  if (at < size && p[at] == '%') {
+  if (c == '%') {
     static const LiteralUnit kPercent{Unit(Unit::Tag::Percent)};
     unit = kPercent;
     ++at;
-  } else if (at < size && is_ascii_letter(p[at])) {
+  } else if (is_ascii_letter(c)) {
     const uint32_t unit_start = at;
     while (at < size && is_ascii_letter(p[at])) ++at;
     const uint32_t after = at < size ? p[at] : 0u;
     if (is_ascii_digit(after) || after == '-' || after == '_' || after == '\\' || after >= 0x80) return std::nullopt;
     unit = unit_names_.unit_of(std::string_view(text.data() + unit_start, at - unit_start));
-  } else if (at < size && (p[at] == '-' || p[at] == '_' || p[at] == '\\' || p[at] >= 0x80)) {
+  } else if (c == '-' || c == '_' || c == '\\' || c >= 0x80) {
     return std::nullopt;
   }
   lexer_.set_cursor(at);
