@@ -63,8 +63,12 @@ Result<std::vector<SpannedValue>> ArgumentResult::get_variadic() && {
     message += '.';
     return SassError::from_message(std::move(message), span);
   }
+  // Counted first: most calls have taken every positional already and then allocate nothing.
+  size_t left = 0;
+  for (size_t i = 0; i < positional.size(); ++i) left += !touched.contains(i);
   std::vector<SpannedValue> rest;
-  rest.reserve(positional.size());
+  if (left == 0) return rest;
+  rest.reserve(left);
   for (size_t i = 0; i < positional.size(); ++i) {
     if (!touched.contains(i)) rest.push_back(SpannedValue{std::move(positional[i]), span});
   }
