@@ -95,12 +95,21 @@ void Visitor::keep_argument_room(ArgumentResult& arguments) {
   memo_.spare_value_lists.give_back(arguments.positional);
 }
 
+namespace {
+
+// Out of line: the usual case, written arguments, then only passes them on.
+[[gnu::noinline]] Status take_evaluated_arguments(ArgumentResult& evaluated, ArgumentResult& out) {
+  out = std::move(evaluated);
+  return ok_status();
+}
+
+}  // namespace
+
 Status Visitor::evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span, ArgumentResult& out) {
-  if (auto* evaluated = std::get_if<ArgumentResult>(&arguments.value)) {
-    out = std::move(*evaluated);
-    return ok_status();
+  if (const ArgumentInvocation* const* invocation = std::get_if<const ArgumentInvocation*>(&arguments.value)) {
+    return evaluate_arguments(**invocation, span, out);
   }
-  return evaluate_arguments(*std::get<const ArgumentInvocation*>(arguments.value), span, out);
+  return take_evaluated_arguments(std::get<ArgumentResult>(arguments.value), out);
 }
 
 }  // namespace tovin

@@ -54,9 +54,11 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   if (include.content && !decl.has_content) return mixin_include_no_content_error(include.span);
   NestedRun in_mixin(*this);
   in_mixin.flags(ContextFlags::MIXIN_BODY, true);
-  Rc<const ContentClosure> content;
+  // A block's environment is taken like a call's, and handed back once nothing kept the block.
+  const EnvironmentPtr includer = include.content ? run_.environment : EnvironmentPtr();
+  Rc<ContentClosure> content;
   if (include.content) {
-    content = Rc<const ContentClosure>::make(include.content, run_.stylesheet, run_.environment->new_closure());
+    content = Rc<ContentClosure>::make(include.content, run_.stylesheet, includer->call_environment());
   }
   ArgumentResult evaluated;
   TOVIN_TRY(evaluate_arguments(include.args, include.name.span, evaluated));
@@ -68,6 +70,7 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
     return StmtOutcome();
   };
   TOVIN_TRY(run_user_defined_callable(std::move(evaluated), decl.args, user.env, include.name.span, body));
+  if (content && content.unique()) includer->end_call(std::move(content->env));
   return StmtOutcome();
 }
 

@@ -6,15 +6,30 @@
 #include "error/sass_error.h"
 
 namespace tovin {
+namespace {
 
-Status ArgumentResult::max_args(size_t n) const {
-  const size_t count = positional.size() + named.size();
-  if (count <= n) return ok_status();
+// Out of line, so that the lookups they end do not set up a frame for building a message.
+[[gnu::cold, gnu::noinline]] ErrorPtr too_many_arguments_error(size_t n, size_t count, SourceSpan span) {
   std::string message = "Only " + std::to_string(n) + " argument";
   if (n != 1) message += 's';
   message += " allowed, but " + std::to_string(count);
   message += count == 1 ? " was passed." : " were passed.";
   return SassError::from_message(std::move(message), span);
+}
+
+[[gnu::cold, gnu::noinline]] ErrorPtr missing_argument_error(std::string_view name, SourceSpan span) {
+  std::string message = "Missing argument $";
+  message += name;
+  message += '.';
+  return SassError::from_message(std::move(message), span);
+}
+
+}  // namespace
+
+Status ArgumentResult::max_args(size_t n) const {
+  const size_t count = positional.size() + named.size();
+  if (count <= n) return ok_status();
+  return too_many_arguments_error(n, count, span);
 }
 
 Result<SpannedValue> ArgumentResult::get_err(size_t position, std::string_view name) {
@@ -24,10 +39,7 @@ Result<SpannedValue> ArgumentResult::get_err(size_t position, std::string_view n
   }
   touched.insert(position);
   if (position < positional.size()) return SpannedValue{positional[position].take(), span};
-  std::string message = "Missing argument $";
-  message += name;
-  message += '.';
-  return SassError::from_message(std::move(message), span);
+  return missing_argument_error(name, span);
 }
 
 std::optional<SpannedValue> ArgumentResult::get(size_t position, std::string_view name) {
@@ -63,8 +75,12 @@ Result<std::vector<SpannedValue>> ArgumentResult::get_variadic() && {
     message += '.';
     return SassError::from_message(std::move(message), span);
   }
+  // Counted first: most calls have taken every positional already and then allocate nothing.
+  size_t left = 0;
+  for (size_t i = 0; i < positional.size(); ++i) left += !touched.contains(i);
   std::vector<SpannedValue> rest;
-  rest.reserve(positional.size());
+  if (left == 0) return rest;
+  rest.reserve(left);
   for (size_t i = 0; i < positional.size(); ++i) {
     if (!touched.contains(i)) rest.push_back(SpannedValue{std::move(positional[i]), span});
   }
