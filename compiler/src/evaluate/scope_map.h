@@ -63,6 +63,8 @@ template <class T>
 class ScopeMap final : public ScopeMapBase {
  public:
   struct Entry {
+    // Spelt out so that emplace_back builds the entry in place under every compiler.
+    Entry(Identifier entry_name, T&& entry_value) : name(entry_name), value(std::move(entry_value)) {}
     Identifier name;
     T value;
   };

@@ -23,26 +23,10 @@
 #include "selector/extend/extension_store.h"
 #include "serializer/stylesheet_writer.h"
 #include "source/source_map.h"
+#include "support/parsed_debug_text.h"
 
 namespace tovin {
 namespace {
-
-std::string parse_to_debug_text(std::string_view source, InputSyntax syntax, bool lean) {
-  SourceMap map;
-  SourceFilePtr file = map.add_file("lean.scss", std::string(source));
-  StylesheetParser parser(Lexer::from_file(*file).take_value(), syntax, "lean.scss", nullptr,
-                          SourceSpan::empty_at(file->begin()));
-  parser.set_lean_paths(lean);
-  Result<StylesheetPtr> sheet = parser.parse_stylesheet();
-  std::string out;
-  if (sheet.ok()) {
-    sheet.value()->write_debug(out);
-  } else {
-    out = "error: ";
-    sheet.error().write_debug(out);
-  }
-  return out;
-}
 
 // The CSS of the source, or its error text, as the whole compile gives it, but with the lean
 // paths on or off: the records they make are evaluated by paths of their own.
@@ -75,7 +59,7 @@ std::string compile_to_text(std::string_view source, bool lean) {
 
 void expect_same_with_lean_paths(std::string_view source, InputSyntax syntax = InputSyntax::Scss) {
   SCOPED_TRACE(std::string(source));
-  EXPECT_EQ(parse_to_debug_text(source, syntax, true), parse_to_debug_text(source, syntax, false));
+  EXPECT_EQ(parsed_debug_text(source, syntax, true), parsed_debug_text(source, syntax, false));
 }
 
 // The frame with its "%s" replaced by the text.
@@ -315,7 +299,7 @@ TEST(LeanPaths, PlainSelectorsAreOneTextPart) {
     const std::string expected = std::string("selector: Interpolation { contents: [String(\"") + selector + "\")] }";
     for (const bool lean : {true, false}) {
       SCOPED_TRACE(std::string(input) + (lean ? " lean" : " full"));
-      EXPECT_NE(parse_to_debug_text(input, InputSyntax::Scss, lean).find(expected), std::string::npos);
+      EXPECT_NE(parsed_debug_text(input, InputSyntax::Scss, lean).find(expected), std::string::npos);
     }
   }
 }
