@@ -180,12 +180,15 @@ Result<SassValue> Visitor::visit_list(const ListExpr& list) {
 }
 
 Result<SassValue> Visitor::visit_map_literal(const AstSassMap& literal) {
-  SassMap map;
+  // Filled in its record, which has room for every entry from the start.
+  Rc<SassMap> map = Rc<SassMap>::make();
+  map->reserve(literal.entries.size());
   for (const auto& [key_expr, value_expr] : literal.entries) {
     SassValue key = TOVIN_TRY(visit_expr(key_expr.node));
     SassValue value = TOVIN_TRY(visit_expr(value_expr));
-    if (map.get(key)) return SassError::from_text("Duplicate key.", key_expr.span);
-    map.insert(std::move(key), key_expr.span, std::move(value));
+    if (!map->try_append(std::move(key), key_expr.span, std::move(value))) {
+      return SassError::from_text("Duplicate key.", key_expr.span);
+    }
   }
   return SassValue::map(std::move(map));
 }

@@ -109,13 +109,8 @@ void SassMap::rebuild_index() {
   for (size_t i = 0; i < entries_.size(); ++i) index_entry(i);
 }
 
-void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
-  if (auto i = find(key)) {
-    entries_[*i].value = std::move(value);
-    return;
-  }
-  ++(key.is_string() ? string_keys_ : non_string_keys_);
-  entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
+void SassMap::note_appended() {
+  ++(entries_.back().key.is_string() ? string_keys_ : non_string_keys_);
   if (!index_.empty() && 2 * (indexed_keys_ + 1) <= index_.size()) {
     index_entry(entries_.size() - 1);
   } else if (entries_.size() >= kIndexFrom) {
@@ -123,6 +118,31 @@ void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
     // stays linear over many inserts.
     rebuild_index();
   }
+}
+
+void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
+  if (auto i = find(key)) {
+    entries_[*i].value = std::move(value);
+    return;
+  }
+  entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
+  note_appended();
+}
+
+void SassMap::insert(const MapEntry& entry) {
+  if (auto i = find(entry.key)) {
+    entries_[*i].value = entry.value;
+    return;
+  }
+  entries_.push_back(entry);
+  note_appended();
+}
+
+bool SassMap::try_append(SassValue key, SourceSpan key_span, SassValue value) {
+  if (find(key)) return false;
+  entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
+  note_appended();
+  return true;
 }
 
 void SassMap::erase_marked(const std::vector<bool>& marked) {

@@ -39,6 +39,12 @@ class SassMap : public RcObject {
   std::optional<size_t> find(const SassValue& key) const;
   // Replaces the value of an equal key in place (its key and span stay), else appends.
   void insert(SassValue key, SourceSpan key_span, SassValue value);
+  // The same for another map's entry, copying only what this map keeps of it.
+  void insert(const MapEntry& entry);
+  // Appends the entry unless an equal key is there; false (and no change) then.
+  bool try_append(SassValue key, SourceSpan key_span, SassValue value);
+  // Room for `n` entries in all, so that filling a map of known size allocates once.
+  void reserve(size_t n) { entries_.reserve(n); }
   // Drops the entries whose flag is set (one flag per entry); the others keep their order.
   void erase_marked(const std::vector<bool>& marked);
   // One two-element space list (key, value) per entry.
@@ -64,6 +70,8 @@ class SassMap : public RcObject {
   void index_entry(size_t position);
   // Builds the index for the current entries, or drops it when the map is small.
   void rebuild_index();
+  // Counts, and files in the index, the entry just appended.
+  void note_appended();
 
   std::vector<MapEntry> entries_;
   // Large maps find keys of every kind by a hash that agrees with equality, in an

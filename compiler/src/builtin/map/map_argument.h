@@ -25,6 +25,8 @@ class MapArgument {
   // The entries to change: the record itself when this is its only holder, else a copy with
   // room for `extra` more entries.
   SassMap take(size_t extra) &&;
+  // The same as a record: this one when it has no other holder, else a new copy.
+  Rc<SassMap> take_record(size_t extra) &&;
   // A Map value of the same record, or a new empty map.
   SassValue into_value() &&;
 

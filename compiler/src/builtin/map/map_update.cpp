@@ -21,7 +21,7 @@ size_t map_update_argument_count(const ArgumentResult& arguments) {
 }
 
 void map_update_insert_all(SassMap& into, const SassMap& from) {
-  for (const MapEntry& entry : from.entries()) into.insert(entry.key, entry.key_span, entry.value);
+  for (const MapEntry& entry : from.entries()) into.insert(entry);
 }
 
 // Applies `change` to the map at the end of `path` inside `root` and rebuilds the maps along
@@ -70,8 +70,9 @@ Result<SassValue> map_merge(ArgumentResult&& arguments, BuiltinContext&) {
     if (map2.map().empty()) return std::move(map1).into_value();
     if (map1.map().empty()) return std::move(map2).into_value();
     TOVIN_TRY(check_element_count(map1.map().size() + map2.map().size(), span));
-    SassMap merged = std::move(map1).take(map2.map().size());
-    map_update_insert_all(merged, map2.map());
+    // The only holder's record changes in place: no new record for the result.
+    Rc<SassMap> merged = std::move(map1).take_record(map2.map().size());
+    map_update_insert_all(*merged, map2.map());
     return SassValue::map(std::move(merged));
   }
   const SassMap& additions = map2.map();
