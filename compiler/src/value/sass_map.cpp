@@ -22,7 +22,7 @@ bool sass_map_key_matches(const SassValue& entry, const SassValue& key) {
 }  // namespace
 
 SassMap::SassMap(const SassMap& other, size_t extra)
-    : RcObject(), index_(other.index_), indexed_keys_(other.indexed_keys_), string_keys_(other.string_keys_),
+    : PooledRcObject(), index_(other.index_), indexed_keys_(other.indexed_keys_), string_keys_(other.string_keys_),
       non_string_keys_(other.non_string_keys_) {
   entries_.reserve(other.entries_.size() + extra);
   entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());

@@ -8,6 +8,7 @@
 
 #include "source/source_span.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -19,7 +20,7 @@ struct MapEntry {
 };
 
 // A Sass map: entries in insertion order with keys unique under `SassValue::equals`.
-class SassMap : public RcObject {
+class SassMap : public PooledRcObject {
  public:
   SassMap() = default;
   SassMap(const SassMap&) = default;
@@ -28,6 +29,11 @@ class SassMap : public RcObject {
   SassMap& operator=(SassMap&&) = default;
   // A copy with room for `extra` more entries, so that growing it does not copy it again.
   SassMap(const SassMap& other, size_t extra);
+
+  // A record's block comes from the pool; a map held by value (in a Result) is built in place.
+  using PooledRcObject::operator new;
+  using PooledRcObject::operator delete;
+  static void* operator new(std::size_t, void* at) noexcept { return at; }
 
   const std::vector<MapEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
