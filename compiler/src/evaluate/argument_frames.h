@@ -35,9 +35,11 @@ class ArgumentFrames {
   static constexpr size_t kLargestKept = 64;
 
   ArgumentResult& acquire() {
-    if (depth_ == frames_.size()) frames_.push_back(std::make_unique<ArgumentResult>());
+    if (depth_ == frames_.size()) add_frame();
     return *frames_[depth_++];
   }
+  // Once per depth first reached.
+  [[gnu::noinline]] void add_frame() { frames_.push_back(std::make_unique<ArgumentResult>()); }
   void release(ArgumentResult& arguments) {
     --depth_;
     if (arguments.positional.capacity() > kLargestKept) {

@@ -42,6 +42,11 @@ class ArgumentResult {
     return get_err_by_name(position, name);
   }
   std::optional<SpannedValue> get(size_t position, std::string_view name);
+  // The `n` values of a call that passed exactly `n` arguments, all by position, to be read in
+  // place; null for any other call, which the built-in then takes apart one by one.
+  const SassValue* exactly_positional(size_t n) const {
+    return named.empty() && positional.size() == n ? positional.data() : nullptr;
+  }
   SassValue default_arg(size_t position, std::string_view name, SassValue fallback);
   // Removes the named argument.
   std::optional<SpannedValue> get_named(std::string_view name);
