@@ -34,6 +34,14 @@ class MapArgument {
   Rc<const SassMap> map_;
 };
 
+// The map in `slot`, a Map value, which is left null so that the argument may be the map's only
+// holder.
+inline MapArgument take_map_argument(SassValue& slot) {
+  MapArgument map(slot.map_ptr());
+  slot.take();
+  return map;
+}
+
 // "$<name>: <inspected> is not a map." at `span` for a value that does not read as a map.
 Result<MapArgument> assert_map_argument(SassValue value, std::string_view name, SourceSpan span);
 
