@@ -160,11 +160,14 @@ Result<SassValue> Visitor::visit_variable(const VariableExpr& variable) {
 
 Result<SassValue> Visitor::evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash,
                                               SourceSpan span) {
-  SassValue left = TOVIN_TRY(visit_expr(lhs));
-  if (op == BinaryOp::And) return visit_expr_is_truthy(left) ? visit_expr(rhs) : Result<SassValue>(std::move(left));
-  if (op == BinaryOp::Or) return visit_expr_is_truthy(left) ? Result<SassValue>(std::move(left)) : visit_expr(rhs);
-  SassValue right = TOVIN_TRY(visit_expr(rhs));
-  return apply_binary_op(left, op, right, allows_slash, options_.output_style, span);
+  // The operands stay in the results they come in: no move through a temporary each.
+  Result<SassValue> left = visit_expr(lhs);
+  if (!left.ok()) return left;
+  if (op == BinaryOp::And) return visit_expr_is_truthy(left.value()) ? visit_expr(rhs) : std::move(left);
+  if (op == BinaryOp::Or) return visit_expr_is_truthy(left.value()) ? std::move(left) : visit_expr(rhs);
+  Result<SassValue> right = visit_expr(rhs);
+  if (!right.ok()) return right;
+  return apply_binary_op(left.value(), op, right.value(), allows_slash, options_.output_style, span);
 }
 
 Result<SassValue> Visitor::visit_unary_op(UnaryOp op, AstExpr operand, SourceSpan span) {
