@@ -138,7 +138,7 @@ void SassMap::insert(const MapEntry& entry) {
   note_appended();
 }
 
-bool SassMap::try_append(SassValue key, SourceSpan key_span, SassValue value) {
+bool SassMap::try_append(SassValue&& key, SourceSpan key_span, SassValue&& value) {
   if (find(key)) return false;
   entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
   note_appended();

@@ -48,7 +48,7 @@ class SassMap : public PooledRcObject {
   // The same for another map's entry, copying only what this map keeps of it.
   void insert(const MapEntry& entry);
   // Appends the entry unless an equal key is there; false (and no change) then.
-  bool try_append(SassValue key, SourceSpan key_span, SassValue value);
+  bool try_append(SassValue&& key, SourceSpan key_span, SassValue&& value);
   // Room for `n` entries in all, so that filling a map of known size allocates once.
   void reserve(size_t n) { entries_.reserve(n); }
   // Drops the entries whose flag is set (one flag per entry); the others keep their order.
