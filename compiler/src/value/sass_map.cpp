@@ -1,6 +1,8 @@
 #include "value/sass_map.h"
 
 #include <cstddef>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "value/map_key_hash.h"
@@ -13,10 +15,13 @@ constexpr size_t kIndexFrom = 8;
 
 uint32_t sass_map_hash_high(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
-// `entry.equals(key)`, with texts compared directly: most keys are texts.
-bool sass_map_key_matches(const SassValue& entry, const SassValue& key) {
-  if (key.is_string()) return entry.is_string() && entry.string_text() == key.string_text();
-  return entry.equals(key);
+// Two texts equal: most keys are short names that differ in the first byte already, and one
+// byte long ones need no call at all.
+bool sass_map_texts_equal(const std::string& a, const std::string& b) {
+  const size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size == 0) return true;
+  return a[0] == b[0] && (size == 1 || std::memcmp(a.data() + 1, b.data() + 1, size - 1) == 0);
 }
 
 }  // namespace
@@ -29,8 +34,17 @@ SassMap::SassMap(const SassMap& other, size_t extra)
 }
 
 std::optional<size_t> SassMap::find_by_scan(const SassValue& key) const {
+  // Most keys are texts, compared directly; a text equals only a text.
+  if (key.is_string()) {
+    const std::string& text = key.string_text();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const SassValue& entry = entries_[i].key;
+      if (entry.is_string() && sass_map_texts_equal(entry.string_text(), text)) return i;
+    }
+    return std::nullopt;
+  }
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (sass_map_key_matches(entries_[i].key, key)) return i;
+    if (entries_[i].key.equals(key)) return i;
   }
   return std::nullopt;
 }
