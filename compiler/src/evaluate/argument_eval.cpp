@@ -31,11 +31,12 @@ Status argument_eval_keyword_map_to_named(NamedArguments& named, const SassMap& 
 }  // namespace
 
 Status Visitor::evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span, ArgumentResult& result) {
-  if (!invocation.positional.empty() || invocation.rest) {
-    memo_.spare_value_lists.take(result.positional, invocation.positional.size());
-  }
+  result.positional.reserve(invocation.positional.size());
   for (const AstExpr& expr : invocation.positional) {
-    drop_slash(result.positional.emplace_back(TOVIN_TRY(visit_expr(expr))));
+    // Moved from the result into its slot once (TOVIN_TRY would move it through a temporary).
+    Result<SassValue> value = visit_expr(expr);
+    if (!value.ok()) return std::move(value).take_error();
+    drop_slash(result.positional.emplace_back(std::move(value.value())));
   }
   // In the order written, so that side effects and messages follow the source.
   for (const auto& [name, expr] : invocation.named) {
@@ -91,9 +92,7 @@ Status Visitor::evaluate_arguments(const ArgumentInvocation& invocation, SourceS
   return ok_status();
 }
 
-void Visitor::keep_argument_room(ArgumentResult& arguments) {
-  memo_.spare_value_lists.give_back(arguments.positional);
-}
+ArgumentFrames& Visitor::argument_frames() { return memo_.argument_frames; }
 
 namespace {
 

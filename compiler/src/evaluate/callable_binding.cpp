@@ -64,8 +64,6 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& argument
     run_.environment->scopes().insert_var_at(*declaration.rest, SassValue::arg_list(rest));
   }
 
-  // Bound: the list's room serves the calls that the body makes.
-  keep_argument_room(arguments);
   StmtOutcome outcome = TOVIN_TRY(body());
 
   // The keywords no parameter took went to the rest list.

@@ -16,6 +16,7 @@
 #include "evaluate/without_slash.h"
 #include "serializer/serialize_value.h"
 #include "value/number.h"
+#include "value/sass_map.h"
 
 namespace tovin {
 
@@ -138,25 +139,35 @@ Result<StmtOutcome> Visitor::visit_for(const AstFor& rule) {
 
 Result<StmtOutcome> Visitor::visit_each(const AstEach& rule) {
   const SassValue list = TOVIN_TRY(visit_expr(rule.list));
+  // Several variables over a map take each entry's key and value straight from it, without a
+  // pair list made for every entry.
+  const SassMap* by_entry =
+      list.kind() == SassValue::Kind::Map && rule.variables.size() > 1 ? &list.as_map() : nullptr;
   std::vector<SassValue> storage;
-  const std::vector<SassValue>& elements = control_flow_elements(list, storage);
+  const std::vector<SassValue>& elements = by_entry ? storage : control_flow_elements(list, storage);
+  const size_t count = by_entry ? by_entry->size() : elements.size();
 
   NestedRun run(*this);
   run.new_scope();
+  // The variables in order take the items, null past the last one.
+  auto bind = [&](size_t item_count, auto item) {
+    size_t i = 0;
+    for (const Identifier& variable : rule.variables) {
+      run_.environment->scopes().insert_var_at(variable, i < item_count ? without_slash(item(i)) : SassValue::null());
+      ++i;
+    }
+  };
   StmtOutcome outcome;
   std::vector<SassValue> item_storage;
-  for (size_t e = 0; e < elements.size() && !outcome; ++e) {
-    const SassValue& element = elements[e];
-    if (rule.variables.size() == 1) {
-      run_.environment->scopes().insert_var_at(rule.variables.front(), without_slash(element));
+  for (size_t e = 0; e < count && !outcome; ++e) {
+    if (by_entry) {
+      const MapEntry& entry = by_entry->entries()[e];
+      bind(2, [&](size_t i) -> const SassValue& { return i == 0 ? entry.key : entry.value; });
+    } else if (rule.variables.size() == 1) {
+      run_.environment->scopes().insert_var_at(rule.variables.front(), without_slash(elements[e]));
     } else {
-      const std::vector<SassValue>& items = control_flow_elements(element, item_storage);
-      size_t i = 0;
-      for (const Identifier& variable : rule.variables) {
-        run_.environment->scopes().insert_var_at(variable,
-                                                 i < items.size() ? without_slash(items[i]) : SassValue::null());
-        ++i;
-      }
+      const std::vector<SassValue>& items = control_flow_elements(elements[e], item_storage);
+      bind(items.size(), [&](size_t i) -> const SassValue& { return items[i]; });
     }
     outcome = TOVIN_TRY(run_control_flow_body(rule.body));
   }

@@ -10,6 +10,7 @@
 #include "ast/stmt_records.h"
 #include "ast/stylesheet.h"
 #include "error/sass_error.h"
+#include "evaluate/argument_frames.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
 #include "evaluate/visitor.h"
@@ -28,14 +29,13 @@ namespace {
 Result<SassValue> function_call_builtin(Visitor& visitor, const Builtin& builtin, CallArguments&& arguments,
                                         SourceSpan span) {
   // Handed to the function from where they were evaluated, without a move on the way.
-  ArgumentResult evaluated;
-  TOVIN_TRY(visitor.evaluate_maybe_arguments(std::move(arguments), span, evaluated));
+  ArgumentFrames::Lease evaluated(visitor.argument_frames());
+  TOVIN_TRY(visitor.evaluate_maybe_arguments(std::move(arguments), span, *evaluated));
   EvaluatorBuiltinContext context(visitor);
-  Result<SassValue> result = builtin.fn(std::move(evaluated), context);
-  visitor.keep_argument_room(evaluated);
-  SassValue value = TOVIN_TRY(std::move(result));
-  drop_slash(value);
-  return value;
+  Result<SassValue> result = builtin.fn(std::move(*evaluated), context);
+  // The value stays in the result it came in.
+  if (result.ok()) drop_slash(result.value());
+  return result;
 }
 
 ErrorPtr function_call_plain_keywords_error(SourceSpan span) {
@@ -153,12 +153,12 @@ Result<SassValue> Visitor::run_function_callable(const SassFunction& function, C
       return function_call_builtin(*this, function.as_builtin(), std::move(arguments), span);
     case SassFunction::Kind::UserDefined: {
       const SassFunction::UserDefined& user = function.as_user_defined();
-      ArgumentResult evaluated;
-      TOVIN_TRY(evaluate_maybe_arguments(std::move(arguments), span, evaluated));
+      ArgumentFrames::Lease evaluated(argument_frames());
+      TOVIN_TRY(evaluate_maybe_arguments(std::move(arguments), span, *evaluated));
       const AstFunctionDecl& decl = *user.decl;
       auto body = [&]() { return function_call_run_body(*this, decl, span); };
       StmtOutcome outcome =
-          TOVIN_TRY(run_user_defined_callable(std::move(evaluated), decl.arguments, user.env, span, body));
+          TOVIN_TRY(run_user_defined_callable(std::move(*evaluated), decl.arguments, user.env, span, body));
       // The body runner gives a value or an error, never nothing.
       return outcome ? std::move(*outcome) : SassValue::null();
     }

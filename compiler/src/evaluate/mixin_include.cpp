@@ -4,6 +4,7 @@
 #include "ast/arguments.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
+#include "evaluate/argument_frames.h"
 #include "evaluate/argument_result.h"
 #include "evaluate/builtin_context.h"
 #include "evaluate/content_closure.h"
@@ -40,12 +41,10 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
 
   if (const BuiltinMixinFn* builtin = mixin->as_builtin()) {
     if (include.content) return mixin_include_no_content_error(include.span);
-    ArgumentResult evaluated;
-    TOVIN_TRY(evaluate_arguments(include.args, include.name.span, evaluated));
+    ArgumentFrames::Lease evaluated(argument_frames());
+    TOVIN_TRY(evaluate_arguments(include.args, include.name.span, *evaluated));
     EvaluatorBuiltinContext builtin_context(*this);
-    Status ran = (*builtin)(std::move(evaluated), builtin_context);
-    keep_argument_room(evaluated);
-    TOVIN_TRY(std::move(ran));
+    TOVIN_TRY((*builtin)(std::move(*evaluated), builtin_context));
     return StmtOutcome();
   }
 
@@ -60,8 +59,8 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
   if (include.content) {
     content = Rc<ContentClosure>::make(include.content, run_.stylesheet, includer->call_environment());
   }
-  ArgumentResult evaluated;
-  TOVIN_TRY(evaluate_arguments(include.args, include.name.span, evaluated));
+  ArgumentFrames::Lease evaluated(argument_frames());
+  TOVIN_TRY(evaluate_arguments(include.args, include.name.span, *evaluated));
   auto body = [&]() -> Result<StmtOutcome> {
     // The mixin's own environment holds the block for the @content rules of its body.
     NestedRun with_content(*this);
@@ -69,7 +68,7 @@ Result<StmtOutcome> Visitor::visit_include(const AstInclude& include) {
     TOVIN_TRY(mixin_include_run_statements(*this, decl.body));
     return StmtOutcome();
   };
-  TOVIN_TRY(run_user_defined_callable(std::move(evaluated), decl.args, user.env, include.name.span, body));
+  TOVIN_TRY(run_user_defined_callable(std::move(*evaluated), decl.args, user.env, include.name.span, body));
   if (content && content.unique()) includer->end_call(std::move(content->env));
   return StmtOutcome();
 }
@@ -78,14 +77,14 @@ Result<StmtOutcome> Visitor::visit_content_rule(const AstContentRule& rule) {
   if (!run_.environment->content) return StmtOutcome();
   // Held while it runs: the block may run a mixin that replaces this environment's content.
   const Rc<const ContentClosure> content = run_.environment->content;
-  ArgumentResult evaluated;
-  TOVIN_TRY(evaluate_arguments(rule.args, rule.args.span, evaluated));
+  ArgumentFrames::Lease evaluated(argument_frames());
+  TOVIN_TRY(evaluate_arguments(rule.args, rule.args.span, *evaluated));
   auto body = [&]() -> Result<StmtOutcome> {
     TOVIN_TRY(mixin_include_run_statements(*this, content->block->body));
     return StmtOutcome();
   };
   TOVIN_TRY(
-      run_user_defined_callable(std::move(evaluated), content->block->args, content->env, rule.args.span, body));
+      run_user_defined_callable(std::move(*evaluated), content->block->args, content->env, rule.args.span, body));
   return StmtOutcome();
 }
 

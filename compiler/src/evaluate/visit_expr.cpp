@@ -160,11 +160,14 @@ Result<SassValue> Visitor::visit_variable(const VariableExpr& variable) {
 
 Result<SassValue> Visitor::evaluate_binary_op(AstExpr lhs, BinaryOp op, AstExpr rhs, bool allows_slash,
                                               SourceSpan span) {
-  SassValue left = TOVIN_TRY(visit_expr(lhs));
-  if (op == BinaryOp::And) return visit_expr_is_truthy(left) ? visit_expr(rhs) : Result<SassValue>(std::move(left));
-  if (op == BinaryOp::Or) return visit_expr_is_truthy(left) ? Result<SassValue>(std::move(left)) : visit_expr(rhs);
-  SassValue right = TOVIN_TRY(visit_expr(rhs));
-  return apply_binary_op(left, op, right, allows_slash, options_.output_style, span);
+  // The operands stay in the results they come in: no move through a temporary each.
+  Result<SassValue> left = visit_expr(lhs);
+  if (!left.ok()) return left;
+  if (op == BinaryOp::And) return visit_expr_is_truthy(left.value()) ? visit_expr(rhs) : std::move(left);
+  if (op == BinaryOp::Or) return visit_expr_is_truthy(left.value()) ? std::move(left) : visit_expr(rhs);
+  Result<SassValue> right = visit_expr(rhs);
+  if (!right.ok()) return right;
+  return apply_binary_op(left.value(), op, right.value(), allows_slash, options_.output_style, span);
 }
 
 Result<SassValue> Visitor::visit_unary_op(UnaryOp op, AstExpr operand, SourceSpan span) {
@@ -180,12 +183,15 @@ Result<SassValue> Visitor::visit_list(const ListExpr& list) {
 }
 
 Result<SassValue> Visitor::visit_map_literal(const AstSassMap& literal) {
-  SassMap map;
+  // Filled in its record, which has room for every entry from the start.
+  Rc<SassMap> map = Rc<SassMap>::make();
+  map->reserve(literal.entries.size());
   for (const auto& [key_expr, value_expr] : literal.entries) {
     SassValue key = TOVIN_TRY(visit_expr(key_expr.node));
     SassValue value = TOVIN_TRY(visit_expr(value_expr));
-    if (map.get(key)) return SassError::from_text("Duplicate key.", key_expr.span);
-    map.insert(std::move(key), key_expr.span, std::move(value));
+    if (!map->try_append(std::move(key), key_expr.span, std::move(value))) {
+      return SassError::from_text("Duplicate key.", key_expr.span);
+    }
   }
   return SassValue::map(std::move(map));
 }

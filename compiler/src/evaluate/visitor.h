@@ -70,11 +70,11 @@ class Visitor {
   Result<SassValue> visit_expr(AstExpr expr);
   // The value as CSS text in the output style; with QuoteKind::None strings lose their quotes.
   Result<std::string> serialize(const SassValue& value, QuoteKind quote, SourceSpan span);
-  // Into `out`, a fresh ArgumentResult of the caller's, so that the values go from where they
+  // Into `out`, the empty record of the caller's frame, so that the values go from where they
   // are evaluated to the callable without a move of the whole set on the way.
   Status evaluate_maybe_arguments(CallArguments&& arguments, SourceSpan span, ArgumentResult& out);
-  // Keeps the room of the positional arguments of a call that has ended for a later call's.
-  void keep_argument_room(ArgumentResult& arguments);
+  // The records that calls take their evaluated arguments in, one per depth.
+  ArgumentFrames& argument_frames();
   // Appends past enclosing style rules, opening a copy of the parent when the tree has moved on
   // past it, so that output keeps source order.
   Result<CssTreeIdx> add_child(CssStmt stmt);

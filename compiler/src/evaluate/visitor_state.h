@@ -13,9 +13,9 @@
 #include "ast/stmt.h"
 #include "css/css_stmt.h"
 #include "css/css_tree.h"
+#include "evaluate/argument_frames.h"
 #include "evaluate/environment.h"
 #include "evaluate/selector_memo.h"
-#include "evaluate/spare_value_lists.h"
 #include "evaluate/stmt_outcome.h"
 #include "evaluate/variable_hand_over.h"
 #include "evaluate/visitor.h"
@@ -65,8 +65,8 @@ struct Visitor::Memo {
   Rc<ScopeMapRegistry> scope_maps;
   // Style rules' plain selector lists read lately, by text.
   SelectorMemo selector_memo;
-  // Room for the positional arguments of the next calls.
-  SpareValueLists spare_value_lists;
+  // The arguments of the calls running, a record per depth.
+  ArgumentFrames argument_frames;
 };
 
 struct Visitor::State {

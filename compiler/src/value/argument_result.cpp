@@ -32,7 +32,7 @@ Status ArgumentResult::max_args(size_t n) const {
   return too_many_arguments_error(n, count, span);
 }
 
-Result<SpannedValue> ArgumentResult::get_err(size_t position, std::string_view name) {
+Result<SpannedValue> ArgumentResult::get_err_by_name(size_t position, std::string_view name) {
   // Taken straight into the result: an argument is moved once on its way to the built-in.
   if (!named.empty()) {
     if (std::optional<SpannedValue> found = get_named(name)) return std::move(*found);

@@ -32,9 +32,21 @@ class ArgumentResult {
   // "Only <n> argument(s) allowed, but <count> was/were passed." when positional plus named
   // arguments are more than `n`.
   Status max_args(size_t n) const;
-  // By name, else by position; "Missing argument $<name>." when neither was passed.
-  Result<SpannedValue> get_err(size_t position, std::string_view name);
+  // By name, else by position; "Missing argument $<name>." when neither was passed. Inline for
+  // the usual call, positional arguments only, so that a built-in's access folds into it.
+  [[gnu::always_inline]] Result<SpannedValue> get_err(size_t position, std::string_view name) {
+    if (named.empty() && position < positional.size()) {
+      touched.insert(position);
+      return SpannedValue{positional[position].take(), span};
+    }
+    return get_err_by_name(position, name);
+  }
   std::optional<SpannedValue> get(size_t position, std::string_view name);
+  // The `n` values of a call that passed exactly `n` arguments, all by position, to be read in
+  // place; null for any other call, which the built-in then takes apart one by one.
+  const SassValue* exactly_positional(size_t n) const {
+    return named.empty() && positional.size() == n ? positional.data() : nullptr;
+  }
   SassValue default_arg(size_t position, std::string_view name, SassValue fallback);
   // Removes the named argument.
   std::optional<SpannedValue> get_named(std::string_view name);
@@ -56,6 +68,10 @@ class ArgumentResult {
   SourceSpan span;
   // Positional indices already taken by the built-in argument helpers.
   TakenPositions touched;
+
+ private:
+  // get_err for a call with keywords, or with no argument at `position`.
+  Result<SpannedValue> get_err_by_name(size_t position, std::string_view name);
 };
 
 // "At least one argument must be passed." when no argument at all was passed.

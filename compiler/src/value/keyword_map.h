@@ -59,6 +59,10 @@ class KeywordMap {
   bool empty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }
   void reserve(size_t n) { entries_.reserve(n); }
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
 
   iterator begin() { return iterator(entries_.data()); }
   iterator end() { return iterator(entries_.data() + entries_.size()); }

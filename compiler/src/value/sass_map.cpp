@@ -1,6 +1,8 @@
 #include "value/sass_map.h"
 
 #include <cstddef>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "value/map_key_hash.h"
@@ -13,24 +15,36 @@ constexpr size_t kIndexFrom = 8;
 
 uint32_t sass_map_hash_high(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
-// `entry.equals(key)`, with texts compared directly: most keys are texts.
-bool sass_map_key_matches(const SassValue& entry, const SassValue& key) {
-  if (key.is_string()) return entry.is_string() && entry.string_text() == key.string_text();
-  return entry.equals(key);
+// Two texts equal: most keys are short names that differ in the first byte already, and one
+// byte long ones need no call at all.
+bool sass_map_texts_equal(const std::string& a, const std::string& b) {
+  const size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size == 0) return true;
+  return a[0] == b[0] && (size == 1 || std::memcmp(a.data() + 1, b.data() + 1, size - 1) == 0);
 }
 
 }  // namespace
 
 SassMap::SassMap(const SassMap& other, size_t extra)
-    : RcObject(), index_(other.index_), indexed_keys_(other.indexed_keys_), string_keys_(other.string_keys_),
+    : PooledRcObject(), index_(other.index_), indexed_keys_(other.indexed_keys_), string_keys_(other.string_keys_),
       non_string_keys_(other.non_string_keys_) {
   entries_.reserve(other.entries_.size() + extra);
   entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
 }
 
 std::optional<size_t> SassMap::find_by_scan(const SassValue& key) const {
+  // Most keys are texts, compared directly; a text equals only a text.
+  if (key.is_string()) {
+    const std::string& text = key.string_text();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const SassValue& entry = entries_[i].key;
+      if (entry.is_string() && sass_map_texts_equal(entry.string_text(), text)) return i;
+    }
+    return std::nullopt;
+  }
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (sass_map_key_matches(entries_[i].key, key)) return i;
+    if (entries_[i].key.equals(key)) return i;
   }
   return std::nullopt;
 }
@@ -109,13 +123,8 @@ void SassMap::rebuild_index() {
   for (size_t i = 0; i < entries_.size(); ++i) index_entry(i);
 }
 
-void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
-  if (auto i = find(key)) {
-    entries_[*i].value = std::move(value);
-    return;
-  }
-  ++(key.is_string() ? string_keys_ : non_string_keys_);
-  entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
+void SassMap::note_appended() {
+  ++(entries_.back().key.is_string() ? string_keys_ : non_string_keys_);
   if (!index_.empty() && 2 * (indexed_keys_ + 1) <= index_.size()) {
     index_entry(entries_.size() - 1);
   } else if (entries_.size() >= kIndexFrom) {
@@ -123,6 +132,31 @@ void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
     // stays linear over many inserts.
     rebuild_index();
   }
+}
+
+void SassMap::insert(SassValue key, SourceSpan key_span, SassValue value) {
+  if (auto i = find(key)) {
+    entries_[*i].value = std::move(value);
+    return;
+  }
+  entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
+  note_appended();
+}
+
+void SassMap::insert(const MapEntry& entry) {
+  if (auto i = find(entry.key)) {
+    entries_[*i].value = entry.value;
+    return;
+  }
+  entries_.push_back(entry);
+  note_appended();
+}
+
+bool SassMap::try_append(SassValue&& key, SourceSpan key_span, SassValue&& value) {
+  if (find(key)) return false;
+  entries_.push_back(MapEntry{std::move(key), key_span, std::move(value)});
+  note_appended();
+  return true;
 }
 
 void SassMap::erase_marked(const std::vector<bool>& marked) {

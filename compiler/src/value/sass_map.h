@@ -8,6 +8,7 @@
 
 #include "source/source_span.h"
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -19,7 +20,7 @@ struct MapEntry {
 };
 
 // A Sass map: entries in insertion order with keys unique under `SassValue::equals`.
-class SassMap : public RcObject {
+class SassMap : public PooledRcObject {
  public:
   SassMap() = default;
   SassMap(const SassMap&) = default;
@@ -28,6 +29,11 @@ class SassMap : public RcObject {
   SassMap& operator=(SassMap&&) = default;
   // A copy with room for `extra` more entries, so that growing it does not copy it again.
   SassMap(const SassMap& other, size_t extra);
+
+  // A record's block comes from the pool; a map held by value (in a Result) is built in place.
+  using PooledRcObject::operator new;
+  using PooledRcObject::operator delete;
+  static void* operator new(std::size_t, void* at) noexcept { return at; }
 
   const std::vector<MapEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
@@ -39,6 +45,12 @@ class SassMap : public RcObject {
   std::optional<size_t> find(const SassValue& key) const;
   // Replaces the value of an equal key in place (its key and span stay), else appends.
   void insert(SassValue key, SourceSpan key_span, SassValue value);
+  // The same for another map's entry, copying only what this map keeps of it.
+  void insert(const MapEntry& entry);
+  // Appends the entry unless an equal key is there; false (and no change) then.
+  bool try_append(SassValue&& key, SourceSpan key_span, SassValue&& value);
+  // Room for `n` entries in all, so that filling a map of known size allocates once.
+  void reserve(size_t n) { entries_.reserve(n); }
   // Drops the entries whose flag is set (one flag per entry); the others keep their order.
   void erase_marked(const std::vector<bool>& marked);
   // One two-element space list (key, value) per entry.
@@ -64,6 +76,8 @@ class SassMap : public RcObject {
   void index_entry(size_t position);
   // Builds the index for the current entries, or drops it when the map is small.
   void rebuild_index();
+  // Counts, and files in the index, the entry just appended.
+  void note_appended();
 
   std::vector<MapEntry> entries_;
   // Large maps find keys of every kind by a hash that agrees with equality, in an

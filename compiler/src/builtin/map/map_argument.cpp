@@ -36,6 +36,13 @@ SassMap MapArgument::take(size_t extra) && {
   return SassMap(*held, extra);
 }
 
+Rc<SassMap> MapArgument::take_record(size_t extra) && {
+  Rc<const SassMap> held = std::move(map_);
+  if (!held) return Rc<SassMap>::make();
+  if (held.unique()) return Rc<SassMap>::share(const_cast<SassMap*>(held.get()));
+  return Rc<SassMap>::make(*held, extra);
+}
+
 SassValue MapArgument::into_value() && {
   if (!map_) return SassValue::map(SassMap());
   return SassValue::map(std::move(map_));

@@ -25,12 +25,22 @@ class MapArgument {
   // The entries to change: the record itself when this is its only holder, else a copy with
   // room for `extra` more entries.
   SassMap take(size_t extra) &&;
+  // The same as a record: this one when it has no other holder, else a new copy.
+  Rc<SassMap> take_record(size_t extra) &&;
   // A Map value of the same record, or a new empty map.
   SassValue into_value() &&;
 
  private:
   Rc<const SassMap> map_;
 };
+
+// The map in `slot`, a Map value, which is left null so that the argument may be the map's only
+// holder.
+inline MapArgument take_map_argument(SassValue& slot) {
+  MapArgument map(slot.map_ptr());
+  slot.take();
+  return map;
+}
 
 // "$<name>: <inspected> is not a map." at `span` for a value that does not read as a map.
 Result<MapArgument> assert_map_argument(SassValue value, std::string_view name, SourceSpan span);

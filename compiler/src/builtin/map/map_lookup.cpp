@@ -10,6 +10,11 @@
 namespace tovin {
 
 Result<SassValue> map_get(ArgumentResult&& arguments, BuiltinContext&) {
+  // A map and a key, read where they are.
+  if (const SassValue* values = arguments.exactly_positional(2); values && values[0].kind() == SassValue::Kind::Map) {
+    const SassValue* found = values[0].as_map().get(values[1]);
+    return found ? *found : SassValue::null();
+  }
   SourceSpan span = arguments.span;
   // The key first, so that a missing key is reported before a wrong map.
   SpannedValue key = TOVIN_TRY(arguments.get_err(1, "key"));

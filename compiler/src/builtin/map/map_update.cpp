@@ -21,7 +21,7 @@ size_t map_update_argument_count(const ArgumentResult& arguments) {
 }
 
 void map_update_insert_all(SassMap& into, const SassMap& from) {
-  for (const MapEntry& entry : from.entries()) into.insert(entry.key, entry.key_span, entry.value);
+  for (const MapEntry& entry : from.entries()) into.insert(entry);
 }
 
 // Applies `change` to the map at the end of `path` inside `root` and rebuilds the maps along
@@ -54,10 +54,28 @@ SassMap map_update_at_path(SassMap root, const std::vector<SpannedValue>& path, 
   return std::move(levels.front());
 }
 
+// The second map's entries over the first's.
+Result<SassValue> map_update_merge_two(MapArgument map1, MapArgument map2, SourceSpan span) {
+  // Merging with nothing keeps the record; merging into nothing shares the other one.
+  if (map2.map().empty()) return std::move(map1).into_value();
+  if (map1.map().empty()) return std::move(map2).into_value();
+  TOVIN_TRY(check_element_count(map1.map().size() + map2.map().size(), span));
+  // The only holder's record changes in place: no new record for the result.
+  Rc<SassMap> merged = std::move(map1).take_record(map2.map().size());
+  map_update_insert_all(*merged, map2.map());
+  return SassValue::map(std::move(merged));
+}
+
 }  // namespace
 
 Result<SassValue> map_merge(ArgumentResult&& arguments, BuiltinContext&) {
   SourceSpan span = arguments.span;
+  // Two maps by position, the usual call, are taken from their slots directly.
+  if (const SassValue* values = arguments.exactly_positional(2);
+      values && values[0].kind() == SassValue::Kind::Map && values[1].kind() == SassValue::Kind::Map) {
+    return map_update_merge_two(take_map_argument(arguments.positional[0]), take_map_argument(arguments.positional[1]),
+                                span);
+  }
   size_t count = map_update_argument_count(arguments);
   if (count == 1) return SassError::from_text("Expected $args to contain a key.", span);
   SpannedValue map1_value = TOVIN_TRY(arguments.get_err(0, "map1"));
@@ -65,15 +83,7 @@ Result<SassValue> map_merge(ArgumentResult&& arguments, BuiltinContext&) {
   SpannedValue map2_value = TOVIN_TRY(arguments.get_err(count == 0 ? 0 : count - 1, "map2"));
   MapArgument map2 = TOVIN_TRY(assert_map_argument(std::move(map2_value.value), "map2", span));
   std::vector<SpannedValue> path = TOVIN_TRY(std::move(arguments).get_variadic());
-  if (path.empty()) {
-    // Merging with nothing keeps the record; merging into nothing shares the other one.
-    if (map2.map().empty()) return std::move(map1).into_value();
-    if (map1.map().empty()) return std::move(map2).into_value();
-    TOVIN_TRY(check_element_count(map1.map().size() + map2.map().size(), span));
-    SassMap merged = std::move(map1).take(map2.map().size());
-    map_update_insert_all(merged, map2.map());
-    return SassValue::map(std::move(merged));
-  }
+  if (path.empty()) return map_update_merge_two(std::move(map1), std::move(map2), span);
   const SassMap& additions = map2.map();
   return SassValue::map(map_update_at_path(std::move(map1).take(1), path, additions.size(),
                                            [&](SassMap& target) { map_update_insert_all(target, additions); }));

@@ -32,6 +32,12 @@ Result<SassValue> math_sqrt(ArgumentResult&& arguments, BuiltinContext&) {
 }
 
 Result<SassValue> math_pow(ArgumentResult&& arguments, BuiltinContext&) {
+  if (const SassValue* values = arguments.exactly_positional(2)) {
+    if (values[0].is_number() && values[0].as_number().is_unitless() && values[1].is_number() &&
+        values[1].as_number().is_unitless()) {
+      return SassValue::number(std::pow(values[0].as_number().value(), values[1].as_number().value()));
+    }
+  }
   TOVIN_TRY(arguments.max_args(2));
   double base = TOVIN_TRY(math_powers_take_unitless(arguments, 0, "base"));
   double exponent = TOVIN_TRY(math_powers_take_unitless(arguments, 1, "exponent"));
@@ -96,6 +102,9 @@ Result<SassValue> math_hypot(ArgumentResult&& arguments, BuiltinContext&) {
 }
 
 Result<SassValue> math_div(ArgumentResult&& arguments, BuiltinContext& context) {
+  if (const SassValue* values = arguments.exactly_positional(2)) {
+    return context.apply_operator(values[0], BinaryOp::Div, values[1], arguments.span);
+  }
   TOVIN_TRY(arguments.max_args(2));
   SourceSpan span = arguments.span;
   SpannedValue dividend = TOVIN_TRY(arguments.get_err(0, "number1"));
