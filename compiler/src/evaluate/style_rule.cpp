@@ -16,6 +16,7 @@
 #include "selector/list.h"
 #include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
+#include "utils/stack_limit.h"
 #include "value/sass_map.h"
 
 namespace tovin {
@@ -110,6 +111,24 @@ bool style_value_makes_declaration(const SassValue& value) {
 }
 
 }  // namespace
+
+bool Visitor::add_plain_declaration(const AstStyle& style) {
+  // Far enough above the floor that the frames of visit_stmt() and visit_style() could not
+  // reach it either: near the floor the general path reports the depth where it always has.
+  constexpr size_t kStackMargin = size_t{64} << 10;
+  const char* text = style.plain_value_text();
+  if (!text || out_.enclosing_declaration) return false;
+  const SourceSpan value_span = style.plain_value_span();
+  // An empty text is blank and writes nothing, as visit_style() finds.
+  if (value_span.is_empty()) return false;
+  const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||
+                       (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
+  if (!allowed || StackLimit::reached(kStackMargin)) return false;
+  const InternedString name = style.plain_name();
+  out_.tree.add_stmt(CssDeclaration::plain_text(name, text, value_span, name.as_str().starts_with("--")),
+                     out_.current_parent);
+  return true;
+}
 
 Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||

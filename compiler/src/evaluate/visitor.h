@@ -203,6 +203,9 @@ class Visitor {
   Result<StmtOutcome> visit_return(const AstReturn& rule);
   Result<StmtOutcome> visit_rule_set(const AstRuleSet& rule);
   Result<StmtOutcome> visit_style(const AstStyle& style);
+  // Adds a declaration of plain text as visit_stmt() would, when nothing about it can fail or
+  // needs the statement's own run; false, having done nothing, otherwise.
+  bool add_plain_declaration(const AstStyle& style);
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
   // A style rule's selector text at `span` as a list, "&" not resolved yet: remembered when it
