@@ -108,7 +108,14 @@ class CssTree {
   // The child added last under `idx`, if any.
   Result<std::optional<CssTreeIdx>> last_child(CssTreeIdx idx) const;
   // set_group_end() of the child added last under `idx`; nothing when it has none.
-  Status set_last_child_group_end(CssTreeIdx idx);
+  Status set_last_child_group_end(CssTreeIdx idx) {
+    // Every top-level style rule ends a group: without a guard out, its flag is set directly.
+    if (idx < store_->size() && store_->borrows.empty() &&
+        store_->mark_last_style_rule_group_end(static_cast<uint32_t>(idx))) {
+      return ok_status();
+    }
+    return set_last_child_group_end_checked(idx);
+  }
 
   // Number of nodes, the root's included.
   size_t size() const { return store_->size(); }
@@ -138,6 +145,8 @@ class CssTree {
     if (p != ROOT && !css_kind_has_children(store_->node(p).kind)) misplaced_ = true;
     return store_->add(std::move(record), p);
   }
+
+  Status set_last_child_group_end_checked(CssTreeIdx idx);
 
   // Drops one reader or the writer of a node.
   static void release(const CssTreeStore& store, uint32_t idx);

@@ -64,6 +64,17 @@ class CssTreeStore {
     return CssStmtMut(n.kind, const_cast<void*>(record(n.kind, n.record)));
   }
 
+  // Marks the last child of `idx` as a group end when that child is a style rule still shown,
+  // the usual case, which needs no dispatch; false, having done nothing, for any other child.
+  bool mark_last_style_rule_group_end(uint32_t idx) {
+    const uint32_t last = nodes_[idx].last_child;
+    if (last == kNone) return false;
+    const CssTreeNode& n = nodes_[last];
+    if (n.kind != CssStmtKind::StyleRule || n.moved) return false;
+    style_rules_[n.record].is_group_end = true;
+    return true;
+  }
+
   // Keeps the record and appends its node as the last child of `parent`, or unlinked when
   // `parent` is not a node yet. The store must not be full.
   uint32_t add(CssStyleRule&& r, uint32_t parent) { return link(r, style_rules_, parent); }
