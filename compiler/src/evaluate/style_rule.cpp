@@ -21,6 +21,37 @@
 
 namespace tovin {
 
+namespace {
+
+// Far enough above the stack floor that the frames of visit_stmt() and visit_style() could not
+// reach it either: near the floor a plain declaration takes the general path, which reports
+// the depth where it always has.
+constexpr size_t kPlainStackMargin = size_t{64} << 10;
+
+// A declaration whose value is non-empty plain text and that has no children: it evaluates to
+// itself. (An empty text is blank and writes nothing, as visit_style() finds.)
+bool is_plain_declaration(const AstStyle& style) {
+  return style.plain_value_text() != nullptr && !style.plain_value_span().is_empty();
+}
+
+bool holds_only_plain_declarations(const AstBody& body) {
+  if (body.empty()) return false;
+  for (const AstStmt& stmt : body) {
+    if (stmt.kind() != AstStmt::Kind::Style || !is_plain_declaration(stmt.get<AstStyle>())) return false;
+  }
+  return true;
+}
+
+// The declaration of a plain one (is_plain_declaration()) in a style rule, as visit_style()
+// makes it there.
+[[gnu::always_inline]] inline CssDeclaration plain_declaration(const AstStyle& style) {
+  const InternedString name = style.plain_name();
+  return CssDeclaration::plain_text(name, style.plain_value_text(), style.plain_value_span(),
+                                    name.as_str().starts_with("--"));
+}
+
+}  // namespace
+
 Status Visitor::run_body_in_new_scope(const AstBody& body) {
   NestedRun run(*this);
   run.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);
@@ -50,9 +81,14 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
-  const size_t nodes_before = out_.tree.size();
-  {
+  if (holds_only_plain_declarations(rule.body()) && !StackLimit::reached(kPlainStackMargin)) {
+    // Nothing in such a body reads the rule's state or a scope, and nothing in it can fail:
+    // its declarations go under the rule without a run of their own (see add_plain_declaration).
+    const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
+    for (const AstStmt& stmt : rule.body()) out_.tree.add_stmt(plain_declaration(stmt.get<AstStyle>()), node);
+  } else {
     // One guard for the rule and its body's scope (as run_body_in_new_scope would enter it).
+    const size_t nodes_before = out_.tree.size();
     NestedRun run(*this);
     run.flags(ContextFlags::STYLE_RULE_EXCLUDED | ContextFlags::GLOBAL_ASSIGNMENT, false);
     run.rule_selector(selector);
@@ -60,10 +96,11 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
     run.parent(node);
     run.new_scope();
     TOVIN_TRY(run_body_discarding_values(rule.body()));
+    // A rule whose body added nothing to the tree (no child, no copy of the rule) writes
+    // nothing, so later extensions need not rewrite its selector: rules that only @extend are
+    // common.
+    if (out_.tree.size() == nodes_before + 1) out_.rules->forget_unwritten(selector);
   }
-  // A rule whose body added nothing to the tree (no child, no copy of the rule) writes nothing,
-  // so later extensions need not rewrite its selector: rules that only @extend are common.
-  if (out_.tree.size() == nodes_before + 1) out_.rules->forget_unwritten(selector);
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
   if (was_excluded || !had_enclosing_rule) TOVIN_TRY(out_.tree.set_last_child_group_end(out_.current_parent));
@@ -113,20 +150,11 @@ bool style_value_makes_declaration(const SassValue& value) {
 }  // namespace
 
 bool Visitor::add_plain_declaration(const AstStyle& style) {
-  // Far enough above the floor that the frames of visit_stmt() and visit_style() could not
-  // reach it either: near the floor the general path reports the depth where it always has.
-  constexpr size_t kStackMargin = size_t{64} << 10;
-  const char* text = style.plain_value_text();
-  if (!text || out_.enclosing_declaration) return false;
-  const SourceSpan value_span = style.plain_value_span();
-  // An empty text is blank and writes nothing, as visit_style() finds.
-  if (value_span.is_empty()) return false;
+  if (!is_plain_declaration(style) || out_.enclosing_declaration) return false;
   const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||
                        (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
-  if (!allowed || StackLimit::reached(kStackMargin)) return false;
-  const InternedString name = style.plain_name();
-  out_.tree.add_stmt(CssDeclaration::plain_text(name, text, value_span, name.as_str().starts_with("--")),
-                     out_.current_parent);
+  if (!allowed || StackLimit::reached(kPlainStackMargin)) return false;
+  out_.tree.add_stmt(plain_declaration(style), out_.current_parent);
   return true;
 }
 
