@@ -67,10 +67,11 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
   if (context_.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
-  SelectorList resolved = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
+  bool may_contain_parent = true;
+  SelectorList resolved = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span(), may_contain_parent));
   const SelectorList* parent = out_.enclosing_rule_selector ? &out_.enclosing_rule_selector->selector_list() : nullptr;
   // At the top level a list without "&" is resolved as it is.
-  if (parent || resolved.contains_parent_selector()) {
+  if (parent || (may_contain_parent && resolved.contains_parent_selector())) {
     resolved = TOVIN_TRY(
         std::move(resolved).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
   }
@@ -107,10 +108,11 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   return StmtOutcome();
 }
 
-Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span) {
+Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span,
+                                                        bool& may_contain_parent) {
   const bool allowed = !run_.plain_css;
   SelectorMemo& memo = memo_.selector_memo;
-  if (SelectorList known; memo.find(text, allowed, allowed, span, known)) return known;
+  if (SelectorList known; memo.find(text, allowed, allowed, span, known, &may_contain_parent)) return known;
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
     if (memo.read_again(text, allowed, allowed)) memo.remember(text, allowed, allowed, *plain);
     return std::move(*plain);
