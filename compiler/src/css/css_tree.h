@@ -139,11 +139,12 @@ class CssTree {
     }
     if (parent >= store_->size()) {
       unlinked_ = true;
-      return store_->add(std::move(record), CssTreeStore::kNone);
+      return store_->add(std::move(record), CssTreeStore::kNone, nullptr);
     }
     const auto p = static_cast<uint32_t>(parent);
-    if (p != ROOT && !css_kind_has_children(store_->node(p).kind)) misplaced_ = true;
-    return store_->add(std::move(record), p);
+    CssTreeNode& parent_node = store_->node(p);
+    if (p != ROOT && !css_kind_has_children(parent_node.kind)) misplaced_ = true;
+    return store_->add(std::move(record), p, &parent_node);
   }
 
   Status set_last_child_group_end_checked(CssTreeIdx idx);
