@@ -169,6 +169,12 @@ class AstStyle {
   std::optional<std::string_view> plain_value() const;
   // The value's span; empty when there is no value.
   SourceSpan value_span() const;
+  // plain_value() and value_span() read in place, for the evaluator's path of plain
+  // declarations: the text, or null for a value of any other form.
+  const char* plain_value_text() const {
+    return form() == kPlainValue ? static_cast<const char*>(value_.get().record()) : nullptr;
+  }
+  SourceSpan plain_value_span() const { return value_span_in_place(); }
 
   const AstBody& body() const;
   SourceSpan span() const { return {begin_, end_}; }

@@ -101,7 +101,7 @@ Result<std::optional<CssTreeIdx>> CssTree::last_child(CssTreeIdx idx) const {
   return std::optional<CssTreeIdx>(last);
 }
 
-Status CssTree::set_last_child_group_end(CssTreeIdx idx) {
+Status CssTree::set_last_child_group_end_checked(CssTreeIdx idx) {
   if (idx >= store_->size()) return css_tree_out_of_range();
   const uint32_t last = store_->node(static_cast<uint32_t>(idx)).last_child;
   if (last == kCssTreeNone) return ok_status();

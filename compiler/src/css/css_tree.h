@@ -108,7 +108,14 @@ class CssTree {
   // The child added last under `idx`, if any.
   Result<std::optional<CssTreeIdx>> last_child(CssTreeIdx idx) const;
   // set_group_end() of the child added last under `idx`; nothing when it has none.
-  Status set_last_child_group_end(CssTreeIdx idx);
+  Status set_last_child_group_end(CssTreeIdx idx) {
+    // Every top-level style rule ends a group: without a guard out, its flag is set directly.
+    if (idx < store_->size() && store_->borrows.empty() &&
+        store_->mark_last_style_rule_group_end(static_cast<uint32_t>(idx))) {
+      return ok_status();
+    }
+    return set_last_child_group_end_checked(idx);
+  }
 
   // Number of nodes, the root's included.
   size_t size() const { return store_->size(); }
@@ -132,12 +139,15 @@ class CssTree {
     }
     if (parent >= store_->size()) {
       unlinked_ = true;
-      return store_->add(std::move(record), CssTreeStore::kNone);
+      return store_->add(std::move(record), CssTreeStore::kNone, nullptr);
     }
     const auto p = static_cast<uint32_t>(parent);
-    if (p != ROOT && !css_kind_has_children(store_->node(p).kind)) misplaced_ = true;
-    return store_->add(std::move(record), p);
+    CssTreeNode& parent_node = store_->node(p);
+    if (p != ROOT && !css_kind_has_children(parent_node.kind)) misplaced_ = true;
+    return store_->add(std::move(record), p, &parent_node);
   }
+
+  Status set_last_child_group_end_checked(CssTreeIdx idx);
 
   // Drops one reader or the writer of a node.
   static void release(const CssTreeStore& store, uint32_t idx);

@@ -64,16 +64,44 @@ class CssTreeStore {
     return CssStmtMut(n.kind, const_cast<void*>(record(n.kind, n.record)));
   }
 
-  // Keeps the record and appends its node as the last child of `parent`, or unlinked when
-  // `parent` is not a node yet. The store must not be full.
-  uint32_t add(CssStyleRule&& r, uint32_t parent) { return link(r, style_rules_, parent); }
-  uint32_t add(CssDeclaration&& r, uint32_t parent) { return link(r, declarations_, parent); }
-  uint32_t add(CssMedia&& r, uint32_t parent) { return link(r, media_, parent); }
-  uint32_t add(CssUnknownAtRule&& r, uint32_t parent) { return link(r, unknown_at_rules_, parent); }
-  uint32_t add(CssSupports&& r, uint32_t parent) { return link(r, supports_, parent); }
-  uint32_t add(CssComment&& r, uint32_t parent) { return link(r, comments_, parent); }
-  uint32_t add(CssKeyframeBlock&& r, uint32_t parent) { return link(r, keyframe_blocks_, parent); }
-  uint32_t add(CssImport&& r, uint32_t parent) { return link(r, imports_, parent); }
+  // Marks the last child of `idx` as a group end when that child is a style rule still shown,
+  // the usual case, which needs no dispatch; false, having done nothing, for any other child.
+  bool mark_last_style_rule_group_end(uint32_t idx) {
+    const uint32_t last = nodes_[idx].last_child;
+    if (last == kNone) return false;
+    const CssTreeNode& n = nodes_[last];
+    if (n.kind != CssStmtKind::StyleRule || n.moved) return false;
+    style_rules_[n.record].is_group_end = true;
+    return true;
+  }
+
+  // Keeps the record and appends its node as the last child of `parent`, whose node the caller
+  // has looked up already, or unlinked when `parent` is not a node yet (`parent_node` null).
+  // The store must not be full.
+  uint32_t add(CssStyleRule&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, style_rules_, parent, parent_node);
+  }
+  uint32_t add(CssDeclaration&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, declarations_, parent, parent_node);
+  }
+  uint32_t add(CssMedia&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, media_, parent, parent_node);
+  }
+  uint32_t add(CssUnknownAtRule&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, unknown_at_rules_, parent, parent_node);
+  }
+  uint32_t add(CssSupports&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, supports_, parent, parent_node);
+  }
+  uint32_t add(CssComment&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, comments_, parent, parent_node);
+  }
+  uint32_t add(CssKeyframeBlock&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, keyframe_blocks_, parent, parent_node);
+  }
+  uint32_t add(CssImport&& r, uint32_t parent, CssTreeNode* parent_node) {
+    return link(r, imports_, parent, parent_node);
+  }
 
  private:
   const void* record(CssStmtKind kind, uint32_t i) const {
@@ -99,7 +127,7 @@ class CssTreeStore {
   }
 
   template <class R, class Records>
-  uint32_t link(R& record, Records& records, uint32_t parent) {
+  uint32_t link(R& record, Records& records, uint32_t parent, CssTreeNode* parent_node) {
     uint32_t kept = records.size();
     records.emplace_back(std::move(record));
     uint32_t idx = nodes_.size();
@@ -107,8 +135,9 @@ class CssTreeStore {
     added.record = kept;
     added.parent = parent;
     added.kind = kCssStmtKindOf<R>;
-    if (parent < idx) {
-      CssTreeNode& p = nodes_[parent];
+    if (parent_node) {
+      // Nodes never move: the parent's node is still where it was looked up.
+      CssTreeNode& p = *parent_node;
       if (p.last_child == kNone) {
         p.first_child = idx;
       } else {

@@ -25,9 +25,10 @@ class SelectorMemo {
   static constexpr size_t kMaxText = 64;
 
   // Puts into `out` (an empty list) the list remembered for the text read with these flags;
-  // false, leaving `out` as it is, when there is none.
+  // false, leaving `out` as it is, when there is none. When found, `contains_parent` (if given)
+  // says whether the list holds "&", as SelectorList::contains_parent_selector() would.
   bool find(std::string_view text, bool allows_parent, bool allows_placeholder, SourceSpan span,
-            SelectorList& out) const;
+            SelectorList& out, bool* contains_parent = nullptr) const;
   // Remembers the plain list read from the text with these flags.
   void remember(std::string_view text, bool allows_parent, bool allows_placeholder, const SelectorList& list);
   // Notes that the text was read with these flags and not found; true when it was the last
@@ -44,6 +45,7 @@ class SelectorMemo {
     std::string text;
     uint8_t flags = 0;
     bool used = false;
+    bool contains_parent = false;
     std::vector<Entry> entries;
   };
   static uint64_t hash_of(std::string_view text, uint8_t flags);

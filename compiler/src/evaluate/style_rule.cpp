@@ -16,9 +16,41 @@
 #include "selector/list.h"
 #include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
+#include "utils/stack_limit.h"
 #include "value/sass_map.h"
 
 namespace tovin {
+
+namespace {
+
+// Far enough above the stack floor that the frames of visit_stmt() and visit_style() could not
+// reach it either: near the floor a plain declaration takes the general path, which reports
+// the depth where it always has.
+constexpr size_t kPlainStackMargin = size_t{64} << 10;
+
+// A declaration whose value is non-empty plain text and that has no children: it evaluates to
+// itself. (An empty text is blank and writes nothing, as visit_style() finds.)
+bool is_plain_declaration(const AstStyle& style) {
+  return style.plain_value_text() != nullptr && !style.plain_value_span().is_empty();
+}
+
+bool holds_only_plain_declarations(const AstBody& body) {
+  if (body.empty()) return false;
+  for (const AstStmt& stmt : body) {
+    if (stmt.kind() != AstStmt::Kind::Style || !is_plain_declaration(stmt.get<AstStyle>())) return false;
+  }
+  return true;
+}
+
+// The declaration of a plain one (is_plain_declaration()) in a style rule, as visit_style()
+// makes it there.
+[[gnu::always_inline]] inline CssDeclaration plain_declaration(const AstStyle& style) {
+  const InternedString name = style.plain_name();
+  return CssDeclaration::plain_text(name, style.plain_value_text(), style.plain_value_span(),
+                                    name.as_str().starts_with("--"));
+}
+
+}  // namespace
 
 Status Visitor::run_body_in_new_scope(const AstBody& body) {
   NestedRun run(*this);
@@ -35,10 +67,11 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.selector(), /*trim=*/true, storage));
   if (context_.has(ContextFlags::KEYFRAMES_BODY)) return visit_keyframe_block(rule, text);
 
-  SelectorList resolved = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span()));
+  bool may_contain_parent = true;
+  SelectorList resolved = TOVIN_TRY(parse_style_rule_selector(text, rule.selector_span(), may_contain_parent));
   const SelectorList* parent = out_.enclosing_rule_selector ? &out_.enclosing_rule_selector->selector_list() : nullptr;
   // At the top level a list without "&" is resolved as it is.
-  if (parent || resolved.contains_parent_selector()) {
+  if (parent || (may_contain_parent && resolved.contains_parent_selector())) {
     resolved = TOVIN_TRY(
         std::move(resolved).resolve_parent_selectors(parent, !context_.has(ContextFlags::STYLE_RULE_EXCLUDED)));
   }
@@ -49,9 +82,14 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
-  const size_t nodes_before = out_.tree.size();
-  {
+  if (holds_only_plain_declarations(rule.body()) && !StackLimit::reached(kPlainStackMargin)) {
+    // Nothing in such a body reads the rule's state or a scope, and nothing in it can fail:
+    // its declarations go under the rule without a run of their own (see add_plain_declaration).
+    const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
+    for (const AstStmt& stmt : rule.body()) out_.tree.add_stmt(plain_declaration(stmt.get<AstStyle>()), node);
+  } else {
     // One guard for the rule and its body's scope (as run_body_in_new_scope would enter it).
+    const size_t nodes_before = out_.tree.size();
     NestedRun run(*this);
     run.flags(ContextFlags::STYLE_RULE_EXCLUDED | ContextFlags::GLOBAL_ASSIGNMENT, false);
     run.rule_selector(selector);
@@ -59,20 +97,22 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
     run.parent(node);
     run.new_scope();
     TOVIN_TRY(run_body_discarding_values(rule.body()));
+    // A rule whose body added nothing to the tree (no child, no copy of the rule) writes
+    // nothing, so later extensions need not rewrite its selector: rules that only @extend are
+    // common.
+    if (out_.tree.size() == nodes_before + 1) out_.rules->forget_unwritten(selector);
   }
-  // A rule whose body added nothing to the tree (no child, no copy of the rule) writes nothing,
-  // so later extensions need not rewrite its selector: rules that only @extend are common.
-  if (out_.tree.size() == nodes_before + 1) out_.rules->forget_unwritten(selector);
 
   // A top-level rule ends a group: a blank line follows the last output at this level.
   if (was_excluded || !had_enclosing_rule) TOVIN_TRY(out_.tree.set_last_child_group_end(out_.current_parent));
   return StmtOutcome();
 }
 
-Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span) {
+Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span,
+                                                        bool& may_contain_parent) {
   const bool allowed = !run_.plain_css;
   SelectorMemo& memo = memo_.selector_memo;
-  if (SelectorList known; memo.find(text, allowed, allowed, span, known)) return known;
+  if (SelectorList known; memo.find(text, allowed, allowed, span, known, &may_contain_parent)) return known;
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
     if (memo.read_again(text, allowed, allowed)) memo.remember(text, allowed, allowed, *plain);
     return std::move(*plain);
@@ -110,6 +150,15 @@ bool style_value_makes_declaration(const SassValue& value) {
 }
 
 }  // namespace
+
+bool Visitor::add_plain_declaration(const AstStyle& style) {
+  if (!is_plain_declaration(style) || out_.enclosing_declaration) return false;
+  const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||
+                       (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
+  if (!allowed || StackLimit::reached(kPlainStackMargin)) return false;
+  out_.tree.add_stmt(plain_declaration(style), out_.current_parent);
+  return true;
+}
 
 Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||

@@ -51,7 +51,11 @@ Status Visitor::visit_stylesheet(const Stylesheet& stylesheet) {
 }
 
 Status Visitor::run_body_discarding_values(const AstBody& body) {
-  for (const AstStmt& stmt : body) TOVIN_TRY(visit_stmt(stmt));
+  for (const AstStmt& stmt : body) {
+    // Most statements of a rule's body are plain declarations: they skip the general visit.
+    if (stmt.kind() == AstStmt::Kind::Style && add_plain_declaration(stmt.get<AstStyle>())) continue;
+    TOVIN_TRY(visit_stmt(stmt));
+  }
   return ok_status();
 }
 

@@ -203,11 +203,15 @@ class Visitor {
   Result<StmtOutcome> visit_return(const AstReturn& rule);
   Result<StmtOutcome> visit_rule_set(const AstRuleSet& rule);
   Result<StmtOutcome> visit_style(const AstStyle& style);
+  // Adds a declaration of plain text as visit_stmt() would, when nothing about it can fail or
+  // needs the statement's own run; false, having done nothing, otherwise.
+  bool add_plain_declaration(const AstStyle& style);
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
   // A style rule's selector text at `span` as a list, "&" not resolved yet: remembered when it
-  // was read lately, else parsed (and remembered when plain).
-  Result<SelectorList> parse_style_rule_selector(std::string_view text, SourceSpan span);
+  // was read lately, else parsed (and remembered when plain). `may_contain_parent` is cleared
+  // when the list is known to hold no "&".
+  Result<SelectorList> parse_style_rule_selector(std::string_view text, SourceSpan span, bool& may_contain_parent);
   // Where `add_child` appends: the nearest of `current_parent` and its ancestors that is not a
   // style rule, opened as `open_parent` does.
   Result<CssTreeIdx> child_parent();

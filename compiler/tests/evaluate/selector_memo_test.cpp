@@ -43,6 +43,10 @@ TEST(SelectorMemo, HandsOutWhatParsingBuilds) {
       EXPECT_EQ(*known, parsed.value()) << text;
       EXPECT_EQ(breaks(*known), breaks(parsed.value())) << text;
       EXPECT_EQ(known->span, SourceSpan(20, 28)) << text;
+      bool contains_parent = !parsed.value().contains_parent_selector();
+      SelectorList again;
+      ASSERT_TRUE(memo.find(text, allows, allows, {20, 28}, again, &contains_parent)) << text;
+      EXPECT_EQ(contains_parent, parsed.value().contains_parent_selector()) << text;
       for (size_t i = 0; i < known->components.size(); ++i) {
         EXPECT_NE(known->components[i].unique_id(), first->components[i].unique_id()) << text;
       }
@@ -75,6 +79,23 @@ TEST(SelectorMemo, ALaterTextReplacesTheOneInItsSlot) {
   }
   EXPECT_LE(found, SelectorMemo::kSlots);
   EXPECT_GT(found, 0u);
+}
+
+// A text differing from the remembered one in any single byte, at any length up to the bound,
+// is not taken for it.
+TEST(SelectorMemo, ATextDifferingInOneByteIsAnother) {
+  for (size_t length = 2; length <= SelectorMemo::kMaxText; ++length) {
+    const std::string text = "." + std::string(length - 1, 'b');
+    SelectorMemo memo;
+    memo.remember(text, true, true, *parse_plain_selector_list(text, true, true, {1, 9}));
+    ASSERT_TRUE(find(memo, text, true, true, {1, 9})) << text;
+    for (size_t at = 1; at < text.size(); ++at) {
+      std::string other = text;
+      other[at] = 'c';
+      EXPECT_FALSE(find(memo, other, true, true, {1, 9})) << other;
+    }
+    EXPECT_FALSE(find(memo, text + "b", true, true, {1, 9})) << text;
+  }
 }
 
 // A text not found is worth remembering when it is read again before another text of its slot;
