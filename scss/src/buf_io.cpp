@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "byte_stream.h"
 #include "frame_reader.h"
 #include "frame_writer.h"
 #include "logging/log.h"
 #include "protocol/outbound.h"
+#include "protocol/wire_writer.h"
 
 namespace corvane {
 
@@ -51,8 +54,19 @@ HostResult<std::pair<InboundEvent, uint64_t>> read_message() {
 }
 
 HostStatus write_message(protocol::OutboundMessage message, uint64_t compilation_id) {
-  std::string frame = CORVANE_TRY(encode_frame(message, compilation_id));
-  if (int error = write_all(STDOUT_FILENO, frame)) return HostError::os(error);
+  // A long text (a large stylesheet's CSS) is written from the message, not copied into the
+  // frame first: the copy would touch as many fresh pages as the text fills.
+  std::vector<protocol::WireSplice> splices;
+  std::string frame = CORVANE_TRY(encode_frame(message, compilation_id, splices));
+  std::string_view rest = frame;
+  size_t written = 0;
+  for (const protocol::WireSplice& splice : splices) {
+    if (int error = write_all(STDOUT_FILENO, rest.substr(0, splice.at - written))) return HostError::os(error);
+    if (int error = write_all(STDOUT_FILENO, splice.bytes)) return HostError::os(error);
+    rest.remove_prefix(splice.at - written);
+    written = splice.at;
+  }
+  if (int error = write_all(STDOUT_FILENO, rest)) return HostError::os(error);
   CORVANE_LOG(Trace, log_target::kBufIo, "Message written to stdout");
   return {};
 }

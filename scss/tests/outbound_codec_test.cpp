@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "frame_writer.h"
 #include "protocol/outbound.h"
 #include "protocol/wire_writer.h"
@@ -139,6 +142,44 @@ TEST(FrameWriter, HeaderCountsTheIdAndPrecedesTheBody) {
   ASSERT_TRUE(big_id.ok());
   EXPECT_EQ(big_id.value().substr(0, 2), bytes({0xB6, 0x02}));  // 300 + 10
   EXPECT_EQ(big_id.value().size(), 2u + 10u + 300u);
+}
+
+// Long texts left in the message and put back at the places listed give the frame written whole:
+// none, one, and two of them with fields before, between and after.
+TEST(OutboundCodec, SplicedFrameIsTheWholeFrame) {
+  const size_t kLong = WireWriter::kSpliceFrom;
+  struct Case {
+    size_t css, source_map, splices;
+    std::vector<std::string> urls;
+  };
+  const Case cases[] = {
+      {10, 0, 0, {"a.scss"}},
+      {kLong - 1, 0, 0, {}},
+      {kLong, 0, 1, {}},
+      {kLong + 300, kLong * 2, 2, {"a.scss", "b.scss"}},
+  };
+  for (const Case& c : cases) {
+    OutboundMessage m;
+    CompileResponse& r = m.message.emplace<OutboundMessage::kCompileResponse>();
+    r.loaded_urls = c.urls;
+    CompileSuccess& success = r.result.emplace<CompileResponse::kSuccess>();
+    for (size_t i = 0; i < c.css; ++i) success.css += static_cast<char>('a' + i % 26);
+    success.source_map.assign(c.source_map, 'm');
+    auto whole = encode_frame(m, 7);
+    std::vector<WireSplice> splices;
+    auto head = encode_frame(m, 7, splices);
+    ASSERT_TRUE(whole.ok() && head.ok());
+    ASSERT_EQ(splices.size(), c.splices);
+    std::string joined;
+    size_t at = 0;
+    for (const WireSplice& splice : splices) {
+      joined.append(head.value(), at, splice.at - at);
+      joined += splice.bytes;
+      at = splice.at;
+    }
+    joined.append(head.value(), at);
+    EXPECT_EQ(joined, whole.value()) << c.css;
+  }
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/wire_format.h"
 
 namespace corvane::protocol {
+
+// A long text of a message left out of the bytes written: it belongs after the first `at` bytes.
+struct WireSplice {
+  size_t at;
+  std::string_view bytes;
+};
 
 // Appends protobuf wire format to a byte string. The caller sizes the message first (the
 // size pass records every nested message's size), so `out` is reserved once and the length
@@ -14,6 +21,11 @@ namespace corvane::protocol {
 class WireWriter {
  public:
   explicit WireWriter(std::string& out) : out_(out) {}
+  // Texts of kSpliceFrom bytes or more are not copied into `out` but listed in `splices`, in
+  // order, so that a large answer can be written from where it already is.
+  WireWriter(std::string& out, std::vector<WireSplice>& splices) : out_(out), splices_(&splices) {}
+
+  static constexpr size_t kSpliceFrom = size_t{64} << 10;
 
   // Most varints of a message, its tags among them, take one byte.
   void write_varint(uint64_t v) {
@@ -26,7 +38,13 @@ class WireWriter {
   void write_tag(uint32_t number, WireType type) { write_varint(tag(number, type)); }
   void write_fixed32(uint32_t v);
   void write_fixed64(uint64_t v);
-  void write_raw(std::string_view bytes) { out_.append(bytes); }
+  void write_raw(std::string_view bytes) {
+    if (splices_ && bytes.size() >= kSpliceFrom) {
+      splices_->push_back({out_.size(), bytes});
+    } else {
+      out_.append(bytes);
+    }
+  }
 
   // Whole fields.
   void write_uint32_field(uint32_t number, uint32_t v) {
@@ -46,7 +64,7 @@ class WireWriter {
   void write_bytes_field(uint32_t number, std::string_view bytes) {
     write_tag(number, WireType::LengthDelimited);
     write_varint(bytes.size());
-    out_.append(bytes);
+    write_raw(bytes);
   }
   // Tag and length of a nested message whose fields follow.
   void begin_message_field(uint32_t number, uint64_t size) {
@@ -58,6 +76,7 @@ class WireWriter {
   void write_long_varint(uint64_t v);
 
   std::string& out_;
+  std::vector<WireSplice>* splices_ = nullptr;
 };
 
 // Sizes for the size pass.
