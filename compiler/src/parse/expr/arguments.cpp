@@ -57,7 +57,8 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
   ScratchList<std::pair<Identifier, AstExpr>> named(scratch_.named_arguments);
   SeenNames seen;
   while (looking_at_expression()) {
-    std::optional<Located<AstExpr>> lean = try_lean_value(/*argument=*/true);
+    std::optional<Located<AstExpr>> lean = try_lean_argument();
+    if (!lean) lean = try_lean_value(/*argument=*/true);
     Located<AstExpr> expr = lean ? *lean : TOVIN_TRY(parse_expression_until_comma(single_equals));
     TOVIN_TRY(whitespace());
 

@@ -98,6 +98,48 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
   return std::nullopt;
 }
 
+std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
+  // The checks and the first-operand reading of try_lean_value(true), for the operands that
+  // nest nothing.
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth) {
+    return std::nullopt;
+  }
+  whitespace_without_comments();
+  const uint32_t c = lexer_.peek();
+  const uint32_t start = lexer_.cursor();
+  const AttemptMark attempt = mark_attempt();
+  const ParserFlags flags_before = flags_;
+  std::optional<Located<AstExpr>> operand;
+  if (is_ascii_digit(c)) {
+    // A number the plain reader refuses is left with nothing read.
+    operand = read_plain_number();
+    if (!operand) return std::nullopt;
+  } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
+    // So is a name that is not followed by a separator.
+    operand = read_lean_identifier();
+    if (!operand) return std::nullopt;
+  } else if (c == '$') {
+    Result<Located<AstExpr>> variable = parse_variable();
+    if (variable.ok()) operand = variable.value();
+  } else if (c == '#') {
+    const uint32_t after = lexer_.peek_n(1);
+    if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) return std::nullopt;
+    Result<Located<AstExpr>> hash = parse_hash_value();
+    if (hash.ok()) operand = hash.value();
+  } else {
+    return std::nullopt;
+  }
+  if (operand) {
+    whitespace_without_comments();
+    const uint32_t next = lexer_.peek();
+    if (next == ',' || next == ')') return operand;
+  }
+  drop_attempt(attempt);
+  lexer_.set_cursor(start);
+  flags_ = flags_before;
+  return std::nullopt;
+}
+
 std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool single_operand) {
   // A lean reading that gives up is read again in full; a full lean reading inside another
   // would double the work at every level of nesting, so inside one only a value that is a
