@@ -153,9 +153,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
-  Interpolation name_text = plain_source_text(lean_slice(text, start, name_end));
   lexer_.set_cursor(value_start);
-  const AttemptMark before_value = mark_attempt();
   std::optional<Located<AstExpr>> value = try_lean_value();
   if (!value) {
     drop_attempt(attempt);
@@ -167,16 +165,18 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   // separator check of the full reader holds.
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
   const SourceSpan span = lexer_.span_from(start);
+  // The name's key as name_key() gives it for the name's one text part, which is the name's
+  // bytes; the name itself is kept only where the record cannot hold the declaration alone.
+  const std::string_view name = lean_slice(text, start, name_end);
+  const InternedString key = InterpolationPart::fits_in_place(name) ? name_keys_.lookup(name) : InternedString();
   if (const char* word = plain_word_of_source(value->node, value->span)) {
-    const InternedString key = name_key(name_text);
     if (AstStyle::holds_plain_value(key, value->span, span)) {
       // The literal's record is not needed: its text is the source's, where its span says.
-      drop_attempt(before_value);
+      drop_attempt(attempt);
       return stmt(AstStyle::with_plain_value(key, word, value->span, span));
     }
-    return stmt(AstStyle(arena(), name_text, key, *value, {}, span));
   }
-  return declaration_stmt(name_text, *value, {}, span);
+  return stmt(AstStyle(arena(), plain_source_text(name), key, *value, {}, span));
 }
 
 bool StylesheetParser::plain_word_declarations_allowed() const {
