@@ -134,14 +134,13 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     return style_rule(lean_selector_text(start, name_end, mid_end, end), end);
   }
 
-  return try_lean_declaration(start, name_end, mid_end);
+  return try_lean_declaration(start, name_end, plain_whitespace_end(text, mid_end + 1));
 }
 
-std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon,
+std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t value_start,
                                                                bool plain_word_tried) {
   // "name:" and a value that ends the statement.
   const std::string_view text = lexer_.text();
-  const uint32_t value_start = plain_whitespace_end(text, colon + 1);
   const char first_of_value = value_start < text.size() ? text[value_start] : '\0';
   if (first_of_value == ':' || first_of_value == '{' || first_of_value == '/' || first_of_value == '\r' ||
       first_of_value == '\f') {
@@ -265,14 +264,15 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
     if (plain_words == PlainWords::kUnknown) {
       plain_words = plain_word_declarations_allowed() ? PlainWords::kAllowed : PlainWords::kRefused;
     }
+    const uint32_t value_start = plain_whitespace_end(text, colon + 1);
     std::optional<AstStmt> declaration;
     if (plain_words == PlainWords::kAllowed) {
-      declaration = plain_word_declaration_at(start, name_end, plain_whitespace_end(text, colon + 1), at);
+      declaration = plain_word_declaration_at(start, name_end, value_start, at);
     }
     if (!declaration) {
       // The lean value reader starts and ends at the lexer's cursor.
       if (lexer_.cursor() != start) lexer_.set_cursor(start);
-      declaration = try_lean_declaration(start, name_end, colon, plain_words == PlainWords::kAllowed);
+      declaration = try_lean_declaration(start, name_end, value_start, plain_words == PlainWords::kAllowed);
       if (!declaration) {
         lean_declaration_refused_at_ = start;
         break;
