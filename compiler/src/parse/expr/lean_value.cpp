@@ -20,12 +20,16 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
   if (end == start) return std::nullopt;
   const std::string_view name = text.substr(start, end - start);
   if (name == "not" || name == "if") return std::nullopt;
-  lexer_.set_cursor(end);
-  const uint32_t next = lexer_.peek();
-  if (!(is_whitespace(next) || next == ',' || next == ';' || next == '}' || next == ')' || next == kEndOfInput)) {
-    lexer_.set_cursor(start);
-    return std::nullopt;
+  // The byte after the name is ASCII (or the end), so it is the character there, a CR or FF
+  // reading as the LF it is.
+  if (end < text.size()) {
+    const char next = text[end];
+    if (!(next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '\f' || next == ',' || next == ';' ||
+          next == '}' || next == ')')) {
+      return std::nullopt;
+    }
   }
+  lexer_.set_cursor(end);
   const SourceSpan span = lexer_.span_from(start);
   if (name == "null") return Located<AstExpr>{AstExpr(NullExpr{}), span};
   if (name == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), span};
