@@ -81,9 +81,14 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
       return parse_identifier_like();
     case 'a':
     case 'o': {
-      // "and" and "or" are operators.
-      Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
-      if (!is_operator.ok() || is_operator.value()) return std::nullopt;
+      // "and" and "or" are operators; a word whose second character (or an escape) cannot go
+      // on to one is not.
+      const uint32_t second = lexer_.peek_n(1);
+      const uint32_t next_letter = c == 'a' ? 'n' : 'r';
+      if (second == next_letter || second == next_letter - ('a' - 'A') || second == '\\') {
+        Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
+        if (!is_operator.ok() || is_operator.value()) return std::nullopt;
+      }
       if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
       return parse_identifier_like();
     }
