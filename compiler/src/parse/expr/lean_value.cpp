@@ -119,12 +119,13 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
   std::optional<Located<AstExpr>> operand;
+  // A number the plain reader refuses, and a name that no separator follows, are left with
+  // nothing read or stored: there is nothing to give back.
   if (is_ascii_digit(c)) {
-    // A number the plain reader refuses is left with nothing read.
     operand = read_plain_number();
     if (!operand) return std::nullopt;
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
-    // So is a name that is not followed by a separator.
+    // Words that may be operators or unicode ranges are left to try_lean_value().
     operand = read_lean_identifier();
     if (!operand) return std::nullopt;
   } else if (c == '$') {

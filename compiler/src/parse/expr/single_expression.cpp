@@ -217,7 +217,6 @@ bool may_name_special_call(std::string_view name) {
 
 }  // namespace
 
-
 Result<Located<AstExpr>> ValueParser::parse_identifier_like() {
   return memoized(MemoKind::IdentifierLike, &ValueParser::parse_identifier_like_in);
 }
