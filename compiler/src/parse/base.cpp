@@ -284,14 +284,6 @@ bool ParserBase::next_matches(std::string_view literal) const {
   return for_each_code_point(literal, [&](uint32_t cp) { return lexer_.peek_n(i++) == cp; });
 }
 
-bool ParserBase::looking_at_identifier() const {
-  uint32_t c = lexer_.peek();
-  if (is_name_start(c) || c == '\\') return true;
-  if (c != '-') return false;
-  uint32_t after = lexer_.peek_n(1);
-  return is_name_start(after) || after == '\\' || after == '-';
-}
-
 bool ParserBase::looking_at_interpolated_identifier() const {
   uint32_t c = lexer_.peek();
   if (is_name_start(c) || c == '\\') return true;

@@ -92,7 +92,14 @@ class ParserBase {
   bool next_matches(std::string_view literal) const;
 
   // Lookahead tests; none consumes anything.
-  bool looking_at_identifier() const;
+  // Inlined: the statement readers ask it of nearly every statement.
+  bool looking_at_identifier() const {
+    const uint32_t c = lexer_.peek();
+    if (is_name_start(c) || c == '\\') return true;
+    if (c != '-') return false;
+    const uint32_t after = lexer_.peek_n(1);
+    return is_name_start(after) || after == '\\' || after == '-';
+  }
   bool looking_at_identifier_body() const {
     uint32_t c = lexer_.peek();
     return is_name(c) || c == '\\';

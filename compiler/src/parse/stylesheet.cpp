@@ -7,6 +7,7 @@
 
 #include "error/sass_error.h"
 #include "options/compile_options.h"
+#include "parse/lean_scan.h"
 #include "parse/names.h"
 #include "parse/stylesheet_parser.h"
 #include "utils/utf8.h"
@@ -77,6 +78,20 @@ Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
       lexer_.next();
       whitespace_without_comments();
     } else {
+      // What parse_top_level_statement() reads for a style rule whose selector is plain text
+      // and starts with no name (its lean path), read here.
+      if (c != '@' && c != '}' && lean_paths_allowed() && !flags_.any(ParserFlags::kDeclarationAllowed) &&
+          !looking_at_identifier()) {
+        const uint32_t start = lexer_.cursor();
+        const uint32_t end = plain_selector_end(lexer_.text(), start);
+        if (end != start) {
+          flags_.clear(ParserFlags::kUseAllowed);
+          const Interpolation selector = plain_source_text(lexer_.text().substr(start, end - start));
+          lexer_.set_cursor(end);
+          body.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
+          continue;
+        }
+      }
       std::optional<AstStmt> statement = TOVIN_TRY(parse_top_level_statement());
       if (statement) body.push_back(*statement);
     }
@@ -165,7 +180,16 @@ Result<AstStmt> StylesheetParser::parse_silent_comment() {
   std::string_view text;
   while (true) {
     const uint32_t line_start = lexer_.cursor();
-    while (!lexer_.at_end() && lexer_.peek() != '\n') lexer_.next();
+    // Up to the line break (a CR or FF reads as one), found in the bytes: no byte of a
+    // multi-byte character is one.
+    const std::string_view source = lexer_.text();
+    uint32_t line_end = line_start;
+    while (line_end < source.size()) {
+      const char b = source[line_end];
+      if (b == '\n' || b == '\r' || b == '\f') break;
+      ++line_end;
+    }
+    lexer_.set_cursor(line_end);
     text = lexer_.text().substr(line_start, lexer_.cursor() - line_start);
     if (lexer_.at_end()) break;
     whitespace_without_comments();

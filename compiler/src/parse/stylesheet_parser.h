@@ -177,9 +177,10 @@ class StylesheetParser : public ValueParser {
   // a declaration with a lean value or a style rule with a plain selector, as the full
   // readers build it; none, with nothing consumed, for anything else.
   Result<std::optional<AstStmt>> try_lean_statement();
-  // Its declaration path: the name from start to name_end, the ":" at colon.
-  // plain_word_tried: the value is known not to be one plain word.
-  std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon,
+  // Its declaration path: the name from start to name_end, the value from value_start (the
+  // whitespace after the ":" skipped). plain_word_tried: the value is known not to be one
+  // plain word.
+  std::optional<AstStmt> try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t value_start,
                                               bool plain_word_tried = false);
   // Its path for a value of one plain word, which the declaration keeps as that text; none,
   // with nothing consumed, for any other value.
@@ -187,8 +188,9 @@ class StylesheetParser : public ValueParser {
   // Where that path may be taken at all: what holds for a whole block.
   bool plain_word_declarations_allowed() const;
   // Its reading, with the cursor left alone: end is where the statement's end is.
-  std::optional<AstStmt> plain_word_declaration_at(uint32_t start, uint32_t name_end, uint32_t value_start,
-                                                   uint32_t& end);
+  // Inlined: read_lean_children() meets it at nearly every declaration.
+  [[gnu::always_inline]] inline std::optional<AstStmt> plain_word_declaration_at(uint32_t start, uint32_t name_end,
+                                                                                uint32_t value_start, uint32_t& end);
   // Where the value's word starts in the source when the value is an unquoted string of one
   // piece of text that is the source's bytes at its span, which a declaration keeps as that
   // text alone; else null.

@@ -12,11 +12,11 @@ namespace tovin {
 // eight letters is told apart exactly by its bytes as one word and its length.
 class UnitNames {
  public:
-  LiteralUnit unit_of(std::string_view letters) {
+  // word: the first eight letters (or fewer) as one word, each byte at its index, as the
+  // caller's scan of the letters made it.
+  LiteralUnit unit_of(std::string_view letters, uint64_t word) {
     const size_t n = letters.size();
     if (n == 0 || n > 8) return LiteralUnit(Unit::from_name_view(letters));
-    uint64_t word = 0;
-    for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(letters[i])} << (8 * i);
     Entry& entry = entries_[((word ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits)];
     if (entry.length != n || entry.word != word) entry = Entry{word, static_cast<uint32_t>(n), Unit::from_name_view(letters)};
     return entry.unit;

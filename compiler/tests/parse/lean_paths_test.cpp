@@ -149,6 +149,54 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, CallsByNameMatchTheFullReaders) {
+  // A name before "(" is a plain call unless, in any case, it names something read otherwise;
+  // each name is tried as a value, an argument and an operand after another.
+  const char* const calls[] = {
+      "calc(1px + 2px)", "Calc(1px)", "CALC(1px + $a)", "min(1px, 2px)", "MIN(1px, $a)", "max($a, 1px)",
+      "Max(1px)", "clamp(1px, 2px, 3px)", "CLAMP(1px, $a, 3px)", "url(x.png)", "Url(x y)", "URL(#{x})",
+      "element(x)", "Element(#{x})", "expression(x)", "EXPRESSION(x)", "progid(x)", "if(a, b, c)", "If(a, b)",
+      "IF(a)", "not(a)", "NOT(a)", "Not(a)", "var(--x,)", "Var(--x,)", "VAR(--x, y)", "vars(--x,)", "-webkit-calc(1px)",
+      "-moz-min(1px)", "_f(1)", "f_g(1)", "f-(1)", "f1(2)", "é(1)", "fé(1)", "f\\67(1)", "f#{g}(1)", "f (1)",
+      "ns.f(1)", "ns.calc(1px)", "f(1)(2)", "f(",
+  };
+  for (const char* call : calls) {
+    for (const char* frame : {"a{b: %s}", "a{b: f(%s, 1)}", "a{b: 1px %s}", "a{b: %s %s}", "$x: %s;"}) {
+      std::string source(frame);
+      for (size_t at; (at = source.find("%s")) != std::string::npos;) source.replace(at, 2, call);
+      expect_same_with_lean_paths(source);
+    }
+  }
+  // Arguments the lean argument reader takes up to their "," or ")", and what it leaves.
+  const char* const arguments[] = {
+      "f(1 /* c */, 2)", "f(1, $a: 2, 3)", "f($a: 1, 2)", "f($a: 1, $b)", "f($a, 1)", "f($a 1)", "f($a...)",
+      "f($a, $b...)", "f(1...)", "f(a..., b)", "f(#abc, #abcd, #a)", "f(c\n, d)", "f(c\r, d)", "f(1px\t)",
+      "f(1 , 2 )", "f(auto, and, or, an, o, a\\6e d, o\\72, andy)", "f(null, true, false, if)", "f(a, )",
+      "f(a,,)", "f(1, 2", "f(1,", "var(--a, 1)", "var(1,)", "f($a:1)", "f($a:)", "f(u, U, u+1)",
+  };
+  for (const char* call : arguments) {
+    for (const char* frame : {"a{b: %s}", "a{b: 1 %s}", "@include %s;"}) {
+      expect_same_with_lean_paths(in_frame(frame, call));
+    }
+  }
+}
+
+TEST(LeanPaths, SilentCommentsEndAtEveryLineBreak) {
+  // A comment line ends at a LF, a CR, a CR LF or a FF; no byte of a multi-byte character
+  // ends it.
+  const char* const inputs[] = {
+      "// a\nb {c: d}", "// a\rb {c: d}", "// a\r\nb {c: d}", "// a\fb {c: d}", "// é→\nb {c: d}",
+      "// a\n// é\rb {c: d}", "b {// a\rc: d}", "b {c: d; // e\f}",
+  };
+  for (const char* input : inputs) {
+    for (const bool lean : {true, false}) {
+      SCOPED_TRACE(std::string(input) + (lean ? " lean" : " full"));
+      EXPECT_EQ(compile_to_text(input, lean), "b {\n  c: d;\n}\n");
+    }
+  }
+  EXPECT_EQ(compile_to_text("// a", true), "");
+}
+
 TEST(LeanPaths, NamesMatchTheFullReaders) {
   // Variable, member, mixin and parameter names: plain, with "_", "-" and "--" starts,
   // escapes, non-ASCII letters, interpolation after them, private ones, and missing ones.

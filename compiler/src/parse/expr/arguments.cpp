@@ -57,32 +57,40 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
   ScratchList<std::pair<Identifier, AstExpr>> named(scratch_.named_arguments);
   SeenNames seen;
   while (looking_at_expression()) {
-    std::optional<Located<AstExpr>> lean = try_lean_value(/*argument=*/true);
-    Located<AstExpr> expr = lean ? *lean : TOVIN_TRY(parse_expression_until_comma(single_equals));
-    TOVIN_TRY(whitespace());
-
-    const VariableExpr* variable = expr.node.get_if<VariableExpr>();
-    if (variable && scan_char(':')) {
-      TOVIN_TRY(whitespace());
-      const Identifier name = variable->name.node;
-      if (!seen.insert(name)) return SassError::from_text("Duplicate argument.", variable->name.span);
-      Located<AstExpr> value = TOVIN_TRY(parse_expression_until_comma(single_equals));
-      named.push_back({name, value.node});
-    } else if (scan_char('.')) {
-      TOVIN_TRY(expect_char('.'));
-      TOVIN_TRY(expect_char('.'));
-      if (!args.rest) {
-        args.rest = expr.node;
-      } else {
-        // A keyword rest argument ends the list.
-        args.keyword_rest = expr.node;
-        TOVIN_TRY(whitespace());
-        break;
+    if (std::optional<Located<AstExpr>> lean = try_lean_argument()) {
+      // A "," or ")" follows it: a positional argument, as the branches below take it.
+      if (!named.empty()) {
+        return SassError::from_text("Positional arguments must come before keyword arguments.", lean->span);
       }
-    } else if (!named.empty()) {
-      return SassError::from_text("Positional arguments must come before keyword arguments.", expr.span);
+      positional.push_back(lean->node);
     } else {
-      positional.push_back(expr.node);
+      lean = try_lean_value(/*argument=*/true);
+      Located<AstExpr> expr = lean ? *lean : TOVIN_TRY(parse_expression_until_comma(single_equals));
+      TOVIN_TRY(whitespace());
+
+      const VariableExpr* variable = expr.node.get_if<VariableExpr>();
+      if (variable && scan_char(':')) {
+        TOVIN_TRY(whitespace());
+        const Identifier name = variable->name.node;
+        if (!seen.insert(name)) return SassError::from_text("Duplicate argument.", variable->name.span);
+        Located<AstExpr> value = TOVIN_TRY(parse_expression_until_comma(single_equals));
+        named.push_back({name, value.node});
+      } else if (scan_char('.')) {
+        TOVIN_TRY(expect_char('.'));
+        TOVIN_TRY(expect_char('.'));
+        if (!args.rest) {
+          args.rest = expr.node;
+        } else {
+          // A keyword rest argument ends the list.
+          args.keyword_rest = expr.node;
+          TOVIN_TRY(whitespace());
+          break;
+        }
+      } else if (!named.empty()) {
+        return SassError::from_text("Positional arguments must come before keyword arguments.", expr.span);
+      } else {
+        positional.push_back(expr.node);
+      }
     }
 
     TOVIN_TRY(whitespace());

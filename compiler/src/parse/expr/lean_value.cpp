@@ -20,12 +20,16 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
   if (end == start) return std::nullopt;
   const std::string_view name = text.substr(start, end - start);
   if (name == "not" || name == "if") return std::nullopt;
-  lexer_.set_cursor(end);
-  const uint32_t next = lexer_.peek();
-  if (!(is_whitespace(next) || next == ',' || next == ';' || next == '}' || next == ')' || next == kEndOfInput)) {
-    lexer_.set_cursor(start);
-    return std::nullopt;
+  // The byte after the name is ASCII (or the end), so it is the character there, a CR or FF
+  // reading as the LF it is.
+  if (end < text.size()) {
+    const char next = text[end];
+    if (!(next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '\f' || next == ',' || next == ';' ||
+          next == '}' || next == ')')) {
+      return std::nullopt;
+    }
   }
+  lexer_.set_cursor(end);
   const SourceSpan span = lexer_.span_from(start);
   if (name == "null") return Located<AstExpr>{AstExpr(NullExpr{}), span};
   if (name == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), span};
@@ -77,9 +81,14 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
       return parse_identifier_like();
     case 'a':
     case 'o': {
-      // "and" and "or" are operators.
-      Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
-      if (!is_operator.ok() || is_operator.value()) return std::nullopt;
+      // "and" and "or" are operators; a word whose second character (or an escape) cannot go
+      // on to one is not.
+      const uint32_t second = lexer_.peek_n(1);
+      const uint32_t next_letter = c == 'a' ? 'n' : 'r';
+      if (second == next_letter || second == next_letter - ('a' - 'A') || second == '\\') {
+        Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
+        if (!is_operator.ok() || is_operator.value()) return std::nullopt;
+      }
       if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
       return parse_identifier_like();
     }
@@ -95,6 +104,49 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
         return std::nullopt;
       }
   }
+  return std::nullopt;
+}
+
+std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
+  // The checks and the first-operand reading of try_lean_value(true), for the operands that
+  // nest nothing.
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth) {
+    return std::nullopt;
+  }
+  whitespace_without_comments();
+  const uint32_t c = lexer_.peek();
+  const uint32_t start = lexer_.cursor();
+  const AttemptMark attempt = mark_attempt();
+  const ParserFlags flags_before = flags_;
+  std::optional<Located<AstExpr>> operand;
+  // A number the plain reader refuses, and a name that no separator follows, are left with
+  // nothing read or stored: there is nothing to give back.
+  if (is_ascii_digit(c)) {
+    operand = read_plain_number();
+    if (!operand) return std::nullopt;
+  } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
+    // Words that may be operators or unicode ranges are left to try_lean_value().
+    operand = read_lean_identifier();
+    if (!operand) return std::nullopt;
+  } else if (c == '$') {
+    Result<Located<AstExpr>> variable = parse_variable();
+    if (variable.ok()) operand = variable.value();
+  } else if (c == '#') {
+    const uint32_t after = lexer_.peek_n(1);
+    if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) return std::nullopt;
+    Result<Located<AstExpr>> hash = parse_hash_value();
+    if (hash.ok()) operand = hash.value();
+  } else {
+    return std::nullopt;
+  }
+  if (operand) {
+    whitespace_without_comments();
+    const uint32_t next = lexer_.peek();
+    if (next == ',' || next == ')') return operand;
+  }
+  drop_attempt(attempt);
+  lexer_.set_cursor(start);
+  flags_ = flags_before;
   return std::nullopt;
 }
 

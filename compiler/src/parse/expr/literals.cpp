@@ -310,17 +310,20 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
   const bool negative = at < size && p[at] == '-';
   if (negative) ++at;
   uint64_t mantissa = 0;
-  int digits = 0;
+  const uint32_t digits_start = at;
+  while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0');
+  uint32_t digits = at - digits_start;
   int fraction_digits = 0;
-  while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0'), ++digits;
   // The byte at `at`, read once for each test below; 0 past the end, which no test takes.
   uint32_t c = at < size ? p[at] : 0u;
   if (c == '.') {
     // A "." that ends the text is an error of the reader below.
     if (at + 1 >= size) return std::nullopt;
     if (is_ascii_digit(p[at + 1])) {
-      ++at;
-      while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0'), ++digits, ++fraction_digits;
+      const uint32_t fraction_start = ++at;
+      while (at < size && is_ascii_digit(p[at])) mantissa = mantissa * 10 + (p[at++] - '0');
+      fraction_digits = static_cast<int>(at - fraction_start);
+      digits += at - fraction_start;
       c = at < size ? p[at] : 0u;
     }
   }
@@ -337,11 +340,16 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
     unit = kPercent;
     ++at;
   } else if (is_ascii_letter(c)) {
+    // The letters as one word as they are scanned, for the unit cache (up to its eight).
     const uint32_t unit_start = at;
-    while (at < size && is_ascii_letter(p[at])) ++at;
+    uint64_t word = 0;
+    while (at < size && is_ascii_letter(p[at])) {
+      if (at - unit_start < 8) word |= uint64_t{p[at]} << (8 * (at - unit_start));
+      ++at;
+    }
     const uint32_t after = at < size ? p[at] : 0u;
     if (is_ascii_digit(after) || after == '-' || after == '_' || after == '\\' || after >= 0x80) return std::nullopt;
-    unit = unit_names_.unit_of(std::string_view(text.data() + unit_start, at - unit_start));
+    unit = unit_names_.unit_of(std::string_view(text.data() + unit_start, at - unit_start), word);
   } else if (c == '-' || c == '_' || c == '\\' || c >= 0x80) {
     return std::nullopt;
   }

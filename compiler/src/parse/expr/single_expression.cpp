@@ -8,6 +8,7 @@
 #include <unicode/uchar.h>
 
 #include "error/sass_error.h"
+#include "parse/lean_scan.h"
 #include "parse/names.h"
 #include "parse/expr/value_parser.h"
 #include "value/color_names.h"
@@ -195,6 +196,27 @@ Result<Located<AstExpr>> ValueParser::parse_unary_operation() {
 
 // ---- Identifier-like operands ---------------------------------------------------------
 
+namespace {
+
+// A name that, ASCII case ignored, is "if", "not" or a special function or calculation: one
+// whose "(" the reader below may read other than as a call's arguments.
+bool may_name_special_call(std::string_view name) {
+  switch (name.size()) {
+    case 2: return equals_ignoring_ascii_case(name, "if");
+    case 3:
+      return equals_ignoring_ascii_case(name, "not") || equals_ignoring_ascii_case(name, "min") ||
+             equals_ignoring_ascii_case(name, "max") || equals_ignoring_ascii_case(name, "url");
+    case 4: return equals_ignoring_ascii_case(name, "calc");
+    case 5: return equals_ignoring_ascii_case(name, "clamp");
+    case 6: return equals_ignoring_ascii_case(name, "progid");
+    case 7: return equals_ignoring_ascii_case(name, "element");
+    case 10: return equals_ignoring_ascii_case(name, "expression");
+    default: return false;
+  }
+}
+
+}  // namespace
+
 Result<Located<AstExpr>> ValueParser::parse_identifier_like() {
   return memoized(MemoKind::IdentifierLike, &ValueParser::parse_identifier_like_in);
 }
@@ -202,6 +224,23 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like() {
 Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (is_plain_css()) return parse_plain_css_identifier_like();
   const uint32_t start = lexer_.cursor();
+  if (lean_paths_) {
+    // A plain name that starts with a letter, right before a "(", and names nothing special
+    // is a call: read as below, without the identifier's record and the special-name tests.
+    const std::string_view text = lexer_.text();
+    const uint32_t name_end = plain_identifier_end(text, start);
+    if (name_end != start && name_end < text.size() && text[name_end] == '(' &&
+        is_ascii_letter(static_cast<unsigned char>(text[start]))) {
+      const std::string_view name = text.substr(start, name_end - start);
+      if (!may_name_special_call(name)) {
+        lexer_.set_cursor(name_end);
+        ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, equals_ignoring_ascii_case(name, "var")));
+        return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, names_.lookup(name),
+                                                      arena().make<ArgumentInvocation>(args), lexer_.span_from(start)}),
+                                lexer_.span_from(start)};
+      }
+    }
+  }
   Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
   const SourceSpan identifier_span = lexer_.span_from(start);
   // A view of the identifier's text in the tree.

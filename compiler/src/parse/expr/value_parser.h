@@ -270,6 +270,10 @@ class ValueParser : public ParserBase {
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
   std::optional<Located<AstExpr>> read_lean_identifier();
+  // An argument of a call that is one number, variable, hex colour or plain identifier and
+  // that a "," or ")" follows (whitespace between): what try_lean_value(true) makes of it,
+  // without the list machinery set up; none, with nothing consumed, for anything else.
+  std::optional<Located<AstExpr>> try_lean_argument();
   Result<Located<AstExpr>> parse_expression_in(StopTest until, bool bracketed, bool single_equals);
   Status add_single_expression(ExprState& s, Located<AstExpr> expr);
   Status add_operator(ExprState& s, BinaryOp op, SourceSpan op_span);

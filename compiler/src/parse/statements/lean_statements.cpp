@@ -134,14 +134,13 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
     return style_rule(lean_selector_text(start, name_end, mid_end, end), end);
   }
 
-  return try_lean_declaration(start, name_end, mid_end);
+  return try_lean_declaration(start, name_end, plain_whitespace_end(text, mid_end + 1));
 }
 
-std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t colon,
+std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, uint32_t name_end, uint32_t value_start,
                                                                bool plain_word_tried) {
   // "name:" and a value that ends the statement.
   const std::string_view text = lexer_.text();
-  const uint32_t value_start = plain_whitespace_end(text, colon + 1);
   const char first_of_value = value_start < text.size() ? text[value_start] : '\0';
   if (first_of_value == ':' || first_of_value == '{' || first_of_value == '/' || first_of_value == '\r' ||
       first_of_value == '\f') {
@@ -153,9 +152,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   const ParserFlags flags_before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
   const AttemptMark attempt = mark_attempt();
-  Interpolation name_text = plain_source_text(lean_slice(text, start, name_end));
   lexer_.set_cursor(value_start);
-  const AttemptMark before_value = mark_attempt();
   std::optional<Located<AstExpr>> value = try_lean_value();
   if (!value) {
     drop_attempt(attempt);
@@ -167,16 +164,18 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
   // separator check of the full reader holds.
   assert(lexer_.peek() == ';' || lexer_.peek() == '}' || lexer_.peek() == kEndOfInput);
   const SourceSpan span = lexer_.span_from(start);
+  // The name's key as name_key() gives it for the name's one text part, which is the name's
+  // bytes; the name itself is kept only where the record cannot hold the declaration alone.
+  const std::string_view name = lean_slice(text, start, name_end);
+  const InternedString key = InterpolationPart::fits_in_place(name) ? name_keys_.lookup(name) : InternedString();
   if (const char* word = plain_word_of_source(value->node, value->span)) {
-    const InternedString key = name_key(name_text);
     if (AstStyle::holds_plain_value(key, value->span, span)) {
       // The literal's record is not needed: its text is the source's, where its span says.
-      drop_attempt(before_value);
+      drop_attempt(attempt);
       return stmt(AstStyle::with_plain_value(key, word, value->span, span));
     }
-    return stmt(AstStyle(arena(), name_text, key, *value, {}, span));
   }
-  return declaration_stmt(name_text, *value, {}, span);
+  return stmt(AstStyle(arena(), plain_source_text(name), key, *value, {}, span));
 }
 
 bool StylesheetParser::plain_word_declarations_allowed() const {
@@ -265,14 +264,15 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
     if (plain_words == PlainWords::kUnknown) {
       plain_words = plain_word_declarations_allowed() ? PlainWords::kAllowed : PlainWords::kRefused;
     }
+    const uint32_t value_start = plain_whitespace_end(text, colon + 1);
     std::optional<AstStmt> declaration;
     if (plain_words == PlainWords::kAllowed) {
-      declaration = plain_word_declaration_at(start, name_end, plain_whitespace_end(text, colon + 1), at);
+      declaration = plain_word_declaration_at(start, name_end, value_start, at);
     }
     if (!declaration) {
       // The lean value reader starts and ends at the lexer's cursor.
       if (lexer_.cursor() != start) lexer_.set_cursor(start);
-      declaration = try_lean_declaration(start, name_end, colon, plain_words == PlainWords::kAllowed);
+      declaration = try_lean_declaration(start, name_end, value_start, plain_words == PlainWords::kAllowed);
       if (!declaration) {
         lean_declaration_refused_at_ = start;
         break;
