@@ -133,8 +133,8 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
   }
   const size_t depth = scopes_.depth();
   if (!is_global && depth != 1) {
-    // The remembered scope when it still holds the name, else the innermost that does: the
-    // variable is found once and assigned where it is.
+    // The innermost scope that holds the name: the variable is found once and assigned where
+    // it is.
     size_t target = depth - 1;
     SassValue* slot = scopes_.find_var_slot(name, target);
     if (!slot) target = depth - 1;
@@ -143,7 +143,6 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
       target = depth - 1;
       slot = nullptr;
     }
-    scopes_.remember(name, target);
     if (slot) {
       *slot = std::move(value);
     } else {
@@ -164,12 +163,10 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
 }
 
 std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool is_global, bool global_assignment) {
-  // Where get_var reads: the remembered scope when it still holds the name, else the innermost.
+  // Where get_var reads: the innermost scope holding the name.
   size_t innermost = 0;
-  SassValue* slot = scopes_.innermost_var_slot(name, innermost);
+  SassValue* slot = scopes_.find_var_slot(name, innermost);
   if (!slot) return std::nullopt;  // a module's variable
-  const std::optional<size_t> remembered = scopes_.remembered_index(name);
-  if (remembered && *remembered != innermost) return std::nullopt;
   // Where insert_var assigns.
   const size_t depth = scopes_.depth();
   size_t target = 0;
