@@ -89,20 +89,15 @@ class ScopeMap final : public ScopeMapBase {
     return std::nullopt;
   }
 
-  // Where `set` put a value, and whether the name is new there.
-  struct Placed {
-    uint32_t position;
-    bool added;
-  };
-  // Sets `name` to `value`, the value it had dropped.
-  Placed set(Identifier name, T&& value) {
+  // Sets `name` to `value`, the value it had dropped; true when the name is new here.
+  bool set(Identifier name, T&& value) {
     const uint32_t at = position(name);
     if (at != kAbsent) {
       entries_[at].value = std::move(value);
-      return Placed{at, false};
+      return false;
     }
     append(name, std::move(value));
-    return Placed{static_cast<uint32_t>(entries_.size() - 1), true};
+    return true;
   }
 
   // Where the entry of `name` sits, or npos.

@@ -124,14 +124,10 @@ bool Scopes::global_has_var(Identifier name) const { return frames_.front().vari
 
 void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
   Rc<VariableScope>& slot = frames_[index].variables;
-  const VariableScope::Placed placed = materialize(slot).set(name, std::move(value));
-  if (placed.added && index > 0 && !slot.unique()) registry_->note_shared_name();
-  // In the innermost scope the variable is the nearest of its name. Farther out a scope in
-  // between may hold the name too: a remembered place beyond this scope is only dropped.
-  if (index + 1 == frames_.size()) {
-    remember_var(name, index, placed.position);
-    return;
-  }
+  if (materialize(slot).set(name, std::move(value)) && index > 0 && !slot.unique()) registry_->note_shared_name();
+  // A remembered place farther out is hidden now. Any other one stands: one nearer still
+  // shadows this variable, and one in this scope's map is checked on use. The next read finds
+  // the new variable by a search and remembers it.
   RememberedVar& place = remembered_[name.key() & (kRememberedVars - 1)];
   if (place.name == name && place.index < index) place = RememberedVar{};
 }
