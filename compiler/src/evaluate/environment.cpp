@@ -79,8 +79,12 @@ Result<Rc<Module>> Environment::module_for(const Located<Identifier>& ns) const 
 }
 
 const Module* Environment::module_named(Identifier ns) const {
-  const Rc<Module>* module = modules_->find(ns);
-  return module ? module->get() : nullptr;
+  uint32_t& remembered = namespace_positions_[ns.key() & (kRememberedNamespaces - 1)];
+  if (const Rc<Module>* module = modules_->value_at(remembered, ns)) return module->get();
+  const uint32_t at = modules_->find_position(ns);
+  if (at == ModuleTable::npos) return nullptr;
+  remembered = at;
+  return modules_->value_at(at).get();
 }
 
 template <class Has>

@@ -1,5 +1,7 @@
 #pragma once
 // Environment: what running code reaches by name, and the modules it sees.
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "ast/located.h"
@@ -120,6 +122,11 @@ class Environment final : public RcObject {
   Rc<ModuleList> forwarded_modules_;
   Rc<ModuleList> imported_modules_;
   Rc<NestedModuleLists> nested_forwarded_modules_;
+  // Where module_named last found each namespace in the table, by the name's key; a position
+  // is only a guess, checked against the entry there, so that tables swapped or grown since
+  // cost a search and no error.
+  static constexpr size_t kRememberedNamespaces = 8;
+  mutable std::array<uint32_t, kRememberedNamespaces> namespace_positions_{};
   // Environments of ended calls of this closure; more than a few only recursion would use.
   std::vector<Rc<Environment>> spare_calls_;
   static constexpr size_t kSpareCalls = 4;

@@ -108,7 +108,11 @@ class ScopeMap final : public ScopeMapBase {
   T* value_at(uint32_t at, Identifier name) {
     return at < entries_.size() && entries_[at].name == name ? &entries_[at].value : nullptr;
   }
+  const T* value_at(uint32_t at, Identifier name) const {
+    return at < entries_.size() && entries_[at].name == name ? &entries_[at].value : nullptr;
+  }
   T& value_at(uint32_t at) { return entries_[at].value; }
+  const T& value_at(uint32_t at) const { return entries_[at].value; }
 
   // The value of `name`, to change in place; null when absent.
   T* find_mutable(Identifier name) {
