@@ -186,7 +186,8 @@ Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier nam
   if (ns) {
     const Module* module = module_named(ns->node);
     if (!module) return unbound_namespace_error(*ns);
-    return module->get_fn(name);
+    if (const Rc<const SassFunction>* fn = module->find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
+    return std::optional<Rc<const SassFunction>>();
   }
   if (const auto* fn = scopes_.find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
   if (Rc<Module> module = module_with([name](const Module& m) { return m.scope().functions->contains_key(name); })) {
