@@ -182,13 +182,15 @@ std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool 
   return slot->take();
 }
 
-Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier name, const VarNamespace& ns) const {
-  if (ns) {
-    const Module* module = module_named(ns->node);
-    if (!module) return unbound_namespace_error(*ns);
-    if (const Rc<const SassFunction>* fn = module->find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
-    return std::optional<Rc<const SassFunction>>();
-  }
+Result<std::optional<Rc<const SassFunction>>> Environment::get_module_fn(Identifier name,
+                                                                         const Located<Identifier>& ns) const {
+  const Module* module = module_named(ns.node);
+  if (!module) return unbound_namespace_error(ns);
+  if (const Rc<const SassFunction>* fn = module->find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
+  return std::optional<Rc<const SassFunction>>();
+}
+
+Result<std::optional<Rc<const SassFunction>>> Environment::get_unqualified_fn(Identifier name) const {
   if (const auto* fn = scopes_.find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
   if (Rc<Module> module = module_with([name](const Module& m) { return m.scope().functions->contains_key(name); })) {
     return module->get_fn(name);

@@ -74,7 +74,9 @@ class Environment final : public RcObject {
   std::optional<SassValue> take_var_to_replace(Identifier name, bool is_global, bool global_assignment);
 
   // Absent when no scope has the function; only an unbound namespace is an error.
-  Result<std::optional<Rc<const SassFunction>>> get_fn(Identifier name, const VarNamespace& ns) const;
+  Result<std::optional<Rc<const SassFunction>>> get_fn(Identifier name, const VarNamespace& ns) const {
+    return ns ? get_module_fn(name, *ns) : get_unqualified_fn(name);
+  }
   // "Undefined mixin." at `name_span` when no scope has it.
   Result<Rc<const MixinCallable>> get_mixin(const VarNamespace& ns, Identifier name, SourceSpan name_span) const;
   void insert_fn(Identifier name, Rc<const SassFunction> fn) { scopes_.insert_fn(name, std::move(fn)); }
@@ -102,6 +104,11 @@ class Environment final : public RcObject {
  private:
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)
       : registry_(std::move(registry)), scopes_(std::move(scopes)) {}
+
+  // get_fn through the namespace, and without one: apart, so that the namespaced lookup, the
+  // common one, stays short.
+  Result<std::optional<Rc<const SassFunction>>> get_module_fn(Identifier name, const Located<Identifier>& ns) const;
+  Result<std::optional<Rc<const SassFunction>>> get_unqualified_fn(Identifier name) const;
 
   // get_var through the namespace, or from the modules in view when no scope has the name.
   Result<SassValue> get_var_outside_scopes(const VarNamespace& ns, Identifier name, SourceSpan name_span);
