@@ -53,28 +53,23 @@ Scopes Scopes::share_snapshot() {
 }
 
 void Scopes::refresh_snapshot(Scopes& snapshot) {
-  bool same_maps = true;
+  // Maps still missing here stay missing there: the snapshot is a call's, which runs while
+  // this stack waits, and a call writes new names only to its own scope and the global one, so
+  // nothing would put them in. The next refresh hands over the maps made by then.
+  bool same_variables = true;
   for (size_t i = 0; i < frames_.size(); ++i) {
-    Frame& frame = frames_[i];
+    const Frame& frame = frames_[i];
     Frame& copy = snapshot.frames_[i];
-    // The usual case: the snapshot was taken of these very maps, all made by then.
-    if (copy.variables == frame.variables && copy.functions == frame.functions && copy.mixins == frame.mixins &&
-        frame.variables && frame.functions && frame.mixins) {
-      continue;
-    }
-    materialize(frame.variables);
-    materialize(frame.functions);
-    materialize(frame.mixins);
     if (copy.variables != frame.variables) {
       copy.variables = frame.variables;
-      same_maps = false;
+      same_variables = false;
     }
     if (copy.functions != frame.functions) copy.functions = frame.functions;
     if (copy.mixins != frame.mixins) copy.mixins = frame.mixins;
   }
   // Over the same maps what the snapshot remembers still holds: names added to them since came
   // through another stack and were counted.
-  if (!same_maps) snapshot.forget_all_vars();
+  if (!same_variables) snapshot.forget_all_vars();
 }
 
 void Scopes::enter_new_scope() { frames_.emplace_back(); }

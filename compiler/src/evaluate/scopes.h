@@ -47,8 +47,9 @@ class Scopes {
   // missing first, in these stacks too, so that both sides share it. The copy remembers no
   // variable.
   Scopes share_snapshot();
-  // Makes `snapshot`, a stack of the same depth that `share_snapshot` once gave, what it
-  // would give now, keeping the room it has.
+  // Makes `snapshot`, a stack of the same depth that `share_snapshot` once gave, a stack over
+  // the maps this one has now, keeping the room it has; a call runs in it while this stack
+  // waits. Maps still missing are not made for it.
   void refresh_snapshot(Scopes& snapshot);
 
   void enter_new_scope();
