@@ -129,7 +129,7 @@ Result<bool> Environment::var_exists(const VarNamespace& ns, Identifier name) co
   return scopes_.var_exists(name);
 }
 
-Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValue value, bool is_global,
+Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValue&& value, bool is_global,
                                bool global_assignment, SourceSpan name_span) {
   if (ns) {
     Rc<Module> module = TOVIN_TRY(module_for(*ns));

@@ -66,7 +66,7 @@ class Environment final : public RcObject {
   // (`is_global`, or at the top level) to the global scope.
   // A variable of a module in view (through the namespace, or found by a global assignment)
   // is assigned there; `name_span` locates the module's refusal.
-  Status insert_var(const VarNamespace& ns, Identifier name, SassValue value, bool is_global,
+  Status insert_var(const VarNamespace& ns, Identifier name, SassValue&& value, bool is_global,
                     bool global_assignment, SourceSpan name_span = SourceSpan());
   // The value of the variable, moved out and replaced by null, when `get_var` reads it from the
   // slot that `insert_var` with the same placement would assign; else none (the variable is
