@@ -40,6 +40,9 @@ Rc<Environment> Environment::call_environment() {
   if (spare_calls_.empty()) return new_closure();
   Rc<Environment> call = std::move(spare_calls_.back());
   spare_calls_.pop_back();
+  // An includer hands out content environments at whatever depth it is: one of another depth
+  // would keep scopes that are gone, or lack some.
+  if (call->scopes_.depth() != scopes_.depth()) return new_closure();
   scopes_.refresh_snapshot(call->scopes_);
   // Mostly the handles it has already: each is assigned only when it differs.
   auto refresh = [](auto& slot, const auto& from) {
