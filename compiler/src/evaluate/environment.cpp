@@ -40,6 +40,9 @@ Rc<Environment> Environment::call_environment() {
   if (spare_calls_.empty()) return new_closure();
   Rc<Environment> call = std::move(spare_calls_.back());
   spare_calls_.pop_back();
+  // An includer hands out content environments at whatever depth it is: one of another depth
+  // would keep scopes that are gone, or lack some.
+  if (call->scopes_.depth() != scopes_.depth()) return new_closure();
   scopes_.refresh_snapshot(call->scopes_);
   // Mostly the handles it has already: each is assigned only when it differs.
   auto refresh = [](auto& slot, const auto& from) {
@@ -79,8 +82,12 @@ Result<Rc<Module>> Environment::module_for(const Located<Identifier>& ns) const 
 }
 
 const Module* Environment::module_named(Identifier ns) const {
-  const Rc<Module>* module = modules_->find(ns);
-  return module ? module->get() : nullptr;
+  uint32_t& remembered = namespace_positions_[ns.key() & (kRememberedNamespaces - 1)];
+  if (const Rc<Module>* module = modules_->value_at(remembered, ns)) return module->get();
+  const uint32_t at = modules_->find_position(ns);
+  if (at == ModuleTable::npos) return nullptr;
+  remembered = at;
+  return modules_->value_at(at).get();
 }
 
 template <class Has>
@@ -125,7 +132,7 @@ Result<bool> Environment::var_exists(const VarNamespace& ns, Identifier name) co
   return scopes_.var_exists(name);
 }
 
-Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValue value, bool is_global,
+Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValue&& value, bool is_global,
                                bool global_assignment, SourceSpan name_span) {
   if (ns) {
     Rc<Module> module = TOVIN_TRY(module_for(*ns));
@@ -133,8 +140,8 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
   }
   const size_t depth = scopes_.depth();
   if (!is_global && depth != 1) {
-    // The remembered scope when it still holds the name, else the innermost that does: the
-    // variable is found once and assigned where it is.
+    // The innermost scope that holds the name: the variable is found once and assigned where
+    // it is.
     size_t target = depth - 1;
     SassValue* slot = scopes_.find_var_slot(name, target);
     if (!slot) target = depth - 1;
@@ -143,7 +150,6 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
       target = depth - 1;
       slot = nullptr;
     }
-    scopes_.remember(name, target);
     if (slot) {
       *slot = std::move(value);
     } else {
@@ -164,12 +170,10 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
 }
 
 std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool is_global, bool global_assignment) {
-  // Where get_var reads: the remembered scope when it still holds the name, else the innermost.
+  // Where get_var reads: the innermost scope holding the name.
   size_t innermost = 0;
-  SassValue* slot = scopes_.innermost_var_slot(name, innermost);
+  SassValue* slot = scopes_.find_var_slot(name, innermost);
   if (!slot) return std::nullopt;  // a module's variable
-  const std::optional<size_t> remembered = scopes_.remembered_index(name);
-  if (remembered && *remembered != innermost) return std::nullopt;
   // Where insert_var assigns.
   const size_t depth = scopes_.depth();
   size_t target = 0;
@@ -181,12 +185,15 @@ std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool 
   return slot->take();
 }
 
-Result<std::optional<Rc<const SassFunction>>> Environment::get_fn(Identifier name, const VarNamespace& ns) const {
-  if (ns) {
-    const Module* module = module_named(ns->node);
-    if (!module) return unbound_namespace_error(*ns);
-    return module->get_fn(name);
-  }
+Result<std::optional<Rc<const SassFunction>>> Environment::get_module_fn(Identifier name,
+                                                                         const Located<Identifier>& ns) const {
+  const Module* module = module_named(ns.node);
+  if (!module) return unbound_namespace_error(ns);
+  if (const Rc<const SassFunction>* fn = module->find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
+  return std::optional<Rc<const SassFunction>>();
+}
+
+Result<std::optional<Rc<const SassFunction>>> Environment::get_unqualified_fn(Identifier name) const {
   if (const auto* fn = scopes_.find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
   if (Rc<Module> module = module_with([name](const Module& m) { return m.scope().functions->contains_key(name); })) {
     return module->get_fn(name);

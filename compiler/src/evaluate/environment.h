@@ -1,5 +1,7 @@
 #pragma once
 // Environment: what running code reaches by name, and the modules it sees.
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "ast/located.h"
@@ -64,7 +66,7 @@ class Environment final : public RcObject {
   // (`is_global`, or at the top level) to the global scope.
   // A variable of a module in view (through the namespace, or found by a global assignment)
   // is assigned there; `name_span` locates the module's refusal.
-  Status insert_var(const VarNamespace& ns, Identifier name, SassValue value, bool is_global,
+  Status insert_var(const VarNamespace& ns, Identifier name, SassValue&& value, bool is_global,
                     bool global_assignment, SourceSpan name_span = SourceSpan());
   // The value of the variable, moved out and replaced by null, when `get_var` reads it from the
   // slot that `insert_var` with the same placement would assign; else none (the variable is
@@ -72,7 +74,9 @@ class Environment final : public RcObject {
   std::optional<SassValue> take_var_to_replace(Identifier name, bool is_global, bool global_assignment);
 
   // Absent when no scope has the function; only an unbound namespace is an error.
-  Result<std::optional<Rc<const SassFunction>>> get_fn(Identifier name, const VarNamespace& ns) const;
+  Result<std::optional<Rc<const SassFunction>>> get_fn(Identifier name, const VarNamespace& ns) const {
+    return ns ? get_module_fn(name, *ns) : get_unqualified_fn(name);
+  }
   // "Undefined mixin." at `name_span` when no scope has it.
   Result<Rc<const MixinCallable>> get_mixin(const VarNamespace& ns, Identifier name, SourceSpan name_span) const;
   void insert_fn(Identifier name, Rc<const SassFunction> fn) { scopes_.insert_fn(name, std::move(fn)); }
@@ -101,6 +105,11 @@ class Environment final : public RcObject {
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)
       : registry_(std::move(registry)), scopes_(std::move(scopes)) {}
 
+  // get_fn through the namespace, and without one: apart, so that the namespaced lookup, the
+  // common one, stays short.
+  Result<std::optional<Rc<const SassFunction>>> get_module_fn(Identifier name, const Located<Identifier>& ns) const;
+  Result<std::optional<Rc<const SassFunction>>> get_unqualified_fn(Identifier name) const;
+
   // get_var through the namespace, or from the modules in view when no scope has the name.
   Result<SassValue> get_var_outside_scopes(const VarNamespace& ns, Identifier name, SourceSpan name_span);
 
@@ -120,6 +129,11 @@ class Environment final : public RcObject {
   Rc<ModuleList> forwarded_modules_;
   Rc<ModuleList> imported_modules_;
   Rc<NestedModuleLists> nested_forwarded_modules_;
+  // Where module_named last found each namespace in the table, by the name's key; a position
+  // is only a guess, checked against the entry there, so that tables swapped or grown since
+  // cost a search and no error.
+  static constexpr size_t kRememberedNamespaces = 8;
+  mutable std::array<uint32_t, kRememberedNamespaces> namespace_positions_{};
   // Environments of ended calls of this closure; more than a few only recursion would use.
   std::vector<Rc<Environment>> spare_calls_;
   static constexpr size_t kSpareCalls = 4;

@@ -50,8 +50,14 @@ class ScopeMapRegistry : public RcObject {
   // Empties every live map. Maps freed meanwhile leave the list themselves.
   void release_all();
 
+  // Counts the new names put in variable maps that more than one stack of scopes holds, past
+  // the global one: such a name may hide a variable that another stack has found farther out.
+  uint64_t shared_names() const { return shared_names_; }
+  void note_shared_name() { ++shared_names_; }
+
  private:
   ScopeMapBase* head_ = nullptr;
+  uint64_t shared_names_ = 0;
 };
 
 // One scope of variables, functions or mixins: names to `T` (a value or a handle). The entries
@@ -83,15 +89,30 @@ class ScopeMap final : public ScopeMapBase {
     return std::nullopt;
   }
 
-  // Sets `name` to `value`, the value it had dropped.
-  void set(Identifier name, T&& value) {
+  // Sets `name` to `value`, the value it had dropped; true when the name is new here.
+  bool set(Identifier name, T&& value) {
     const uint32_t at = position(name);
     if (at != kAbsent) {
       entries_[at].value = std::move(value);
-      return;
+      return false;
     }
     append(name, std::move(value));
+    return true;
   }
+
+  // Where the entry of `name` sits, or npos.
+  static constexpr uint32_t npos = UINT32_MAX;
+  uint32_t find_position(Identifier name) const { return position(name); }
+  // The value at `at` when that entry is still the one of `name`; null otherwise. A position
+  // found earlier stays good until the entry moves, which this check sees.
+  T* value_at(uint32_t at, Identifier name) {
+    return at < entries_.size() && entries_[at].name == name ? &entries_[at].value : nullptr;
+  }
+  const T* value_at(uint32_t at, Identifier name) const {
+    return at < entries_.size() && entries_[at].name == name ? &entries_[at].value : nullptr;
+  }
+  T& value_at(uint32_t at) { return entries_[at].value; }
+  const T& value_at(uint32_t at) const { return entries_[at].value; }
 
   // The value of `name`, to change in place; null when absent.
   T* find_mutable(Identifier name) {
@@ -135,7 +156,7 @@ class ScopeMap final : public ScopeMapBase {
   size_t size() const { return entries_.size(); }
 
  private:
-  static constexpr uint32_t kAbsent = UINT32_MAX;
+  static constexpr uint32_t kAbsent = npos;
   // Up to this many entries a search along the array beats hashing.
   static constexpr size_t kSearchedSize = 8;
   static constexpr size_t kFirstCapacity = 4;

@@ -6,7 +6,8 @@
 
 namespace tovin {
 
-Scopes::Scopes(Rc<ScopeMapRegistry> registry) : registry_(std::move(registry)) {
+Scopes::Scopes(Rc<ScopeMapRegistry> registry)
+    : registry_(std::move(registry)), shared_names_seen_(registry_->shared_names()) {
   // The global maps always exist: modules hand them out as their member tables.
   Frame& global = frames_.emplace_back();
   materialize(global.variables);
@@ -47,28 +48,28 @@ Scopes Scopes::share_snapshot() {
   Scopes copy(registry_, Unfilled{});
   copy.frames_.reserve(frames_.size() + 1);
   copy.frames_.assign(frames_.begin(), frames_.end());
-  // No remembered variable: the shared maps may gain a nearer variable of that name after the
-  // snapshot is taken (a local declared after a function), which the hint would hide.
+  // Nothing remembered: the copy searches afresh.
   return copy;
 }
 
 void Scopes::refresh_snapshot(Scopes& snapshot) {
+  // Maps still missing here stay missing there: the snapshot is a call's, which runs while
+  // this stack waits, and a call writes new names only to its own scope and the global one, so
+  // nothing would put them in. The next refresh hands over the maps made by then.
+  bool same_variables = true;
   for (size_t i = 0; i < frames_.size(); ++i) {
-    Frame& frame = frames_[i];
+    const Frame& frame = frames_[i];
     Frame& copy = snapshot.frames_[i];
-    // The usual case: the snapshot was taken of these very maps, all made by then.
-    if (copy.variables == frame.variables && copy.functions == frame.functions && copy.mixins == frame.mixins &&
-        frame.variables && frame.functions && frame.mixins) {
-      continue;
+    if (copy.variables != frame.variables) {
+      copy.variables = frame.variables;
+      same_variables = false;
     }
-    materialize(frame.variables);
-    materialize(frame.functions);
-    materialize(frame.mixins);
-    if (copy.variables != frame.variables) copy.variables = frame.variables;
     if (copy.functions != frame.functions) copy.functions = frame.functions;
     if (copy.mixins != frame.mixins) copy.mixins = frame.mixins;
   }
-  snapshot.last_variable_.reset();
+  // Over the same maps what the snapshot remembers still holds: names added to them since came
+  // through another stack and were counted.
+  if (!same_variables) snapshot.forget_all_vars();
 }
 
 void Scopes::enter_new_scope() { frames_.emplace_back(); }
@@ -83,65 +84,24 @@ void Scopes::exit_scope() {
       spare_variables_.push_back(std::move(variables));
     }
   }
-  last_variable_.reset();
+  // What was remembered in the scope left no longer passes its check: the index is past the
+  // stack, or a scope made there later holds only names this stack put in (and remembered).
 }
 
-std::optional<size_t> Scopes::remembered_index(Identifier name) const {
-  if (!last_variable_ || last_variable_->name != name) return std::nullopt;
-  const size_t index = last_variable_->index;
-  if (index >= frames_.size()) return std::nullopt;
-  const Rc<VariableScope>& scope = frames_[index].variables;
-  if (!scope || !scope->contains(name)) return std::nullopt;
-  return index;
+void Scopes::forget_all_vars() {
+  remembered_.fill(RememberedVar{});
+  shared_names_seen_ = registry_->shared_names();
 }
 
-const SassValue* Scopes::find_var(Identifier name) {
-  // The remembered scope is checked by the lookup itself: one search, not a check and a search.
-  if (last_variable_ && last_variable_->name == name) {
-    const size_t index = last_variable_->index;
-    if (index < frames_.size() && frames_[index].variables) {
-      if (const SassValue* value = frames_[index].variables->find(name)) return value;
-    }
-  }
+SassValue* Scopes::search_var(Identifier name, size_t& index) {
   for (size_t i = frames_.size(); i-- > 0;) {
-    const Rc<VariableScope>& scope = frames_[i].variables;
+    VariableScope* scope = frames_[i].variables.get();
     if (!scope) continue;
-    if (const SassValue* value = scope->find(name)) {
-      remember(name, i);
-      return value;
-    }
-  }
-  return nullptr;
-}
-
-SassValue* Scopes::find_var_slot(Identifier name, size_t& index) {
-  // The remembered scope is checked by the lookup itself: one search, not a check and a search.
-  if (last_variable_ && last_variable_->name == name) {
-    index = last_variable_->index;
-    if (index < frames_.size() && frames_[index].variables) {
-      if (SassValue* value = frames_[index].variables->find_mutable(name)) return value;
-    }
-  }
-  for (size_t i = frames_.size(); i-- > 0;) {
-    const Rc<VariableScope>& scope = frames_[i].variables;
-    if (!scope) continue;
-    if (SassValue* value = scope->find_mutable(name)) {
-      remember(name, i);
-      index = i;
-      return value;
-    }
-  }
-  return nullptr;
-}
-
-SassValue* Scopes::innermost_var_slot(Identifier name, size_t& index) {
-  for (size_t i = frames_.size(); i-- > 0;) {
-    const Rc<VariableScope>& scope = frames_[i].variables;
-    if (!scope) continue;
-    if (SassValue* value = scope->find_mutable(name)) {
-      index = i;
-      return value;
-    }
+    const uint32_t at = scope->find_position(name);
+    if (at == VariableScope::npos) continue;
+    remember_var(name, i, at);
+    index = i;
+    return &scope->value_at(at);
   }
   return nullptr;
 }
@@ -157,18 +117,15 @@ bool Scopes::var_exists(Identifier name) const { return var_scope_index(name).ha
 
 bool Scopes::global_has_var(Identifier name) const { return frames_.front().variables->contains(name); }
 
-void Scopes::insert_var_at(Identifier name, SassValue&& value) {
-  const size_t index = frames_.size() - 1;
-  remember(name, index);
-  materialize(frames_[index].variables).set(name, std::move(value));
-}
-
 void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
-  // A variable now nearer than the remembered one takes over its name.
-  if (last_variable_ && last_variable_->name == name && last_variable_->index < index) last_variable_.reset();
-  materialize(frames_[index].variables).set(name, std::move(value));
+  Rc<VariableScope>& slot = frames_[index].variables;
+  if (materialize(slot).set(name, std::move(value)) && index > 0 && !slot.unique()) registry_->note_shared_name();
+  // A remembered place farther out is hidden now. Any other one stands: one nearer still
+  // shadows this variable, and one in this scope's map is checked on use. The next read finds
+  // the new variable by a search and remembers it.
+  RememberedVar& place = remembered_[name.key() & (kRememberedVars - 1)];
+  if (place.name == name && place.index < index) place = RememberedVar{};
 }
-
 
 const Rc<const SassFunction>* Scopes::find_fn(Identifier name) const {
   for (size_t i = frames_.size(); i-- > 0;) {
@@ -197,8 +154,8 @@ void Scopes::insert_mixin(Identifier name, Rc<const MixinCallable> mixin) {
 }
 
 void Scopes::remove_innermost_var(Identifier name) {
+  // Remembered places in this map that the removal moves fail their check from now on.
   if (frames_.back().variables) frames_.back().variables->erase(name);
-  last_variable_.reset();
 }
 
 void Scopes::remove_innermost_fn(Identifier name) {

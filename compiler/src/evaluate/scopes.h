@@ -1,5 +1,6 @@
 #pragma once
 // Scopes: the stacks of variable, function and mixin scopes of one environment.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,14 @@ using MixinScope = ScopeMap<Rc<const MixinCallable>>;
 // nothing once the stack has grown. The variable map of a scope that is left while nothing
 // else holds it is emptied and kept for the next scope, so that a loop body or a call that
 // declares locals does not allocate one map per run.
+//
+// A variable is found in the innermost scope that holds it. Where a name was found last (its
+// scope and its position there) is remembered in a small table, so that reading it again
+// costs a check and no search. A remembered place is checked as it is used: the scope still
+// exists and holds the name at that position. A place stays the innermost one for its name
+// until a new variable of that name comes nearer: this stack records such variables as it
+// makes them, and one made through another stack that shares the map (a closure, an import's
+// environment) is counted by the registry, which empties every table.
 class Scopes {
  public:
   explicit Scopes(Rc<ScopeMapRegistry> registry);
@@ -38,21 +47,25 @@ class Scopes {
   // missing first, in these stacks too, so that both sides share it. The copy remembers no
   // variable.
   Scopes share_snapshot();
-  // Makes `snapshot`, a stack of the same depth that `share_snapshot` once gave, what it
-  // would give now, keeping the room it has.
+  // Makes `snapshot`, a stack of the same depth that `share_snapshot` once gave, a stack over
+  // the maps this one has now, keeping the room it has; a call runs in it while this stack
+  // waits. Maps still missing are not made for it.
   void refresh_snapshot(Scopes& snapshot);
 
   void enter_new_scope();
-  // Leaves the innermost scope (never the global one) and forgets `last_variable`.
+  // Leaves the innermost scope (never the global one).
   void exit_scope();
 
-  // The variable in the innermost scope holding it, remembered for the next lookup of the name.
-  const SassValue* find_var(Identifier name);
+  // The variable in the innermost scope holding it.
+  const SassValue* find_var(Identifier name) {
+    size_t index;
+    return find_var_slot(name, index);
+  }
   // The same, to assign in place, with the index of the scope that holds it.
-  SassValue* find_var_slot(Identifier name, size_t& index);
-  // The variable in the innermost scope holding it, with that scope's index; the remembered
-  // scope is not consulted.
-  SassValue* innermost_var_slot(Identifier name, size_t& index);
+  SassValue* find_var_slot(Identifier name, size_t& index) {
+    if (SassValue* value = remembered_var(name, index)) return value;
+    return search_var(name, index);
+  }
   // The global variable, to assign in place; null when the global scope has none.
   SassValue* global_var_slot(Identifier name) { return frames_.front().variables->find_mutable(name); }
   bool var_exists(Identifier name) const;
@@ -60,14 +73,10 @@ class Scopes {
   std::optional<size_t> var_scope_index(Identifier name) const;
   bool global_has_var(Identifier name) const;
 
-  // Into the innermost scope, remembering it for the name.
-  void insert_var_at(Identifier name, SassValue&& value);
-  // Into the scope at `index`, forgetting `last_variable` when it names a farther scope.
+  // Into the innermost scope.
+  void insert_var_at(Identifier name, SassValue&& value) { insert_var_in(frames_.size() - 1, name, std::move(value)); }
+  // Into the scope at `index`.
   void insert_var_in(size_t index, Identifier name, SassValue&& value);
-
-  // The scope index remembered for the name, checked: the scope still holds it.
-  std::optional<size_t> remembered_index(Identifier name) const;
-  void remember(Identifier name, size_t index) { last_variable_ = LastVariable{name, index}; }
 
   const Rc<const SassFunction>* find_fn(Identifier name) const;
   const Rc<const MixinCallable>* find_mixin(Identifier name) const;
@@ -77,8 +86,7 @@ class Scopes {
 
   // The variables of the scope at `index` (0 the global one); null while it never held one.
   const Rc<VariableScope>& variable_scope(size_t index) const { return frames_[index].variables; }
-  // Take names out of the innermost scope (an @import's forwarded members hide them);
-  // removing a variable forgets `last_variable`.
+  // Take names out of the innermost scope (an @import's forwarded members hide them).
   void remove_innermost_var(Identifier name);
   void remove_innermost_fn(Identifier name);
   void remove_innermost_mixin(Identifier name);
@@ -91,17 +99,40 @@ class Scopes {
  private:
   // A stack without even the global scope, for a snapshot to fill.
   struct Unfilled {};
-  Scopes(Rc<ScopeMapRegistry> registry, Unfilled) : registry_(std::move(registry)) {}
+  Scopes(Rc<ScopeMapRegistry> registry, Unfilled)
+      : registry_(std::move(registry)), shared_names_seen_(registry_->shared_names()) {}
 
   struct Frame {
     Rc<VariableScope> variables;
     Rc<FunctionScope> functions;
     Rc<MixinScope> mixins;
   };
-  struct LastVariable {
+  // Where a variable was found: its scope and its position in that scope's map.
+  struct RememberedVar {
     Identifier name;
-    size_t index;
+    uint32_t index = 0;
+    uint32_t position = 0;
   };
+  // A power of two; names index it by their key, which the interner gives out in sequence,
+  // so that the names a stylesheet declares together take different rows.
+  static constexpr size_t kRememberedVars = 32;
+
+  // The remembered place of the name when it still holds it.
+  SassValue* remembered_var(Identifier name, size_t& index) {
+    if (registry_->shared_names() != shared_names_seen_) forget_all_vars();
+    const RememberedVar& place = remembered_[name.key() & (kRememberedVars - 1)];
+    if (place.name != name || place.index >= frames_.size()) return nullptr;
+    VariableScope* scope = frames_[place.index].variables.get();
+    if (!scope) return nullptr;
+    index = place.index;
+    return scope->value_at(place.position, name);
+  }
+  // The innermost scope's variable, by a search outwards; remembered when found.
+  SassValue* search_var(Identifier name, size_t& index);
+  void remember_var(Identifier name, size_t index, uint32_t position) {
+    remembered_[name.key() & (kRememberedVars - 1)] = RememberedVar{name, static_cast<uint32_t>(index), position};
+  }
+  void forget_all_vars();
 
   template <class Map>
   Map& materialize(Rc<Map>& slot);
@@ -112,8 +143,10 @@ class Scopes {
   static constexpr size_t kSpareVariableMaps = 4;
 
   std::vector<Frame> frames_;
-  std::optional<LastVariable> last_variable_;
   Rc<ScopeMapRegistry> registry_;
+  std::array<RememberedVar, kRememberedVars> remembered_{};
+  // The registry's count of shared new names when the table was last emptied.
+  uint64_t shared_names_seen_ = 0;
   // Empty variable maps of scopes left, filed in the registry, for the next scopes to take.
   std::vector<Rc<VariableScope>> spare_variables_;
 };

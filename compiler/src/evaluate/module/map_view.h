@@ -20,15 +20,20 @@ class MapView : public RcObject {
  public:
   // The view's kind and fields, for debugging.
   virtual void write_debug(std::string& out) const = 0;
+  // The value under the name where the map beneath holds it, good until that map changes.
+  virtual const V* find(Identifier name) const = 0;
   // A copy of the value under the name (values are handles: copying one is cheap).
-  virtual std::optional<V> get(Identifier name) const = 0;
+  std::optional<V> get(Identifier name) const {
+    if (const V* value = find(name)) return *value;
+    return std::nullopt;
+  }
   virtual std::optional<V> remove(Identifier name) = 0;
   // The value there before, or none; a view may refuse, storing nothing and answering none.
   virtual std::optional<V> insert(Identifier name, V value) = 0;
   virtual size_t len() const = 0;
   bool is_empty() const { return len() == 0; }
-  // `get` finds the name; views answer it without copying the value where they can.
-  virtual bool contains_key(Identifier name) const { return get(name).has_value(); }
+  // `find` finds the name; views answer it more directly where they can.
+  virtual bool contains_key(Identifier name) const { return find(name) != nullptr; }
   virtual std::vector<Identifier> keys() const = 0;
   // The pairs of `keys` whose `get` finds a value, in the order of `keys`.
   virtual std::vector<std::pair<Identifier, V>> iter() const {

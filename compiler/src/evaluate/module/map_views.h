@@ -68,10 +68,7 @@ class BaseMapView final : public MapView<V> {
     }
     out += ')';
   }
-  std::optional<V> get(Identifier name) const override {
-    if (const V* value = map_->find(name)) return *value;
-    return std::nullopt;
-  }
+  const V* find(Identifier name) const override { return map_->find(name); }
   std::optional<V> remove(Identifier name) override { return map_->remove(name); }
   std::optional<V> insert(Identifier name, V value) override { return map_->insert(name, std::move(value)); }
   size_t len() const override { return map_->size(); }
@@ -105,10 +102,7 @@ class PublicMemberMapView final : public MapView<V> {
     inner_->write_debug(out);
     out += ')';
   }
-  std::optional<V> get(Identifier name) const override {
-    if (is_private(name)) return std::nullopt;
-    return inner_->get(name);
-  }
+  const V* find(Identifier name) const override { return is_private(name) ? nullptr : inner_->find(name); }
   std::optional<V> remove(Identifier name) override {
     if (is_private(name)) return std::nullopt;
     return inner_->remove(name);
@@ -163,11 +157,11 @@ class MergedMapView final : public MapView<V> {
     names_.write_debug(out);
     out += ')';
   }
-  std::optional<V> get(Identifier name) const override {
+  const V* find(Identifier name) const override {
     for (size_t i = inner_.size(); i-- > 0;) {
-      if (std::optional<V> value = inner_[i]->get(name)) return value;
+      if (const V* value = inner_[i]->find(name)) return value;
     }
-    return std::nullopt;
+    return nullptr;
   }
   // Removes the member where a read would find it.
   std::optional<V> remove(Identifier name) override {
@@ -213,9 +207,9 @@ class PrefixedMapView final : public MapView<V> {
     out += prefix_;
     out += ')';
   }
-  std::optional<V> get(Identifier name) const override {
+  const V* find(Identifier name) const override {
     std::optional<Identifier> inner = unprefixed(name);
-    return inner ? inner_->get(*inner) : std::nullopt;
+    return inner ? inner_->find(*inner) : nullptr;
   }
   std::optional<V> remove(Identifier name) override {
     std::optional<Identifier> inner = unprefixed(name);
@@ -285,7 +279,7 @@ class UnprefixedMapView final : public MapView<V> {
     out += prefix_;
     out += ')';
   }
-  std::optional<V> get(Identifier name) const override { return inner_->get(prefixed(name)); }
+  const V* find(Identifier name) const override { return inner_->find(prefixed(name)); }
   std::optional<V> remove(Identifier name) override { return inner_->remove(prefixed(name)); }
   std::optional<V> insert(Identifier name, V value) override {
     return inner_->insert(prefixed(name), std::move(value));
@@ -324,9 +318,7 @@ class LimitedMapView final : public MapView<V> {
     allowed_.write_debug(out);
     out += ')';
   }
-  std::optional<V> get(Identifier name) const override {
-    return allowed_.contains(name) ? inner_->get(name) : std::nullopt;
-  }
+  const V* find(Identifier name) const override { return allowed_.contains(name) ? inner_->find(name) : nullptr; }
   std::optional<V> remove(Identifier name) override {
     return allowed_.contains(name) ? inner_->remove(name) : std::nullopt;
   }

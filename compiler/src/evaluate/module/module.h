@@ -43,6 +43,8 @@ class Module final : public RcObject {
 
   std::optional<SassValue> get_var(Identifier name) const { return scope_.variables->get(name); }
   std::optional<Rc<const SassFunction>> get_fn(Identifier name) const { return scope_.functions->get(name); }
+  // The function as the module holds it, good until its table changes; null when absent.
+  const Rc<const SassFunction>* find_fn(Identifier name) const { return scope_.functions->find(name); }
   std::optional<Rc<const MixinCallable>> get_mixin(Identifier name) const { return scope_.mixins->get(name); }
   bool var_exists(Identifier name) const { return scope_.variables->contains_key(name); }
 
