@@ -125,7 +125,7 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    list = extend_list_with(std::move(list), Lookup(*this), &deferred);
+    extend_in_place(list, Lookup(*this), &deferred);
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
@@ -756,10 +756,9 @@ bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handl
   const LoneSimple lone = lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr, &covers);
   if (!lone.extender) return lone.settled;
   // The rule's simple selector already files the handle; the list gains the extender's. The
-  // list is replaced, so the rule's components move into its new form.
+  // handle is neither linked nor deferred, so its list is rewritten where it is.
   const ComplexSelector& extender = *lone.extender;
-  SelectorList extended = rule_and_extender(ComplexSelector(std::move(rule.components), rule.line_break), extender);
-  handle.replace_selector_list(std::move(extended));
+  put_extender_beside(list, extender);
   for_each_simple(extender, [&](const SimpleSelector& simple) {
     add_handle(simples_[simple].selectors, handle);
     if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) {

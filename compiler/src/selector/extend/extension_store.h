@@ -209,16 +209,28 @@ class ExtensionStore {
     const ExtensionsByExtender* find(const SimpleSelector& simple) const;
     // How many targets there are.
     size_t size() const;
+    // Whether these are the store's own extensions, which stay where they are.
+    bool is_store() const { return store_ != nullptr; }
 
    private:
     const ExtensionMap* map_ = nullptr;
     const ExtensionStore* store_ = nullptr;
   };
 
-  // `deferred`, when given, gets the deferred list of a rule that has one (see deferred_rule),
-  // and the list returned is then of no use.
-  SelectorList extend_list_with(SelectorList list, const Lookup& map,
-                                std::optional<ExtendedSelector>* deferred = nullptr);
+  SelectorList extend_list_with(SelectorList list, const Lookup& map);
+  // extend_list_with() on the list where it is. `deferred`, when given, gets the deferred list
+  // of a rule that has one (see deferred_rule), and the list is then of no use.
+  void extend_in_place(SelectorList& list, const Lookup& map, std::optional<ExtendedSelector>* deferred = nullptr);
+  // Where lone_simple_extender keeps, across the rules registered one after another, whether a
+  // rule that is the target of the store's `extensions` alone covers their one extender: that
+  // depends on the two selectors alone. Null when there is not one extender.
+  std::optional<bool>* known_cover(const ExtensionsByExtender* extensions);
+  struct LastCover {
+    const ExtensionsByExtender* extensions = nullptr;
+    ComplexComponents extender;
+    std::optional<bool> covers;
+  };
+  LastCover last_cover_;
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
@@ -274,6 +286,8 @@ class ExtensionStore {
   // when only the general test can tell.
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
+  // The same in place: `rule` is the list of one such rule, which gains the extender.
+  void put_extender_beside(SelectorList& rule, const ComplexSelector& extender);
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const Lookup& map, bool in_original);
   std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const Lookup& map,
