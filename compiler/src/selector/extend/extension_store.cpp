@@ -133,9 +133,22 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   return handle;
 }
 
-void ExtensionStore::add_unextended_selector(const ExtendedSelector& handle) {
-  note_registered(handle.selector_list());
-  file_later(handle);
+void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> handles) {
+  // Those registered before are filed first, as the next extension would file them.
+  file_unfiled_selectors();
+  for (const ExtendedSelector& handle : handles) {
+    const SelectorList& list = handle.selector_list();
+    note_registered(list);
+    if (handle.unwritten()) continue;
+    // No list holds these handles yet, so filing them leaves no repeats to drop.
+    if (list.components.size() == 1) {
+      if (const SimpleSelector* simple = lone_simple(list.components[0])) {
+        add_handle(simples_[*simple].selectors, handle, /*fresh=*/true);
+        continue;
+      }
+    }
+    register_selector(list, handle, /*fresh=*/true);
+  }
 }
 
 void ExtensionStore::note_registered(const SelectorList& list) {

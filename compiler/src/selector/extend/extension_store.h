@@ -62,9 +62,10 @@ class ExtensionStore {
   // on which extensions apply. Fails, at the list's span, when extending it would generate more
   // selectors than ExtendBudget allows.
   Result<ExtendedSelector> add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
-  // add_selector() of a rule whose handle is made already, while the store has no extension (so
-  // that nothing extends the list).
-  void add_unextended_selector(const ExtendedSelector& handle);
+  // add_selector() of rules whose handles are made already, in order, while the store has no
+  // extension (so that nothing extends their lists), for an extension about to be recorded: they
+  // are filed under their simple selectors at once.
+  void add_unextended_selectors(std::span<const ExtendedSelector> handles);
 
   // Records that every complex selector of `extender` extends `target`, and rewrites the
   // registered selectors and the recorded extenders that hold the target. Fails when the same
