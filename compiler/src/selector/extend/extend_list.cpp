@@ -194,15 +194,6 @@ bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelect
   return false;
 }
 
-const SimpleSelector* ExtensionStore::lone_simple(const ComplexSelector& complex) {
-  const ComplexComponents& components = complex.components;
-  if (components.size() != 1 || !components[0].is_compound()) return nullptr;
-  const SimpleSelectorSpan simples = components[0].compound().components();
-  if (simples.size() != 1) return nullptr;
-  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
-  return &simples[0];
-}
-
 void ExtensionStore::put_extender_beside(SelectorList& rule, const ComplexSelector& extender) {
   // The rule keeps its id: it is an original already (lone_simple_extender asks that).
   const bool line_break = rule.components[0].line_break;

@@ -64,9 +64,18 @@ ExtensionStore::~ExtensionStore() {
 
 void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
   budget_.charge(1);
-  if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
+  HandleNode* last = list.last ? &handle_nodes_[list.last - 1] : nullptr;
+  if (last && last->handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
-  append_chained(handle_nodes_, list.first, list.last, HandleNode{handle});
+  // Made in place: a node is filed for every rule and every rule an extension rewrites.
+  handle_nodes_.emplace_back(handle);
+  const uint32_t number = handle_nodes_.size();
+  if (last) {
+    last->next = number;
+  } else {
+    list.first = number;
+  }
+  list.last = number;
   ++list.size;
   if (fresh && !had_repeats) {
     ++list.distinct;
@@ -471,10 +480,12 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
     uint32_t at = registered.first;
-    std::optional<bool> covers;
-    while (at && budget_.charge(1) &&
-           extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
-      at = handle_nodes_[at - 1].next;
+    LonePass pass;
+    while (at && budget_.charge(1)) {
+      // Nodes never move, though rewriting adds others.
+      const HandleNode& node = handle_nodes_[at - 1];
+      if (!extend_lone_registered_simple(node.handle, target, sources, pass)) break;
+      at = node.next;
     }
     if (!at || budget_.exhausted()) return budget_status(span);
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
@@ -709,13 +720,13 @@ size_t ExtensionStore::Lookup::size() const { return store_ ? store_->targets_.s
 void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSelector& target,
                                                  const ExtensionMap& new_by_target) {
   const ExtensionsByExtender& extensions = new_by_target.begin()->second;
-  std::optional<bool> covers;
+  LonePass pass;
   for_each_handle(first, [&](const ExtendedSelector& handle) {
     // Once the budget is spent the operation fails: the handles left are not worth rewriting.
     if (!budget_.charge(1) || handle.unwritten()) return;
     if (LinkedSelectorList* linked = handle.linked()) {
       if (extend_linked_registered(handle, *linked, target, new_by_target)) return;
-    } else if (extend_lone_registered_simple(handle, target, extensions, covers)) {
+    } else if (extend_lone_registered_simple(handle, target, extensions, pass)) {
       return;
     }
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
@@ -758,7 +769,7 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
 
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
-                                                   std::optional<bool>& covers) {
+                                                   LonePass& pass) {
   if (handle.unwritten()) return true;
   if (handle.linked()) return false;
   SelectorList& list = handle.list_for_rewrite();
@@ -766,12 +777,31 @@ bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handl
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);
   if (!simple) return false;
-  const LoneSimple lone = lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr, &covers);
+  const LoneSimple lone =
+      lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr, &pass.covers);
   if (!lone.extender) return lone.settled;
   // The rule's simple selector already files the handle; the list gains the extender's. The
   // handle is neither linked nor deferred, so its list is rewritten where it is.
   const ComplexSelector& extender = *lone.extender;
   put_extender_beside(list, extender);
+  if (pass.extender != &extender) {
+    // The pass has one set of extensions, so one extender.
+    pass.extender = &extender;
+    pass.list_count = 0;
+    pass.lists_kept = true;
+    for_each_simple(extender, [&](const SimpleSelector& simple) {
+      if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) pass.lists_kept = false;
+      if (pass.list_count == LonePass::kMaxLists) {
+        pass.lists_kept = false;
+      } else {
+        pass.lists[pass.list_count++] = &simples_[simple].selectors;
+      }
+    });
+  }
+  if (pass.lists_kept) {
+    for (size_t i = 0; i < pass.list_count; ++i) add_handle(*pass.lists[i], handle);
+    return true;
+  }
   for_each_simple(extender, [&](const SimpleSelector& simple) {
     add_handle(simples_[simple].selectors, handle);
     if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) {

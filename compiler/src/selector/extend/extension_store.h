@@ -139,6 +139,7 @@ class ExtensionStore {
     uint32_t distinct = 0;  // the first `distinct` handles are known to hold no repeat
   };
   struct HandleNode {
+    explicit HandleNode(const ExtendedSelector& h) : handle(h) {}
     ExtendedSelector handle;
     uint32_t next = 0;
   };
@@ -281,8 +282,15 @@ class ExtensionStore {
   LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions,
                                   std::optional<bool>* covers = nullptr) const;
   // The simple selector of a complex selector that is one simple selector other than a selector
-  // pseudo, or null.
-  static const SimpleSelector* lone_simple(const ComplexSelector& complex);
+  // pseudo, or null. Asked of every rule registered and rewritten.
+  static const SimpleSelector* lone_simple(const ComplexSelector& complex) {
+    const ComplexComponents& components = complex.components;
+    if (components.size() != 1 || !components[0].is_compound()) return nullptr;
+    const SimpleSelectorSpan simples = components[0].compound().components();
+    if (simples.size() != 1) return nullptr;
+    if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
+    return &simples[0];
+  }
   // False when the rule that is `simple` alone cannot be a superselector of `complex`; true
   // when only the general test can tell.
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
@@ -303,13 +311,24 @@ class ExtensionStore {
   // `new_by_target` holds only the new extensions of `target`.
   // The registered selectors are those of the handle chain from node `first` on.
   void extend_registered_selectors(uint32_t first, const SimpleSelector& target, const ExtensionMap& new_by_target);
+  // What the rules that one set of extensions rewrites share: whether a rule covers the one
+  // extender (see lone_simple_extender), and the handle lists of the extender's simple selectors,
+  // looked up for the first rule placed beside it (not kept when the extender holds a selector
+  // pseudo, or more simple selectors than there is room for).
+  struct LonePass {
+    static constexpr size_t kMaxLists = 4;
+    std::optional<bool> covers;
+    const ComplexSelector* extender = nullptr;
+    HandleList* lists[kMaxLists] = {};
+    size_t list_count = 0;
+    bool lists_kept = false;
+  };
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
   // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
   // under what the extender adds. True, changing nothing, for a rule that writes nothing; false
-  // when the general steps must rewrite it. `covers` is kept across the rules that one set of
-  // extensions rewrites.
+  // when the general steps must rewrite it.
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
-                                     const ExtensionsByExtender& extensions, std::optional<bool>& covers);
+                                     const ExtensionsByExtender& extensions, LonePass& pass);
 
   // Rewrites a registered list kept linked by the new extensions of `target`, touching only the
   // members that hold it. False when the rewritten list is short enough to be trimmed, which the
