@@ -145,6 +145,9 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
 void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> handles) {
   // Those registered before are filed first, as the next extension would file them.
   file_unfiled_selectors();
+  // Rules of one simple selector often come in runs: the run's list is looked up once.
+  const SimpleSelector* run = nullptr;
+  HandleList* run_list = nullptr;
   for (const ExtendedSelector& handle : handles) {
     const SelectorList& list = handle.selector_list();
     note_registered(list);
@@ -152,7 +155,9 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
     // No list holds these handles yet, so filing them leaves no repeats to drop.
     if (list.components.size() == 1) {
       if (const SimpleSelector* simple = lone_simple(list.components[0])) {
-        add_handle(simples_[*simple].selectors, handle, /*fresh=*/true);
+        if (!run || !same_simple(*run, *simple)) run_list = &simples_[*simple].selectors;
+        run = simple;
+        add_handle(*run_list, handle, /*fresh=*/true);
         continue;
       }
     }
