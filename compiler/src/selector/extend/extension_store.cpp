@@ -782,12 +782,18 @@ bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handl
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);
   if (!simple) return false;
-  const LoneSimple lone =
-      lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr, &pass.covers);
-  if (!lone.extender) return lone.settled;
+  if (!same_simple(*simple, target)) return true;  // nothing extends it
+  // Once a rule of the pass got its extender, the next one does too if it is an original:
+  // whether it covers the extender was settled for all of them.
+  const ComplexSelector* placed = pass.extender;
+  if (!placed || !originals_.contains(rule.unique_id())) {
+    const LoneSimple lone = lone_simple_extender(rule, &extensions, &pass.covers);
+    if (!lone.extender) return lone.settled;
+    placed = lone.extender;
+  }
   // The rule's simple selector already files the handle; the list gains the extender's. The
   // handle is neither linked nor deferred, so its list is rewritten where it is.
-  const ComplexSelector& extender = *lone.extender;
+  const ComplexSelector& extender = *placed;
   put_extender_beside(list, extender);
   if (pass.extender != &extender) {
     // The pass has one set of extensions, so one extender.
