@@ -194,13 +194,6 @@ bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelect
   return false;
 }
 
-void ExtensionStore::put_extender_beside(SelectorList& rule, const ComplexSelector& extender) {
-  // The rule keeps its id: it is an original already (lone_simple_extender asks that).
-  const bool line_break = rule.components[0].line_break;
-  rule.components.emplace_back(extender.components, line_break || extender.line_break);
-  rule.span = span_;
-}
-
 // `rule` (already with its new id) and the extender in its place beside it.
 SelectorList ExtensionStore::rule_and_extender(ComplexSelector rule, const ComplexSelector& extender) {
   std::vector<ComplexSelector> pair;

@@ -79,7 +79,7 @@ void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle
   ++list.size;
   if (fresh && !had_repeats) {
     ++list.distinct;
-  } else if (list.size > 2 * size_t{list.distinct} + 8) {
+  } else if (list.size > 4 * size_t{list.distinct} + 8) {
     drop_repeats(list);
   }
 }
@@ -166,8 +166,10 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
 }
 
 void ExtensionStore::note_registered(const SelectorList& list) {
-  // A resolved list holds no parent selector; were one left, the list is not invisible.
-  if (list.visibility() != Visibility::Invisible) {
+  // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
+  // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
+  const SimpleSelector* lone = list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
+  if (lone ? lone->kind() != SimpleSelector::Kind::Placeholder : list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
   budget_.allow_step();

@@ -131,7 +131,8 @@ class ExtensionStore {
   // in handle_nodes_, by position plus one (0 ends it), so that filing a rule allocates nothing
   // of its own. Registering appends (skipping a repeat of the last handle), which needs no
   // hashing; the repeats left behind are dropped when a target's handles are read, and whenever
-  // the list has doubled since they last were.
+  // the list has grown fourfold since they last were (a list of distinct handles filed one by
+  // one is so walked a third more than its length in all, not twice).
   struct HandleList {
     uint32_t first = 0;
     uint32_t last = 0;
@@ -295,8 +296,13 @@ class ExtensionStore {
   // when only the general test can tell.
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
-  // The same in place: `rule` is the list of one such rule, which gains the extender.
-  void put_extender_beside(SelectorList& rule, const ComplexSelector& extender);
+  // The same in place: `rule` is the list of one such rule, which gains the extender. The rule
+  // keeps its id: it is an original already (lone_simple_extender asks that).
+  void put_extender_beside(SelectorList& rule, const ComplexSelector& extender) {
+    const bool line_break = rule.components[0].line_break;
+    rule.components.emplace_back(extender.components, line_break || extender.line_break);
+    rule.span = span_;
+  }
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const Lookup& map, bool in_original);
   std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const Lookup& map,
