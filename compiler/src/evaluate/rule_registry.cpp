@@ -3,7 +3,7 @@
 namespace tovin {
 
 void RuleRegistry::register_waiting() {
-  for (const ExtendedSelector& handle : waiting_) store_.add_unextended_selector(handle);
+  store_.add_unextended_selectors(waiting_);
   waiting_.clear();
   waiting_.shrink_to_fit();
 }

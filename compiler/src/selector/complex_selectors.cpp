@@ -31,7 +31,8 @@ ComplexSelectors& ComplexSelectors::operator=(const ComplexSelectors& other) {
 std::vector<ComplexSelector> ComplexSelectors::to_vector() && {
   if (state_ == kMany) return std::move(many_);
   std::vector<ComplexSelector> selectors;
-  if (state_ == kOne) selectors.push_back(std::move(one_));
+  selectors.reserve(state_);
+  for (uint8_t i = 0; i < state_; ++i) selectors.push_back(std::move(held_[i]));
   release();
   return selectors;
 }
@@ -40,7 +41,8 @@ void ComplexSelectors::pop_back() {
   if (state_ == kMany) {
     many_.pop_back();
   } else {
-    release();
+    state_ = static_cast<State>(state_ - 1);
+    held_[state_].~ComplexSelector();
   }
 }
 
@@ -54,8 +56,8 @@ void ComplexSelectors::clear() {
 
 void ComplexSelectors::to_many(size_t capacity) {
   std::vector<ComplexSelector> many;
-  many.reserve(std::max<size_t>(capacity, 2));
-  if (state_ == kOne) many.push_back(std::move(one_));
+  many.reserve(std::max<size_t>(capacity, kHeld + 1));
+  for (uint8_t i = 0; i < state_; ++i) many.push_back(std::move(held_[i]));
   release();
   ::new (static_cast<void*>(&many_)) std::vector<ComplexSelector>(std::move(many));
   state_ = kMany;

@@ -13,10 +13,10 @@
 namespace tovin {
 
 // The complex selectors of a selector list, in order, with the operations of a vector that lists
-// are built and read with. Nearly every style rule's list has one complex selector, so one is held
-// in place and a list of one costs no allocation of its own. A longer list, or one made from a
-// vector, is a vector, so that lists and the vectors the selector steps build pass into each
-// other without copying.
+// are built and read with. Nearly every style rule's list has one complex selector, and an
+// extended one often two (the rule and its extender), so up to two are held in place and such a
+// list costs no allocation of its own. A longer list, or one made from a vector, is a vector, so
+// that lists and the vectors the selector steps build pass into each other without copying.
 class ComplexSelectors {
  public:
   using value_type = ComplexSelector;
@@ -44,8 +44,8 @@ class ComplexSelectors {
 
   size_t size() const { return state_ == kMany ? many_.size() : static_cast<size_t>(state_); }
   bool empty() const { return size() == 0; }
-  ComplexSelector* data() { return state_ == kMany ? many_.data() : &one_; }
-  const ComplexSelector* data() const { return state_ == kMany ? many_.data() : &one_; }
+  ComplexSelector* data() { return state_ == kMany ? many_.data() : held_; }
+  const ComplexSelector* data() const { return state_ == kMany ? many_.data() : held_; }
   ComplexSelector* begin() { return data(); }
   ComplexSelector* end() { return data() + size(); }
   const ComplexSelector* begin() const { return data(); }
@@ -65,7 +65,7 @@ class ComplexSelectors {
   void reserve(size_t count) {
     if (state_ == kMany) {
       many_.reserve(count);
-    } else if (count > 1) {
+    } else if (count > kHeld) {
       to_many(count);
     }
   }
@@ -74,14 +74,15 @@ class ComplexSelectors {
   template <class... Args>
   ComplexSelector& emplace_back(Args&&... args) {
     if (state_ == kMany) return many_.emplace_back(std::forward<Args>(args)...);
-    if (state_ == kEmpty) {
-      ::new (static_cast<void*>(&one_)) ComplexSelector(std::forward<Args>(args)...);
-      state_ = kOne;
-      return one_;
+    if (state_ < kHeld) {
+      // The held selectors stay where they are, so the arguments may refer to them.
+      ComplexSelector* added = ::new (static_cast<void*>(&held_[state_])) ComplexSelector(std::forward<Args>(args)...);
+      state_ = static_cast<State>(state_ + 1);
+      return *added;
     }
-    // Made before the list moves, in case the arguments refer to the selector held.
+    // Made before the list moves, in case the arguments refer to a selector held.
     ComplexSelector added(std::forward<Args>(args)...);
-    to_many(2);
+    to_many(kHeld + 1);
     return many_.emplace_back(std::move(added));
   }
   void pop_back();
@@ -90,32 +91,37 @@ class ComplexSelectors {
   friend bool operator==(const ComplexSelectors& a, const ComplexSelectors& b);
 
  private:
-  enum State : uint8_t { kEmpty = 0, kOne = 1, kMany = 2 };
+  // Up to kHeld selectors are held in place, the state being their count (release() and take()
+  // spell out the two).
+  static constexpr uint8_t kHeld = 2;
+  enum State : uint8_t { kEmpty = 0, kMany = kHeld + 1 };
 
   // Moves what is held into a vector of room for `capacity`.
   void to_many(size_t capacity);
   // Destroys what is held, leaving nothing.
   void release() {
-    if (state_ == kOne) {
-      one_.~ComplexSelector();
-    } else if (state_ == kMany) {
+    if (state_ == kMany) {
       many_.~vector();
+    } else if (state_ != kEmpty) {
+      held_[0].~ComplexSelector();
+      if (state_ == 2) held_[1].~ComplexSelector();
     }
     state_ = kEmpty;
   }
   // Takes the selectors of `other`, which is left empty; this list holds nothing.
   void take(ComplexSelectors& other) noexcept {
-    if (other.state_ == kOne) {
-      ::new (static_cast<void*>(&one_)) ComplexSelector(std::move(other.one_));
-    } else if (other.state_ == kMany) {
+    if (other.state_ == kMany) {
       ::new (static_cast<void*>(&many_)) std::vector<ComplexSelector>(std::move(other.many_));
+    } else if (other.state_ != kEmpty) {
+      ::new (static_cast<void*>(&held_[0])) ComplexSelector(std::move(other.held_[0]));
+      if (other.state_ == 2) ::new (static_cast<void*>(&held_[1])) ComplexSelector(std::move(other.held_[1]));
     }
     state_ = other.state_;
     other.release();
   }
 
   union {
-    ComplexSelector one_;               // kOne
+    ComplexSelector held_[kHeld];        // state_ of them, below kMany
     std::vector<ComplexSelector> many_;  // kMany, whatever its size
   };
   State state_ = kEmpty;

@@ -28,7 +28,7 @@ void expect_holds(const ComplexSelectors& list, const std::vector<ComplexSelecto
   }
 }
 
-// Lists that stay in place (none or one) and that move to the heap, built each way and then
+// Lists that stay in place (none to two) and that move to the heap, built each way and then
 // copied, moved and assigned over lists of every other size.
 TEST(ComplexSelectors, KeepsItsSelectorsAcrossCopiesMovesAndGrowth) {
   for (size_t size : {0, 1, 2, 3, 9}) {
@@ -54,7 +54,7 @@ TEST(ComplexSelectors, KeepsItsSelectorsAcrossCopiesMovesAndGrowth) {
     pushed.push_back(one(cls("again")));
     EXPECT_EQ(pushed.size(), 1u);
 
-    for (size_t other : {0, 1, 4}) {
+    for (size_t other : {0, 1, 2, 4}) {
       ComplexSelectors target(classes(other));
       target = copy;
       expect_holds(target, expected);
@@ -76,6 +76,13 @@ TEST(ComplexSelectors, KeepsItsSelectorsAcrossCopiesMovesAndGrowth) {
       grown.push_back(grown[0]);
       grown.push_back(grown.back());
       expect_holds(grown, {expected[0], expected[0], expected[0]});
+    }
+
+    // Popped down to nothing, keeping the selectors before the last.
+    ComplexSelectors popped(copy);
+    for (size_t left = size; left > 0; --left) {
+      popped.pop_back();
+      expect_holds(popped, std::vector<ComplexSelector>(expected.begin(), expected.begin() + left - 1));
     }
 
     ComplexSelectors cleared(copy);

@@ -88,27 +88,42 @@ SelectorList ExtensionStore::extend_list(SelectorList list, const ExtensionMap& 
   return extend_list_with(std::move(list), map);
 }
 
-SelectorList ExtensionStore::extend_list_with(SelectorList list, const Lookup& map,
-                                              std::optional<ExtendedSelector>* deferred) {
+SelectorList ExtensionStore::extend_list_with(SelectorList list, const Lookup& map) {
+  extend_in_place(list, map);
+  return list;
+}
+
+void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std::optional<ExtendedSelector>* deferred) {
   budget_.reset();
   if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
-    // The list is ours: the rule's components move into its rewritten form.
+    // The list is ours: the rule's member stays where it is.
     ComplexSelector& complex = list.components[0];
     if (const SimpleSelector* simple = lone_simple(complex)) {
       const ExtensionsByExtender* extensions = map.find(*simple);
       if (deferred && extensions && extensions->size() >= kMaxTrimmedSize &&
           (*deferred = deferred_rule(complex, *simple, extensions))) {
-        return list;
+        return;
       }
-      const LoneSimple lone = lone_simple_extender(complex, extensions);
-      if (lone.settled && !lone.extender) return list;
+      const LoneSimple lone = lone_simple_extender(complex, extensions, map.is_store() ? known_cover(extensions) : nullptr);
+      if (lone.settled && !lone.extender) return;
       if (lone.extender) {
-        return rule_and_extender(ComplexSelector(std::move(complex.components), complex.line_break), *lone.extender);
+        put_extender_beside(list, *lone.extender);
+        return;
       }
     }
   }
   std::optional<SelectorList> extended = extended_list(list, map);
-  return extended ? std::move(*extended) : std::move(list);
+  if (extended) list = std::move(*extended);
+}
+
+std::optional<bool>* ExtensionStore::known_cover(const ExtensionsByExtender* extensions) {
+  if (!extensions || extensions->size() != 1) return nullptr;
+  const ComplexComponents& extender = extensions->begin()->second.extender.components;
+  // The components are held, so that their identity is not given to others meanwhile.
+  if (last_cover_.extensions != extensions || last_cover_.extender.identity() != extender.identity()) {
+    last_cover_ = LastCover{extensions, extender, std::nullopt};
+  }
+  return &last_cover_.covers;
 }
 
 std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const Lookup& map) {
@@ -177,15 +192,6 @@ bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelect
     if (const Pseudo* pseudo = member.if_pseudo(); pseudo && pseudo->has_selector()) return true;
   }
   return false;
-}
-
-const SimpleSelector* ExtensionStore::lone_simple(const ComplexSelector& complex) {
-  const ComplexComponents& components = complex.components;
-  if (components.size() != 1 || !components[0].is_compound()) return nullptr;
-  const SimpleSelectorSpan simples = components[0].compound().components();
-  if (simples.size() != 1) return nullptr;
-  if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
-  return &simples[0];
 }
 
 // `rule` (already with its new id) and the extender in its place beside it.

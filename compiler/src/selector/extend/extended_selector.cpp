@@ -16,6 +16,10 @@ struct ExtendedSelector::Record : PooledRcObject {
   // The list as the readers see it. With a linked form it is made again from that form when it
   // is read after a change.
   const SelectorList& current() {
+    if (deferred_source || stale) settle();
+    return list;
+  }
+  [[gnu::noinline]] void settle() {
     if (deferred_source) {
       const ExtensionsByExtender& source = *std::exchange(deferred_source, nullptr);
       list.components.reserve(1 + deferred_count);
@@ -27,7 +31,6 @@ struct ExtendedSelector::Record : PooledRcObject {
       list = linked->to_list();
       stale = false;
     }
-    return list;
   }
 
   SelectorList list;

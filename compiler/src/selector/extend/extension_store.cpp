@@ -64,13 +64,22 @@ ExtensionStore::~ExtensionStore() {
 
 void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
   budget_.charge(1);
-  if (list.last && handle_nodes_[list.last - 1].handle == handle) return;
+  HandleNode* last = list.last ? &handle_nodes_[list.last - 1] : nullptr;
+  if (last && last->handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
-  append_chained(handle_nodes_, list.first, list.last, HandleNode{handle});
+  // Made in place: a node is filed for every rule and every rule an extension rewrites.
+  handle_nodes_.emplace_back(handle);
+  const uint32_t number = handle_nodes_.size();
+  if (last) {
+    last->next = number;
+  } else {
+    list.first = number;
+  }
+  list.last = number;
   ++list.size;
   if (fresh && !had_repeats) {
     ++list.distinct;
-  } else if (list.size > 2 * size_t{list.distinct} + 8) {
+  } else if (list.size > 4 * size_t{list.distinct} + 8) {
     drop_repeats(list);
   }
 }
@@ -125,7 +134,7 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    list = extend_list_with(std::move(list), Lookup(*this), &deferred);
+    extend_in_place(list, Lookup(*this), &deferred);
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
@@ -133,14 +142,34 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const s
   return handle;
 }
 
-void ExtensionStore::add_unextended_selector(const ExtendedSelector& handle) {
-  note_registered(handle.selector_list());
-  file_later(handle);
+void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> handles) {
+  // Those registered before are filed first, as the next extension would file them.
+  file_unfiled_selectors();
+  // Rules of one simple selector often come in runs: the run's list is looked up once.
+  const SimpleSelector* run = nullptr;
+  HandleList* run_list = nullptr;
+  for (const ExtendedSelector& handle : handles) {
+    const SelectorList& list = handle.selector_list();
+    note_registered(list);
+    if (handle.unwritten()) continue;
+    // No list holds these handles yet, so filing them leaves no repeats to drop.
+    if (list.components.size() == 1) {
+      if (const SimpleSelector* simple = lone_simple(list.components[0])) {
+        if (!run || !same_simple(*run, *simple)) run_list = &simples_[*simple].selectors;
+        run = simple;
+        add_handle(*run_list, handle, /*fresh=*/true);
+        continue;
+      }
+    }
+    register_selector(list, handle, /*fresh=*/true);
+  }
 }
 
 void ExtensionStore::note_registered(const SelectorList& list) {
-  // A resolved list holds no parent selector; were one left, the list is not invisible.
-  if (list.visibility() != Visibility::Invisible) {
+  // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
+  // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
+  const SimpleSelector* lone = list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
+  if (lone ? lone->kind() != SimpleSelector::Kind::Placeholder : list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
   budget_.allow_step();
@@ -458,10 +487,12 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
     uint32_t at = registered.first;
-    std::optional<bool> covers;
-    while (at && budget_.charge(1) &&
-           extend_lone_registered_simple(handle_nodes_[at - 1].handle, target, sources, covers)) {
-      at = handle_nodes_[at - 1].next;
+    LonePass pass;
+    while (at && budget_.charge(1)) {
+      // Nodes never move, though rewriting adds others.
+      const HandleNode& node = handle_nodes_[at - 1];
+      if (!extend_lone_registered_simple(node.handle, target, sources, pass)) break;
+      at = node.next;
     }
     if (!at || budget_.exhausted()) return budget_status(span);
     ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
@@ -696,13 +727,13 @@ size_t ExtensionStore::Lookup::size() const { return store_ ? store_->targets_.s
 void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSelector& target,
                                                  const ExtensionMap& new_by_target) {
   const ExtensionsByExtender& extensions = new_by_target.begin()->second;
-  std::optional<bool> covers;
+  LonePass pass;
   for_each_handle(first, [&](const ExtendedSelector& handle) {
     // Once the budget is spent the operation fails: the handles left are not worth rewriting.
     if (!budget_.charge(1) || handle.unwritten()) return;
     if (LinkedSelectorList* linked = handle.linked()) {
       if (extend_linked_registered(handle, *linked, target, new_by_target)) return;
-    } else if (extend_lone_registered_simple(handle, target, extensions, covers)) {
+    } else if (extend_lone_registered_simple(handle, target, extensions, pass)) {
       return;
     }
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
@@ -745,7 +776,7 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
 
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
-                                                   std::optional<bool>& covers) {
+                                                   LonePass& pass) {
   if (handle.unwritten()) return true;
   if (handle.linked()) return false;
   SelectorList& list = handle.list_for_rewrite();
@@ -753,13 +784,37 @@ bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handl
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);
   if (!simple) return false;
-  const LoneSimple lone = lone_simple_extender(rule, same_simple(*simple, target) ? &extensions : nullptr, &covers);
-  if (!lone.extender) return lone.settled;
+  if (!same_simple(*simple, target)) return true;  // nothing extends it
+  // Once a rule of the pass got its extender, the next one does too if it is an original:
+  // whether it covers the extender was settled for all of them.
+  const ComplexSelector* placed = pass.extender;
+  if (!placed || !originals_.contains(rule.unique_id())) {
+    const LoneSimple lone = lone_simple_extender(rule, &extensions, &pass.covers);
+    if (!lone.extender) return lone.settled;
+    placed = lone.extender;
+  }
   // The rule's simple selector already files the handle; the list gains the extender's. The
-  // list is replaced, so the rule's components move into its new form.
-  const ComplexSelector& extender = *lone.extender;
-  SelectorList extended = rule_and_extender(ComplexSelector(std::move(rule.components), rule.line_break), extender);
-  handle.replace_selector_list(std::move(extended));
+  // handle is neither linked nor deferred, so its list is rewritten where it is.
+  const ComplexSelector& extender = *placed;
+  put_extender_beside(list, extender);
+  if (pass.extender != &extender) {
+    // The pass has one set of extensions, so one extender.
+    pass.extender = &extender;
+    pass.list_count = 0;
+    pass.lists_kept = true;
+    for_each_simple(extender, [&](const SimpleSelector& simple) {
+      if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) pass.lists_kept = false;
+      if (pass.list_count == LonePass::kMaxLists) {
+        pass.lists_kept = false;
+      } else {
+        pass.lists[pass.list_count++] = &simples_[simple].selectors;
+      }
+    });
+  }
+  if (pass.lists_kept) {
+    for (size_t i = 0; i < pass.list_count; ++i) add_handle(*pass.lists[i], handle);
+    return true;
+  }
   for_each_simple(extender, [&](const SimpleSelector& simple) {
     add_handle(simples_[simple].selectors, handle);
     if (const Pseudo* pseudo = simple.if_pseudo(); pseudo && pseudo->selector()) {

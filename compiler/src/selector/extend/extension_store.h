@@ -62,9 +62,10 @@ class ExtensionStore {
   // on which extensions apply. Fails, at the list's span, when extending it would generate more
   // selectors than ExtendBudget allows.
   Result<ExtendedSelector> add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
-  // add_selector() of a rule whose handle is made already, while the store has no extension (so
-  // that nothing extends the list).
-  void add_unextended_selector(const ExtendedSelector& handle);
+  // add_selector() of rules whose handles are made already, in order, while the store has no
+  // extension (so that nothing extends their lists), for an extension about to be recorded: they
+  // are filed under their simple selectors at once.
+  void add_unextended_selectors(std::span<const ExtendedSelector> handles);
 
   // Records that every complex selector of `extender` extends `target`, and rewrites the
   // registered selectors and the recorded extenders that hold the target. Fails when the same
@@ -130,7 +131,8 @@ class ExtensionStore {
   // in handle_nodes_, by position plus one (0 ends it), so that filing a rule allocates nothing
   // of its own. Registering appends (skipping a repeat of the last handle), which needs no
   // hashing; the repeats left behind are dropped when a target's handles are read, and whenever
-  // the list has doubled since they last were.
+  // the list has grown fourfold since they last were (a list of distinct handles filed one by
+  // one is so walked a third more than its length in all, not twice).
   struct HandleList {
     uint32_t first = 0;
     uint32_t last = 0;
@@ -138,6 +140,7 @@ class ExtensionStore {
     uint32_t distinct = 0;  // the first `distinct` handles are known to hold no repeat
   };
   struct HandleNode {
+    explicit HandleNode(const ExtendedSelector& h) : handle(h) {}
     ExtendedSelector handle;
     uint32_t next = 0;
   };
@@ -209,16 +212,28 @@ class ExtensionStore {
     const ExtensionsByExtender* find(const SimpleSelector& simple) const;
     // How many targets there are.
     size_t size() const;
+    // Whether these are the store's own extensions, which stay where they are.
+    bool is_store() const { return store_ != nullptr; }
 
    private:
     const ExtensionMap* map_ = nullptr;
     const ExtensionStore* store_ = nullptr;
   };
 
-  // `deferred`, when given, gets the deferred list of a rule that has one (see deferred_rule),
-  // and the list returned is then of no use.
-  SelectorList extend_list_with(SelectorList list, const Lookup& map,
-                                std::optional<ExtendedSelector>* deferred = nullptr);
+  SelectorList extend_list_with(SelectorList list, const Lookup& map);
+  // extend_list_with() on the list where it is. `deferred`, when given, gets the deferred list
+  // of a rule that has one (see deferred_rule), and the list is then of no use.
+  void extend_in_place(SelectorList& list, const Lookup& map, std::optional<ExtendedSelector>* deferred = nullptr);
+  // Where lone_simple_extender keeps, across the rules registered one after another, whether a
+  // rule that is the target of the store's `extensions` alone covers their one extender: that
+  // depends on the two selectors alone. Null when there is not one extender.
+  std::optional<bool>* known_cover(const ExtensionsByExtender* extensions);
+  struct LastCover {
+    const ExtensionsByExtender* extensions = nullptr;
+    ComplexComponents extender;
+    std::optional<bool> covers;
+  };
+  LastCover last_cover_;
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
@@ -268,12 +283,26 @@ class ExtensionStore {
   LoneSimple lone_simple_extender(const ComplexSelector& complex, const ExtensionsByExtender* extensions,
                                   std::optional<bool>* covers = nullptr) const;
   // The simple selector of a complex selector that is one simple selector other than a selector
-  // pseudo, or null.
-  static const SimpleSelector* lone_simple(const ComplexSelector& complex);
+  // pseudo, or null. Asked of every rule registered and rewritten.
+  static const SimpleSelector* lone_simple(const ComplexSelector& complex) {
+    const ComplexComponents& components = complex.components;
+    if (components.size() != 1 || !components[0].is_compound()) return nullptr;
+    const SimpleSelectorSpan simples = components[0].compound().components();
+    if (simples.size() != 1) return nullptr;
+    if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
+    return &simples[0];
+  }
   // False when the rule that is `simple` alone cannot be a superselector of `complex`; true
   // when only the general test can tell.
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
   SelectorList rule_and_extender(ComplexSelector rule, const ComplexSelector& extender);
+  // The same in place: `rule` is the list of one such rule, which gains the extender. The rule
+  // keeps its id: it is an original already (lone_simple_extender asks that).
+  void put_extender_beside(SelectorList& rule, const ComplexSelector& extender) {
+    const bool line_break = rule.components[0].line_break;
+    rule.components.emplace_back(extender.components, line_break || extender.line_break);
+    rule.span = span_;
+  }
   std::optional<std::vector<ComplexSelector>> extend_one_compound(const CompoundSelector& compound,
                                                                   const Lookup& map, bool in_original);
   std::optional<std::vector<Option>> extend_one_simple(const SimpleSelector& simple, const Lookup& map,
@@ -288,13 +317,24 @@ class ExtensionStore {
   // `new_by_target` holds only the new extensions of `target`.
   // The registered selectors are those of the handle chain from node `first` on.
   void extend_registered_selectors(uint32_t first, const SimpleSelector& target, const ExtensionMap& new_by_target);
+  // What the rules that one set of extensions rewrites share: whether a rule covers the one
+  // extender (see lone_simple_extender), and the handle lists of the extender's simple selectors,
+  // looked up for the first rule placed beside it (not kept when the extender holds a selector
+  // pseudo, or more simple selectors than there is room for).
+  struct LonePass {
+    static constexpr size_t kMaxLists = 4;
+    std::optional<bool> covers;
+    const ComplexSelector* extender = nullptr;
+    HandleList* lists[kMaxLists] = {};
+    size_t list_count = 0;
+    bool lists_kept = false;
+  };
   // Rewrites a registered one-simple rule that lone_simple_extender settles (to the rule beside
   // its one extender, or to itself) by the new `extensions` of `target`, filing the handle only
   // under what the extender adds. True, changing nothing, for a rule that writes nothing; false
-  // when the general steps must rewrite it. `covers` is kept across the rules that one set of
-  // extensions rewrites.
+  // when the general steps must rewrite it.
   bool extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
-                                     const ExtensionsByExtender& extensions, std::optional<bool>& covers);
+                                     const ExtensionsByExtender& extensions, LonePass& pass);
 
   // Rewrites a registered list kept linked by the new extensions of `target`, touching only the
   // members that hold it. False when the rewritten list is short enough to be trimmed, which the

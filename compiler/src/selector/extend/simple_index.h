@@ -17,8 +17,9 @@ namespace tovin {
 // records sit in an append-only segmented array, so a record keeps its address for the index's
 // lifetime: the store may hold a reference to one while it adds others. Nothing is ever removed.
 //
-// Runs of lookups of one selector (rules of one class filed in a row) are answered by the last
-// entry found, without hashing.
+// Runs of lookups of one selector (rules of one class filed in a row), or of two taking turns (a
+// target and its extender, as an `@extend` records them), are answered by the last two entries
+// found, without hashing.
 // Structural equality of simple selectors, with the kinds that are a name compared in place.
 inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
   if (a.kind() != b.kind()) return false;
@@ -40,12 +41,13 @@ class SimpleIndex {
   explicit SimpleIndex(uint64_t seed) : hash_{seed} {}
   SimpleIndex(SimpleIndex&& other) noexcept
       : hash_(other.hash_), slots_(std::move(other.slots_)), entries_(std::move(other.entries_)),
-        last_(std::exchange(other.last_, nullptr)) {}
+        last_(std::exchange(other.last_, nullptr)), before_last_(std::exchange(other.before_last_, nullptr)) {}
   SimpleIndex& operator=(SimpleIndex&& other) noexcept {
     hash_ = other.hash_;
     slots_ = std::move(other.slots_);
     entries_ = std::move(other.entries_);
     last_ = std::exchange(other.last_, nullptr);
+    before_last_ = std::exchange(other.before_last_, nullptr);
     return *this;
   }
 
@@ -56,20 +58,20 @@ class SimpleIndex {
     return const_cast<Record*>(self.find(simple));
   }
   const Record* find(const SimpleSelector& simple) const {
-    if (last_ && same_simple(last_->key, simple)) return &last_->record;
+    if (const Entry* recent = find_recent(simple)) return &recent->record;
     const Entry* entry = find_entry(simple, hash_(simple));
     return entry ? &entry->record : nullptr;
   }
 
   // The record of `simple`, made empty if it has none.
   Record& operator[](const SimpleSelector& simple) {
-    if (last_ && same_simple(last_->key, simple)) return last_->record;
+    if (const Entry* recent = find_recent(simple)) return const_cast<Entry*>(recent)->record;
     const uint64_t hash = hash_(simple);
     if (const Entry* entry = find_entry(simple, hash)) return const_cast<Entry*>(entry)->record;
     if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
     Entry& entry = entries_.emplace_back(simple);
     place(hash, entries_.size());
-    last_ = &entry;
+    remember(&entry);
     return entry.record;
   }
 
@@ -100,10 +102,24 @@ class SimpleIndex {
       const Entry& entry = entries_[slot.entry - 1];
       if (same_simple(entry.key, simple)) {
         // Entries live in the array's own storage, never in a const object.
-        last_ = const_cast<Entry*>(&entry);
+        remember(const_cast<Entry*>(&entry));
         return &entry;
       }
     }
+  }
+
+  // One of the last two entries found or made, if it is that of `simple`.
+  const Entry* find_recent(const SimpleSelector& simple) const {
+    if (last_ && same_simple(last_->key, simple)) return last_;
+    if (before_last_ && same_simple(before_last_->key, simple)) {
+      std::swap(last_, before_last_);
+      return last_;
+    }
+    return nullptr;
+  }
+  void remember(Entry* entry) const {
+    before_last_ = last_;
+    last_ = entry;
   }
 
   // Puts entry `number` (index plus one) in the first free slot of its probe sequence.
@@ -127,8 +143,9 @@ class SimpleIndex {
   SimpleSelectorHash hash_;
   std::vector<Slot> slots_;
   SegmentedArray<Entry> entries_;
-  // The entry found or made last.
+  // The entries found or made last and the one before.
   mutable Entry* last_ = nullptr;
+  mutable Entry* before_last_ = nullptr;
 };
 
 }  // namespace tovin

@@ -47,12 +47,17 @@ class UniqueIdSet {
     uint32_t number = id / kPageBits;
     if (last_ && last_number_ == number) return last_;
     auto found = pages_.find(number);
-    return found == pages_.end() ? nullptr : &found->second;
+    if (found == pages_.end()) return nullptr;
+    // Tests run along the ids too (a pass over rules registered in order).
+    last_number_ = number;
+    last_ = const_cast<Page*>(&found->second);
+    return last_;
   }
 
   std::unordered_map<uint32_t, Page, UniqueIdHash> pages_;
-  Page* last_ = nullptr;
-  uint32_t last_number_ = 0;
+  // The page met last, by insertion or test; map nodes never move, and pages are never dropped.
+  mutable Page* last_ = nullptr;
+  mutable uint32_t last_number_ = 0;
   size_t size_ = 0;
 };
 
