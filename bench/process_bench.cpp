@@ -165,7 +165,9 @@ struct FirstRequest {
   long rss_growth_kib = 0;  // resident set after the answer less that before the request
 };
 
-FirstRequest first_request(const std::string& frame) {
+// `answer` is the harness's own buffer, kept from request to request and touched before the
+// first, so that the time is the child's and not the pages of a new buffer in this process.
+FirstRequest first_request(const std::string& frame, std::string& answer) {
   FirstRequest result;
   CorvaneChild child;
   if (!child.wait_until_reading()) return result;
@@ -173,7 +175,6 @@ FirstRequest first_request(const std::string& frame) {
   const long faults = page_faults(pid);
   const long hwm = status_kib(pid, "VmHWM");
   const long rss = status_kib(pid, "VmRSS");
-  std::string answer;
   const auto start = std::chrono::steady_clock::now();
   result.answered = child.round_trip(frame, answer);
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -194,9 +195,11 @@ void fresh_process(benchmark::State& state, const std::string& source, const std
   const std::string frame = request_frame(source);
   const std::string small_frame = request_frame(small_source);
   double faults = 0, small_faults = 0, hwm = 0, small_hwm = 0, rss = 0, small_rss = 0;
+  std::string answer(size_t{16} << 20, '\0');
+  answer.clear();
   for (auto _ : state) {
-    const FirstRequest small = first_request(small_frame);
-    const FirstRequest big = first_request(frame);
+    const FirstRequest small = first_request(small_frame, answer);
+    const FirstRequest big = first_request(frame, answer);
     if (!small.answered || !big.answered) {
       state.SkipWithError("the process did not answer");
       return;
