@@ -114,15 +114,30 @@ char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
     // Only a text that still reads "0." after rounding loses its zero: 0.99999999999 is "1".
     if (whole != 0 || !omit_leading_zero || fraction == 0) out = std::to_chars(out, out + 10, whole).ptr;
     if (fraction != 0) {
-      // All ten decimals two at a time, leading zeros kept, then the trailing zeros cut off
-      // (the room past the end may be written).
+      // The trailing zeros (at most nine) come off first, in fixed steps without a loop; the
+      // decimals left, leading zeros kept, are then written from the last two at a time.
+      int digits = 10;
+      if (fraction % 100000 == 0) {
+        fraction /= 100000;
+        digits -= 5;
+      }
+      for (int step = 0; step < 2; ++step) {
+        if (fraction % 100 == 0) {
+          fraction /= 100;
+          digits -= 2;
+        }
+      }
+      if (fraction % 10 == 0) {
+        fraction /= 10;
+        digits -= 1;
+      }
       *out++ = '.';
-      for (int i = 8; i >= 0; i -= 2) {
-        std::memcpy(out + i, kFuzzyTwoDigits + 2 * (fraction % 100), 2);
+      char* end = out + digits;
+      for (; digits >= 2; digits -= 2) {
+        std::memcpy(out + digits - 2, kFuzzyTwoDigits + 2 * (fraction % 100), 2);
         fraction /= 100;
       }
-      char* end = out + 10;
-      while (end[-1] == '0') --end;
+      if (digits == 1) *out = static_cast<char>('0' + fraction);
       out = end;
     }
     return out;
