@@ -78,12 +78,13 @@ uint64_t scaled_ten_decimals(double magnitude) {
   }
   // A value below 2^-75 is far below half of 10^-10.
   if (shift >= 128) return 0;
+  // A double below 10^9 has shift >= 23, so both shifts below are in range. The bits shifted
+  // out, moved to the top, compare with a half as they are.
   unsigned __int128 n = static_cast<unsigned __int128>(m) * kTenDecimals;
-  unsigned __int128 q = n >> shift;
-  unsigned __int128 r = n - (q << shift);
-  unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-  auto scaled = static_cast<uint64_t>(q);
-  if (r > half || (r == half && (scaled & 1))) ++scaled;
+  auto scaled = static_cast<uint64_t>(n >> shift);
+  unsigned __int128 rest = n << (128 - shift);
+  constexpr unsigned __int128 kHalf = static_cast<unsigned __int128>(1) << 127;
+  if (rest > kHalf || (rest == kHalf && (scaled & 1))) ++scaled;
   return scaled;
 }
 
