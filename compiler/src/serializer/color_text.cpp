@@ -57,7 +57,8 @@ void write_long_hex(OutputBuffer& out, uint8_t r, uint8_t g, uint8_t b) {
 }  // namespace
 
 void Serializer::write_color(const Color& color) {
-  bool opaque = fuzzy_equals(color.alpha(), 1);
+  // Most colours are exactly opaque: the fuzzy comparison only for the rest.
+  bool opaque = color.alpha() == 1 || fuzzy_equals(color.alpha(), 1);
   if (compressed()) {
     if (!opaque) {
       write_rgb_color(color);
