@@ -26,24 +26,39 @@ bool shortens(double rounded) {
   return (b >> 4) == (b & 0xf);
 }
 
+// std::round (half away from zero) without the library call for a channel in [0, 256), where
+// the whole part and the fraction left over are exact.
+double round_channel(double x) {
+  if (x >= 0 && x < 256) {
+    double whole = static_cast<double>(static_cast<int>(x));
+    return x - whole >= 0.5 ? whole + 1 : whole;
+  }
+  return std::round(x);
+}
+
 struct RoundedRgb {
   double r, g, b;
   explicit RoundedRgb(const Color& c)
-      : r(std::round(c.red())), g(std::round(c.green())), b(std::round(c.blue())) {}
+      : r(round_channel(c.red())), g(round_channel(c.green())), b(round_channel(c.blue())) {}
 };
 
 void write_long_hex(OutputBuffer& out, uint8_t r, uint8_t g, uint8_t b) {
-  out += '#';
-  for (uint8_t byte : {r, g, b}) {
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 0xf];
-  }
+  char* p = out.reserve_tail(7);
+  p[0] = '#';
+  p[1] = kHexDigits[r >> 4];
+  p[2] = kHexDigits[r & 0xf];
+  p[3] = kHexDigits[g >> 4];
+  p[4] = kHexDigits[g & 0xf];
+  p[5] = kHexDigits[b >> 4];
+  p[6] = kHexDigits[b & 0xf];
+  out.commit(p + 7);
 }
 
 }  // namespace
 
 void Serializer::write_color(const Color& color) {
-  bool opaque = fuzzy_equals(color.alpha(), 1);
+  // Most colours are exactly opaque: the fuzzy comparison only for the rest.
+  bool opaque = color.alpha() == 1 || fuzzy_equals(color.alpha(), 1);
   if (compressed()) {
     if (!opaque) {
       write_rgb_color(color);
@@ -57,10 +72,12 @@ void Serializer::write_color(const Color& color) {
     if (!name.empty() && name.size() <= (is_short ? 4u : 7u)) {
       buffer += name;
     } else if (is_short) {
-      buffer += '#';
-      buffer += kHexDigits[r & 0xf];
-      buffer += kHexDigits[g & 0xf];
-      buffer += kHexDigits[b & 0xf];
+      char* p = buffer.reserve_tail(4);
+      p[0] = '#';
+      p[1] = kHexDigits[r & 0xf];
+      p[2] = kHexDigits[g & 0xf];
+      p[3] = kHexDigits[b & 0xf];
+      buffer.commit(p + 4);
     } else {
       write_long_hex(buffer, r, g, b);
     }

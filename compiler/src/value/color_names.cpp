@@ -156,7 +156,7 @@ constexpr std::array<NamedColor, 140> kNamedColors = {{
     {"transparent", {0, 0, 0, 0}},
 }};
 
-uint32_t pack(uint8_t r, uint8_t g, uint8_t b) { return uint32_t{r} << 16 | uint32_t{g} << 8 | b; }
+constexpr uint32_t pack(uint8_t r, uint8_t g, uint8_t b) { return uint32_t{r} << 16 | uint32_t{g} << 8 | b; }
 
 constexpr size_t kLongestName = 20;  // "lightgoldenrodyellow"
 
@@ -173,6 +173,26 @@ struct NameShapes {
   }
 };
 constexpr NameShapes kNameShapes;
+
+// The opaque triples, hashed into a table built at compile time: every opaque colour the
+// output writes is looked up, and most have no name. Slots hold an index into kNamedColors
+// plus one (zero is empty) and are probed in turn from the triple's own slot.
+struct TripleSlots {
+  static constexpr unsigned kBits = 9;  // 512 slots for 139 triples
+  static constexpr unsigned kMask = (1u << kBits) - 1;
+  uint8_t slots[1u << kBits] = {};
+  static constexpr unsigned home(uint32_t triple) { return (triple * 2654435761u) >> (32 - kBits); }
+  constexpr TripleSlots() {
+    for (size_t i = 0; i < kNamedColors.size(); ++i) {
+      const RgbaBytes& c = kNamedColors[i].rgba;
+      if (c.a != 255) continue;
+      unsigned slot = home(pack(c.r, c.g, c.b));
+      while (slots[slot] != 0) slot = (slot + 1) & kMask;
+      slots[slot] = static_cast<uint8_t>(i + 1);
+    }
+  }
+};
+constexpr TripleSlots kTripleSlots;
 
 }  // namespace
 
@@ -197,15 +217,13 @@ std::optional<RgbaBytes> lookup_named_color(std::string_view name) {
 }
 
 std::string_view color_name_for(uint8_t r, uint8_t g, uint8_t b) {
-  static const auto* by_triple = [] {
-    auto* map = new std::unordered_map<uint32_t, std::string_view>();
-    for (const NamedColor& c : kNamedColors) {
-      if (c.rgba.a == 255) map->emplace(pack(c.rgba.r, c.rgba.g, c.rgba.b), c.name);
-    }
-    return map;
-  }();
-  auto it = by_triple->find(pack(r, g, b));
-  return it == by_triple->end() ? std::string_view() : it->second;
+  const uint32_t triple = pack(r, g, b);
+  for (unsigned slot = TripleSlots::home(triple);; slot = (slot + 1) & TripleSlots::kMask) {
+    const unsigned entry = kTripleSlots.slots[slot];
+    if (entry == 0) return {};
+    const RgbaBytes& c = kNamedColors[entry - 1].rgba;
+    if (pack(c.r, c.g, c.b) == triple) return kNamedColors[entry - 1].name;
+  }
 }
 
 }  // namespace tovin

@@ -78,31 +78,38 @@ uint64_t scaled_ten_decimals(double magnitude) {
   }
   // A value below 2^-75 is far below half of 10^-10.
   if (shift >= 128) return 0;
+  // A double below 10^9 has shift >= 23, so both shifts below are in range. The bits shifted
+  // out, moved to the top, compare with a half as they are.
   unsigned __int128 n = static_cast<unsigned __int128>(m) * kTenDecimals;
-  unsigned __int128 q = n >> shift;
-  unsigned __int128 r = n - (q << shift);
-  unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-  auto scaled = static_cast<uint64_t>(q);
-  if (r > half || (r == half && (scaled & 1))) ++scaled;
+  auto scaled = static_cast<uint64_t>(n >> shift);
+  unsigned __int128 rest = n << (128 - shift);
+  constexpr unsigned __int128 kHalf = static_cast<unsigned __int128>(1) << 127;
+  if (rest > kHalf || (rest == kHalf && (scaled & 1))) ++scaled;
   return scaled;
 }
 
-}  // namespace
+// The digits of a whole number; the usual one or two without the general conversion.
+char* write_whole(char* out, uint64_t whole) {
+  if (whole < 10) {
+    *out = static_cast<char>('0' + whole);
+    return out + 1;
+  }
+  if (whole < 100) {
+    std::memcpy(out, kFuzzyTwoDigits + 2 * whole, 2);
+    return out + 2;
+  }
+  return std::to_chars(out, out + 20, whole).ptr;
+}
 
-char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
+[[gnu::noinline]] char* write_other_text(char* out, double x, bool omit_leading_zero) {
   auto put = [&](std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
   };
   if (std::isinf(x)) return put(std::signbit(x) ? "-Infinity" : "Infinity");
   if (std::isnan(x)) return put("NaN");
-  // Whole numbers, most numbers of a stylesheet, need no fraction at all. Below 2^53 every whole
-  // double fits the integer.
+  // Not a whole number below 2^53.
   double magnitude = std::fabs(x);
-  if (magnitude < 9007199254740992.0 && static_cast<double>(static_cast<int64_t>(magnitude)) == magnitude) {
-    if (magnitude != 0 && x < 0) *out++ = '-';
-    return std::to_chars(out, out + 16, static_cast<uint64_t>(magnitude)).ptr;
-  }
   if (magnitude < 1e9) {
     // The same digits as the general conversion below, from integer arithmetic.
     uint64_t scaled = scaled_ten_decimals(magnitude);
@@ -112,17 +119,32 @@ char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
     uint64_t whole = scaled / kTenDecimals;
     uint64_t fraction = scaled % kTenDecimals;
     // Only a text that still reads "0." after rounding loses its zero: 0.99999999999 is "1".
-    if (whole != 0 || !omit_leading_zero || fraction == 0) out = std::to_chars(out, out + 10, whole).ptr;
+    if (whole != 0 || !omit_leading_zero || fraction == 0) out = write_whole(out, whole);
     if (fraction != 0) {
-      // All ten decimals two at a time, leading zeros kept, then the trailing zeros cut off
-      // (the room past the end may be written).
+      // The trailing zeros (at most nine) come off first, in fixed steps without a loop; the
+      // decimals left, leading zeros kept, are then written from the last two at a time.
+      int digits = 10;
+      if (fraction % 100000 == 0) {
+        fraction /= 100000;
+        digits -= 5;
+      }
+      for (int step = 0; step < 2; ++step) {
+        if (fraction % 100 == 0) {
+          fraction /= 100;
+          digits -= 2;
+        }
+      }
+      if (fraction % 10 == 0) {
+        fraction /= 10;
+        digits -= 1;
+      }
       *out++ = '.';
-      for (int i = 8; i >= 0; i -= 2) {
-        std::memcpy(out + i, kFuzzyTwoDigits + 2 * (fraction % 100), 2);
+      char* end = out + digits;
+      for (; digits >= 2; digits -= 2) {
+        std::memcpy(out + digits - 2, kFuzzyTwoDigits + 2 * (fraction % 100), 2);
         fraction /= 100;
       }
-      char* end = out + 10;
-      while (end[-1] == '0') --end;
+      if (digits == 1) *out = static_cast<char>('0' + fraction);
       out = end;
     }
     return out;
@@ -130,10 +152,25 @@ char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
   // At least 10^9 and not below 2^53 or not whole: never a zero, never a leading zero to drop.
   // The largest finite double has 309 integer digits; the point and 10 decimals follow.
   if (x < 0) *out++ = '-';
-  char* end = std::to_chars(out, out + kMaxTextSize - 1, magnitude, std::chars_format::fixed, 10).ptr;
+  char* end = std::to_chars(out, out + FuzzyFloat::kMaxTextSize - 1, magnitude, std::chars_format::fixed, 10).ptr;
   while (end[-1] == '0') --end;
   if (end[-1] == '.') --end;
   return end;
+}
+
+}  // namespace
+
+// Whole numbers, most numbers of a stylesheet, need no fraction at all and take the short way
+// here; the rest (NaN and the infinities included) go to `write_other_text`, whose registers
+// the short way does not pay to save.
+char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
+  // Below 2^53 every whole double fits the integer; NaN fails the comparison.
+  double magnitude = std::fabs(x);
+  if (magnitude < 9007199254740992.0 && static_cast<double>(static_cast<int64_t>(magnitude)) == magnitude) {
+    if (magnitude != 0 && x < 0) *out++ = '-';
+    return write_whole(out, static_cast<uint64_t>(magnitude));
+  }
+  return write_other_text(out, x, omit_leading_zero);
 }
 
 void FuzzyFloat::write_text(std::string& out, double x, bool omit_leading_zero) {

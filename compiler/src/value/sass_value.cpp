@@ -61,9 +61,44 @@ Rc<const SassMap> SassValue::map_ptr() const { return Rc<const SassMap>::share(&
 Rc<const ArgList> SassValue::arg_list_ptr() const { return Rc<const ArgList>::share(&as_arg_list()); }
 Rc<const SassFunction> SassValue::function_ptr() const { return Rc<const SassFunction>::share(&as_function()); }
 
+namespace {
+
+// The elements a list holds directly, or null when the list shows text of its own (brackets,
+// or an empty argument list's "()").
+const std::vector<SassValue>* blank_candidate_elems(const SassValue& v) {
+  if (v.kind() == SassValue::Kind::List) {
+    return v.list_brackets() == Brackets::Bracketed ? nullptr : &v.list_elems();
+  }
+  const std::vector<SassValue>& elems = v.as_arg_list().elems;
+  return elems.empty() ? nullptr : &elems;
+}
+
+// One level of `is_blank`: false when an element is visible on its own; lists are left to the
+// caller through `nested`.
+bool elems_blank_so_far(const std::vector<SassValue>& elems, bool& nested) {
+  for (const SassValue& e : elems) {
+    switch (e.kind()) {
+      case SassValue::Kind::Null:
+        break;
+      case SassValue::Kind::String:
+        if (e.string_quote() != QuoteKind::None || !e.string_text().empty()) return false;
+        break;
+      case SassValue::Kind::List:
+      case SassValue::Kind::ArgList:
+        nested = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SassValue::is_blank() const {
-  // Every declaration the serializer writes asks, so values and lists one level deep are
-  // answered without the walk's allocation.
+  // Every declaration the evaluator makes asks, so values and lists two levels deep (a comma
+  // list of space lists) are answered without the walk's allocation.
   const std::vector<SassValue>* elems = nullptr;
   switch (kind()) {
     case Kind::Null:
@@ -71,32 +106,24 @@ bool SassValue::is_blank() const {
     case Kind::String:
       return string_quote() == QuoteKind::None && string_text().empty();
     case Kind::List:
-      if (list_brackets() == Brackets::Bracketed) return false;
-      elems = &list_elems();
-      break;
     case Kind::ArgList:
-      elems = &as_arg_list().elems;
-      if (elems->empty()) return false;
+      elems = blank_candidate_elems(*this);
+      if (!elems) return false;
       break;
     default:
       return false;
   }
   bool nested = false;
+  if (!elems_blank_so_far(*elems, nested)) return false;
+  if (!nested) return true;
+  // The nested lists' own elements, before the walk: a visible one among them settles it.
+  bool deeper = false;
   for (const SassValue& e : *elems) {
-    switch (e.kind()) {
-      case Kind::Null:
-        break;
-      case Kind::String:
-        if (e.string_quote() != QuoteKind::None || !e.string_text().empty()) return false;
-        break;
-      case Kind::List:
-      case Kind::ArgList:
-        nested = true;
-        break;
-      default:
-        return false;
-    }
+    if (e.kind() != Kind::List && e.kind() != Kind::ArgList) continue;
+    const std::vector<SassValue>* inner = blank_candidate_elems(e);
+    if (!inner || !elems_blank_so_far(*inner, deeper)) return false;
   }
+  nested = deeper;
   if (!nested) return true;
   // Blank exactly when every value reached is blank; walked with an explicit stack.
   std::vector<const SassValue*> pending{this};

@@ -50,5 +50,22 @@ TEST(ColorNames, TripleToName) {
   EXPECT_EQ(color_name_for(18, 52, 86), "");
 }
 
+TEST(ColorNames, EveryTripleWithANameReadsBack) {
+  // Every named colour but "transparent" is found from its triple, and no other triple has a
+  // name.
+  int named = 0;
+  int mismatched = 0;
+  for (unsigned rgb = 0; rgb < (1u << 24); ++rgb) {
+    uint8_t r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    std::string_view name = color_name_for(r, g, b);
+    if (name.empty()) continue;
+    ++named;
+    auto bytes = lookup_named_color(name);
+    if (!bytes || bytes->r != r || bytes->g != g || bytes->b != b || bytes->a != 255) ++mismatched;
+  }
+  EXPECT_EQ(named, 139);
+  EXPECT_EQ(mismatched, 0);
+}
+
 }  // namespace
 }  // namespace tovin::color_names_test

@@ -134,6 +134,10 @@ TEST(NumberText, MatchesTheGeneralConversion) {
     samples.push_back(std::nextafter(tie, 0));
     samples.push_back(std::nextafter(tie, 1));
   }
+  // Every count of decimals, so every count of trailing zeros among the ten.
+  for (double scale = 10; scale <= 1e10; scale *= 10) {
+    for (int i = 0; i < 2000; ++i) samples.push_back(static_cast<double>(random() % 2000000) / scale - 1000);
+  }
   samples.insert(samples.end(), {999999999.99999999, 1e9 - 0.5, 1e9 + 0.5, 5e-11, -5e-11, 0.04999999999999999,
                                  std::numeric_limits<double>::denorm_min(), std::ldexp(1.0, -75), std::ldexp(1.0, -76)});
   for (double x : samples) {
