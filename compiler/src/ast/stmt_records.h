@@ -176,6 +176,14 @@ class AstStyle {
     return form() == kPlainValue ? static_cast<const char*>(value_.get().record()) : nullptr;
   }
   SourceSpan plain_value_span() const { return value_span_in_place(); }
+  // value_expression() read in place, for the evaluator's path of declarations with a plain
+  // name and no children: the expression (its span is plain_value_span()), or nothing for a
+  // record of any other form.
+  std::optional<AstExpr> expression_in_place() const {
+    if (form() != kExpression) return std::nullopt;
+    const TaggedRecord<uint8_t> value = value_.get();
+    return AstExpr(static_cast<AstExpr::Kind>(value.kind() & kExprKindMask), value.record());
+  }
 
   const AstBody& body() const;
   SourceSpan span() const { return {begin_, end_}; }

@@ -165,6 +165,21 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
                        (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
   if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span());
 
+  // The usual declaration: a plain name, an expression and no children, kept in the record.
+  const std::optional<AstExpr> expression = style.expression_in_place();
+  if (expression && !out_.enclosing_declaration) {
+    SassValue value = TOVIN_TRY(visit_expr(*expression));
+    const InternedString name = style.plain_name();
+    const bool is_custom_property = name.as_str().starts_with("--");
+    if (style_value_makes_declaration(value)) {
+      out_.tree.add_stmt(CssDeclaration(name, std::move(value), style.plain_value_span(), is_custom_property),
+                         out_.current_parent);
+    } else if (is_custom_property) {
+      return SassError::from_text("Custom property values may not be empty.", style.span());
+    }
+    return StmtOutcome();
+  }
+
   // A plain name comes interned from the parse.
   const InternedString plain_name = style.plain_name();
   std::string storage;
