@@ -11,6 +11,7 @@
 #include "evaluate/selector_memo.h"
 #include "evaluate/nested_run.h"
 #include "evaluate/rule_registry.h"
+#include "evaluate/variable_in_scope.h"
 #include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
 #include "selector/list.h"
@@ -168,7 +169,8 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   // The usual declaration: a plain name, an expression and no children, kept in the record.
   const std::optional<AstExpr> expression = style.expression_in_place();
   if (expression && !out_.enclosing_declaration) {
-    SassValue value = TOVIN_TRY(visit_expr(*expression));
+    const SassValue* variable = variable_in_scope(*expression);
+    SassValue value = variable ? *variable : TOVIN_TRY(visit_expr(*expression));
     const InternedString name = style.plain_name();
     const bool is_custom_property = name.as_str().starts_with("--");
     if (style_value_makes_declaration(value)) {
