@@ -169,12 +169,15 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   // The usual declaration: a plain name, an expression and no children, kept in the record.
   const std::optional<AstExpr> expression = style.expression_in_place();
   if (expression && !out_.enclosing_declaration) {
+    // The value goes into the declaration from where it is: a variable's scope or the result.
     const SassValue* variable = variable_in_scope(*expression);
-    SassValue value = variable ? *variable : TOVIN_TRY(visit_expr(*expression));
+    Result<SassValue> evaluated = variable ? Result<SassValue>(SassValue()) : visit_expr(*expression);
+    if (!evaluated.ok()) return std::move(evaluated).take_error();
     const InternedString name = style.plain_name();
     const bool is_custom_property = name.as_str().starts_with("--");
-    if (style_value_makes_declaration(value)) {
-      out_.tree.add_stmt(CssDeclaration(name, std::move(value), style.plain_value_span(), is_custom_property),
+    if (style_value_makes_declaration(variable ? *variable : evaluated.value())) {
+      out_.tree.add_stmt(CssDeclaration(name, variable ? SassValue(*variable) : std::move(evaluated.value()),
+                                        style.plain_value_span(), is_custom_property),
                          out_.current_parent);
     } else if (is_custom_property) {
       return SassError::from_text("Custom property values may not be empty.", style.span());
