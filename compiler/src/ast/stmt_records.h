@@ -13,6 +13,7 @@
 #include "ast/located.h"
 #include "ast/optional_expr.h"
 #include "ast/packed_field.h"
+#include "ast/self_update_call.h"
 #include "ast/stmt.h"
 #include "ast/supports_condition.h"
 #include "source/source_span.h"
@@ -175,6 +176,14 @@ class AstStyle {
     return form() == kPlainValue ? static_cast<const char*>(value_.get().record()) : nullptr;
   }
   SourceSpan plain_value_span() const { return value_span_in_place(); }
+  // value_expression() read in place, for the evaluator's path of declarations with a plain
+  // name and no children: the expression (its span is plain_value_span()), or nothing for a
+  // record of any other form.
+  std::optional<AstExpr> expression_in_place() const {
+    if (form() != kExpression) return std::nullopt;
+    const TaggedRecord<uint8_t> value = value_.get();
+    return AstExpr(static_cast<AstExpr::Kind>(value.kind() & kExprKindMask), value.record());
+  }
 
   const AstBody& body() const;
   SourceSpan span() const { return {begin_, end_}; }
@@ -292,7 +301,8 @@ struct AstVariableDecl {
   AstVariableDecl(std::optional<Located<Identifier>> namespace_in, Identifier name_in, AstExpr value_in,
                   bool is_guarded_in, bool is_global_in, SourceSpan span_in)
       : value(value_in), namespace_(namespace_in), name(name_in), span(span_in), is_guarded(is_guarded_in),
-        is_global(is_global_in) {}
+        is_global(is_global_in),
+        updates_itself(!is_guarded_in && !namespace_in && is_self_update_call(name_in, value_in)) {}
 
   AstExpr value;
   std::optional<Located<Identifier>> namespace_;  // "namespace": namespace.$name
@@ -300,6 +310,9 @@ struct AstVariableDecl {
   SourceSpan span;
   bool is_guarded = false;  // !default
   bool is_global = false;   // !global
+  // `$x: f($x, ...)` as `is_self_update_call` means it, neither guarded nor namespaced: the
+  // call may take the variable's value instead of a copy.
+  bool updates_itself = false;
 
   void write_debug(std::string& out) const;
 };

@@ -7,6 +7,7 @@
 #include "ast/arguments.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "evaluate/variable_in_scope.h"
 #include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "serializer/serialize_value.h"
@@ -33,6 +34,10 @@ Status argument_eval_keyword_map_to_named(NamedArguments& named, const SassMap& 
 Status Visitor::evaluate_arguments(const ArgumentInvocation& invocation, SourceSpan span, ArgumentResult& result) {
   result.positional.reserve(invocation.positional.size());
   for (const AstExpr& expr : invocation.positional) {
+    if (const SassValue* variable = variable_in_scope(expr)) {
+      drop_slash(result.positional.emplace_back(*variable));
+      continue;
+    }
     // Moved from the result into its slot once (TOVIN_TRY would move it through a temporary).
     Result<SassValue> value = visit_expr(expr);
     if (!value.ok()) return std::move(value).take_error();

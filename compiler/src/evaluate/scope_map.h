@@ -183,6 +183,15 @@ class ScopeMap final : public ScopeMapBase {
   }
   // A new entry at the end, indexed.
   void append(Identifier name, T&& value) {
+    // The usual scope: a few names, searched along the array, in room already made.
+    if (slots_.empty() && entries_.size() < kSearchedSize && entries_.size() < entries_.capacity()) {
+      entries_.emplace_back(name, std::move(value));
+      return;
+    }
+    append_growing(name, std::move(value));
+  }
+  // The rest: the first name, growth, or an index to keep.
+  [[gnu::noinline]] void append_growing(Identifier name, T&& value) {
     // A scope usually holds a few names: room for them at once, not one growth per name.
     if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
     entries_.emplace_back(name, std::move(value));

@@ -119,7 +119,8 @@ bool Scopes::global_has_var(Identifier name) const { return frames_.front().vari
 
 void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
   Rc<VariableScope>& slot = frames_[index].variables;
-  if (materialize(slot).set(name, std::move(value)) && index > 0 && !slot.unique()) registry_->note_shared_name();
+  VariableScope& variables = slot ? *slot : materialize(slot);
+  if (variables.set(name, std::move(value)) && index > 0 && !slot.unique()) registry_->note_shared_name();
   // A remembered place farther out is hidden now. Any other one stands: one nearer still
   // shadows this variable, and one in this scope's map is checked on use. The next read finds
   // the new variable by a search and remembers it.

@@ -11,6 +11,7 @@
 #include "evaluate/selector_memo.h"
 #include "evaluate/nested_run.h"
 #include "evaluate/rule_registry.h"
+#include "evaluate/variable_in_scope.h"
 #include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
 #include "selector/list.h"
@@ -164,6 +165,25 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||
                        (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
   if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span());
+
+  // The usual declaration: a plain name, an expression and no children, kept in the record.
+  const std::optional<AstExpr> expression = style.expression_in_place();
+  if (expression && !out_.enclosing_declaration) {
+    // The value goes into the declaration from where it is: a variable's scope or the result.
+    const SassValue* variable = variable_in_scope(*expression);
+    Result<SassValue> evaluated = variable ? Result<SassValue>(SassValue()) : visit_expr(*expression);
+    if (!evaluated.ok()) return std::move(evaluated).take_error();
+    const InternedString name = style.plain_name();
+    const bool is_custom_property = name.as_str().starts_with("--");
+    if (style_value_makes_declaration(variable ? *variable : evaluated.value())) {
+      out_.tree.add_stmt(CssDeclaration(name, variable ? SassValue(*variable) : std::move(evaluated.value()),
+                                        style.plain_value_span(), is_custom_property),
+                         out_.current_parent);
+    } else if (is_custom_property) {
+      return SassError::from_text("Custom property values may not be empty.", style.span());
+    }
+    return StmtOutcome();
+  }
 
   // A plain name comes interned from the parse.
   const InternedString plain_name = style.plain_name();

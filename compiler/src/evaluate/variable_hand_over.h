@@ -1,10 +1,8 @@
 #pragma once
 // The assignments `$x: f($x, ...)` whose call may take the variable's value instead of a copy.
-#include "interner/interner.h"
 
 namespace tovin {
 
-class AstExpr;
 struct FunctionCallExpr;
 struct VariableExpr;
 
@@ -18,11 +16,5 @@ struct VariableHandOver {
   bool is_global = false;
   bool global_assignment = false;
 };
-
-// The call of `$name: value` when the value is a call whose first positional argument is
-// `$name` and whose other arguments neither read `$name` nor run any code of the stylesheet
-// (no calls), so that nothing can see the variable between the hand-over and the assignment;
-// else null.
-const FunctionCallExpr* call_that_may_take_variable(Identifier name, AstExpr value);
 
 }  // namespace tovin

@@ -11,6 +11,7 @@
 #include "evaluate/argument_verify.h"
 #include "evaluate/bin_op.h"
 #include "evaluate/nested_run.h"
+#include "evaluate/variable_in_scope.h"
 #include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "options/compile_options.h"
@@ -178,7 +179,13 @@ Result<SassValue> Visitor::visit_unary_op(UnaryOp op, AstExpr operand, SourceSpa
 Result<SassValue> Visitor::visit_list(const ListExpr& list) {
   std::vector<SassValue> elems;
   elems.reserve(list.elems.size());
-  for (const Located<AstExpr>& elem : list.elems) elems.push_back(TOVIN_TRY(visit_expr(elem.node)));
+  for (const Located<AstExpr>& elem : list.elems) {
+    if (const SassValue* variable = variable_in_scope(elem.node)) {
+      elems.push_back(*variable);
+    } else {
+      elems.push_back(TOVIN_TRY(visit_expr(elem.node)));
+    }
+  }
   return SassValue::list(std::move(elems), list.separator, list.brackets);
 }
 

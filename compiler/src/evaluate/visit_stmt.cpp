@@ -190,10 +190,8 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
   const bool global_assignment = context_.has(ContextFlags::GLOBAL_ASSIGNMENT);
   // `$x: f($x, ...)`: a built-in that updates its first argument may take the value instead of
   // a copy, so that update loops over a map or a list are linear.
-  if (!decl.is_guarded && !decl.namespace_) {
-    if (const FunctionCallExpr* call = call_that_may_take_variable(decl.name, decl.value)) {
-      run_.hand_over = VariableHandOver{call, nullptr, decl.is_global, global_assignment};
-    }
+  if (decl.updates_itself) {
+    run_.hand_over = VariableHandOver{&decl.value.get<FunctionCallExpr>(), nullptr, decl.is_global, global_assignment};
   }
   Result<SassValue> evaluated = visit_expr(decl.value);
   run_.hand_over = VariableHandOver();

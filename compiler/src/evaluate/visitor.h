@@ -186,6 +186,9 @@ class Visitor {
   Result<SassValue> visit_color(const ColorLiteral& color);
   Result<SassValue> visit_supports_expr(const AstSupportsCondition& condition);
   Result<SassValue> visit_variable(const VariableExpr& variable);
+  // Where a scope keeps the value of `expr`, for a caller that copies it at once (see
+  // evaluate/variable_in_scope.h); null when `expr` is to be evaluated.
+  const SassValue* variable_in_scope(AstExpr expr);
   Result<SassValue> unknown_expression_kind();
   Result<SassValue> visit_list(const ListExpr& list);
   Result<SassValue> visit_map_literal(const AstSassMap& map);

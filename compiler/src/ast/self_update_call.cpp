@@ -1,4 +1,4 @@
-#include "evaluate/variable_hand_over.h"
+#include "ast/self_update_call.h"
 
 #include <cstddef>
 
@@ -63,21 +63,21 @@ bool hand_over_leaves_variable_alone(AstExpr expr, Identifier name, int depth) {
 
 }  // namespace
 
-const FunctionCallExpr* call_that_may_take_variable(Identifier name, AstExpr value) {
+bool is_self_update_call(Identifier name, AstExpr value) {
   const FunctionCallExpr* call = value.get_if<FunctionCallExpr>();
-  if (!call || !call->arguments || call->arguments->positional.empty()) return nullptr;
+  if (!call || !call->arguments || call->arguments->positional.empty()) return false;
   const ArgumentInvocation& args = *call->arguments;
   const VariableExpr* first = args.positional.front().get_if<VariableExpr>();
-  if (!first || first->namespace_ || first->name.node != name) return nullptr;
+  if (!first || first->namespace_ || first->name.node != name) return false;
   for (size_t i = 1; i < args.positional.size(); ++i) {
-    if (!hand_over_leaves_variable_alone(args.positional[i], name, 0)) return nullptr;
+    if (!hand_over_leaves_variable_alone(args.positional[i], name, 0)) return false;
   }
   for (const auto& [arg_name, arg] : args.named) {
-    if (!hand_over_leaves_variable_alone(arg, name, 0)) return nullptr;
+    if (!hand_over_leaves_variable_alone(arg, name, 0)) return false;
   }
-  if (args.rest && !hand_over_leaves_variable_alone(*args.rest, name, 0)) return nullptr;
-  if (args.keyword_rest && !hand_over_leaves_variable_alone(*args.keyword_rest, name, 0)) return nullptr;
-  return call;
+  if (args.rest && !hand_over_leaves_variable_alone(*args.rest, name, 0)) return false;
+  if (args.keyword_rest && !hand_over_leaves_variable_alone(*args.keyword_rest, name, 0)) return false;
+  return true;
 }
 
 }  // namespace tovin
