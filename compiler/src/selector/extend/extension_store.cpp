@@ -62,12 +62,26 @@ ExtensionStore::~ExtensionStore() {
   for (const ExtendedSelector& handle : deferred_) handle.selector_list();
 }
 
-void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
+// Inlined: it runs for every rule registered.
+[[gnu::always_inline]] inline void ExtensionStore::note_registered(const SelectorList& list) {
+  // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
+  // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
+  const SimpleSelector* lone = list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
+  if (lone ? lone->kind() != SimpleSelector::Kind::Placeholder : list.visibility() != Visibility::Invisible) {
+    for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
+  }
+  budget_.allow_step();
+  budget_.charge(list.components.size());
+}
+
+// Inlined: a handle is filed for every rule and every rule an extension rewrites.
+[[gnu::always_inline]] inline void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle,
+                                                              bool fresh) {
   budget_.charge(1);
   HandleNode* last = list.last ? &handle_nodes_[list.last - 1] : nullptr;
   if (last && last->handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
-  // Made in place: a node is filed for every rule and every rule an extension rewrites.
+  // Made in place.
   handle_nodes_.emplace_back(handle);
   const uint32_t number = handle_nodes_.size();
   if (last) {
@@ -129,7 +143,7 @@ void ExtensionStore::drop_repeats(HandleList& list) {
   list.distinct = kept;
 }
 
-Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
+Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const std::vector<MediaQuery>*) {
   note_registered(list);
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
@@ -163,17 +177,6 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
     }
     register_selector(list, handle, /*fresh=*/true);
   }
-}
-
-void ExtensionStore::note_registered(const SelectorList& list) {
-  // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
-  // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
-  const SimpleSelector* lone = list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
-  if (lone ? lone->kind() != SimpleSelector::Kind::Placeholder : list.visibility() != Visibility::Invisible) {
-    for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
-  }
-  budget_.allow_step();
-  budget_.charge(list.components.size());
 }
 
 void ExtensionStore::file_later(const ExtendedSelector& handle) {

@@ -61,7 +61,10 @@ class ExtensionStore {
   // returns the handle that later extensions rewrite. The media queries in force have no effect
   // on which extensions apply. Fails, at the list's span, when extending it would generate more
   // selectors than ExtendBudget allows.
-  Result<ExtendedSelector> add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
+  Result<ExtendedSelector> add_selector(SelectorList&& list, const std::vector<MediaQuery>* media = nullptr);
+  Result<ExtendedSelector> add_selector(const SelectorList& list, const std::vector<MediaQuery>* media = nullptr) {
+    return add_selector(SelectorList(list), media);
+  }
   // add_selector() of rules whose handles are made already, in order, while the store has no
   // extension (so that nothing extends their lists), for an extension about to be recorded: they
   // are filed under their simple selectors at once.
