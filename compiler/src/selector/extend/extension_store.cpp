@@ -148,7 +148,7 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    extend_in_place(list, Lookup(*this), &deferred);
+    if (!extend_like_last_lone(list)) extend_in_place(list, Lookup(*this), &deferred);
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
@@ -409,6 +409,7 @@ void ExtensionStore::register_selectors(std::span<const ComplexSelector> complex
 
 Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
+  last_lone_.simple.reset();
   if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
   return add_extension(extender.selector_list(), target, is_optional, media, span);
 }
@@ -417,6 +418,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
   // The caller's target may live in a list that the rewriting below replaces.
   const SimpleSelector target = target_in;
+  last_lone_.simple.reset();
   file_unfiled_selectors();
   budget_.reset();
   budget_.allow_step();

@@ -237,6 +237,16 @@ class ExtensionStore {
     std::optional<bool> covers;
   };
   LastCover last_cover_;
+  // What extend_in_place settled for the last rule it registered that is one class or id
+  // selector: the rule beside `extender`, or (null) the rule as it is. The next rule of the same
+  // selector, an original too, is settled alike until the next extension is recorded.
+  struct LastLone {
+    std::optional<SimpleSelector> simple;
+    const ComplexSelector* extender = nullptr;
+  };
+  LastLone last_lone_;
+  // Settles a registered `list` as last_lone_ says; false when it does not apply.
+  bool extend_like_last_lone(SelectorList& list);
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
