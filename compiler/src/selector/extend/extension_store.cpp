@@ -63,13 +63,17 @@ ExtensionStore::~ExtensionStore() {
 }
 
 // Inlined: it runs for every rule registered.
-[[gnu::always_inline]] inline void ExtensionStore::note_registered(const SelectorList& list) {
+[[gnu::always_inline]] inline void ExtensionStore::note_originals(const SelectorList& list) {
   // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
   // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
   const SimpleSelector* lone = list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
   if (lone ? lone->kind() != SimpleSelector::Kind::Placeholder : list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
+}
+
+[[gnu::always_inline]] inline void ExtensionStore::note_registered(const SelectorList& list) {
+  note_originals(list);
   budget_.allow_step();
   budget_.charge(list.components.size());
 }
@@ -78,6 +82,11 @@ ExtensionStore::~ExtensionStore() {
 [[gnu::always_inline]] inline void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle,
                                                               bool fresh) {
   budget_.charge(1);
+  file_handle(list, handle, fresh);
+}
+
+[[gnu::always_inline]] inline void ExtensionStore::file_handle(HandleList& list, const ExtendedSelector& handle,
+                                                               bool fresh) {
   HandleNode* last = list.last ? &handle_nodes_[list.last - 1] : nullptr;
   if (last && last->handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
@@ -162,21 +171,28 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
   // Rules of one simple selector often come in runs: the run's list is looked up once.
   const SimpleSelector* run = nullptr;
   HandleList* run_list = nullptr;
+  // What note_registered() and add_handle() charge, charged once: nothing here reads the budget.
+  uint64_t work = 0;
   for (const ExtendedSelector& handle : handles) {
-    const SelectorList& list = handle.selector_list();
-    note_registered(list);
-    if (handle.unwritten()) continue;
+    bool unwritten = false;
+    const SelectorList& list = handle.selector_list(unwritten);
+    note_originals(list);
+    work += list.components.size();
+    if (unwritten) continue;
     // No list holds these handles yet, so filing them leaves no repeats to drop.
     if (list.components.size() == 1) {
       if (const SimpleSelector* simple = lone_simple(list.components[0])) {
         if (!run || !same_simple(*run, *simple)) run_list = &simples_[*simple].selectors;
         run = simple;
-        add_handle(*run_list, handle, /*fresh=*/true);
+        ++work;
+        file_handle(*run_list, handle, /*fresh=*/true);
         continue;
       }
     }
     register_selector(list, handle, /*fresh=*/true);
   }
+  budget_.allow_steps(handles.size());
+  budget_.charge(work);
 }
 
 void ExtensionStore::file_later(const ExtendedSelector& handle) {
@@ -782,9 +798,10 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
                                                    LonePass& pass) {
-  if (handle.unwritten()) return true;
-  if (handle.linked()) return false;
-  SelectorList& list = handle.list_for_rewrite();
+  bool unwritten = false;
+  SelectorList* rewritten = handle.unlinked_list_for_rewrite(unwritten);
+  if (!rewritten) return unwritten;
+  SelectorList& list = *rewritten;
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);

@@ -149,6 +149,8 @@ class ExtensionStore {
   };
   // `fresh`: the handle is in no list yet, so the list gains no repeat.
   void add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh = false);
+  // add_handle() without charging the budget.
+  void file_handle(HandleList& list, const ExtendedSelector& handle, bool fresh);
   // Leaves each handle once, in first-registration order.
   void drop_repeats(HandleList& list);
   // Puts `taken` (a list of distinct handles) in front of `list`.
@@ -357,6 +359,8 @@ class ExtensionStore {
 
   // What registering a rule notes of its list as written: its originals and its budget step.
   void note_registered(const SelectorList& list);
+  // The originals part of note_registered().
+  void note_originals(const SelectorList& list);
   // Keeps a registered handle for file_unfiled_selectors().
   void file_later(const ExtendedSelector& handle);
   // Files the handles registered since the last extension was recorded, in registration order.
