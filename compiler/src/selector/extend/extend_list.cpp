@@ -119,10 +119,8 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
   if (extended) list = std::move(*extended);
 }
 
-bool ExtensionStore::extend_like_last_lone(SelectorList& list) {
-  if (!last_lone_.simple || list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
-  const SimpleSelector* simple = lone_simple(list.components[0]);
-  if (!simple || !same_simple(*simple, *last_lone_.simple)) return false;
+bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelector& simple) {
+  if (!last_lone_.simple || mode_ != ExtendMode::Normal || !same_simple(simple, *last_lone_.simple)) return false;
   budget_.reset();
   if (last_lone_.extender) put_extender_beside(list, *last_lone_.extender);
   return true;

@@ -63,19 +63,15 @@ ExtensionStore::~ExtensionStore() {
 }
 
 // Inlined: it runs for every rule registered.
-[[gnu::always_inline]] inline void ExtensionStore::note_originals(const SelectorList& list) {
+[[gnu::always_inline]] inline void ExtensionStore::note_originals(const SelectorList& list,
+                                                                  const SimpleSelector* lone) {
   // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
   // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
-  const SimpleSelector* lone = list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
-  if (lone ? lone->kind() != SimpleSelector::Kind::Placeholder : list.visibility() != Visibility::Invisible) {
+  if (lone) {
+    if (lone->kind() != SimpleSelector::Kind::Placeholder) originals_.insert(list.components[0].unique_id());
+  } else if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
   }
-}
-
-[[gnu::always_inline]] inline void ExtensionStore::note_registered(const SelectorList& list) {
-  note_originals(list);
-  budget_.allow_step();
-  budget_.charge(list.components.size());
 }
 
 // Inlined: a handle is filed for every rule and every rule an extension rewrites.
@@ -153,11 +149,14 @@ void ExtensionStore::drop_repeats(HandleList& list) {
 }
 
 Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const std::vector<MediaQuery>*) {
-  note_registered(list);
+  const SimpleSelector* lone = lone_rule(list);
+  note_originals(list, lone);
+  budget_.allow_step();
+  budget_.charge(list.components.size());
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    if (!extend_like_last_lone(list)) extend_in_place(list, Lookup(*this), &deferred);
+    if (!lone || !extend_like_last_lone(list, *lone)) extend_in_place(list, Lookup(*this), &deferred);
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
@@ -171,23 +170,23 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
   // Rules of one simple selector often come in runs: the run's list is looked up once.
   const SimpleSelector* run = nullptr;
   HandleList* run_list = nullptr;
-  // What note_registered() and add_handle() charge, charged once: nothing here reads the budget.
+  // What registering a rule (see add_selector) and add_handle() charge, charged once: nothing here
+  // reads the budget.
   uint64_t work = 0;
   for (const ExtendedSelector& handle : handles) {
     bool unwritten = false;
     const SelectorList& list = handle.selector_list(unwritten);
-    note_originals(list);
+    const SimpleSelector* simple = lone_rule(list);
+    note_originals(list, simple);
     work += list.components.size();
     if (unwritten) continue;
     // No list holds these handles yet, so filing them leaves no repeats to drop.
-    if (list.components.size() == 1) {
-      if (const SimpleSelector* simple = lone_simple(list.components[0])) {
-        if (!run || !same_simple(*run, *simple)) run_list = &simples_[*simple].selectors;
-        run = simple;
-        ++work;
-        file_handle(*run_list, handle, /*fresh=*/true);
-        continue;
-      }
+    if (simple) {
+      if (!run || !same_simple(*run, *simple)) run_list = &simples_[*simple].selectors;
+      run = simple;
+      ++work;
+      file_handle(*run_list, handle, /*fresh=*/true);
+      continue;
     }
     register_selector(list, handle, /*fresh=*/true);
   }

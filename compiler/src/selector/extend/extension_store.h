@@ -247,8 +247,9 @@ class ExtensionStore {
     const ComplexSelector* extender = nullptr;
   };
   LastLone last_lone_;
-  // Settles a registered `list` as last_lone_ says; false when it does not apply.
-  bool extend_like_last_lone(SelectorList& list);
+  // Settles a registered `list`, the rule that is `simple` alone, as last_lone_ says; false when
+  // it does not apply.
+  bool extend_like_last_lone(SelectorList& list, const SimpleSelector& simple);
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
@@ -307,6 +308,10 @@ class ExtensionStore {
     if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
     return &simples[0];
   }
+  // The simple selector of a list that is one lone_simple() complex selector, or null.
+  static const SimpleSelector* lone_rule(const SelectorList& list) {
+    return list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
+  }
   // False when the rule that is `simple` alone cannot be a superselector of `complex`; true
   // when only the general test can tell.
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
@@ -357,10 +362,9 @@ class ExtensionStore {
   bool extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
                                 const SimpleSelector& target, const ExtensionMap& new_by_target);
 
-  // What registering a rule notes of its list as written: its originals and its budget step.
-  void note_registered(const SelectorList& list);
-  // The originals part of note_registered().
-  void note_originals(const SelectorList& list);
+  // What registering a rule notes of its list as written: its originals (`lone` is
+  // lone_rule(list)). Its budget step is left to the caller.
+  void note_originals(const SelectorList& list, const SimpleSelector* lone);
   // Keeps a registered handle for file_unfiled_selectors().
   void file_later(const ExtendedSelector& handle);
   // Files the handles registered since the last extension was recorded, in registration order.
