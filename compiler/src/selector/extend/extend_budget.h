@@ -72,6 +72,7 @@ class ExtendBudget {
   }
   // Allows kWorkPerStep more work, for a rule registered or an extension recorded.
   void allow_step() { allowed_ += kWorkPerStep; }
+  void allow_steps(uint64_t count) { allowed_ += count * kWorkPerStep; }
 
   // The work charged so far.
   uint64_t work() const { return work_; }

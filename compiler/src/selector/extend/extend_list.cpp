@@ -105,6 +105,9 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
         return;
       }
       const LoneSimple lone = lone_simple_extender(complex, extensions, map.is_store() ? known_cover(extensions) : nullptr);
+      // Only add_selector asks for a deferred list, and it registered the rule as an original.
+      const bool named = simple->kind() == SimpleSelector::Kind::Class || simple->kind() == SimpleSelector::Kind::Id;
+      if (lone.settled && deferred && map.is_store() && named) last_lone_ = LastLone{*simple, lone.extender};
       if (lone.settled && !lone.extender) return;
       if (lone.extender) {
         put_extender_beside(list, *lone.extender);
@@ -114,6 +117,13 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
   }
   std::optional<SelectorList> extended = extended_list(list, map);
   if (extended) list = std::move(*extended);
+}
+
+bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelector& simple) {
+  if (!last_lone_.simple || mode_ != ExtendMode::Normal || !same_simple(simple, *last_lone_.simple)) return false;
+  budget_.reset();
+  if (last_lone_.extender) put_extender_beside(list, *last_lone_.extender);
+  return true;
 }
 
 std::optional<bool>* ExtensionStore::known_cover(const ExtensionsByExtender* extensions) {

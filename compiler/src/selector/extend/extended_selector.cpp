@@ -79,6 +79,19 @@ SelectorList& ExtendedSelector::list_for_rewrite() const {
   return record_->list;
 }
 
+SelectorList* ExtendedSelector::unlinked_list_for_rewrite(bool& unwritten) const {
+  Record& record = *record_;
+  unwritten = record.unwritten;
+  if (unwritten || record.linked) return nullptr;
+  record.current();
+  return &record.list;
+}
+
+const SelectorList& ExtendedSelector::selector_list(bool& unwritten) const {
+  unwritten = record_->unwritten;
+  return record_->current();
+}
+
 LinkedSelectorList* ExtendedSelector::linked() const { return record_->linked.get(); }
 
 void ExtendedSelector::link(uint64_t seed) const {

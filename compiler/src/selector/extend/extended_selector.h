@@ -44,6 +44,11 @@ class ExtendedSelector {
   uint64_t& visit_mark() const;
   // The held list, for the store to take its parts from while it rewrites it.
   SelectorList& list_for_rewrite() const;
+  // list_for_rewrite() in one call for a pass over many rules: null when the rule writes nothing
+  // (`unwritten` is then set) or the list has a linked form.
+  SelectorList* unlinked_list_for_rewrite(bool& unwritten) const;
+  // selector_list() and unwritten() in one call.
+  const SelectorList& selector_list(bool& unwritten) const;
   // A long list is rewritten through its linked form, which the held list follows the next time
   // it is read; null while the handle has none.
   LinkedSelectorList* linked() const;

@@ -62,12 +62,31 @@ ExtensionStore::~ExtensionStore() {
   for (const ExtendedSelector& handle : deferred_) handle.selector_list();
 }
 
-void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh) {
+// Inlined: it runs for every rule registered.
+[[gnu::always_inline]] inline void ExtensionStore::note_originals(const SelectorList& list,
+                                                                  const SimpleSelector* lone) {
+  // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
+  // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
+  if (lone) {
+    if (lone->kind() != SimpleSelector::Kind::Placeholder) originals_.insert(list.components[0].unique_id());
+  } else if (list.visibility() != Visibility::Invisible) {
+    for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
+  }
+}
+
+// Inlined: a handle is filed for every rule and every rule an extension rewrites.
+[[gnu::always_inline]] inline void ExtensionStore::add_handle(HandleList& list, const ExtendedSelector& handle,
+                                                              bool fresh) {
   budget_.charge(1);
+  file_handle(list, handle, fresh);
+}
+
+[[gnu::always_inline]] inline void ExtensionStore::file_handle(HandleList& list, const ExtendedSelector& handle,
+                                                               bool fresh) {
   HandleNode* last = list.last ? &handle_nodes_[list.last - 1] : nullptr;
   if (last && last->handle == handle) return;
   const bool had_repeats = list.distinct != list.size;
-  // Made in place: a node is filed for every rule and every rule an extension rewrites.
+  // Made in place.
   handle_nodes_.emplace_back(handle);
   const uint32_t number = handle_nodes_.size();
   if (last) {
@@ -129,12 +148,15 @@ void ExtensionStore::drop_repeats(HandleList& list) {
   list.distinct = kept;
 }
 
-Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList list, const std::vector<MediaQuery>*) {
-  note_registered(list);
+Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const std::vector<MediaQuery>*) {
+  const SimpleSelector* lone = lone_rule(list);
+  note_originals(list, lone);
+  budget_.allow_step();
+  budget_.charge(list.components.size());
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    extend_in_place(list, Lookup(*this), &deferred);
+    if (!lone || !extend_like_last_lone(list, *lone)) extend_in_place(list, Lookup(*this), &deferred);
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
@@ -148,32 +170,28 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
   // Rules of one simple selector often come in runs: the run's list is looked up once.
   const SimpleSelector* run = nullptr;
   HandleList* run_list = nullptr;
+  // What registering a rule (see add_selector) and add_handle() charge, charged once: nothing here
+  // reads the budget.
+  uint64_t work = 0;
   for (const ExtendedSelector& handle : handles) {
-    const SelectorList& list = handle.selector_list();
-    note_registered(list);
-    if (handle.unwritten()) continue;
+    bool unwritten = false;
+    const SelectorList& list = handle.selector_list(unwritten);
+    const SimpleSelector* simple = lone_rule(list);
+    note_originals(list, simple);
+    work += list.components.size();
+    if (unwritten) continue;
     // No list holds these handles yet, so filing them leaves no repeats to drop.
-    if (list.components.size() == 1) {
-      if (const SimpleSelector* simple = lone_simple(list.components[0])) {
-        if (!run || !same_simple(*run, *simple)) run_list = &simples_[*simple].selectors;
-        run = simple;
-        add_handle(*run_list, handle, /*fresh=*/true);
-        continue;
-      }
+    if (simple) {
+      if (!run || !same_simple(*run, *simple)) run_list = &simples_[*simple].selectors;
+      run = simple;
+      ++work;
+      file_handle(*run_list, handle, /*fresh=*/true);
+      continue;
     }
     register_selector(list, handle, /*fresh=*/true);
   }
-}
-
-void ExtensionStore::note_registered(const SelectorList& list) {
-  // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
-  // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
-  const SimpleSelector* lone = list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
-  if (lone ? lone->kind() != SimpleSelector::Kind::Placeholder : list.visibility() != Visibility::Invisible) {
-    for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
-  }
-  budget_.allow_step();
-  budget_.charge(list.components.size());
+  budget_.allow_steps(handles.size());
+  budget_.charge(work);
 }
 
 void ExtensionStore::file_later(const ExtendedSelector& handle) {
@@ -406,6 +424,7 @@ void ExtensionStore::register_selectors(std::span<const ComplexSelector> complex
 
 Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
+  last_lone_.simple.reset();
   if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
   return add_extension(extender.selector_list(), target, is_optional, media, span);
 }
@@ -414,6 +433,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
   // The caller's target may live in a list that the rewriting below replaces.
   const SimpleSelector target = target_in;
+  last_lone_.simple.reset();
   file_unfiled_selectors();
   budget_.reset();
   budget_.allow_step();
@@ -777,9 +797,10 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
                                                    LonePass& pass) {
-  if (handle.unwritten()) return true;
-  if (handle.linked()) return false;
-  SelectorList& list = handle.list_for_rewrite();
+  bool unwritten = false;
+  SelectorList* rewritten = handle.unlinked_list_for_rewrite(unwritten);
+  if (!rewritten) return unwritten;
+  SelectorList& list = *rewritten;
   if (list.components.size() != 1 || mode_ != ExtendMode::Normal) return false;
   ComplexSelector& rule = list.components[0];
   const SimpleSelector* simple = lone_simple(rule);

@@ -61,7 +61,10 @@ class ExtensionStore {
   // returns the handle that later extensions rewrite. The media queries in force have no effect
   // on which extensions apply. Fails, at the list's span, when extending it would generate more
   // selectors than ExtendBudget allows.
-  Result<ExtendedSelector> add_selector(SelectorList list, const std::vector<MediaQuery>* media = nullptr);
+  Result<ExtendedSelector> add_selector(SelectorList&& list, const std::vector<MediaQuery>* media = nullptr);
+  Result<ExtendedSelector> add_selector(const SelectorList& list, const std::vector<MediaQuery>* media = nullptr) {
+    return add_selector(SelectorList(list), media);
+  }
   // add_selector() of rules whose handles are made already, in order, while the store has no
   // extension (so that nothing extends their lists), for an extension about to be recorded: they
   // are filed under their simple selectors at once.
@@ -146,6 +149,8 @@ class ExtensionStore {
   };
   // `fresh`: the handle is in no list yet, so the list gains no repeat.
   void add_handle(HandleList& list, const ExtendedSelector& handle, bool fresh = false);
+  // add_handle() without charging the budget.
+  void file_handle(HandleList& list, const ExtendedSelector& handle, bool fresh);
   // Leaves each handle once, in first-registration order.
   void drop_repeats(HandleList& list);
   // Puts `taken` (a list of distinct handles) in front of `list`.
@@ -234,6 +239,17 @@ class ExtensionStore {
     std::optional<bool> covers;
   };
   LastCover last_cover_;
+  // What extend_in_place settled for the last rule it registered that is one class or id
+  // selector: the rule beside `extender`, or (null) the rule as it is. The next rule of the same
+  // selector, an original too, is settled alike until the next extension is recorded.
+  struct LastLone {
+    std::optional<SimpleSelector> simple;
+    const ComplexSelector* extender = nullptr;
+  };
+  LastLone last_lone_;
+  // Settles a registered `list`, the rule that is `simple` alone, as last_lone_ says; false when
+  // it does not apply.
+  bool extend_like_last_lone(SelectorList& list, const SimpleSelector& simple);
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
@@ -292,6 +308,10 @@ class ExtensionStore {
     if (const Pseudo* pseudo = simples[0].if_pseudo(); pseudo && pseudo->has_selector()) return nullptr;
     return &simples[0];
   }
+  // The simple selector of a list that is one lone_simple() complex selector, or null.
+  static const SimpleSelector* lone_rule(const SelectorList& list) {
+    return list.components.size() == 1 ? lone_simple(list.components[0]) : nullptr;
+  }
   // False when the rule that is `simple` alone cannot be a superselector of `complex`; true
   // when only the general test can tell.
   static bool may_cover(const SimpleSelector& simple, const ComplexSelector& complex);
@@ -342,8 +362,9 @@ class ExtensionStore {
   bool extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
                                 const SimpleSelector& target, const ExtensionMap& new_by_target);
 
-  // What registering a rule notes of its list as written: its originals and its budget step.
-  void note_registered(const SelectorList& list);
+  // What registering a rule notes of its list as written: its originals (`lone` is
+  // lone_rule(list)). Its budget step is left to the caller.
+  void note_originals(const SelectorList& list, const SimpleSelector* lone);
   // Keeps a registered handle for file_unfiled_selectors().
   void file_later(const ExtendedSelector& handle);
   // Files the handles registered since the last extension was recorded, in registration order.
