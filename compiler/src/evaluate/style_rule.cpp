@@ -152,19 +152,22 @@ bool style_value_makes_declaration(const SassValue& value) {
 
 }  // namespace
 
+bool Visitor::declaration_allowed() const {
+  return context_.has(ContextFlags::DECLARATION_BODY) ||
+         (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
+}
+
 bool Visitor::add_plain_declaration(const AstStyle& style) {
   if (!is_plain_declaration(style) || out_.enclosing_declaration) return false;
-  const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||
-                       (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
-  if (!allowed || StackLimit::reached(kPlainStackMargin)) return false;
+  if (!declaration_allowed() || StackLimit::reached(kPlainStackMargin)) return false;
   out_.tree.add_stmt(plain_declaration(style), out_.current_parent);
   return true;
 }
 
 Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
-  const bool allowed = context_.has(ContextFlags::DECLARATION_BODY) ||
-                       (!context_.has(ContextFlags::STYLE_RULE_EXCLUDED) && out_.enclosing_rule_selector);
-  if (!allowed) return SassError::from_text("Declarations may only be used within style rules.", style.span());
+  if (!declaration_allowed()) {
+    return SassError::from_text("Declarations may only be used within style rules.", style.span());
+  }
 
   // The usual declaration: a plain name, an expression and no children, kept in the record.
   const std::optional<AstExpr> expression = style.expression_in_place();

@@ -209,6 +209,8 @@ class Visitor {
   // Adds a declaration of plain text as visit_stmt() would, when nothing about it can fail or
   // needs the statement's own run; false, having done nothing, otherwise.
   bool add_plain_declaration(const AstStyle& style);
+  // Whether a declaration may stand here: in a declaration's body, or in a style rule's.
+  bool declaration_allowed() const;
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
   // A style rule's selector text at `span` as a list, "&" not resolved yet: remembered when it
