@@ -97,9 +97,19 @@ ErrorPtr quoted_error(std::string_view before, std::string_view text, std::strin
 // Appends a "&suffix" suffix to the simple selector that ends the parent's last compound.
 Result<SimpleSelector> with_suffix(const SimpleSelector& simple, InternedString suffix, SourceSpan parent_span) {
   auto joined = [&](InternedString name) {
-    std::string text(name.as_str());
-    text += suffix.as_str();
-    return InternedString::intern(std::move(text));
+    const std::string_view head = name.as_str();
+    const std::string_view tail = suffix.as_str();
+    // Put together on the stack when short, as generated names are: the interner keeps its
+    // own copy.
+    char buffer[128];
+    if (head.size() + tail.size() <= sizeof(buffer)) {
+      head.copy(buffer, head.size());
+      tail.copy(buffer + head.size(), tail.size());
+      return InternedString::intern_view(std::string_view(buffer, head.size() + tail.size()));
+    }
+    std::string text(head);
+    text += tail;
+    return InternedString::intern_view(text);
   };
   switch (simple.kind()) {
     case SimpleSelector::Kind::Class:
