@@ -85,6 +85,13 @@ bool compound_needs_resolution(const CompoundSelector& compound) {
   return false;
 }
 
+// Whether the compound is "&" alone, without a suffix: it resolves to the parent's selectors.
+bool is_lone_parent(const CompoundSelector& compound) {
+  const SimpleSelectorSpan members = compound.components();
+  return members.size() == 1 && members.front().kind() == SimpleSelector::Kind::Parent &&
+         !members.front().as_parent().suffix;
+}
+
 ErrorPtr quoted_error(std::string_view before, std::string_view text, std::string_view after, SourceSpan span) {
   std::string message(before);
   message += '"';
@@ -162,6 +169,9 @@ class ParentResolver {
     if (replaced == all.size()) return resolve_complex_in_general(x);
     std::optional<ComplexSelectors> replacement = TOVIN_TRY(resolve_compound(all[replaced].compound()));
     if (!replacement) return resolve_complex_in_general(x);
+    // A selector that is the one compound is its replacements, which are new selectors unless
+    // they are the parent's own (a lone "&").
+    if (all.size() == 1 && !is_lone_parent(all[0].compound())) return std::move(*replacement);
     ComplexSelectors resolved;
     resolved.reserve(replacement->size());
     for (const ComplexSelector& r : *replacement) {
