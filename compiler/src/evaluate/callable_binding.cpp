@@ -1,5 +1,6 @@
 // Running a callable declared in Sass (a function, a mixin or a content block): its arguments
 // bound to its parameters in a scope of its closure.
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,7 +61,11 @@ Result<StmtOutcome> Visitor::run_user_defined_callable(ArgumentResult&& argument
   if (declaration.rest) {
     const ListSeparator separator =
         arguments.separator == ListSeparator::Undecided ? ListSeparator::Comma : ListSeparator::Space;
-    rest = Rc<const ArgList>::make(std::move(arguments.positional), std::move(arguments.named), separator);
+    // The values move into a list of their own: the record's room stays for the next call at
+    // this depth, which would otherwise allocate it again.
+    std::vector<SassValue> elems(std::make_move_iterator(arguments.positional.begin()),
+                                 std::make_move_iterator(arguments.positional.end()));
+    rest = Rc<const ArgList>::make(std::move(elems), std::move(arguments.named), separator);
     run_.environment->scopes().insert_var_at(*declaration.rest, SassValue::arg_list(rest));
   }
 

@@ -7,6 +7,7 @@
 #include "ast/interpolation.h"
 #include "ast/supports_condition.h"
 #include "evaluate/nested_run.h"
+#include "evaluate/variable_in_scope.h"
 #include "evaluate/visitor_state.h"
 #include "value/value_budget.h"
 
@@ -25,7 +26,17 @@ Status Visitor::append_interpolation(const Interpolation& interpolation, std::st
       continue;
     }
     const Located<AstExpr>& inner = *part.as_expr();
-    SassValue value = TOVIN_TRY(visit_expr(inner.node));
+    const SassValue* variable = variable_in_scope(inner.node);
+    SassValue evaluated;
+    if (!variable) evaluated = TOVIN_TRY(visit_expr(inner.node));
+    const SassValue& value = variable ? *variable : evaluated;
+    // A string without line feeds, quoted or not, writes its text as it is: the usual case
+    // (a map key, a name) is appended from where the value is.
+    if (value.is_string() && value.string_text().find('\n') == std::string::npos) {
+      TOVIN_TRY(check_text_size(out.size() + value.string_text().size(), inner.span));
+      out += value.string_text();
+      continue;
+    }
     const std::string text = TOVIN_TRY(serialize(value, QuoteKind::None, inner.span));
     TOVIN_TRY(check_text_size(out.size() + text.size(), inner.span));
     out += text;

@@ -91,7 +91,7 @@ bool SelectorMemo::read_again(std::string_view text, bool allows_parent, bool al
   // Marks are never 0 (no text); two texts of one mark only make the second one remembered
   // at its first reading.
   const uint64_t mark = hash | 1;
-  return std::exchange(noted_[hash % kSlots], mark) == mark;
+  return std::exchange(noted_[slot_of_hash(hash)], mark) == mark;
 }
 
 }  // namespace tovin

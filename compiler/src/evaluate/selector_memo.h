@@ -1,6 +1,7 @@
 #pragma once
 // SelectorMemo: style rules' plain selector lists read lately, by text.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,8 +49,13 @@ class SelectorMemo {
     bool contains_parent = false;
     std::vector<Entry> entries;
   };
+  static_assert((kSlots & (kSlots - 1)) == 0, "slots are taken from the hash's top bits");
+  static constexpr int kSlotBits = std::countr_zero(kSlots);
   static uint64_t hash_of(std::string_view text, uint8_t flags);
-  static size_t slot_of(std::string_view text, uint8_t flags) { return static_cast<size_t>(hash_of(text, flags) % kSlots); }
+  // From the top bits: the last word's bytes reach the low bits of the hash only in part, so
+  // texts that differ in their last byte (".item-1", ".item-2") would share a slot there.
+  static size_t slot_of_hash(uint64_t hash) { return static_cast<size_t>(hash >> (64 - kSlotBits)); }
+  static size_t slot_of(std::string_view text, uint8_t flags) { return slot_of_hash(hash_of(text, flags)); }
 
   std::vector<Slot> slots_;
   // By slot, the hash of the last text noted by read_again() (0: none).

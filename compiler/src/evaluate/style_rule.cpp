@@ -8,6 +8,7 @@
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
+#include "evaluate/rule_selector_memo.h"
 #include "evaluate/selector_memo.h"
 #include "evaluate/nested_run.h"
 #include "evaluate/rule_registry.h"
@@ -118,7 +119,11 @@ Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, S
     if (memo.read_again(text, allowed, allowed)) memo.remember(text, allowed, allowed, *plain);
     return std::move(*plain);
   }
-  return parse_selector_in_full(text, allowed, allowed, span);
+  RuleSelectorMemo& by_rule = memo_.rule_selector_memo;
+  if (SelectorList known; by_rule.find(text, allowed, allowed, span, known, may_contain_parent)) return known;
+  SelectorList parsed = TOVIN_TRY(parse_selector_in_full(text, allowed, allowed, span));
+  by_rule.remember(text, allowed, allowed, span, parsed);
+  return parsed;
 }
 
 // Inside @keyframes a rule's selector is a list of keyframe selectors.

@@ -214,7 +214,7 @@ class Visitor {
   // Runs a nested body in a scope of its own with GLOBAL_ASSIGNMENT cleared.
   Status run_body_in_new_scope(const AstBody& body);
   // A style rule's selector text at `span` as a list, "&" not resolved yet: remembered when it
-  // was read lately, else parsed (and remembered when plain). `may_contain_parent` is cleared
+  // was read lately or at this rule, else parsed (and remembered). `may_contain_parent` is cleared
   // when the list is known to hold no "&".
   Result<SelectorList> parse_style_rule_selector(std::string_view text, SourceSpan span, bool& may_contain_parent);
   // Where `add_child` appends: the nearest of `current_parent` and its ancestors that is not a

@@ -15,6 +15,7 @@
 #include "css/css_tree.h"
 #include "evaluate/argument_frames.h"
 #include "evaluate/environment.h"
+#include "evaluate/rule_selector_memo.h"
 #include "evaluate/selector_memo.h"
 #include "evaluate/stmt_outcome.h"
 #include "evaluate/variable_hand_over.h"
@@ -65,6 +66,8 @@ struct Visitor::Memo {
   Rc<ScopeMapRegistry> scope_maps;
   // Style rules' plain selector lists read lately, by text.
   SelectorMemo selector_memo;
+  // By rule, the selector list its text last needed the full parser for.
+  RuleSelectorMemo rule_selector_memo;
   // The arguments of the calls running, a record per depth.
   ArgumentFrames argument_frames;
 };

@@ -85,6 +85,13 @@ bool compound_needs_resolution(const CompoundSelector& compound) {
   return false;
 }
 
+// Whether the compound is "&" alone, without a suffix: it resolves to the parent's selectors.
+bool is_lone_parent(const CompoundSelector& compound) {
+  const SimpleSelectorSpan members = compound.components();
+  return members.size() == 1 && members.front().kind() == SimpleSelector::Kind::Parent &&
+         !members.front().as_parent().suffix;
+}
+
 ErrorPtr quoted_error(std::string_view before, std::string_view text, std::string_view after, SourceSpan span) {
   std::string message(before);
   message += '"';
@@ -97,9 +104,19 @@ ErrorPtr quoted_error(std::string_view before, std::string_view text, std::strin
 // Appends a "&suffix" suffix to the simple selector that ends the parent's last compound.
 Result<SimpleSelector> with_suffix(const SimpleSelector& simple, InternedString suffix, SourceSpan parent_span) {
   auto joined = [&](InternedString name) {
-    std::string text(name.as_str());
-    text += suffix.as_str();
-    return InternedString::intern(std::move(text));
+    const std::string_view head = name.as_str();
+    const std::string_view tail = suffix.as_str();
+    // Put together on the stack when short, as generated names are: the interner keeps its
+    // own copy.
+    char buffer[128];
+    if (head.size() + tail.size() <= sizeof(buffer)) {
+      head.copy(buffer, head.size());
+      tail.copy(buffer + head.size(), tail.size());
+      return InternedString::intern_view(std::string_view(buffer, head.size() + tail.size()));
+    }
+    std::string text(head);
+    text += tail;
+    return InternedString::intern_view(text);
   };
   switch (simple.kind()) {
     case SimpleSelector::Kind::Class:
@@ -136,8 +153,9 @@ class ParentResolver {
   ParentResolver(const SelectorList& parent, SourceSpan list_span, uint32_t depth, bool shortcuts)
       : parent_(parent), list_span_(list_span), depth_(depth), shortcuts_(shortcuts) {}
 
-  // The complex selectors that replace X, which holds "&".
-  Result<std::vector<ComplexSelector>> resolve_complex(const ComplexSelector& x) {
+  // The complex selectors that replace X, which holds "&". Results are usually one or two
+  // selectors, which a ComplexSelectors holds without a block of its own.
+  Result<ComplexSelectors> resolve_complex(const ComplexSelector& x) {
     // Usually one compound holds "&": each of its replacements then makes one selector, with
     // the components before and after it around the replacement's.
     if (!shortcuts_) return resolve_complex_in_general(x);
@@ -149,9 +167,12 @@ class ParentResolver {
       replaced = i;
     }
     if (replaced == all.size()) return resolve_complex_in_general(x);
-    std::optional<std::vector<ComplexSelector>> replacement = TOVIN_TRY(resolve_compound(all[replaced].compound()));
+    std::optional<ComplexSelectors> replacement = TOVIN_TRY(resolve_compound(all[replaced].compound()));
     if (!replacement) return resolve_complex_in_general(x);
-    std::vector<ComplexSelector> resolved;
+    // A selector that is the one compound is its replacements, which are new selectors unless
+    // they are the parent's own (a lone "&").
+    if (all.size() == 1 && !is_lone_parent(all[0].compound())) return std::move(*replacement);
+    ComplexSelectors resolved;
     resolved.reserve(replacement->size());
     for (const ComplexSelector& r : *replacement) {
       resolved.emplace_back(joined_components(all.first(replaced), r.components, all.subspan(replaced + 1)),
@@ -162,7 +183,7 @@ class ParentResolver {
 
   // The same for any number of compounds that hold "&": every combination of their
   // replacements, in order.
-  Result<std::vector<ComplexSelector>> resolve_complex_in_general(const ComplexSelector& x) {
+  Result<ComplexSelectors> resolve_complex_in_general(const ComplexSelector& x) {
     std::vector<Components> partials(1);
     std::vector<bool> line_breaks(1, false);
     for (const ComplexSelectorComponent& component : x.components) {
@@ -170,7 +191,7 @@ class ParentResolver {
         for (Components& partial : partials) partial.push_back(component);
         continue;
       }
-      std::optional<std::vector<ComplexSelector>> replacement = TOVIN_TRY(resolve_compound(component.compound()));
+      std::optional<ComplexSelectors> replacement = TOVIN_TRY(resolve_compound(component.compound()));
       if (!replacement) {
         for (Components& partial : partials) partial.push_back(component);
         continue;
@@ -192,7 +213,7 @@ class ParentResolver {
       partials = std::move(next);
       line_breaks = std::move(next_breaks);
     }
-    std::vector<ComplexSelector> resolved;
+    ComplexSelectors resolved;
     resolved.reserve(partials.size());
     for (size_t i = 0; i < partials.size(); ++i) resolved.emplace_back(std::move(partials[i]), line_breaks[i]);
     return resolved;
@@ -200,7 +221,7 @@ class ParentResolver {
 
  private:
   // The complex selectors that replace compound K, or none when K needs no resolution.
-  Result<std::optional<std::vector<ComplexSelector>>> resolve_compound(const CompoundSelector& k) {
+  Result<std::optional<ComplexSelectors>> resolve_compound(const CompoundSelector& k) {
     std::span<const SimpleSelector> members = k.components();
     std::vector<SimpleSelector> rewritten;
     bool rewrites = false;
@@ -226,16 +247,16 @@ class ParentResolver {
     }
 
     if (members.empty() || members.front().kind() != SimpleSelector::Kind::Parent) {
-      if (!rewrites) return std::optional<std::vector<ComplexSelector>>();
-      std::vector<ComplexSelector> one;
+      if (!rewrites) return std::optional<ComplexSelectors>();
+      ComplexSelectors one;
       one.emplace_back(Components{CompoundSelector(std::move(rewritten))}, false);
       return std::optional(std::move(one));
     }
 
     const std::optional<InternedString>& suffix = members.front().as_parent().suffix;
-    if (members.size() == 1 && !suffix) return std::optional(parent_.components.to_vector());
+    if (members.size() == 1 && !suffix) return std::optional(parent_.components);
 
-    std::vector<ComplexSelector> resolved;
+    ComplexSelectors resolved;
     resolved.reserve(parent_.components.size());
     for (const ComplexSelector& p : parent_.components) {
       if (p.components.empty() || p.components.back().is_combinator()) {
@@ -280,7 +301,7 @@ class ParentResolver {
 
 // The first selector of every group in group order, then the second of every group that has
 // one, and so on.
-std::vector<ComplexSelector> interleave(std::vector<std::vector<ComplexSelector>> groups) {
+std::vector<ComplexSelector> interleave(std::vector<ComplexSelectors> groups) {
   size_t total = 0;
   std::vector<size_t> active;
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -302,10 +323,10 @@ std::vector<ComplexSelector> interleave(std::vector<std::vector<ComplexSelector>
 
 // The complex selectors that replace X: its resolution when it holds "&", else X joined to
 // every parent selector as a descendant, or X alone without an implicit parent.
-Result<std::vector<ComplexSelector>> resolve_one(ParentResolver& resolver, ComplexSelector& x,
-                                                 const SelectorList& parent, bool implicit_parent) {
+Result<ComplexSelectors> resolve_one(ParentResolver& resolver, ComplexSelector& x, const SelectorList& parent,
+                                     bool implicit_parent) {
   if (x.contains_parent_selector()) return resolver.resolve_complex(x);
-  std::vector<ComplexSelector> group;
+  ComplexSelectors group;
   if (!implicit_parent) {
     group.push_back(std::move(x));
     return group;
@@ -327,7 +348,7 @@ Result<SelectorList> resolve_list(SelectorList list, const SelectorList& parent,
     if (!implicit_parent && !x.contains_parent_selector()) return list;
     return SelectorList{TOVIN_TRY(resolve_one(resolver, x, parent, implicit_parent)), list.span};
   }
-  std::vector<std::vector<ComplexSelector>> groups;
+  std::vector<ComplexSelectors> groups;
   groups.reserve(list.components.size());
   for (ComplexSelector& x : list.components) {
     groups.push_back(TOVIN_TRY(resolve_one(resolver, x, parent, implicit_parent)));

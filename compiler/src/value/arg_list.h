@@ -5,19 +5,22 @@
 #include <vector>
 
 #include "utils/rc.h"
+#include "utils/small_block_pool.h"
 #include "value/keyword_map.h"
 #include "value/sass_value.h"
 
 namespace tovin {
 
 // The flag of an argument list telling that its keywords were read; shared by every copy.
-struct SharedFlag : RcObject {
+// Both records come from the small-block pool: every call of a callable with a rest parameter
+// makes one of each.
+struct SharedFlag : PooledRcObject {
   bool value = false;
 };
 
 // The value a rest parameter receives: positional values, keywords and a separator, and a
 // flag, shared between all copies, that is set when the keywords are read.
-class ArgList : public RcObject {
+class ArgList : public PooledRcObject {
  public:
   ArgList() : accessed_(Rc<SharedFlag>::make()) {}
   ArgList(std::vector<SassValue> elems, KeywordMap keywords, ListSeparator sep)
@@ -41,5 +44,6 @@ class ArgList : public RcObject {
  private:
   Rc<SharedFlag> accessed_;
 };
+static_assert(sizeof(ArgList) <= SmallBlockPool::kMaxBytes, "an argument list is a small block");
 
 }  // namespace tovin

@@ -98,6 +98,18 @@ TEST(SelectorMemo, ATextDifferingInOneByteIsAnother) {
   }
 }
 
+// Texts that differ only in their last byte, as generated names do, mostly keep slots of their
+// own rather than all falling into one.
+TEST(SelectorMemo, TextsDifferingInTheLastByteSpreadOverSlots) {
+  SelectorMemo memo;
+  std::vector<std::string> texts;
+  for (char last = '0'; last <= '9'; ++last) texts.push_back(std::string(".component-1-gap-") + last);
+  for (const std::string& text : texts) memo.remember(text, true, true, *parse_plain_selector_list(text, true, true, {1, 9}));
+  size_t found = 0;
+  for (const std::string& text : texts) found += find(memo, text, true, true, {1, 9}) ? 1 : 0;
+  EXPECT_GE(found, 8u);
+}
+
 // A text not found is worth remembering when it is read again before another text of its slot;
 // the flags make another text.
 TEST(SelectorMemo, ATextIsWorthRememberingAtItsSecondReading) {

@@ -113,6 +113,14 @@ TEST(ParentResolution, LineBreaksAndIds) {
   // Built selectors get new ids; a selector kept unchanged keeps its id.
   SelectorList built = parse_list("&.c").resolve_parent_selectors_copy(parent, true).take_value();
   EXPECT_NE(built.components[0].unique_id(), parent.components[0].unique_id());
+  // So do the copies of the parent that a lone "&" resolves to, and a suffixed one's.
+  for (const char* text : {"&", "&-s", "&-s:hover"}) {
+    SelectorList copies = parse_list(text).resolve_parent_selectors_copy(parent, true).take_value();
+    ASSERT_EQ(copies.components.size(), parent.components.size()) << text;
+    for (size_t i = 0; i < copies.components.size(); ++i) {
+      EXPECT_NE(copies.components[i].unique_id(), parent.components[i].unique_id()) << text;
+    }
+  }
   SelectorList kept_source = parse_list(".k");
   uint32_t kept_id = kept_source.components[0].unique_id();
   SelectorList kept = std::move(kept_source).resolve_parent_selectors(&parent, false).take_value();
@@ -155,6 +163,8 @@ TEST(ParentResolution, ShortcutsMatchTheGeneralSteps) {
       {"&-s", "[x]"},
       {"&.c", ".b, .a >"},
       {"& .x, & &", ".a >"},
+      {"&-s", ".a,\n.b > .c"},
+      {":not(&)", ".a,\n.b"},
   };
   auto breaks = [](const SelectorList& list) {
     std::string out;

@@ -108,6 +108,8 @@ Status assert_in_range(const SassNumber& number, std::string_view name, std::str
 }
 
 Status assert_in_own_range(const SassNumber& number, std::string_view name, double min, double max, SourceSpan span) {
+  // The unit's text is for the message only.
+  if (min <= number.value() && number.value() <= max) return {};
   std::string unit_text;
   number.unit.write_text(unit_text);
   return assert_in_range(number, name, unit_text, min, max, span);

@@ -33,6 +33,16 @@ Result<ColorPtr> color_derive_single_color(ArgumentResult& args) {
 }  // namespace
 
 Result<SassValue> color_mix(ArgumentResult&& args, BuiltinContext& context) {
+  // The usual call, two colours and a weight in range, read where they are; anything else
+  // takes the checks below.
+  if (const SassValue* values = args.exactly_positional(3); values && values[0].kind() == SassValue::Kind::Color &&
+                                                            values[1].kind() == SassValue::Kind::Color &&
+                                                            values[2].is_number()) {
+    const double weight = values[2].as_number().value();
+    if (0 <= weight && weight <= 100) {
+      return SassValue::color(mix_colors(values[0].as_color(), values[1].as_color(), weight / 100));
+    }
+  }
   TOVIN_TRY(args.max_args(3));
   SourceSpan span = args.span;
   ColorPtr color1 = TOVIN_TRY(color_derive_color_arg(args, 0, "color1"));
