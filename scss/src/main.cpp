@@ -9,7 +9,6 @@
 #include "buf_io.h"
 #include "byte_stream.h"
 #include "compiler.h"
-#include "first_request_heap.h"
 #include "logging/log.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +20,6 @@ int main(int argc, char** argv) {
   const corvane::Args& args = std::get<corvane::Args>(parsed);
 
   corvane::install_logger(corvane::parse_log_level(args.log_level));
-  corvane::prepare_first_request_heap();
   CORVANE_LOG(Info, corvane::log_target::kMain, "Starting up");
 
   corvane::HostStatus ended = corvane::run_request_loop();
