@@ -14,6 +14,8 @@
 int main(int argc, char** argv) {
   // A host that closed our standard output makes writes fail with EPIPE instead of killing us.
   std::signal(SIGPIPE, SIG_IGN);
+  corvane::widen_pipe(STDIN_FILENO);
+  corvane::widen_pipe(STDOUT_FILENO);
 
   auto parsed = corvane::parse_args(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
