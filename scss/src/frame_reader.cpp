@@ -55,6 +55,7 @@ HostStatus FrameReader::read_header_varint(uint64_t& value, uint64_t& encoded_si
 }
 
 HostStatus FrameReader::read_body(uint64_t size, std::string& body) {
+  body.clear();
   reserve_body(body, size);
   // Past the buffer's size the body is read straight into itself, each piece zero-filled only
   // just before the read that fills it. A piece is what one read may give, but no more than
@@ -91,17 +92,24 @@ HostStatus FrameReader::read_body(uint64_t size, std::string& body) {
   return {};
 }
 
-HostResult<RawFrame> FrameReader::read_frame() {
+HostResult<FrameHeader> FrameReader::read_header() {
   uint64_t length = 0, length_size = 0;
   CORVANE_TRY(read_header_varint(length, length_size));
-  RawFrame frame;
+  FrameHeader header;
   uint64_t id_size = 0;
-  CORVANE_TRY(read_header_varint(frame.compilation_id, id_size));
+  CORVANE_TRY(read_header_varint(header.compilation_id, id_size));
   // The id's bytes as they were read count, not the id's shortest encoding.
   if (length < id_size) return HostError::wire(WireError::TruncatedMessage);
-  uint64_t body_size = length - id_size;
-  if (body_size > kMaxBodySize) return HostError::wire(WireError::MessageTooLarge);
-  CORVANE_TRY(read_body(body_size, frame.body));
+  header.body_size = length - id_size;
+  if (header.body_size > kMaxBodySize) return HostError::wire(WireError::MessageTooLarge);
+  return header;
+}
+
+HostResult<RawFrame> FrameReader::read_frame() {
+  const FrameHeader header = CORVANE_TRY(read_header());
+  RawFrame frame;
+  frame.compilation_id = header.compilation_id;
+  CORVANE_TRY(read_body(header.body_size, frame.body));
   return frame;
 }
 
