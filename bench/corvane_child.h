@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -26,20 +29,46 @@ inline std::string proc_file(pid_t pid, const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Minor plus major page faults so far: fields 10 and 12 of stat, counted after the command
-// name's closing parenthesis (the name may hold spaces).
-inline long page_faults(pid_t pid) {
+// Fields of stat, numbered as in proc(5), counted after the command name's closing parenthesis
+// (the name may hold spaces); -1 when unreadable.
+inline std::vector<long> stat_fields(pid_t pid, std::initializer_list<int> numbers) {
   const std::string stat = proc_file(pid, "stat");
+  std::vector<long> values(numbers.size(), -1);
   const size_t name_end = stat.rfind(')');
-  if (name_end == std::string::npos) return -1;
+  if (name_end == std::string::npos) return values;
   std::istringstream fields(stat.substr(name_end + 1));
   std::string field;
-  long minor = 0, major = 0;
-  for (int number = 3; number <= 12 && fields >> field; ++number) {
-    if (number == 10) minor = std::stol(field);
-    if (number == 12) major = std::stol(field);
+  for (int number = 3; fields >> field; ++number) {
+    size_t i = 0;
+    for (int wanted : numbers) {
+      if (wanted == number) values[i] = std::stol(field);
+      ++i;
+    }
   }
-  return minor + major;
+  return values;
+}
+
+// Minor plus major page faults so far.
+inline long page_faults(pid_t pid) {
+  const std::vector<long> v = stat_fields(pid, {10, 12});
+  return v[0] < 0 || v[1] < 0 ? -1 : v[0] + v[1];
+}
+
+// What a process has cost so far: page faults, and user and system time in seconds.
+struct ProcessCost {
+  long faults = 0;
+  double user_seconds = 0;
+  double system_seconds = 0;
+
+  ProcessCost operator-(const ProcessCost& before) const {
+    return {faults - before.faults, user_seconds - before.user_seconds, system_seconds - before.system_seconds};
+  }
+};
+
+inline ProcessCost process_cost(pid_t pid) {
+  const std::vector<long> v = stat_fields(pid, {10, 12, 14, 15});
+  const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+  return {v[0] + v[1], double(v[2]) * tick, double(v[3]) * tick};
 }
 
 // A "Vm..." line of status, in KiB; -1 when missing.
@@ -94,22 +123,37 @@ class CorvaneChild {
     return false;
   }
 
-  // Sends one frame and reads the one frame that answers it.
+  // Sends one frame and reads the one frame that answers it into `answer`, whole: its length
+  // says when it is complete, so the bytes are neither copied out nor decoded here.
   bool round_trip(const std::string& frame, std::string& answer) {
     if (corvane::write_all(to_child_, frame) != 0) return false;
     answer.clear();
-    std::vector<corvane::client::ClientFrame> frames;
-    char buf[65536];
-    for (;;) {
-      frames.clear();
-      if (corvane::client::split_client_frames(answer, frames) && !frames.empty()) return true;
-      ssize_t n = read(from_child_, buf, sizeof buf);
+    size_t frame_size = 0;  // known once the length's varint has arrived
+    while (frame_size == 0 || answer.size() < frame_size) {
+      const size_t at = answer.size();
+      answer.resize(at + kReadSize);
+      const ssize_t n = read(from_child_, answer.data() + at, kReadSize);
+      answer.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
       if (n <= 0) return false;
-      answer.append(buf, static_cast<size_t>(n));
+      if (frame_size == 0) frame_size = complete_size(answer);
     }
+    return answer.size() == frame_size;
   }
 
  private:
+  static constexpr size_t kReadSize = 65536;
+
+  // The whole frame's size from its length varint, or 0 while that has not all arrived.
+  static size_t complete_size(std::string_view bytes) {
+    uint64_t length = 0;
+    for (size_t i = 0; i < bytes.size() && i < 10; ++i) {
+      const auto b = static_cast<uint8_t>(bytes[i]);
+      length |= uint64_t{b & 0x7Fu} << (7 * i);
+      if (b < 0x80) return i + 1 + static_cast<size_t>(length);
+    }
+    return 0;
+  }
+
   pid_t pid_ = -1;
   int to_child_ = -1;
   int from_child_ = -1;

@@ -81,12 +81,22 @@ void in_process(benchmark::State& state, const std::string& source) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
+// What each timed request cost the child, the warm-up requests left out.
+void count_per_request(benchmark::State& state, const corvane::bench::ProcessCost& cost) {
+  const double n = double(state.iterations());
+  state.counters["faults"] = double(cost.faults) / n;
+  state.counters["user_ms"] = cost.user_seconds * 1e3 / n;
+  state.counters["sys_ms"] = cost.system_seconds * 1e3 / n;
+}
+
 void through_process(benchmark::State& state, const std::string& source, bool need_success) {
   const std::string frame = request_frame(source);
   signal(SIGPIPE, SIG_IGN);
   CorvaneChild child;
   std::string answer;
-  for (auto _ : state) {
+  // The first answer gives back what the first request touched; the second fills the pools
+  // again. Only then is the process as warm as it stays.
+  for (int warm_up = 0; warm_up < 2; ++warm_up) {
     if (!child.round_trip(frame, answer)) {
       state.SkipWithError("the process did not answer");
       return;
@@ -99,6 +109,14 @@ void through_process(benchmark::State& state, const std::string& source, bool ne
     state.SkipWithError("the source does not compile yet");
     return;
   }
+  const corvane::bench::ProcessCost before = corvane::bench::process_cost(child.pid());
+  for (auto _ : state) {
+    if (!child.round_trip(frame, answer)) {
+      state.SkipWithError("the process did not answer");
+      return;
+    }
+  }
+  count_per_request(state, corvane::bench::process_cost(child.pid()) - before);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
@@ -299,5 +317,50 @@ void BM_ParseOnlyPeakRss_Nested(benchmark::State& state) {
   parse_only(state, source, small);
 }
 BENCHMARK(BM_ParseOnlyPeakRss_Nested)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// ---- Parsing through the process ------------------------------------------------------------
+
+// The parse benchmarks' texts as parse-only requests to a warm process, beside the parse of the
+// same text in this process: the difference is what the process adds to a parse (the frame's
+// transfer and decoding, the hand-over of the source, the request's set-up and the answer).
+const std::string& parse_only_text(int which) {
+  static const std::string texts[] = {
+      [] {
+        const std::string_view prelude = tovin::bench::kFrameworkPrelude;
+        const std::string text = tovin::bench::framework_workload();
+        return never_included(prelude, std::string_view(text).substr(prelude.size()));
+      }(),
+      never_included("", tovin::bench::flat_workload()),
+      never_included("", tovin::bench::nested_workload()),
+  };
+  return texts[which];
+}
+
+void parse_in_process(benchmark::State& state) {
+  const std::string& source = parse_only_text(int(state.range(0)));
+  tovin::SourceMap map;
+  tovin::SourceFilePtr file = map.add_file("bench.scss", source);
+  for (auto _ : state) {
+    auto sheet = tovin::bench::parse_scss(*file);
+    if (!sheet.ok()) {
+      state.SkipWithError(std::string(sheet.error().message()).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(sheet.value()->body.size());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+
+void BM_ParseOnly_InProcess(benchmark::State& state) { parse_in_process(state); }
+BENCHMARK(BM_ParseOnly_InProcess)->ArgName("framework_flat_nested")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", min_of);
+
+// The whole compile of the same text in this process, as the driver runs it.
+void BM_ParseOnly_CompileInProcess(benchmark::State& state) { in_process(state, parse_only_text(int(state.range(0)))); }
+BENCHMARK(BM_ParseOnly_CompileInProcess)->ArgName("framework_flat_nested")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", min_of);
+
+void BM_ParseOnly_ThroughProcess(benchmark::State& state) {
+  through_process(state, parse_only_text(int(state.range(0))), true);
+}
+BENCHMARK(BM_ParseOnly_ThroughProcess)->ArgName("framework_flat_nested")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", min_of);
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Decodes arbitrary bytes as an inbound message and as a value. A value that decodes must
 // encode into bytes that decode again and encode the same: one round settles the encoding. The
-// message decoded from a body it takes over (its source cut out and moved in) must be the one
-// decoded from the bytes, or fail with the same error.
+// message decoded from a body it takes over (its source cut out and moved in), and from a body
+// read in three parts around a leading source, must be the one decoded from the bytes, or fail
+// with the same error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include "protocol/value.h"
 #include "protocol/wire_reader.h"
 #include "protocol/wire_writer.h"
+#include "source_in_body.h"
 
 namespace {
 
@@ -42,8 +45,7 @@ void check_value_round_trip(std::string_view bytes) {
   if (encode(second) != once) std::abort();
 }
 
-void check_body_decode(std::string_view bytes, corvane::HostResult<corvane::InboundEvent>& expected) {
-  auto taken = corvane::decode_inbound_body(std::string(bytes));
+void check_same(corvane::HostResult<corvane::InboundEvent>& taken, corvane::HostResult<corvane::InboundEvent>& expected) {
   if (taken.ok() != expected.ok()) std::abort();
   if (expected.ok()) {
     if (!(taken.value().message == expected.value().message)) std::abort();
@@ -53,6 +55,18 @@ void check_body_decode(std::string_view bytes, corvane::HostResult<corvane::Inbo
   taken.error().write_debug(got_text);
   expected.error().write_debug(expected_text);
   if (got_text != expected_text) std::abort();
+}
+
+// The body taken over whole, and read in three parts around a leading source.
+void check_body_decode(std::string_view bytes, corvane::HostResult<corvane::InboundEvent>& expected) {
+  auto taken = corvane::decode_inbound_body(std::string(bytes));
+  check_same(taken, expected);
+  const std::optional<corvane::LeadingSource> place = corvane::find_leading_source(bytes, bytes.size());
+  if (!place) return;
+  auto parts = corvane::decode_inbound_parts(*place, bytes.substr(0, place->offset),
+                                             std::string(bytes.substr(place->offset, place->size)),
+                                             bytes.substr(place->offset + place->size));
+  check_same(parts, expected);
 }
 
 }  // namespace

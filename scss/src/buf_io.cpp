@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "logging/log.h"
 #include "protocol/outbound.h"
 #include "protocol/wire_writer.h"
+#include "source_in_body.h"
 
 namespace corvane {
 
@@ -34,23 +36,37 @@ FrameReader& stdin_frames() {
   std::_Exit(1);
 }
 
+// Reads a body of the size and decodes it. When the body begins with a compile request's source,
+// the source is read into a text of its own, which becomes the request's source as it is: the
+// text is never moved within the body or copied out of it.
+HostResult<InboundEvent> read_event(FrameReader& frames, uint64_t body_size) {
+  if (std::optional<LeadingSource> place = find_leading_source(frames.buffered(), body_size)) {
+    std::string before, source, after;
+    CORVANE_TRY(frames.read_body(place->offset, before));
+    CORVANE_TRY(frames.read_body(place->size, source));
+    CORVANE_TRY(frames.read_body(body_size - place->offset - place->size, after));
+    return decode_inbound_parts(*place, before, std::move(source), after);
+  }
+  std::string body;
+  CORVANE_TRY(frames.read_body(body_size, body));
+  return decode_inbound_body(std::move(body));
+}
+
 }  // namespace
 
 HostResult<std::pair<InboundEvent, uint64_t>> read_message() {
-  HostResult<RawFrame> frame = stdin_frames().read_frame();
-  if (!frame.ok()) {
-    if (frame.error().fatal_body_read()) exit_on_stdin_failure(frame.error());
-    return std::move(frame).take_error();
-  }
-  RawFrame raw = std::move(frame).take_value();
-  InboundEvent event = CORVANE_TRY(decode_inbound_body(std::move(raw.body)));
+  FrameReader& frames = stdin_frames();
+  HostResult<FrameHeader> header = frames.read_header();
+  HostResult<InboundEvent> read = header.ok() ? read_event(frames, header.value().body_size) : std::move(header).take_error();
+  if (!read.ok() && read.error().fatal_body_read()) exit_on_stdin_failure(read.error());
+  InboundEvent event = CORVANE_TRY(std::move(read));
   CORVANE_LOG(Trace, log_target::kBufIo, "Message read from stdin");
   CORVANE_LOG(Debug, log_target::kBufIo, [&] {
     std::string text = "Message Type: ";
     event.write_debug(text, /*pretty=*/true);
     return text;
   }());
-  return std::pair<InboundEvent, uint64_t>(std::move(event), raw.compilation_id);
+  return std::pair<InboundEvent, uint64_t>(std::move(event), header.value().compilation_id);
 }
 
 HostStatus write_message(protocol::OutboundMessage message, uint64_t compilation_id) {

@@ -1,10 +1,40 @@
 #include "byte_stream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace corvane {
+
+namespace {
+
+// The pipe's capacity, or 0 for a descriptor that is no pipe.
+size_t pipe_capacity(int fd) {
+#ifdef F_GETPIPE_SZ
+  const int size = fcntl(fd, F_GETPIPE_SZ);
+  return size > 0 ? static_cast<size_t>(size) : 0;
+#else
+  (void)fd;
+  return 0;
+#endif
+}
+
+}  // namespace
+
+FdSource::FdSource(int fd) : fd_(fd) {
+  const size_t capacity = pipe_capacity(fd);
+  read_size_ = capacity ? capacity : kWidePipeSize;
+}
+
+void widen_pipe(int fd) {
+#ifdef F_SETPIPE_SZ
+  const size_t capacity = pipe_capacity(fd);
+  if (capacity != 0 && capacity < kWidePipeSize) (void)fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kWidePipeSize));
+#else
+  (void)fd;
+#endif
+}
 
 ByteSource::Chunk FdSource::read(char* buffer, size_t capacity) {
   for (;;) {

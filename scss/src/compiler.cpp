@@ -3,7 +3,6 @@
 #include <utility>
 #include <variant>
 
-#include "first_request_heap.h"
 #include "host_functions.h"
 #include "importer_registry.h"
 #include "logging/log.h"
@@ -116,7 +115,6 @@ HostStatus run_request_loop(ReadMessageFn read, HandleCompileRequestFn handle) {
       next.compilation_id = compilation_id;
     }
     CORVANE_TRY(handle(std::move(next.request), next.compilation_id));
-    end_first_request_heap();
     tovin::trim_idle_memory();
   }
 }

@@ -11,10 +11,6 @@ using protocol::WireError;
 
 namespace {
 
-// Bodies longer than the buffer are read straight into the body in pieces of this size (a
-// pipe's capacity), each zero-filled only just before the read that fills it.
-constexpr size_t kDirectReadSize = 1 << 16;
-
 // Gives a body that will hold `size` bytes room for more of them: the whole of them up to the
 // cap, past it twice what it holds. A large body is filled from end to end, so its unfilled
 // room may take huge pages.
@@ -59,26 +55,35 @@ HostStatus FrameReader::read_header_varint(uint64_t& value, uint64_t& encoded_si
 }
 
 HostStatus FrameReader::read_body(uint64_t size, std::string& body) {
+  body.clear();
   reserve_body(body, size);
+  // Past the buffer's size the body is read straight into itself, each piece zero-filled only
+  // just before the read that fills it. A piece is what one read may give, but no more than
+  // twice what the last read gave: a writer that sends small pieces makes small reads, not
+  // room prepared again and again for bytes that do not come.
+  size_t direct_read = source_.read_size();
   while (body.size() < size) {
     // Only a body past the cap fills what it holds before it is whole.
     if (body.size() == body.capacity()) reserve_body(body, size);
     size_t remaining = static_cast<size_t>(std::min<uint64_t>(size, body.capacity()) - body.size());
     if (pos_ == end_) {
-      if (remaining >= kBufferSize) {
-        size_t want = std::min(remaining, kDirectReadSize);
+      if (remaining >= kBufferSize && direct_read >= kBufferSize) {
+        size_t want = std::min(remaining, direct_read);
         size_t old = body.size();
         body.resize(old + want);
         ByteSource::Chunk chunk = source_.read(body.data() + old, want);
         body.resize(old + chunk.size);
         if (chunk.error) return HostError::os(chunk.error).reading_body();
         if (chunk.size == 0) return HostError::io(IoKind::Other, "failed to read whole buffer");
+        direct_read = std::min(source_.read_size(), 2 * chunk.size);
         continue;
       }
       if (!refill()) {
         if (error_) return HostError::os(error_).reading_body();
         return HostError::io(IoKind::Other, "failed to read whole buffer");
       }
+      // A full buffer: the pieces are large again.
+      if (end_ == kBufferSize) direct_read = std::min(source_.read_size(), 2 * kBufferSize);
     }
     size_t take = std::min(end_ - pos_, remaining);
     body.append(buffer_.get() + pos_, take);
@@ -87,17 +92,24 @@ HostStatus FrameReader::read_body(uint64_t size, std::string& body) {
   return {};
 }
 
-HostResult<RawFrame> FrameReader::read_frame() {
+HostResult<FrameHeader> FrameReader::read_header() {
   uint64_t length = 0, length_size = 0;
   CORVANE_TRY(read_header_varint(length, length_size));
-  RawFrame frame;
+  FrameHeader header;
   uint64_t id_size = 0;
-  CORVANE_TRY(read_header_varint(frame.compilation_id, id_size));
+  CORVANE_TRY(read_header_varint(header.compilation_id, id_size));
   // The id's bytes as they were read count, not the id's shortest encoding.
   if (length < id_size) return HostError::wire(WireError::TruncatedMessage);
-  uint64_t body_size = length - id_size;
-  if (body_size > kMaxBodySize) return HostError::wire(WireError::MessageTooLarge);
-  CORVANE_TRY(read_body(body_size, frame.body));
+  header.body_size = length - id_size;
+  if (header.body_size > kMaxBodySize) return HostError::wire(WireError::MessageTooLarge);
+  return header;
+}
+
+HostResult<RawFrame> FrameReader::read_frame() {
+  const FrameHeader header = CORVANE_TRY(read_header());
+  RawFrame frame;
+  frame.compilation_id = header.compilation_id;
+  CORVANE_TRY(read_body(header.body_size, frame.body));
   return frame;
 }
 

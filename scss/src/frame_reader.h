@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host_error.h"
 
@@ -15,6 +16,12 @@ class ByteSource;
 struct RawFrame {
   uint64_t compilation_id = 0;
   std::string body;
+};
+
+// A frame's header: its compilation id and the size of the body that follows.
+struct FrameHeader {
+  uint64_t compilation_id = 0;
+  uint64_t body_size = 0;
 };
 
 // Splits a byte stream into frames: a varint length, a varint compilation id, and a body of
@@ -37,11 +44,18 @@ class FrameReader {
   // `fatal_body_read`.
   HostResult<RawFrame> read_frame();
 
+  // The same in parts: the header, then the body in pieces whose sizes add up to its size.
+  HostResult<FrameHeader> read_header();
+  // The next `size` bytes of the body, which replace what `part` held. Errors as read_frame's.
+  HostStatus read_body(uint64_t size, std::string& part);
+  // The bytes that have arrived after what was read so far, not taken yet: often the start of
+  // the body, read with the header.
+  std::string_view buffered() const { return std::string_view(buffer_.get() + pos_, end_ - pos_); }
+
  private:
   // Refills the empty buffer; false at the end of input or on an error (then `error_` is set).
   bool refill();
   HostStatus read_header_varint(uint64_t& value, uint64_t& encoded_size);
-  HostStatus read_body(uint64_t size, std::string& body);
 
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;

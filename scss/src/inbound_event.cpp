@@ -5,6 +5,7 @@
 #include "protocol/debug_writer.h"
 #include "protocol/wire_reader.h"
 #include "source_in_body.h"
+#include "tovin/utf8.h"
 
 namespace corvane {
 
@@ -73,6 +74,31 @@ HostResult<InboundEvent> decode_inbound_body(std::string body) {
   std::memmove(body.data(), cut->source.data(), cut->source.size());
   body.resize(cut->source.size());
   std::get<protocol::CompileRequest::kString>(request.input).source = std::move(body);
+  return event;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+HostResult<InboundEvent> decode_inbound_parts(const LeadingSource& place, std::string_view before,
+                                              std::string source, std::string_view after) {
+  std::string rest = place.head_without_source;
+  rest.append(after);
+  // The body without its source is cut as the whole would be when its source is the one
+  // field of the one input of the one request; otherwise the whole is put together again.
+  const std::optional<SourceCutFromBody> cut = cut_source_from_body(rest);
+  if (!cut || !cut->source.empty() || tovin::find_invalid_utf8(source) != std::string_view::npos) {
+    std::string body(before);
+    body += source;
+    body.append(after);
+    return decode_inbound_body(std::move(body));
+  }
+  HostResult<InboundEvent> event = decode_inbound_event(rest);
+  if (!event.ok() || event.value().kind() != InboundEvent::kCompileRequest) return event;
+  protocol::CompileRequest& request = std::get<InboundEvent::kCompileRequest>(event.value().message);
+  if (request.input.index() != protocol::CompileRequest::kString) return event;
+  std::get<protocol::CompileRequest::kString>(request.input).source = std::move(source);
   return event;
 }
 

@@ -39,4 +39,12 @@ HostResult<InboundEvent> decode_inbound_event(std::string_view body);
 // source: the process then holds the text once, not once in the frame and once decoded.
 HostResult<InboundEvent> decode_inbound_body(std::string body);
 
+struct LeadingSource;
+
+// Decodes a body read in three parts, as decode_inbound_body decodes the whole: the bytes before
+// the source, whose place `find_leading_source` found in them, the source, and the bytes after
+// it. The source read apart becomes the request's source as it is.
+HostResult<InboundEvent> decode_inbound_parts(const LeadingSource& place, std::string_view before,
+                                              std::string source, std::string_view after);
+
 }  // namespace corvane

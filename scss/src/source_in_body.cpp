@@ -68,7 +68,57 @@ const char* length_start(std::string_view contents) {
   return p;
 }
 
+// A varint at `at` in the bytes: its value and the bytes it takes, or 0 bytes when it does not
+// end within them (or within ten bytes).
+size_t read_varint_at(std::string_view bytes, size_t at, uint64_t& value) {
+  value = 0;
+  for (size_t i = 0; i < 10 && at + i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[at + i]);
+    value |= uint64_t{b & 0x7Fu} << (7 * i);
+    if (b < 0x80) return i + 1;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::optional<LeadingSource> find_leading_source(std::string_view head, uint64_t body_size) {
+  struct Field {
+    size_t tag_at, tag_size, length_size;
+    uint64_t length;
+  };
+  Field fields[3];
+  size_t at = 0;
+  uint64_t end = body_size;  // where the message that holds the next field ends
+  const uint32_t wanted[3] = {kCompileRequestTag, kStringInputTag, kSourceTag};
+  for (int i = 0; i < 3; ++i) {
+    Field& f = fields[i];
+    uint64_t tag = 0;
+    f.tag_at = at;
+    f.tag_size = read_varint_at(head, at, tag);
+    if (f.tag_size == 0 || tag != wanted[i]) return std::nullopt;
+    at += f.tag_size;
+    f.length_size = read_varint_at(head, at, f.length);
+    if (f.length_size == 0) return std::nullopt;
+    at += f.length_size;
+    if (at > end || f.length > end - at) return std::nullopt;
+    end = at + f.length;
+  }
+  LeadingSource place;
+  place.offset = at;
+  place.size = fields[2].length;
+  // The input loses the source and the bytes of its length but one; the request that and what
+  // the input's shorter length saves.
+  const uint64_t input_size = fields[1].length - fields[2].length - (fields[2].length_size - 1);
+  const uint64_t request_size =
+      fields[0].length - (fields[1].length - input_size) - (fields[1].length_size - protocol::varint_size(input_size));
+  protocol::WireWriter writer(place.head_without_source);
+  for (auto [field, size] : {std::pair{fields[0], request_size}, std::pair{fields[1], input_size}, std::pair{fields[2], uint64_t{0}}}) {
+    place.head_without_source.append(head.substr(field.tag_at, field.tag_size));
+    writer.write_varint(size);
+  }
+  return place;
+}
 
 std::optional<SourceCutFromBody> cut_source_from_body(std::string_view body) {
   const std::optional<std::string_view> request = only_field(body, 0, kCompileRequestTag);

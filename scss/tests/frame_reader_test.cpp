@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "byte_stream.h"
 #include "frame_reader.h"
 #include "wire_builder.h"
@@ -15,11 +18,13 @@ using corvane::wire_test::bytes;
 using corvane::wire_test::frame;
 using corvane::wire_test::varint;
 
-// Hands out the input in pieces of at most `chunk` bytes, then an error or the end.
+// Hands out the input in pieces of at most `chunk` bytes, then an error or the end; it may
+// claim that a read gives more than it does.
 class MemorySource final : public ByteSource {
  public:
-  MemorySource(std::string data, size_t chunk, int error_at_end = 0)
-      : data_(std::move(data)), chunk_(chunk), error_at_end_(error_at_end) {}
+  MemorySource(std::string data, size_t chunk, int error_at_end = 0, size_t claimed_read_size = kDefaultReadSize)
+      : data_(std::move(data)), chunk_(chunk), error_at_end_(error_at_end), claimed_read_size_(claimed_read_size) {}
+  size_t read_size() const override { return claimed_read_size_; }
   Chunk read(char* buffer, size_t capacity) override {
     ++reads;
     if (pos_ == data_.size()) return Chunk{0, error_at_end_};
@@ -35,6 +40,7 @@ class MemorySource final : public ByteSource {
   size_t pos_ = 0;
   size_t chunk_;
   int error_at_end_;
+  size_t claimed_read_size_;
 };
 
 std::string debug_of(const HostError& e) {
@@ -59,20 +65,23 @@ TEST(FrameReader, ConsecutiveFramesFromOneRead) {
 }
 
 TEST(FrameReader, BodiesAcrossReadsAndBufferBoundaries) {
-  // Bodies around the buffer size and far beyond it, delivered in awkward pieces.
+  // Bodies around the buffer size and far beyond it, delivered in awkward pieces, also by a
+  // source whose reads give less than it claims.
   for (size_t size : {size_t{0}, size_t{8191}, size_t{8192}, size_t{8193}, size_t{200000}}) {
     for (size_t chunk : {size_t{1}, size_t{7}, size_t{10000}, size_t{1} << 20}) {
-      if (chunk == 1 && size > 10000) continue;
-      std::string body(size, '\0');
-      for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>(i * 31);
-      MemorySource source(frame(9, body) + frame(10, "tail"), chunk);
-      FrameReader reader(source);
-      auto f = reader.read_frame();
-      ASSERT_TRUE(f.ok()) << size << "/" << chunk;
-      EXPECT_EQ(f.value().body, body) << size << "/" << chunk;
-      auto g = reader.read_frame();
-      ASSERT_TRUE(g.ok());
-      EXPECT_EQ(g.value().body, "tail");
+      for (size_t claimed : {ByteSource::kDefaultReadSize, size_t{1} << 20}) {
+        if (chunk == 1 && size > 10000) continue;
+        std::string body(size, '\0');
+        for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>(i * 31);
+        MemorySource source(frame(9, body) + frame(10, "tail"), chunk, 0, claimed);
+        FrameReader reader(source);
+        auto f = reader.read_frame();
+        ASSERT_TRUE(f.ok()) << size << "/" << chunk << "/" << claimed;
+        EXPECT_EQ(f.value().body, body) << size << "/" << chunk << "/" << claimed;
+        auto g = reader.read_frame();
+        ASSERT_TRUE(g.ok());
+        EXPECT_EQ(g.value().body, "tail");
+      }
     }
   }
 }
@@ -199,6 +208,26 @@ TEST(FrameReader, OperatingSystemErrors) {
     b.error().write_text(text);
     EXPECT_EQ(text, "Input/output error (os error 5)");
   }
+}
+
+TEST(FdSource, ReadsAsMuchAsAWidenedPipeHolds) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_EQ(FdSource(fds[0]).read_size(), size_t(fcntl(fds[0], F_GETPIPE_SZ)));
+  widen_pipe(fds[0]);
+  // The frame below fits only a widened pipe: with a narrower one the write would wait forever.
+  ASSERT_EQ(FdSource(fds[0]).read_size(), kWidePipeSize);
+  // A frame of nearly a megabyte goes in with one write and is read whole.
+  const std::string body(kWidePipeSize - 16, 'x');
+  const std::string bytes = frame(3, body);
+  EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  close(fds[1]);
+  FdSource source(fds[0]);
+  FrameReader reader(source);
+  auto f = reader.read_frame();
+  ASSERT_TRUE(f.ok());
+  EXPECT_EQ(f.value().body, body);
+  close(fds[0]);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "inbound_event.h"
 #include "protocol/inbound.h"
+#include "source_in_body.h"
 #include "wire_builder.h"
 
 namespace corvane::inbound_body_test {
@@ -84,23 +85,58 @@ TEST(InboundBody, DecodesAsTheBodyDecodes) {
       {"end group at the top", bytes({0x0C}), false},
       {"no message", "", false},
   };
+  auto expect_same = [](HostResult<InboundEvent>& got, HostResult<InboundEvent>& expected,
+                        const std::string& name) {
+    ASSERT_EQ(got.ok(), expected.ok()) << name;
+    if (!expected.ok()) {
+      EXPECT_EQ(error_text(got.error()), error_text(expected.error())) << name;
+      return;
+    }
+    EXPECT_TRUE(got.value().message == expected.value().message)
+        << name << "\n" << event_text(got.value()) << "\n" << event_text(expected.value());
+  };
+  size_t leading = 0;
   for (const Case& c : cases) {
     HostResult<InboundEvent> expected = decode_inbound_event(c.body);
     std::string body = c.body;
     const char* buffer = body.data();
     HostResult<InboundEvent> got = decode_inbound_body(std::move(body));
-    ASSERT_EQ(got.ok(), expected.ok()) << c.name;
-    if (!expected.ok()) {
-      EXPECT_EQ(error_text(got.error()), error_text(expected.error())) << c.name;
-      continue;
-    }
-    EXPECT_TRUE(got.value().message == expected.value().message)
-        << c.name << "\n" << event_text(got.value()) << "\n" << event_text(expected.value());
-    if (c.in_place) {
+    expect_same(got, expected, c.name);
+    if (got.ok() && c.in_place) {
       const auto& request = std::get<InboundEvent::kCompileRequest>(got.value().message);
       EXPECT_EQ(std::get<protocol::CompileRequest::kString>(request.input).source.data(), buffer) << c.name;
     }
+
+    // Read in three parts where the body begins with its source, the source apart.
+    const std::optional<LeadingSource> place = find_leading_source(c.body, c.body.size());
+    if (!place) continue;
+    ++leading;
+    const std::string_view whole = c.body;
+    std::string source(whole.substr(place->offset, place->size));
+    const char* source_buffer = source.data();
+    HostResult<InboundEvent> parts = decode_inbound_parts(*place, whole.substr(0, place->offset), std::move(source),
+                                                          whole.substr(place->offset + place->size));
+    expect_same(parts, expected, std::string(c.name) + " (in parts)");
+    if (parts.ok() && c.in_place) {
+      const auto& request = std::get<InboundEvent::kCompileRequest>(parts.value().message);
+      EXPECT_EQ(std::get<protocol::CompileRequest::kString>(request.input).source.data(), source_buffer) << c.name;
+    }
   }
+  EXPECT_GE(leading, 8u);
+}
+
+TEST(InboundBody, LeadingSourceOnlyWhereItsFieldsNest) {
+  const std::string body = compile_request(string_input(source_field("abc") + bytes_field(2, "u")));
+  const std::optional<LeadingSource> place = find_leading_source(body, body.size());
+  ASSERT_TRUE(place);
+  EXPECT_EQ(body.substr(place->offset, place->size), "abc");
+  // The head may be only the start of the body, but must hold the three headers.
+  EXPECT_TRUE(find_leading_source(std::string_view(body).substr(0, place->offset), body.size()));
+  EXPECT_FALSE(find_leading_source(std::string_view(body).substr(0, place->offset - 1), body.size()));
+  // A body shorter than its fields claim, a field after the source first, a path input.
+  EXPECT_FALSE(find_leading_source(body, body.size() - 1));
+  EXPECT_FALSE(find_leading_source(compile_request(string_input(bytes_field(2, "u") + source_field("abc"))), 64));
+  EXPECT_FALSE(find_leading_source(compile_request(bytes_field(3, "/p")), 64));
 }
 
 }  // namespace
