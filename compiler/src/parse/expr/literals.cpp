@@ -236,7 +236,7 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_hex_color() {
   while (at < size && is_hex_digit(p[at])) ++at;
   const uint32_t n = at - start - 1;
   if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
-  if (at < size && (lean_scan_bytes::kNameBytes.is_name[p[at]] || p[at] == '\\' || p[at] == '#' || p[at] >= 0x80)) {
+  if (at < size && (byte_runs::has_class(p[at], byte_runs::kName) || p[at] == '\\' || p[at] == '#' || p[at] >= 0x80)) {
     return std::nullopt;
   }
   uint32_t digits[8];
