@@ -138,6 +138,13 @@ class Lexer {
     return span_between_slow(start, end);
   }
 
+  // span_between(start, end) where the bytes from start (before end) are known to be ASCII
+  // characters and the last one no LF (so not the end of a CR LF): those bytes, without the
+  // tests.
+  SourceSpan plain_span_between(uint32_t start, uint32_t end) const {
+    return whole_span_ ? span_ : SourceSpan{span_.begin + start, span_.begin + end};
+  }
+
   SourceSpan span() const { return span_; }
   bool whole_span() const { return whole_span_; }
   // The registered file whose text this lexer reads, or null for derived text.

@@ -30,7 +30,7 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
     }
   }
   lexer_.set_cursor(end);
-  const SourceSpan span = lexer_.span_from(start);
+  const SourceSpan span = lexer_.plain_span_between(start, end);
   if (name == "null") return Located<AstExpr>{AstExpr(NullExpr{}), span};
   if (name == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), span};
   if (name == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), span};

@@ -354,7 +354,8 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
     return std::nullopt;
   }
   lexer_.set_cursor(at);
-  return Located<AstExpr>{number_literal(value, unit), lexer_.span_from(start)};
+  // Sign, digits, "." and the unit's letters or "%": ASCII, no LF.
+  return Located<AstExpr>{number_literal(value, unit), lexer_.plain_span_between(start, at)};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_number() {
