@@ -398,6 +398,24 @@ TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
   }
 }
 
+TEST(LeanPaths, SlashesBetweenNumbersMatchTheFullReaders) {
+  // A "/" between two plain numbers is read lean as the full reader joins them; anything else
+  // around a "/" is left to the full reader. Both the trees and the CSS must agree.
+  const char* const values[] = {
+      "1/2", "1rem/1.5", "700 1rem/1.5 \"Helvetica Neue\", sans-serif", "1/2 3/4", "1/2, 3/4", "-1/2", "1/.5",
+      "1/-2", "1/ 2", "1 /2", "1 / 2", "1/2/3", "1/2*3", "1/2+3", "1/$x", "$x/2", "1/e", "1/2e3", "1/2px3", "1/2-3",
+      "1/2px", "10%/2", "1//2", "1/*c*/2", "1/", "1/.", "1/.x", "1/2)", "f(1/2)", "(1/2)", "(1/2 3)", "#{1/2}",
+      "x#{1/2}", "1/#{2}", "a 1/2 b", "1px/2px/3px", "1.5/2.5 x", "1/2!important", "1/2 !important",
+  };
+  for (const char* value : values) {
+    const std::string source = std::string("$x: 4; a {b: ") + value + "}";
+    expect_same_with_lean_paths(source);
+    SCOPED_TRACE(source);
+    EXPECT_EQ(compile_to_text(source, true), compile_to_text(source, false));
+  }
+  EXPECT_EQ(compile_to_text("a {b: 700 1rem/1.5 x, y; c: 1/2 + 1}", true), "a {\n  b: 700 1rem/1.5 x, y;\n  c: 1.5;\n}\n");
+}
+
 TEST(LeanPaths, PlainDeclarationsCompileAsTheFullReaders) {
   // A declaration of a plain name and one plain word keeps the name interned and the word as
   // source text; the evaluator reads those forms apart from the literal the full readers make.
