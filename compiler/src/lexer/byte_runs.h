@@ -69,6 +69,11 @@ inline __m128i selector_stop_lanes(__m128i v) {
   m = _mm_or_si128(m, _mm_or_si128(equal(v, '{'), equal(v, '}')));
   return _mm_or_si128(m, equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'u'));
 }
+// The lanes of what stops a run of a quoted string's plain characters.
+inline __m128i string_stop_lanes(__m128i v, unsigned char quote) {
+  const __m128i m = _mm_or_si128(equal(v, static_cast<char>(quote)), equal(v, '\\'));
+  return _mm_or_si128(_mm_or_si128(m, equal(v, '#')), _mm_or_si128(equal(v, '\n'), in_range(v, '\f', '\r')));
+}
 // The first lane that is not set in `lanes` as an offset 0..15, or 16 when all are.
 inline uint32_t first_clear(__m128i lanes) {
   const auto clear = static_cast<uint32_t>(~_mm_movemask_epi8(lanes)) & 0xFFFFu;
@@ -126,6 +131,23 @@ template <int n>
   }
 #endif
   while (at < size && !has_class(p[at], kSelectorStop)) ++at;
+  return at;
+}
+
+// The first byte at or after `at` that ends or interrupts a run of a quoted string's
+// characters taken as they are: the quote, "\\", "#", LF, CR or FF; or size.
+[[gnu::always_inline]] inline uint32_t string_stop(const unsigned char* p, uint32_t at, uint32_t size,
+                                                   unsigned char quote) {
+  auto stops = [quote](unsigned char b) {
+    return b == quote || b == '\\' || b == '#' || b == '\n' || b == '\r' || b == '\f';
+  };
+#if defined(__SSE2__)
+  for (; uint64_t{at} + 16 <= size; at += 16) {
+    const uint32_t n = sse2::first_set(sse2::string_stop_lanes(sse2::load(p + at), quote));
+    if (n != 16) return at + n;
+  }
+#endif
+  while (at < size && !stops(p[at])) ++at;
   return at;
 }
 

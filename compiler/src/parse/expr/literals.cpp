@@ -164,15 +164,13 @@ Result<Located<StringExpr>> ValueParser::parse_quoted_string() {
     // A string with no escape, interpolation or line break is its bytes (the source is valid
     // UTF-8): one text part, a view of the source, or none for "".
     const std::string_view text = lexer_.text();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto size = static_cast<uint32_t>(text.size());
     const char quote = text[start];
-    uint32_t at = start + 1;
-    while (at < text.size()) {
-      const char c = text[at];
-      if (c == quote || c == '\\' || c == '\n' || c == '\r' || c == '\f' ||
-          (c == '#' && at + 1 < text.size() && text[at + 1] == '{')) {
-        break;
-      }
-      ++at;
+    uint32_t at = byte_runs::string_stop(bytes, start + 1, size, static_cast<unsigned char>(quote));
+    // A "#" not before "{" is a character as it is.
+    while (at + 1 < size && text[at] == '#' && text[at + 1] != '{') {
+      at = byte_runs::string_stop(bytes, at + 1, size, static_cast<unsigned char>(quote));
     }
     if (at < text.size() && text[at] == quote) {
       const std::string_view body = text.substr(start + 1, at - start - 1);
