@@ -3,6 +3,7 @@
 // share. A run is found 16 bytes at a time with SSE2 (which every x86-64 has) and one byte
 // at a time elsewhere; both give the same end.
 #include <cstdint>
+#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
