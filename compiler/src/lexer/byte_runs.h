@@ -152,4 +152,16 @@ template <int n>
   return at;
 }
 
+// The first LF, CR or FF at or after `at` (each a line break), or size.
+[[gnu::always_inline]] inline uint32_t line_break(const unsigned char* p, uint32_t at, uint32_t size) {
+#if defined(__SSE2__)
+  for (; uint64_t{at} + 16 <= size; at += 16) {
+    const uint32_t n = sse2::first_set(sse2::whitespace_lanes(sse2::load(p + at), kLineFeed | kOtherBreak));
+    if (n != 16) return at + n;
+  }
+#endif
+  while (at < size && !has_class(p[at], kLineFeed | kOtherBreak)) ++at;
+  return at;
+}
+
 }  // namespace tovin::byte_runs

@@ -23,6 +23,11 @@ uint32_t expected_stop(const std::string& text, uint32_t at) {
   return at;
 }
 
+uint32_t expected_line_break(const std::string& text, uint32_t at) {
+  while (at < text.size() && text[at] != '\n' && text[at] != '\r' && text[at] != '\f') ++at;
+  return at;
+}
+
 uint32_t expected_string_stop(const std::string& text, uint32_t at, char quote) {
   const std::string stops = std::string(1, quote) + "\\#\n\r\f";
   while (at < text.size() && stops.find(text[at]) == std::string::npos) ++at;
@@ -60,6 +65,7 @@ TEST(ByteRuns, BlockScansEndWhereByteScansDo) {
           }
           ASSERT_EQ(name_end(p, at, size), expected_run_end(text, at, kName));
           ASSERT_EQ(selector_stop(p, at, size), expected_stop(text, at));
+          ASSERT_EQ(line_break(p, at, size), expected_line_break(text, at));
           for (const char quote : {'"', '\''}) {
             ASSERT_EQ(string_stop(p, at, size, quote), expected_string_stop(text, at, quote));
           }
