@@ -88,6 +88,11 @@ class StylesheetParser : public ValueParser {
   Result<AstStmt> parse_statement();
   // "{" statements "}" read with child.
   Result<AstBody> parse_children(ChildParser child);
+  // The span of the block parse_children() read from start: in SCSS and plain CSS it runs
+  // from its "{" through its "}", whose bytes are its ends.
+  SourceSpan block_span_from(uint32_t start) const {
+    return is_indented() ? lexer_.span_from(start) : lexer_.plain_span_between(start, lexer_.cursor());
+  }
   // parse_children with the block's span; skips the whitespace after the block.
   Result<ChildrenWithSpan> with_children(ChildParser child);
   // A statement ends here: the next character (after whitespace) is ";", "}" or the end.
