@@ -259,6 +259,8 @@ class StylesheetParser : public ValueParser {
   Result<bool> scan_else();
   // The indented form of scan_else, which follows the indentation of the @if line.
   Result<bool> scan_indented_else();
+  // The list of an @each, after "in" and the whitespace after it.
+  Result<Located<AstExpr>> parse_each_list();
   // One comma-separated target of a Sass-syntax @import.
   Result<AstImport> parse_import_argument();
   // "url" and its body, as an interpolation of one expression; start is where the word is.
