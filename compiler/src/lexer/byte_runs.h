@@ -62,8 +62,8 @@ inline __m128i name_lanes(__m128i v) {
   return _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(equal(v, '-'), equal(v, '_')));
 }
 inline __m128i selector_stop_lanes(__m128i v) {
-  // "!" '"' "#" are one range, "{" "}" two bytes of one (without "|"), "u" and "U" one byte
-  // with the case bit set.
+  // "!" '"' "#" are one range and FF CR another; "u" and "U" are one byte once the case bit
+  // is set.
   __m128i m = _mm_or_si128(in_range(v, '!', '#'), in_range(v, '\f', '\r'));
   m = _mm_or_si128(m, _mm_or_si128(equal(v, '\''), equal(v, '/')));
   m = _mm_or_si128(m, _mm_or_si128(equal(v, ';'), equal(v, '\\')));
