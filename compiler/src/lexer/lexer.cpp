@@ -128,6 +128,11 @@ std::string Lexer::raw_text(uint32_t start) const {
   return out;
 }
 
+void Lexer::skip_whitespace_run(uint32_t at, bool newlines) {
+  move_to(newlines ? byte_runs::whitespace_end(data_, at, size_, byte_runs::kAnyWhitespace)
+                   : byte_runs::whitespace_end(data_, at, size_, byte_runs::kBlank));
+}
+
 SourceSpan Lexer::span_between_slow(uint32_t start, uint32_t end) const {
   return span_at(start).merge(span_at(start_before(end)));
 }

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "error/result.h"
+#include "lexer/byte_runs.h"
 #include "source/source_map.h"
 #include "source/source_span.h"
 #include "utils/rc.h"
@@ -15,21 +16,6 @@ namespace tovin {
 // What every read returns at or past the end of input: one past the largest scalar value,
 // so it never equals a real character.
 inline constexpr uint32_t kEndOfInput = 0x110000;
-
-namespace lexer_bytes {
-// The whitespace bytes by kind, for Lexer::skip_whitespace.
-inline constexpr uint8_t kSpaceOrTab = 1;
-inline constexpr uint8_t kLineBreak = 2;
-struct WhitespaceBytes {
-  uint8_t kind[256] = {};
-  constexpr WhitespaceBytes() {
-    kind[static_cast<unsigned char>(' ')] = kind[static_cast<unsigned char>('\t')] = kSpaceOrTab;
-    kind[static_cast<unsigned char>('\n')] = kind[static_cast<unsigned char>('\r')] =
-        kind[static_cast<unsigned char>('\f')] = kLineBreak;
-  }
-};
-inline constexpr WhitespaceBytes kWhitespaceBytes{};
-}  // namespace lexer_bytes
 
 // The character stream of every parser: the source bytes read in place through a byte-offset
 // cursor, and the span of the text in the source map. Nothing is stored per character: ASCII
@@ -96,10 +82,16 @@ class Lexer {
   // Skips spaces, tabs and newlines (CR and FF included), and with newlines off only spaces
   // and tabs, reading the bytes directly.
   void skip_whitespace(bool newlines) {
-    const uint8_t mask = newlines ? lexer_bytes::kSpaceOrTab | lexer_bytes::kLineBreak : lexer_bytes::kSpaceOrTab;
+    // Mostly there is none or one byte of it: that is read here, a longer run out of line.
+    const uint8_t classes = newlines ? byte_runs::kAnyWhitespace : byte_runs::kBlank;
     uint32_t at = cursor_;
-    while (at < size_ && (lexer_bytes::kWhitespaceBytes.kind[data_[at]] & mask) != 0) ++at;
-    if (at != cursor_) move_to(at);
+    if (at >= size_ || !byte_runs::has_class(data_[at], classes)) return;
+    ++at;
+    if (at < size_ && byte_runs::has_class(data_[at], classes)) {
+      skip_whitespace_run(at, newlines);
+    } else {
+      move_to(at);
+    }
   }
   // Skips ASCII digits.
   void skip_ascii_digits() {
@@ -146,6 +138,13 @@ class Lexer {
     return span_between_slow(start, end);
   }
 
+  // span_between(start, end) where the bytes from start (before end) are known to be ASCII
+  // characters and the last one no LF (so not the end of a CR LF): those bytes, without the
+  // tests.
+  SourceSpan plain_span_between(uint32_t start, uint32_t end) const {
+    return whole_span_ ? span_ : SourceSpan{span_.begin + start, span_.begin + end};
+  }
+
   SourceSpan span() const { return span_; }
   bool whole_span() const { return whole_span_; }
   // The registered file whose text this lexer reads, or null for derived text.
@@ -157,6 +156,8 @@ class Lexer {
   // ASCII other than CR and FF: read as the byte itself, one byte long.
   static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
 
+  // skip_whitespace() from `at`, a whitespace byte.
+  void skip_whitespace_run(uint32_t at, bool newlines);
   SourceSpan span_at_slow(uint32_t c) const;
   SourceSpan span_between_slow(uint32_t start, uint32_t end) const;
   static Result<Lexer> build(std::string_view text, SourceSpan span, bool whole_span);

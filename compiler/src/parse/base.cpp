@@ -48,7 +48,11 @@ Result<bool> ParserBase::scan_comment() {
     if (syntax_ == InputSyntax::Css) return error_here("Silent comments aren't allowed in plain CSS.");
     lexer_.next();
     lexer_.next();
-    while (!lexer_.at_end() && lexer_.peek() != '\n') lexer_.next();
+    // Up to the line break (a CR or FF reads as one), found in the bytes: no byte of a
+    // multi-byte character is one.
+    const std::string_view source = lexer_.text();
+    lexer_.set_cursor(byte_runs::line_break(reinterpret_cast<const unsigned char*>(source.data()), lexer_.cursor(),
+                                            static_cast<uint32_t>(source.size())));
     return true;
   }
   if (second == '*') {

@@ -7,6 +7,7 @@
 
 #include "source/input_syntax.h"
 #include "error/result.h"
+#include "lexer/byte_runs.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"
 #include "utils/utf8.h"
@@ -188,12 +189,8 @@ Result<ParserBase::RunEnd> ParserBase::quoted_string_run(uint32_t quote, bool in
     // The bytes up to one that ends the string, starts an escape, an interpolation or a line
     // break are its characters as they are (the source is well-formed UTF-8): one run.
     const uint32_t run = lexer_.cursor();
-    uint32_t at = run;
-    while (at < source.size()) {
-      const char b = source[at];
-      if (b == static_cast<char>(quote) || b == '\\' || b == '#' || b == '\n' || b == '\r' || b == '\f') break;
-      ++at;
-    }
+    const uint32_t at = byte_runs::string_stop(reinterpret_cast<const unsigned char*>(source.data()), run,
+                                               static_cast<uint32_t>(source.size()), static_cast<unsigned char>(quote));
     if (at != run) {
       out.add_string(source.substr(run, at - run));
       lexer_.set_cursor(at);

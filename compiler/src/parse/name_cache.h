@@ -21,20 +21,28 @@ class NameCacheOf {
   // Intern(text).
   Key lookup(std::string_view text) {
     const size_t n = text.size();
-    if (n == 0 || n > 16) return Intern(text);
+    if (n == 0 || n > 16) [[unlikely]] return Intern(text);
     const uint64_t low = n >= 8 ? load8(text.data()) : load_short(text.data(), n);
     // The bytes after the eighth, from a load that ends at the last byte.
     const uint64_t high = n > 8 ? load8(text.data() + n - 8) >> (8 * (16 - n)) : 0;
     // Two entries per hash, the one met last first, so that two names of one hash that
     // alternate both stay.
     Entry* pair = entries_[((low ^ (high * 0xBF58476D1CE4E5B9ull) ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits)];
-    if (pair[0].matches(low, high, n)) return pair[0].key;
+    if (pair[0].matches(low, high, n)) [[likely]] return pair[0].key;
+    return second_or_new(pair, low, high, text);
+  }
+
+ private:
+  struct Entry;
+  // The rest of lookup() past its first entry, out of line so that the common hit costs no
+  // saved registers.
+  [[gnu::noinline]] static Key second_or_new(Entry* pair, uint64_t low, uint64_t high, std::string_view text) {
+    const size_t n = text.size();
     if (!pair[1].matches(low, high, n)) pair[1] = Entry{low, high, static_cast<uint32_t>(n), Intern(text)};
     std::swap(pair[0], pair[1]);
     return pair[0].key;
   }
 
- private:
   static constexpr int kIndexBits = 7;
   struct Entry {
     uint64_t low = 0;

@@ -183,13 +183,8 @@ Result<AstStmt> StylesheetParser::parse_silent_comment() {
     // Up to the line break (a CR or FF reads as one), found in the bytes: no byte of a
     // multi-byte character is one.
     const std::string_view source = lexer_.text();
-    uint32_t line_end = line_start;
-    while (line_end < source.size()) {
-      const char b = source[line_end];
-      if (b == '\n' || b == '\r' || b == '\f') break;
-      ++line_end;
-    }
-    lexer_.set_cursor(line_end);
+    lexer_.set_cursor(byte_runs::line_break(reinterpret_cast<const unsigned char*>(source.data()), line_start,
+                                            static_cast<uint32_t>(source.size())));
     text = lexer_.text().substr(line_start, lexer_.cursor() - line_start);
     if (lexer_.at_end()) break;
     whitespace_without_comments();

@@ -88,6 +88,11 @@ class StylesheetParser : public ValueParser {
   Result<AstStmt> parse_statement();
   // "{" statements "}" read with child.
   Result<AstBody> parse_children(ChildParser child);
+  // The span of the block parse_children() read from start: in SCSS and plain CSS it runs
+  // from its "{" through its "}", whose bytes are its ends.
+  SourceSpan block_span_from(uint32_t start) const {
+    return is_indented() ? lexer_.span_from(start) : lexer_.plain_span_between(start, lexer_.cursor());
+  }
   // parse_children with the block's span; skips the whitespace after the block.
   Result<ChildrenWithSpan> with_children(ChildParser child);
   // A statement ends here: the next character (after whitespace) is ";", "}" or the end.
@@ -254,6 +259,8 @@ class StylesheetParser : public ValueParser {
   Result<bool> scan_else();
   // The indented form of scan_else, which follows the indentation of the @if line.
   Result<bool> scan_indented_else();
+  // The list of an @each, after "in" and the whitespace after it.
+  Result<Located<AstExpr>> parse_each_list();
   // One comma-separated target of a Sass-syntax @import.
   Result<AstImport> parse_import_argument();
   // "url" and its body, as an interpolation of one expression; start is where the word is.

@@ -398,6 +398,48 @@ TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
   }
 }
 
+TEST(LeanPaths, SlashesBetweenNumbersMatchTheFullReaders) {
+  // A "/" between two plain numbers is read lean as the full reader joins them; anything else
+  // around a "/" is left to the full reader. Both the trees and the CSS must agree.
+  const char* const values[] = {
+      "1/2", "1rem/1.5", "700 1rem/1.5 \"Helvetica Neue\", sans-serif", "1/2 3/4", "1/2, 3/4", "-1/2", "1/.5",
+      "1/-2", "1/ 2", "1 /2", "1 / 2", "1/2/3", "1/2*3", "1/2+3", "1/$x", "$x/2", "1/e", "1/2e3", "1/2px3", "1/2-3",
+      "1/2px", "10%/2", "1//2", "1/*c*/2", "1/", "1/.", "1/.x", "1/2)", "f(1/2)", "(1/2)", "(1/2 3)", "#{1/2}",
+      "x#{1/2}", "1/#{2}", "a 1/2 b", "1px/2px/3px", "1.5/2.5 x", "1/2!important", "1/2 !important",
+  };
+  for (const char* value : values) {
+    const std::string source = std::string("$x: 4; a {b: ") + value + "}";
+    expect_same_with_lean_paths(source);
+    SCOPED_TRACE(source);
+    EXPECT_EQ(compile_to_text(source, true), compile_to_text(source, false));
+  }
+  EXPECT_EQ(compile_to_text("a {b: 700 1rem/1.5 x, y; c: 1/2 + 1}", true), "a {\n  b: 700 1rem/1.5 x, y;\n  c: 1.5;\n}\n");
+}
+
+TEST(LeanPaths, EachListsMatchTheFullReader) {
+  // The list of an @each that is one variable before the block is read lean; any other is
+  // left to the full reader.
+  const char* const lists[] = {
+      "$l {", "$l{", "$l /* c */ {", "$l // c\n{", "$l\n{", "$l $m {", "$l, $m {", "$l + 1 {", "$l...{",
+      "$-l {", "$l_m {", "$l\\6d {", "$ {", "$l", "$l /* c", "$l;", "$l }", "ns.$l {", "($l) {",
+  };
+  for (const char* list : lists) {
+    expect_same_with_lean_paths(std::string("a {@each $x in ") + list + " b: $x}}");
+    expect_same_with_lean_paths(std::string("@each $x, $y in ") + list + " a {b: $x}}");
+  }
+  // At the nesting limit and one level short of it.
+  for (int depth = 252; depth <= 256; ++depth) {
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += ".a{";
+    nested += "@each $x in $l {b: $x}";
+    for (int i = 0; i < depth; ++i) nested += "}";
+    expect_same_with_lean_paths(nested);
+  }
+  const std::string source = "$l: 1 2; a {@each $x in $l {b: $x}}";
+  EXPECT_EQ(compile_to_text(source, true), compile_to_text(source, false));
+  EXPECT_EQ(compile_to_text(source, true), "a {\n  b: 1;\n  b: 2;\n}\n");
+}
+
 TEST(LeanPaths, PlainDeclarationsCompileAsTheFullReaders) {
   // A declaration of a plain name and one plain word keeps the name interned and the word as
   // source text; the evaluator reads those forms apart from the literal the full readers make.

@@ -514,6 +514,8 @@ TEST(StylesheetParserTest, StyleRulesAndDeclarations) {
       {kScss, "x { $v: 1; a: $v }", "rule(x ){var($v: 1) style(a: $v)}"},
       {kScss, "x { *zoom: 1; }", "rule(x ){style(*zoom: 1)}"},
       {kScss, "x { #{a}-b: c }", "rule(x ){style(#{a}-b: c)}"},
+      // Runs of ASCII name characters around escapes, non-ASCII characters and interpolation.
+      {kScss, "x { b-c_D9#{a}e-\\67 \u00e9_1#{a}-: v }", "rule(x ){style(b-c_D9#{a}e-g\u00e9_1#{a}-: v)}"},
       {kScss, "x { a /* c */ : b }", "rule(x ){style(a: b)}"},
       // The text read before the colon test goes on as selector text, comments included.
       {kScss, "x { a/* c */ b {} }", "rule(x ){rule(a/* c */ b ){}}"},

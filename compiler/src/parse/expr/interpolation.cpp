@@ -56,11 +56,16 @@ Result<Interpolation> ValueParser::parse_interpolated_identifier() {
     }
   }
 
+  const std::string_view source = lexer_.text();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
   while (true) {
     uint32_t c = lexer_.peek();
-    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_') {
-      lexer_.next();
-      result.text() += static_cast<char>(c);
+    if (c < 0x80 && byte_runs::has_class(static_cast<unsigned char>(c), byte_runs::kName)) {
+      // A run of ASCII name bytes is its characters: taken at once.
+      const uint32_t run = lexer_.cursor();
+      const uint32_t end = byte_runs::name_end(bytes, run, static_cast<uint32_t>(source.size()));
+      result.text().append(source.substr(run, end - run));
+      lexer_.set_cursor(end);
     } else if (c >= 0x80 && c != kEndOfInput) {
       lexer_.next();
       append_utf8(result.text(), c);

@@ -30,7 +30,7 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
     }
   }
   lexer_.set_cursor(end);
-  const SourceSpan span = lexer_.span_from(start);
+  const SourceSpan span = lexer_.plain_span_between(start, end);
   if (name == "null") return Located<AstExpr>{AstExpr(NullExpr{}), span};
   if (name == "true") return Located<AstExpr>{AstExpr(TrueExpr{}), span};
   if (name == "false") return Located<AstExpr>{AstExpr(FalseExpr{}), span};
@@ -41,6 +41,25 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
                             span};
   }
   return Located<AstExpr>{unquoted_string(identifier, span), span};
+}
+
+bool ValueParser::join_lean_slash(Located<AstExpr>& operand) {
+  // "/" then a digit, or "." and a digit: neither a comment nor a unary operand.
+  const uint32_t after = lexer_.peek_n(1);
+  if (!(is_ascii_digit(after) || (after == '.' && is_ascii_digit(lexer_.peek_n(2))))) return false;
+  if (operand.node.kind() != AstExpr::Kind::Number) return false;
+  const uint32_t slash = lexer_.cursor();
+  lexer_.next();
+  std::optional<Located<AstExpr>> right = read_plain_number();
+  if (!right) {
+    lexer_.set_cursor(slash);
+    return false;
+  }
+  // Both operands are numbers and the division is the element's only operator, outside
+  // parentheses: it may stay a slash.
+  const SourceSpan span = operand.span.merge(right->span);
+  operand = Located<AstExpr>{expr(BinaryOpExpr{operand.node, BinaryOp::Div, right->node, true, span}), span};
+  return true;
 }
 
 // The operand that starts with c, read by the full reader the general loop would use; none
@@ -210,7 +229,7 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
     first = read_lean_identifier();
   }
   if (first) {
-    if (!is_separator(lexer_.peek())) return give_up();
+    if (!read_lean_slash(*first) || !is_separator(lexer_.peek())) return give_up();
     whitespace_without_comments();
     if (at_end(lexer_.peek())) return first;
   }
@@ -250,8 +269,9 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
 
       std::optional<Result<Located<AstExpr>>> operand = read_lean_operand(c);
       if (!operand || !operand->ok()) return give_up();
-      // Only a separator may follow: anything else is an operator or an adjacent operand.
-      if (!is_separator(lexer_.peek())) return give_up();
+      // Only a separator may follow, or a slash between numbers: anything else is an operator
+      // or an adjacent operand.
+      if (!read_lean_slash(operand->value()) || !is_separator(lexer_.peek())) return give_up();
       if (single) spaces.push_back(*single);
       single = operand->value();
     }

@@ -164,15 +164,13 @@ Result<Located<StringExpr>> ValueParser::parse_quoted_string() {
     // A string with no escape, interpolation or line break is its bytes (the source is valid
     // UTF-8): one text part, a view of the source, or none for "".
     const std::string_view text = lexer_.text();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto size = static_cast<uint32_t>(text.size());
     const char quote = text[start];
-    uint32_t at = start + 1;
-    while (at < text.size()) {
-      const char c = text[at];
-      if (c == quote || c == '\\' || c == '\n' || c == '\r' || c == '\f' ||
-          (c == '#' && at + 1 < text.size() && text[at + 1] == '{')) {
-        break;
-      }
-      ++at;
+    uint32_t at = byte_runs::string_stop(bytes, start + 1, size, static_cast<unsigned char>(quote));
+    // A "#" not before "{" is a character as it is.
+    while (at + 1 < size && text[at] == '#' && text[at + 1] != '{') {
+      at = byte_runs::string_stop(bytes, at + 1, size, static_cast<unsigned char>(quote));
     }
     if (at < text.size() && text[at] == quote) {
       const std::string_view body = text.substr(start + 1, at - start - 1);
@@ -236,7 +234,7 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_hex_color() {
   while (at < size && is_hex_digit(p[at])) ++at;
   const uint32_t n = at - start - 1;
   if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
-  if (at < size && (lean_scan_bytes::kNameBytes.is_name[p[at]] || p[at] == '\\' || p[at] == '#' || p[at] >= 0x80)) {
+  if (at < size && (byte_runs::has_class(p[at], byte_runs::kName) || p[at] == '\\' || p[at] == '#' || p[at] >= 0x80)) {
     return std::nullopt;
   }
   uint32_t digits[8];
@@ -354,7 +352,8 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
     return std::nullopt;
   }
   lexer_.set_cursor(at);
-  return Located<AstExpr>{number_literal(value, unit), lexer_.span_from(start)};
+  // Sign, digits, "." and the unit's letters or "%": ASCII, no LF.
+  return Located<AstExpr>{number_literal(value, unit), lexer_.plain_span_between(start, at)};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_number() {

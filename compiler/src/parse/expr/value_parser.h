@@ -270,6 +270,13 @@ class ValueParser : public ParserBase {
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
   std::optional<Located<AstExpr>> read_lean_identifier();
+  // After a lean operand: when it is a number and "/" and a plain number follow at once, the
+  // two as the full reader joins them, a division that may stay a slash (the only operator in
+  // its space-list element). False where the full reader must read what follows the "/".
+  // Inlined: it is asked after every lean operand; mostly no "/" follows.
+  bool read_lean_slash(Located<AstExpr>& operand) { return lexer_.peek() != '/' || join_lean_slash(operand); }
+  // read_lean_slash() at a "/".
+  bool join_lean_slash(Located<AstExpr>& operand);
   // An argument of a call that is one number, variable, hex colour or plain identifier and
   // that a "," or ")" follows (whitespace between): what try_lean_value(true) makes of it,
   // without the list machinery set up; none, with nothing consumed, for anything else.

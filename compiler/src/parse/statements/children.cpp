@@ -75,7 +75,7 @@ AstBody StylesheetParser::finish_block(ScratchList<AstStmt>& children) {
 Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(ChildParser child) {
   uint32_t start = lexer_.cursor();
   AstBody children = TOVIN_TRY(parse_children(child));
-  SourceSpan span = lexer_.span_from(start);
+  SourceSpan span = block_span_from(start);
   whitespace_without_comments();
   return ChildrenWithSpan{children, span};
 }

@@ -74,11 +74,26 @@ Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
   TOVIN_TRY(expect_identifier("in"));
   TOVIN_TRY(whitespace());
   ArenaList<Identifier> variable_list = variables.finish(arena());
-  Located<AstExpr> list = TOVIN_TRY(parse_expression());
+  Located<AstExpr> list = TOVIN_TRY(parse_each_list());
   ChildrenWithSpan body = TOVIN_TRY(with_children(child));
 
   flags_.set(ParserFlags::kInControlDirective, was_in_control);
   return stmt(AstEach{variable_list, list.node, body.children});
+}
+
+Result<Located<AstExpr>> StylesheetParser::parse_each_list() {
+  // Mostly the list is one variable and the block follows: parse_expression() makes that the
+  // variable alone, which is read here without its machinery.
+  if (lean_paths_allowed() && syntax() == InputSyntax::Scss && lexer_.peek() == '$' &&
+      nesting_depth() < kMaxNestingDepth) {
+    const uint32_t start = lexer_.cursor();
+    const AttemptMark attempt = mark_attempt();
+    Result<Located<AstExpr>> variable = parse_single_expression();
+    if (variable.ok() && whitespace().ok() && lexer_.peek() == '{') return variable;
+    drop_attempt(attempt);
+    lexer_.set_cursor(start);
+  }
+  return parse_expression();
 }
 
 Result<AstStmt> StylesheetParser::parse_for_rule(ChildParser child) {

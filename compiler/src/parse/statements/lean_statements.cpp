@@ -202,7 +202,7 @@ std::optional<AstStmt> StylesheetParser::plain_word_declaration_at(uint32_t star
   if (value_start >= size) return std::nullopt;
   // Words that may be operators or unicode ranges start with these.
   const auto first = static_cast<unsigned char>(text[value_start]);
-  if (!(lean_scan_bytes::is_letter(first) || first == '_') || first == 'a' || first == 'o' || first == 'u' ||
+  if (!byte_runs::has_class(first, byte_runs::kNameStart) || first == 'a' || first == 'o' || first == 'u' ||
       first == 'U') {
     return std::nullopt;
   }
@@ -283,7 +283,8 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
     // The empty statements after it, and the whitespace after each, as the block loop skips them.
     while (at < size && text[at] == ';') {
       ++at;
-      while (at < size && lexer_bytes::kWhitespaceBytes.kind[static_cast<unsigned char>(text[at])] != 0) ++at;
+      at = byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), at, size,
+                                     byte_runs::kAnyWhitespace);
     }
   }
   if (lexer_.cursor() != at) lexer_.set_cursor(at);

@@ -95,7 +95,7 @@ Result<AstStmt> StylesheetParser::finish_style_rule(Interpolation selector, uint
   // with_children(), without its result layer: every rule passes here.
   const uint32_t block_start = lexer_.cursor();
   AstBody children = TOVIN_TRY(parse_children(&StylesheetParser::parse_statement));
-  const SourceSpan block_span = lexer_.span_from(block_start);
+  const SourceSpan block_span = block_span_from(block_start);
   whitespace_without_comments();
   flags_.set(ParserFlags::kInStyleRule, was_in_style_rule);
 
