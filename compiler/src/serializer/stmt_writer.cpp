@@ -339,12 +339,12 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
       if (frame.top) write_top_level_separators(*frame.top);
       if (node.kind == CssStmtKind::Declaration) {
         // The most common statement, written without the general dispatch.
-        bool written = TOVIN_TRY(write_declaration(store.declaration(node.record), mark));
+        bool written = TOVIN_TRY(write_declaration(CssTreeStore::declaration(node), mark));
         child_done(written, true, false, mark);
         continue;
       }
       if (node.kind == CssStmtKind::StyleRule) {
-        const CssStyleRule& rule = store.style_rule(node.record);
+        const CssStyleRule& rule = CssTreeStore::style_rule(node);
         write_indentation();
         bool any = false;
         TOVIN_TRY(write_visible_selectors(rule.selector.selector_list(), any));
@@ -365,7 +365,7 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
           const CssTreeNode& child = store.node(c);
           if (child.kind != CssStmtKind::Declaration) break;
           uint32_t next = child.next_sibling;
-          if (TOVIN_TRY(write_declaration(store.declaration(child.record), buffer.size()))) {
+          if (TOVIN_TRY(write_declaration(CssTreeStore::declaration(child), buffer.size()))) {
             any_written = true;
             // As `child_done` ends a declaration in a block.
             if (!compressed_) {
