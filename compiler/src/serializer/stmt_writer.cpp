@@ -83,7 +83,13 @@ Status Serializer::write_top_level(const CssStmt& stmt, TopLevelState& state) {
 // group end (none when compressed).
 [[gnu::always_inline]] inline void Serializer::write_top_level_separators(const TopLevelState& state) {
   if (state.needs_semicolon) write_byte(';');
-  if (!buffer.empty() && !compressed()) write_text(state.ends_group ? "\n\n" : "\n");
+  if (!buffer.empty() && !compressed()) {
+    // Both line feeds stored, the second kept only after a group end: no branch on it.
+    char* p = buffer.reserve_tail(2);
+    p[0] = '\n';
+    p[1] = '\n';
+    buffer.commit(p + 1 + state.ends_group);
+  }
 }
 
 void Serializer::write_media_query(const MediaQuery& query) {
@@ -357,7 +363,11 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         // without a frame of their own; at the first other child the block becomes a frame and
         // the loop takes over.
         size_t head_end = buffer.size();
-        write_text(compressed_ ? std::string_view("{") : std::string_view(" {\n"));
+        if (compressed_) {
+          write_byte('{');
+        } else {
+          write_text(" {\n");
+        }
         indentation += indent_step;
         bool any_written = false;
         uint32_t c = node.first_child;
