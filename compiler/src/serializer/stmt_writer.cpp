@@ -4,6 +4,7 @@
 #include "css/finished_css_tree.h"
 #include "selector/list.h"
 #include "serializer/comment_text.h"
+#include "serializer/line_feed.h"
 #include "serializer/serializer.h"
 #include "value/fuzzy_float.h"
 #include "value/number.h"
@@ -203,9 +204,7 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
   // An unquoted text without line feeds or a plain number, written with the indentation, the
   // name and the colon through one pointer.
   auto one_line = [](std::string_view text) {
-    bool plain = !text.empty() && text.size() <= 64;
-    for (char c : text) plain &= c != '\n';
-    return plain;
+    return !text.empty() && text.size() <= 64 && !contains_line_feed(text);
   };
   std::string_view text;
   const SassNumber* number = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "error/sass_error.h"
+#include "serializer/line_feed.h"
 #include "serializer/serializer.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
@@ -172,10 +173,7 @@ bool Serializer::write_direct_value(const SassValue& value) {
         write_quoted_string(text);
         return true;
       }
-      if (text.empty()) return false;
-      bool plain = true;
-      for (char c : text) plain &= c != '\n';
-      if (!plain) return false;
+      if (text.empty() || contains_line_feed(text)) return false;
       buffer.append(text.data(), text.size());
       return true;
     }
