@@ -27,21 +27,21 @@ uint8_t rounded_byte(double x) {
 // hex digits.
 bool shortens(double x, uint8_t b) { return !(x >= 255.5) && (b >> 4) == (b & 0xf); }
 
-// std::round (half away from zero) without the library call for a channel in [0, 256), where
-// the whole part and the fraction left over are exact.
-double round_channel(double x) {
+// The channel rounded, as rgb() writes it. In [0, 256) it rounds to a whole number of at
+// most three digits, written straight; the rest is a number like any other.
+void write_rgb_channel(Serializer& out, double x) {
   if (x >= 0 && x < 256) {
-    double whole = static_cast<double>(static_cast<int>(x));
-    return x - whole >= 0.5 ? whole + 1 : whole;
+    auto v = static_cast<unsigned>(x);
+    v += x - v >= 0.5 ? 1 : 0;
+    char* p = out.buffer.reserve_tail(3);
+    if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
+    if (v >= 10) *p++ = static_cast<char>('0' + v / 10 % 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    out.buffer.commit(p);
+    return;
   }
-  return std::round(x);
+  out.write_number_text(std::round(x));
 }
-
-struct RoundedRgb {
-  double r, g, b;
-  explicit RoundedRgb(const Color& c)
-      : r(round_channel(c.red())), g(round_channel(c.green())), b(round_channel(c.blue())) {}
-};
 
 void write_long_hex(OutputBuffer& out, uint8_t r, uint8_t g, uint8_t b) {
   char* p = out.reserve_tail(7);
@@ -113,15 +113,14 @@ void Serializer::write_color(const Color& color) {
 void Serializer::write_rgb_color(const Color& color) {
   double alpha = color.alpha();
   bool opaque = fuzzy_equals(alpha, 1);
-  RoundedRgb rounded(color);
   buffer += opaque ? "rgb(" : "rgba(";
-  write_number_text(rounded.r);
+  write_rgb_channel(*this, color.red());
   buffer += ',';
   write_optional_space();
-  write_number_text(rounded.g);
+  write_rgb_channel(*this, color.green());
   buffer += ',';
   write_optional_space();
-  write_number_text(rounded.b);
+  write_rgb_channel(*this, color.blue());
   if (!opaque) {
     buffer += ',';
     write_optional_space();

@@ -106,6 +106,9 @@ TEST(ValueSerializer, Colors) {
       // The rgb format, expanded; compressed output picks the shortest form whatever the format.
       {color(255, 0, 0, 1, ColorFormat::rgb()), "rgb(255, 0, 0)", "red"},
       {color(10.5, 0, 300, 1, ColorFormat::rgb()), "rgb(11, 0, 300)", "#0b00ff"},
+      {color(99.5, 9.49, 255.7, 1, ColorFormat::rgb()), "rgb(100, 9, 256)", "#6409ff"},
+      {color(-0.2, 0.5, 255.49, 0.5), "rgba(0, 1, 255, 0.5)", "rgba(0,1,255,.5)"},
+      {color(-7.5, 1e12, 0, 0.5), "rgba(-8, 1000000000000, 0, 0.5)", "rgba(-8,1000000000000,0,.5)"},
       // The hsl format: the stored or derived hue, saturation and lightness, unrounded.
       {SassValue::color(Color({255, 0, 0}, {0, 1, 0.5}, 1, ColorFormat::hsl())), "hsl(0deg, 100%, 50%)", "red"},
       {SassValue::color(Color({0, 0, 255}, 0.25, ColorFormat::hsl())), "hsla(240deg, 100%, 50%, 0.25)",
