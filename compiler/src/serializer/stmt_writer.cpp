@@ -24,6 +24,27 @@ bool stmt_is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None && v.list_elems().empty();
 }
 
+// The indentation, the name and the colon (with a space after it unless the name is a custom
+// property's or the output compressed), through one pointer, with room for `extra` bytes
+// more; returns where the value goes, to be committed by the caller.
+[[gnu::always_inline]] inline char* write_declaration_head(Serializer& out, const CssDeclaration& decl,
+                                                           size_t extra) {
+  const bool compressed = out.compressed();
+  const size_t indent = compressed ? 0 : out.indentation;
+  const std::string_view name = decl.name.as_str();
+  // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
+  char* p = out.buffer.reserve_tail((indent > 16 ? indent : 16) + name.size() + 2 + extra);
+  if (indent <= 16) {
+    std::memcpy(p, "                ", 16);
+  } else {
+    std::memset(p, ' ', indent);
+  }
+  p = OutputBuffer::copy_text(p + indent, name);
+  *p++ = ':';
+  if (!decl.is_custom_property && !compressed) *p++ = ' ';
+  return p;
+}
+
 }  // namespace
 
 Result<bool> Serializer::write_stmt(CssNode stmt) { return write_stmt_with(stmt, stmt.children()); }
@@ -199,8 +220,6 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
 Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
   const SassValue& value = decl.value;
   if (stmt_is_empty_unbracketed_list(value)) return false;
-  std::string_view name = decl.name.as_str();
-  bool spaced = !decl.is_custom_property && !compressed_;
   // An unquoted text without line feeds or a plain number, written with the indentation, the
   // name and the colon through one pointer.
   auto one_line = [](std::string_view text) {
@@ -233,18 +252,7 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
     }
   }
   if (!text.empty() || number) {
-    size_t indent = compressed_ ? 0 : indentation;
-    // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
-    size_t room = (indent > 16 ? indent : 16) + name.size() + 2 + text.size() + (number ? FuzzyFloat::kMaxTextSize : 0);
-    char* p = buffer.reserve_tail(room);
-    if (indent <= 16) {
-      std::memcpy(p, "                ", 16);
-    } else {
-      std::memset(p, ' ', indent);
-    }
-    p = OutputBuffer::copy_text(p + indent, name);
-    *p++ = ':';
-    if (spaced) *p++ = ' ';
+    char* p = write_declaration_head(*this, decl, text.size() + (number ? FuzzyFloat::kMaxTextSize : 0));
     if (number) p = FuzzyFloat::write_text(p, number->num.value, compressed_);
     buffer.commit(OutputBuffer::copy_text(p, text));
     return true;
@@ -253,9 +261,7 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
 }
 
 Result<bool> Serializer::write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark) {
-  write_indentation();
-  write_text(decl.name.as_str());
-  write_text(!decl.is_custom_property && !compressed_ ? std::string_view(": ") : std::string_view(":"));
+  buffer.commit(write_declaration_head(*this, decl, 0));
   if (write_direct_value(value)) return true;
   // A blank value writes nothing and says so; then so does the declaration. Errors of the
   // value's parts (a number without a CSS form) point at the value, not at the stylesheet.
