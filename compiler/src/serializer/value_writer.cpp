@@ -6,6 +6,7 @@
 // reports its blankness in `last_blank_` when done; a blank element has written nothing, and
 // its separator is taken back.
 #include <cstdint>
+#include <cstring>
 
 #include "error/sass_error.h"
 #include "serializer/line_feed.h"
@@ -283,16 +284,27 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
   if (!inspect) {
     // The elements a list usually holds are written whole at once: those go straight into the
     // buffer, and the work stack takes over only from a nested one on.
-    std::string_view separator = separator_text(sep, compressed());
-    for (; task.index < elems.size() && is_written_at_once(elems[task.index]); ++task.index) {
+    // The separator (three bytes at most) padded to four, so that each is one fixed store.
+    const std::string_view separator = separator_text(sep, compressed());
+    char separator_bytes[4] = {};
+    std::memcpy(separator_bytes, separator.data(), separator.size());
+    // Values are not changed while they are written: the list's extent is read once.
+    const SassValue* const elem_data = elems.data();
+    const size_t elem_count = elems.size();
+    for (; task.index < elem_count && is_written_at_once(elem_data[task.index]); ++task.index) {
+      const SassValue& elem = elem_data[task.index];
       size_t mark = buffer.size();
-      if (task.any_written) buffer += separator;
+      if (task.any_written) {
+        char* p = buffer.reserve_tail(sizeof separator_bytes);
+        std::memcpy(p, separator_bytes, sizeof separator_bytes);
+        buffer.commit(p + separator.size());
+      }
       // None of the values written directly is blank.
-      if (write_direct_value(elems[task.index])) {
+      if (write_direct_value(elem)) {
         task.any_written = true;
         continue;
       }
-      TOVIN_TRY(start_value(elems[task.index], value_span));
+      TOVIN_TRY(start_value(elem, value_span));
       if (buffer.size() - start > kMaxValueTextBytes) [[unlikely]]
         return text_too_long(value_span);
       if (last_blank_) {
