@@ -262,7 +262,8 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
 
 Result<bool> Serializer::write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark) {
   buffer.commit(write_declaration_head(*this, decl, 0));
-  if (write_direct_value(value)) return true;
+  // A list is never written directly: it is not offered.
+  if (value.kind() != SassValue::Kind::List && write_direct_value(value)) return true;
   // A blank value writes nothing and says so; then so does the declaration. Errors of the
   // value's parts (a number without a CSS form) point at the value, not at the stylesheet.
   const SourceSpan stylesheet_span = span;

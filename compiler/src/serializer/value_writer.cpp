@@ -158,7 +158,11 @@ void Serializer::push_value(const SassValue& value, SourceSpan value_span) {
 
 Status Serializer::write_value(const SassValue& value, SourceSpan value_span) {
   size_t base = tasks_.size();
-  Status first = start_value(value, value_span);
+  // A list, the usual value that comes here, goes straight to its writer.
+  last_blank_ = false;
+  Status first = value.kind() == SassValue::Kind::List
+                     ? start_list(value.list_elems(), value.list_separator(), value.list_brackets(), value_span)
+                     : start_value(value, value_span);
   // Most values are written whole at once and leave no work.
   if (tasks_.size() == base) return first;
   return drain(base, std::move(first));
