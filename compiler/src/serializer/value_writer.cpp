@@ -168,18 +168,22 @@ Status Serializer::write_value(const SassValue& value, SourceSpan value_span) {
   return drain(base, std::move(first));
 }
 
-bool Serializer::write_direct_value(const SassValue& value) {
+namespace {
+
+// The body of `write_direct_value`, inlined into the list writer's loop, which calls it for
+// every element.
+[[gnu::always_inline]] inline bool write_direct(Serializer& out, const SassValue& value) {
   switch (value.kind()) {
     case SassValue::Kind::String: {
       const std::string& text = value.string_text();
       // A long text is left to start_value, after which a list checks its text's size.
       if (text.size() > 64) return false;
       if (value.string_quote() == QuoteKind::Quoted) {
-        write_quoted_string(text);
+        out.write_quoted_string(text);
         return true;
       }
       if (text.empty() || contains_line_feed(text)) return false;
-      buffer.append(text.data(), text.size());
+      out.buffer.append(text.data(), text.size());
       return true;
     }
     case SassValue::Kind::Dimension: {
@@ -187,13 +191,13 @@ bool Serializer::write_direct_value(const SassValue& value) {
       if (number.as_slash || number.unit.tag() == Unit::Tag::Complex) return false;
       std::string_view unit = number.unit.tag() == Unit::Tag::Unknown ? number.unit.unknown_name().as_str()
                                                                          : unit_tag_text(number.unit.tag());
-      char* p = buffer.reserve_tail(FuzzyFloat::kMaxTextSize + unit.size());
-      p = FuzzyFloat::write_text(p, number.num.value, compressed_);
-      buffer.commit(OutputBuffer::copy_text(p, unit));
+      char* p = out.buffer.reserve_tail(FuzzyFloat::kMaxTextSize + unit.size());
+      p = FuzzyFloat::write_text(p, number.num.value, out.compressed());
+      out.buffer.commit(OutputBuffer::copy_text(p, unit));
       return true;
     }
     case SassValue::Kind::Color:
-      write_color(value.as_color());
+      out.write_color(value.as_color());
       return true;
     case SassValue::Kind::True:
     case SassValue::Kind::False:
@@ -207,6 +211,10 @@ bool Serializer::write_direct_value(const SassValue& value) {
   }
   return false;
 }
+
+}  // namespace
+
+bool Serializer::write_direct_value(const SassValue& value) { return write_direct(*this, value); }
 
 Status Serializer::start_value(const SassValue& value, SourceSpan value_span) {
   last_blank_ = false;
@@ -304,7 +312,7 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
         buffer.commit(p + separator.size());
       }
       // None of the values written directly is blank.
-      if (write_direct_value(elem)) {
+      if (write_direct(*this, elem)) {
         task.any_written = true;
         continue;
       }
