@@ -217,7 +217,7 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
 
 // The value kinds of most declarations are written here directly; the rest, and every blank
 // value, through the value writer.
-Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
+[[gnu::always_inline]] inline Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
   const SassValue& value = decl.value;
   if (stmt_is_empty_unbracketed_list(value)) return false;
   // An unquoted text without line feeds or a plain number, written with the indentation, the
