@@ -5,6 +5,7 @@
 #include "selector/list.h"
 #include "serializer/comment_text.h"
 #include "serializer/line_feed.h"
+#include "serializer/plain_selector_text.h"
 #include "serializer/serializer.h"
 #include "value/fuzzy_float.h"
 #include "value/number.h"
@@ -359,7 +360,10 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         const CssStyleRule& rule = CssTreeStore::style_rule(node);
         write_indentation();
         bool any = false;
-        TOVIN_TRY(write_visible_selectors(rule.selector.selector_list(), any));
+        const SelectorList& selectors = rule.selector.selector_list();
+        if (!plain_selector_text::write_plain_list(*this, selectors, any)) {
+          TOVIN_TRY(write_visible_selectors(selectors, any));
+        }
         if (!any) {
           buffer.resize(mark);
           child_done(false, false, false, mark);
