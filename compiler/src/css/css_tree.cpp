@@ -22,7 +22,7 @@ CssTreeStore::Borrow* css_tree_find_borrow(const CssTreeStore& store, uint32_t i
 }
 
 // The root holds no statement, and one taken into its parent is no longer shown.
-bool css_tree_is_present(const CssTreeNode& n) { return n.record != kCssTreeNone && !n.moved; }
+bool css_tree_is_present(const CssTreeNode& n) { return n.record != nullptr && !n.moved; }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ Status CssTree::apply_children(CssTreeIdx idx) {
     const CssTreeNode& node = s.node(n);
     if (node.first_child != kCssTreeNone) {
       if (css_tree_find_borrow(s, n)) return css_tree_already_borrowed();
-      if (node.record == kCssTreeNone || !css_kind_has_children(node.kind)) {
+      if (node.record == nullptr || !css_kind_has_children(node.kind)) {
         return css_tree_internal_error("internal error: entered unreachable code");
       }
       n = node.first_child;

@@ -10,12 +10,13 @@
 namespace tovin {
 
 // One statement of the output tree with its links. A parent's children form a list through
-// `next_sibling`, in the order they were added. 24 bytes.
+// `next_sibling`, in the order they were added. 32 bytes.
 struct CssTreeNode {
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // The record's index in the store's array of its kind; kNone for the root.
-  uint32_t record = kNone;
+  // The record in the store's array of its kind, which never moves; null for the root. Held
+  // as an address rather than an index, so that reading a statement costs no segment lookup.
+  void* record = nullptr;
   uint32_t parent = 0;
   uint32_t first_child = kNone;
   uint32_t last_child = kNone;
@@ -51,17 +52,14 @@ class CssTreeStore {
   const CssTreeNode& node(uint32_t idx) const { return nodes_[idx]; }
 
   // The statement of a node other than the root.
-  CssStmtRef stmt(uint32_t idx) const {
-    const CssTreeNode& n = nodes_[idx];
-    return CssStmtRef(n.kind, record(n.kind, n.record));
-  }
-  CssStmtRef stmt(const CssTreeNode& n) const { return CssStmtRef(n.kind, record(n.kind, n.record)); }
-  // The declaration or style rule kept at `record` in the array of its kind.
-  const CssDeclaration& declaration(uint32_t record) const { return declarations_[record]; }
-  const CssStyleRule& style_rule(uint32_t record) const { return style_rules_[record]; }
+  CssStmtRef stmt(uint32_t idx) const { return stmt(nodes_[idx]); }
+  CssStmtRef stmt(const CssTreeNode& n) const { return CssStmtRef(n.kind, n.record); }
+  // The record of a declaration or style rule node.
+  static const CssDeclaration& declaration(const CssTreeNode& n) { return *static_cast<const CssDeclaration*>(n.record); }
+  static const CssStyleRule& style_rule(const CssTreeNode& n) { return *static_cast<const CssStyleRule*>(n.record); }
   CssStmtMut stmt_mut(uint32_t idx) {
     const CssTreeNode& n = nodes_[idx];
-    return CssStmtMut(n.kind, const_cast<void*>(record(n.kind, n.record)));
+    return CssStmtMut(n.kind, n.record);
   }
 
   // Marks the last child of `idx` as a group end when that child is a style rule still shown,
@@ -71,7 +69,7 @@ class CssTreeStore {
     if (last == kNone) return false;
     const CssTreeNode& n = nodes_[last];
     if (n.kind != CssStmtKind::StyleRule || n.moved) return false;
-    style_rules_[n.record].is_group_end = true;
+    static_cast<CssStyleRule*>(n.record)->is_group_end = true;
     return true;
   }
 
@@ -104,35 +102,12 @@ class CssTreeStore {
   }
 
  private:
-  const void* record(CssStmtKind kind, uint32_t i) const {
-    switch (kind) {
-      case CssStmtKind::StyleRule:
-        return &style_rules_[i];
-      case CssStmtKind::Declaration:
-        return &declarations_[i];
-      case CssStmtKind::Media:
-        return &media_[i];
-      case CssStmtKind::UnknownAtRule:
-        return &unknown_at_rules_[i];
-      case CssStmtKind::Supports:
-        return &supports_[i];
-      case CssStmtKind::Comment:
-        return &comments_[i];
-      case CssStmtKind::KeyframeBlock:
-        return &keyframe_blocks_[i];
-      case CssStmtKind::Import:
-        return &imports_[i];
-    }
-    return nullptr;
-  }
-
   template <class R, class Records>
   uint32_t link(R& record, Records& records, uint32_t parent, CssTreeNode* parent_node) {
-    uint32_t kept = records.size();
-    records.emplace_back(std::move(record));
+    R& kept = records.emplace_back(std::move(record));
     uint32_t idx = nodes_.size();
     CssTreeNode& added = nodes_.emplace_back();
-    added.record = kept;
+    added.record = &kept;
     added.parent = parent;
     added.kind = kCssStmtKindOf<R>;
     if (parent_node) {

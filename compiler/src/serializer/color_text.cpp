@@ -12,35 +12,36 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// A rounded channel as a byte for the name lookup and the hex digits.
-uint8_t channel_byte(double rounded) {
-  if (!(rounded > 0)) return 0;  // NaN included
-  if (rounded > 255) return 255;
-  return static_cast<uint8_t>(rounded);
-}
-
-// The channel allows the short hex form: at most 255 and two equal hex digits.
-bool shortens(double rounded) {
-  if (rounded > 255) return false;
-  uint8_t b = channel_byte(rounded);
-  return (b >> 4) == (b & 0xf);
-}
-
-// std::round (half away from zero) without the library call for a channel in [0, 256), where
-// the whole part and the fraction left over are exact.
-double round_channel(double x) {
-  if (x >= 0 && x < 256) {
-    double whole = static_cast<double>(static_cast<int>(x));
-    return x - whole >= 0.5 ? whole + 1 : whole;
+// The channel rounded half away from zero and clamped to a byte, for the name lookup and the
+// hex digits. In [0, 255) the whole part and the fraction left over are exact, so this is
+// std::round without the library call; below 0 (and NaN) the rounded channel is at most 0.
+uint8_t rounded_byte(double x) {
+  if (x >= 0 && x < 255) {
+    int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - whole >= 0.5 ? 1 : 0));
   }
-  return std::round(x);
+  return x >= 255 ? 255 : 0;
 }
 
-struct RoundedRgb {
-  double r, g, b;
-  explicit RoundedRgb(const Color& c)
-      : r(round_channel(c.red())), g(round_channel(c.green())), b(round_channel(c.blue())) {}
-};
+// The channel allows the short hex form: it rounds to at most 255, and its byte has two equal
+// hex digits.
+bool shortens(double x, uint8_t b) { return !(x >= 255.5) && (b >> 4) == (b & 0xf); }
+
+// The channel rounded, as rgb() writes it. In [0, 256) it rounds to a whole number of at
+// most three digits, written straight; the rest is a number like any other.
+void write_rgb_channel(Serializer& out, double x) {
+  if (x >= 0 && x < 256) {
+    auto v = static_cast<unsigned>(x);
+    v += x - v >= 0.5 ? 1 : 0;
+    char* p = out.buffer.reserve_tail(3);
+    if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
+    if (v >= 10) *p++ = static_cast<char>('0' + v / 10 % 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    out.buffer.commit(p);
+    return;
+  }
+  out.write_number_text(std::round(x));
+}
 
 void write_long_hex(OutputBuffer& out, uint8_t r, uint8_t g, uint8_t b) {
   char* p = out.reserve_tail(7);
@@ -64,9 +65,8 @@ void Serializer::write_color(const Color& color) {
       write_rgb_color(color);
       return;
     }
-    RoundedRgb rounded(color);
-    uint8_t r = channel_byte(rounded.r), g = channel_byte(rounded.g), b = channel_byte(rounded.b);
-    bool is_short = shortens(rounded.r) && shortens(rounded.g) && shortens(rounded.b);
+    uint8_t r = rounded_byte(color.red()), g = rounded_byte(color.green()), b = rounded_byte(color.blue());
+    bool is_short = shortens(color.red(), r) && shortens(color.green(), g) && shortens(color.blue(), b);
     std::string_view name = color_name_for(r, g, b);
     // A name no longer than the hex form wins, a tie included.
     if (!name.empty() && name.size() <= (is_short ? 4u : 7u)) {
@@ -89,8 +89,7 @@ void Serializer::write_color(const Color& color) {
         write_rgb_color(color);
         return;
       }
-      RoundedRgb rounded(color);
-      uint8_t r = channel_byte(rounded.r), g = channel_byte(rounded.g), b = channel_byte(rounded.b);
+      uint8_t r = rounded_byte(color.red()), g = rounded_byte(color.green()), b = rounded_byte(color.blue());
       std::string_view name = color_name_for(r, g, b);
       if (!name.empty()) {
         buffer += name;
@@ -114,15 +113,14 @@ void Serializer::write_color(const Color& color) {
 void Serializer::write_rgb_color(const Color& color) {
   double alpha = color.alpha();
   bool opaque = fuzzy_equals(alpha, 1);
-  RoundedRgb rounded(color);
   buffer += opaque ? "rgb(" : "rgba(";
-  write_number_text(rounded.r);
+  write_rgb_channel(*this, color.red());
   buffer += ',';
   write_optional_space();
-  write_number_text(rounded.g);
+  write_rgb_channel(*this, color.green());
   buffer += ',';
   write_optional_space();
-  write_number_text(rounded.b);
+  write_rgb_channel(*this, color.blue());
   if (!opaque) {
     buffer += ',';
     write_optional_space();

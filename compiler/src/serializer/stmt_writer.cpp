@@ -4,6 +4,8 @@
 #include "css/finished_css_tree.h"
 #include "selector/list.h"
 #include "serializer/comment_text.h"
+#include "serializer/line_feed.h"
+#include "serializer/plain_selector_text.h"
 #include "serializer/serializer.h"
 #include "value/fuzzy_float.h"
 #include "value/number.h"
@@ -21,6 +23,27 @@ namespace {
 // Blank, though on its own it has no CSS form: a declaration of it is left out unwritten.
 bool stmt_is_empty_unbracketed_list(const SassValue& v) {
   return v.kind() == SassValue::Kind::List && v.list_brackets() == Brackets::None && v.list_elems().empty();
+}
+
+// The indentation, the name and the colon (with a space after it unless the name is a custom
+// property's or the output compressed), through one pointer, with room for `extra` bytes
+// more; returns where the value goes, to be committed by the caller.
+[[gnu::always_inline]] inline char* write_declaration_head(Serializer& out, const CssDeclaration& decl,
+                                                           size_t extra) {
+  const bool compressed = out.compressed();
+  const size_t indent = compressed ? 0 : out.indentation;
+  const std::string_view name = decl.name.as_str();
+  // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
+  char* p = out.buffer.reserve_tail((indent > 16 ? indent : 16) + name.size() + 2 + extra);
+  if (indent <= 16) {
+    std::memcpy(p, "                ", 16);
+  } else {
+    std::memset(p, ' ', indent);
+  }
+  p = OutputBuffer::copy_text(p + indent, name);
+  *p++ = ':';
+  if (!decl.is_custom_property && !compressed) *p++ = ' ';
+  return p;
 }
 
 }  // namespace
@@ -83,7 +106,13 @@ Status Serializer::write_top_level(const CssStmt& stmt, TopLevelState& state) {
 // group end (none when compressed).
 [[gnu::always_inline]] inline void Serializer::write_top_level_separators(const TopLevelState& state) {
   if (state.needs_semicolon) write_byte(';');
-  if (!buffer.empty() && !compressed()) write_text(state.ends_group ? "\n\n" : "\n");
+  if (!buffer.empty() && !compressed()) {
+    // Both line feeds stored, the second kept only after a group end: no branch on it.
+    char* p = buffer.reserve_tail(2);
+    p[0] = '\n';
+    p[1] = '\n';
+    buffer.commit(p + 1 + state.ends_group);
+  }
 }
 
 void Serializer::write_media_query(const MediaQuery& query) {
@@ -189,17 +218,13 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
 
 // The value kinds of most declarations are written here directly; the rest, and every blank
 // value, through the value writer.
-Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
+[[gnu::always_inline]] inline Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
   const SassValue& value = decl.value;
   if (stmt_is_empty_unbracketed_list(value)) return false;
-  std::string_view name = decl.name.as_str();
-  bool spaced = !decl.is_custom_property && !compressed_;
   // An unquoted text without line feeds or a plain number, written with the indentation, the
   // name and the colon through one pointer.
   auto one_line = [](std::string_view text) {
-    bool plain = !text.empty() && text.size() <= 64;
-    for (char c : text) plain &= c != '\n';
-    return plain;
+    return !text.empty() && text.size() <= 64 && !contains_line_feed(text);
   };
   std::string_view text;
   const SassNumber* number = nullptr;
@@ -228,18 +253,7 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
     }
   }
   if (!text.empty() || number) {
-    size_t indent = compressed_ ? 0 : indentation;
-    // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
-    size_t room = (indent > 16 ? indent : 16) + name.size() + 2 + text.size() + (number ? FuzzyFloat::kMaxTextSize : 0);
-    char* p = buffer.reserve_tail(room);
-    if (indent <= 16) {
-      std::memcpy(p, "                ", 16);
-    } else {
-      std::memset(p, ' ', indent);
-    }
-    p = OutputBuffer::copy_text(p + indent, name);
-    *p++ = ':';
-    if (spaced) *p++ = ' ';
+    char* p = write_declaration_head(*this, decl, text.size() + (number ? FuzzyFloat::kMaxTextSize : 0));
     if (number) p = FuzzyFloat::write_text(p, number->num.value, compressed_);
     buffer.commit(OutputBuffer::copy_text(p, text));
     return true;
@@ -248,10 +262,9 @@ Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t ma
 }
 
 Result<bool> Serializer::write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark) {
-  write_indentation();
-  write_text(decl.name.as_str());
-  write_text(!decl.is_custom_property && !compressed_ ? std::string_view(": ") : std::string_view(":"));
-  if (write_direct_value(value)) return true;
+  buffer.commit(write_declaration_head(*this, decl, 0));
+  // A list is never written directly: it is not offered.
+  if (value.kind() != SassValue::Kind::List && write_direct_value(value)) return true;
   // A blank value writes nothing and says so; then so does the declaration. Errors of the
   // value's parts (a number without a CSS form) point at the value, not at the stylesheet.
   const SourceSpan stylesheet_span = span;
@@ -339,15 +352,18 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
       if (frame.top) write_top_level_separators(*frame.top);
       if (node.kind == CssStmtKind::Declaration) {
         // The most common statement, written without the general dispatch.
-        bool written = TOVIN_TRY(write_declaration(store.declaration(node.record), mark));
+        bool written = TOVIN_TRY(write_declaration(CssTreeStore::declaration(node), mark));
         child_done(written, true, false, mark);
         continue;
       }
       if (node.kind == CssStmtKind::StyleRule) {
-        const CssStyleRule& rule = store.style_rule(node.record);
+        const CssStyleRule& rule = CssTreeStore::style_rule(node);
         write_indentation();
         bool any = false;
-        TOVIN_TRY(write_visible_selectors(rule.selector.selector_list(), any));
+        const SelectorList& selectors = rule.selector.selector_list();
+        if (!plain_selector_text::write_plain_list(*this, selectors, any)) {
+          TOVIN_TRY(write_visible_selectors(selectors, any));
+        }
         if (!any) {
           buffer.resize(mark);
           child_done(false, false, false, mark);
@@ -357,7 +373,11 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         // without a frame of their own; at the first other child the block becomes a frame and
         // the loop takes over.
         size_t head_end = buffer.size();
-        write_text(compressed_ ? std::string_view("{") : std::string_view(" {\n"));
+        if (compressed_) {
+          write_byte('{');
+        } else {
+          write_text(" {\n");
+        }
         indentation += indent_step;
         bool any_written = false;
         uint32_t c = node.first_child;
@@ -365,7 +385,7 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
           const CssTreeNode& child = store.node(c);
           if (child.kind != CssStmtKind::Declaration) break;
           uint32_t next = child.next_sibling;
-          if (TOVIN_TRY(write_declaration(store.declaration(child.record), buffer.size()))) {
+          if (TOVIN_TRY(write_declaration(CssTreeStore::declaration(child), buffer.size()))) {
             any_written = true;
             // As `child_done` ends a declaration in a block.
             if (!compressed_) {

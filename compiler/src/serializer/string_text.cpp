@@ -1,6 +1,7 @@
 // Quoted and unquoted string text.
 #include <cstring>
 
+#include "serializer/line_feed.h"
 #include "serializer/serializer.h"
 #include "utils/css_quoted_string.h"
 
@@ -12,13 +13,9 @@ void Serializer::write_quoted_string(std::string_view text, bool force_double) {
 
 void Serializer::write_unquoted_string(std::string_view text) {
   // Most texts are short words: look for a line feed without the call.
-  if (text.size() <= 16) {
-    bool plain = true;
-    for (char c : text) plain &= c != '\n';
-    if (plain) {
-      buffer += text;
-      return;
-    }
+  if (text.size() <= 16 && !contains_line_feed(text)) {
+    buffer += text;
+    return;
   }
   size_t i = 0;
   while (i < text.size()) {

@@ -6,8 +6,10 @@
 // reports its blankness in `last_blank_` when done; a blank element has written nothing, and
 // its separator is taken back.
 #include <cstdint>
+#include <cstring>
 
 #include "error/sass_error.h"
+#include "serializer/line_feed.h"
 #include "serializer/serializer.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
@@ -156,27 +158,32 @@ void Serializer::push_value(const SassValue& value, SourceSpan value_span) {
 
 Status Serializer::write_value(const SassValue& value, SourceSpan value_span) {
   size_t base = tasks_.size();
-  Status first = start_value(value, value_span);
+  // A list, the usual value that comes here, goes straight to its writer.
+  last_blank_ = false;
+  Status first = value.kind() == SassValue::Kind::List
+                     ? start_list(value.list_elems(), value.list_separator(), value.list_brackets(), value_span)
+                     : start_value(value, value_span);
   // Most values are written whole at once and leave no work.
   if (tasks_.size() == base) return first;
   return drain(base, std::move(first));
 }
 
-bool Serializer::write_direct_value(const SassValue& value) {
+namespace {
+
+// The body of `write_direct_value`, inlined into the list writer's loop, which calls it for
+// every element.
+[[gnu::always_inline]] inline bool write_direct(Serializer& out, const SassValue& value) {
   switch (value.kind()) {
     case SassValue::Kind::String: {
       const std::string& text = value.string_text();
       // A long text is left to start_value, after which a list checks its text's size.
       if (text.size() > 64) return false;
       if (value.string_quote() == QuoteKind::Quoted) {
-        write_quoted_string(text);
+        out.write_quoted_string(text);
         return true;
       }
-      if (text.empty()) return false;
-      bool plain = true;
-      for (char c : text) plain &= c != '\n';
-      if (!plain) return false;
-      buffer.append(text.data(), text.size());
+      if (text.empty() || contains_line_feed(text)) return false;
+      out.buffer.append(text.data(), text.size());
       return true;
     }
     case SassValue::Kind::Dimension: {
@@ -184,13 +191,13 @@ bool Serializer::write_direct_value(const SassValue& value) {
       if (number.as_slash || number.unit.tag() == Unit::Tag::Complex) return false;
       std::string_view unit = number.unit.tag() == Unit::Tag::Unknown ? number.unit.unknown_name().as_str()
                                                                          : unit_tag_text(number.unit.tag());
-      char* p = buffer.reserve_tail(FuzzyFloat::kMaxTextSize + unit.size());
-      p = FuzzyFloat::write_text(p, number.num.value, compressed_);
-      buffer.commit(OutputBuffer::copy_text(p, unit));
+      char* p = out.buffer.reserve_tail(FuzzyFloat::kMaxTextSize + unit.size());
+      p = FuzzyFloat::write_text(p, number.num.value, out.compressed());
+      out.buffer.commit(OutputBuffer::copy_text(p, unit));
       return true;
     }
     case SassValue::Kind::Color:
-      write_color(value.as_color());
+      out.write_color(value.as_color());
       return true;
     case SassValue::Kind::True:
     case SassValue::Kind::False:
@@ -204,6 +211,10 @@ bool Serializer::write_direct_value(const SassValue& value) {
   }
   return false;
 }
+
+}  // namespace
+
+bool Serializer::write_direct_value(const SassValue& value) { return write_direct(*this, value); }
 
 Status Serializer::start_value(const SassValue& value, SourceSpan value_span) {
   last_blank_ = false;
@@ -285,16 +296,27 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
   if (!inspect) {
     // The elements a list usually holds are written whole at once: those go straight into the
     // buffer, and the work stack takes over only from a nested one on.
-    std::string_view separator = separator_text(sep, compressed());
-    for (; task.index < elems.size() && is_written_at_once(elems[task.index]); ++task.index) {
+    // The separator (three bytes at most) padded to four, so that each is one fixed store.
+    const std::string_view separator = separator_text(sep, compressed());
+    char separator_bytes[4] = {};
+    std::memcpy(separator_bytes, separator.data(), separator.size());
+    // Values are not changed while they are written: the list's extent is read once.
+    const SassValue* const elem_data = elems.data();
+    const size_t elem_count = elems.size();
+    for (; task.index < elem_count && is_written_at_once(elem_data[task.index]); ++task.index) {
+      const SassValue& elem = elem_data[task.index];
       size_t mark = buffer.size();
-      if (task.any_written) buffer += separator;
+      if (task.any_written) {
+        char* p = buffer.reserve_tail(sizeof separator_bytes);
+        std::memcpy(p, separator_bytes, sizeof separator_bytes);
+        buffer.commit(p + separator.size());
+      }
       // None of the values written directly is blank.
-      if (write_direct_value(elems[task.index])) {
+      if (write_direct(*this, elem)) {
         task.any_written = true;
         continue;
       }
-      TOVIN_TRY(start_value(elems[task.index], value_span));
+      TOVIN_TRY(start_value(elem, value_span));
       if (buffer.size() - start > kMaxValueTextBytes) [[unlikely]]
         return text_too_long(value_span);
       if (last_blank_) {

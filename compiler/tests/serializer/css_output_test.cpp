@@ -159,6 +159,10 @@ TEST(CssOutput, InvisibleStatementsAreLeftOut) {
         t.add_stmt(rule({"c"}), m);
         CssTreeIdx b = t.add_stmt(rule(sl({one(placeholder("q")), one(type("b"))})), 0);
         t.add_stmt(decl("x", "y"), b);
+        // A plain selector written before an invisible one is kept, the invisible one's
+        // separator is not.
+        CssTreeIdx mixed = t.add_stmt(rule(sl({one(type("c2")), one(placeholder("r")), one(type("d"))})), 0);
+        t.add_stmt(decl("x", "y"), mixed);
       },
       "a {\n"
       "  color: red;\n"
@@ -166,9 +170,12 @@ TEST(CssOutput, InvisibleStatementsAreLeftOut) {
       "\n"
       "b {\n"
       "  x: y;\n"
+      "}\n"
+      "c2, d {\n"
+      "  x: y;\n"
       "}\n",
       // The ";" before an invisible last child stays in the compressed style.
-      "a{color:red;}b{x:y}");
+      "a{color:red;}b{x:y}c2,d{x:y}");
 }
 
 TEST(CssOutput, UnknownAtRules) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "error/sass_error.h"
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
@@ -91,6 +93,10 @@ TEST(ValueSerializer, Colors) {
       {color(254.4, 0, 0), "#fe0000", "#fe0000"},
       {color(-5, 0, 0), "black", "#000"},
       {color(300, 300, 300), "white", "white"},  // above 255: no short form, the name is shorter
+      {color(255.4, 255, 255), "white", "#fff"},
+      {color(255.5, 255, 255), "white", "white"},  // rounds to 256: no short form
+      {color(-0.4, 0.49999999999999994, 0), "black", "#000"},
+      {color(std::numeric_limits<double>::quiet_NaN(), 0, 0), "black", "#000"},
       // Alpha: a stored alpha above 1 is on the 0..255 scale.
       {color(0, 0, 0, 0.5), "rgba(0, 0, 0, 0.5)", "rgba(0,0,0,.5)"},
       {color(255, 0, 0, 128), "rgba(255, 0, 0, 0.5019607843)", "rgba(255,0,0,.5019607843)"},
@@ -100,6 +106,9 @@ TEST(ValueSerializer, Colors) {
       // The rgb format, expanded; compressed output picks the shortest form whatever the format.
       {color(255, 0, 0, 1, ColorFormat::rgb()), "rgb(255, 0, 0)", "red"},
       {color(10.5, 0, 300, 1, ColorFormat::rgb()), "rgb(11, 0, 300)", "#0b00ff"},
+      {color(99.5, 9.49, 255.7, 1, ColorFormat::rgb()), "rgb(100, 9, 256)", "#6409ff"},
+      {color(-0.2, 0.5, 255.49, 0.5), "rgba(0, 1, 255, 0.5)", "rgba(0,1,255,.5)"},
+      {color(-7.5, 1e12, 0, 0.5), "rgba(-8, 1000000000000, 0, 0.5)", "rgba(-8,1000000000000,0,.5)"},
       // The hsl format: the stored or derived hue, saturation and lightness, unrounded.
       {SassValue::color(Color({255, 0, 0}, {0, 1, 0.5}, 1, ColorFormat::hsl())), "hsl(0deg, 100%, 50%)", "red"},
       {SassValue::color(Color({0, 0, 255}, 0.25, ColorFormat::hsl())), "hsla(240deg, 100%, 50%, 0.25)",
