@@ -16,6 +16,7 @@
 #include "selector/list.h"
 #include "utils/function_ref.h"
 #include "utils/segmented_array.h"
+#include "utils/small_block_allocator.h"
 
 namespace tovin {
 
@@ -203,7 +204,7 @@ class ExtensionStore {
     // As a target: its one-simple extenders, through which the aliases of them reach its
     // extensions; where its extensions were last brought up to date with the aliases (a
     // position in recorded_), and how many aliases the store had made then.
-    mutable std::vector<Attachment> attachments;
+    mutable std::vector<Attachment, SmallBlockAllocator<Attachment>> attachments;
     mutable uint32_t updated_at = 0;
     mutable uint32_t aliases_seen = 0;
   };

@@ -9,14 +9,16 @@
 #include "selector/extend/extension.h"
 #include "selector/selector_hash.h"
 #include "utils/rc.h"
+#include "utils/small_block_allocator.h"
 
 namespace tovin {
 
 // The extensions of one target, by extender, in the order they were recorded: that order is the
 // order of the alternatives in the output. Most targets have one extender or a few, and one such
 // map is made for every target: its entries sit in one vector, searched in order, so that a map
-// costs one allocation when its first entry comes. A target with many extenders gets a hash index
-// of its entries (positions in open addressing), so that recording stays linear.
+// costs one allocation when its first entry comes, from the small-block pool. A target with many
+// extenders gets a hash index of its entries (positions in open addressing), so that recording
+// stays linear.
 //
 // The entries may end in a tail taken from another target's map: its first entries as they were
 // when the tail was set, each with its extender alone (given a line break where the tail says so)
@@ -173,7 +175,7 @@ class ExtensionsByExtender {
 
   ComplexSelectorHash hash_;
   // Mutable: reading a tail makes it entries of its own.
-  mutable std::vector<Entry> entries_;
+  mutable std::vector<Entry, SmallBlockAllocator<Entry>> entries_;
   // Empty, or a power of two of slots: 0 is free, else an entry's position plus one.
   mutable std::vector<uint32_t> index_;
   mutable Rc<const Tail> tail_;
