@@ -424,7 +424,7 @@ void ExtensionStore::register_selectors(std::span<const ComplexSelector> complex
 
 Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
-  last_lone_.simple.reset();
+  last_lone_.kind = SimpleSelector::Kind::Universal;
   if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
   return add_extension(extender.selector_list(), target, is_optional, media, span);
 }
@@ -433,7 +433,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
   // The caller's target may live in a list that the rewriting below replaces.
   const SimpleSelector target = target_in;
-  last_lone_.simple.reset();
+  last_lone_.kind = SimpleSelector::Kind::Universal;
   file_unfiled_selectors();
   budget_.reset();
   budget_.allow_step();

@@ -243,8 +243,11 @@ class ExtensionStore {
   // What extend_in_place settled for the last rule it registered that is one class or id
   // selector: the rule beside `extender`, or (null) the rule as it is. The next rule of the same
   // selector, an original too, is settled alike until the next extension is recorded.
+  // The selector is kept as its kind and name (Universal: none), which are set and compared in
+  // place for every rule.
   struct LastLone {
-    std::optional<SimpleSelector> simple;
+    SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;
+    InternedString name;
     const ComplexSelector* extender = nullptr;
   };
   LastLone last_lone_;
