@@ -104,7 +104,10 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
           (*deferred = deferred_rule(complex, *simple, extensions))) {
         return;
       }
-      const LoneSimple lone = lone_simple_extender(complex, extensions, map.is_store() ? known_cover(extensions) : nullptr);
+      // No extension of the rule's selector: nothing changes (most rules, tested first).
+      const LoneSimple lone = extensions ? lone_simple_extender(complex, extensions,
+                                                                map.is_store() ? known_cover(extensions) : nullptr)
+                                         : LoneSimple{true, nullptr};
       // Only add_selector asks for a deferred list, and it registered the rule as an original.
       if (lone.settled && deferred && map.is_store()) {
         if (simple->kind() == SimpleSelector::Kind::Class) {
@@ -208,7 +211,7 @@ ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSel
 bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelector& complex) {
   if (complex.components.empty() || !complex.components.back().is_compound()) return true;
   for (const SimpleSelector& member : complex.components.back().compound().components()) {
-    if (member.equals(simple)) return true;
+    if (same_simple(member, simple)) return true;
     if (const Pseudo* pseudo = member.if_pseudo(); pseudo && pseudo->has_selector()) return true;
   }
   return false;

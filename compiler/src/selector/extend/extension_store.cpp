@@ -26,7 +26,7 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
 // Appends `node` to the chain from `first` to `last` (positions plus one in `nodes`, 0 for none)
 // through the nodes' `next`.
 template <class Node>
-void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Node node) {
+void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Node&& node) {
   nodes.emplace_back(std::move(node));
   const uint32_t number = nodes.size();
   if (last) {

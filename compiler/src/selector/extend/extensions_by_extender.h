@@ -106,7 +106,7 @@ class ExtensionsByExtender {
   }
 
   // Appends the entry unless its extender has one.
-  void insert(Entry entry) {
+  void insert(Entry&& entry) {
     if (find(entry.first)) return;
     append(std::move(entry));
   }
@@ -155,7 +155,7 @@ class ExtensionsByExtender {
     return true;
   }
 
-  void append(Entry entry) const {
+  void append(Entry&& entry) const {
     entries_.push_back(std::move(entry));
     if (entries_.size() <= kUnindexed) return;
     if (2 * entries_.size() > index_.size()) {
