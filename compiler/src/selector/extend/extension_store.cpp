@@ -156,12 +156,44 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    if (!lone || !extend_like_last_lone(list, *lone)) extend_in_place(list, Lookup(*this), &deferred);
+    if (lone && extend_like_last_lone(list, *lone)) {
+      lone = lone_rule(list);
+    } else if (lone && mode_ == ExtendMode::Normal && names_elements(*lone) && !is_target(*lone)) {
+      // No extension of the name: the rule stays as it is (most rules), as extend_in_place would
+      // settle it.
+      budget_.reset();
+      const NamedSimple named = named_simple(*lone);
+      if (named.kind != SimpleSelector::Kind::Placeholder) last_lone_ = LastLone{named.kind, named.name, nullptr};
+    } else {
+      extend_in_place(list, Lookup(*this), &deferred);
+      // A deferred list is filed by its rule's simple selector alone.
+      if (!deferred) lone = lone_rule(list);
+    }
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
+  // Read before the list moves into its handle.
+  const NamedSimple named = lone ? named_simple(*lone) : NamedSimple{};
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
-  file_later(handle);
+  unfiled_.push_back(UnfiledRule{handle, named.name, named.kind});
   return handle;
+}
+
+ExtensionStore::NamedSimple ExtensionStore::named_simple(const SimpleSelector& simple) {
+  switch (simple.kind()) {
+    case SimpleSelector::Kind::Class:
+      return NamedSimple{SimpleSelector::Kind::Class, simple.as_class().name};
+    case SimpleSelector::Kind::Id:
+      return NamedSimple{SimpleSelector::Kind::Id, simple.as_id().name};
+    case SimpleSelector::Kind::Placeholder:
+      return NamedSimple{SimpleSelector::Kind::Placeholder, simple.as_placeholder().name};
+    default:
+      return NamedSimple{};
+  }
+}
+
+bool ExtensionStore::is_target(const SimpleSelector& simple) const {
+  const SimpleRecord* record = simples_.find(simple);
+  return record && record->as_target;
 }
 
 void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> handles) {
@@ -192,32 +224,6 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
   }
   budget_.allow_steps(handles.size());
   budget_.charge(work);
-}
-
-void ExtensionStore::file_later(const ExtendedSelector& handle) {
-  UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
-  // A deferred list is filed under its rule's simple selector alone.
-  const SelectorList& registered = handle.front_list();
-  if (registered.components.size() == 1) {
-    if (const SimpleSelector* simple = lone_simple(registered.components[0])) {
-      switch (simple->kind()) {
-        case SimpleSelector::Kind::Class:
-          unfiled.name = simple->as_class().name;
-          unfiled.kind = SimpleSelector::Kind::Class;
-          break;
-        case SimpleSelector::Kind::Id:
-          unfiled.name = simple->as_id().name;
-          unfiled.kind = SimpleSelector::Kind::Id;
-          break;
-        case SimpleSelector::Kind::Placeholder:
-          unfiled.name = simple->as_placeholder().name;
-          unfiled.kind = SimpleSelector::Kind::Placeholder;
-          break;
-        default:
-          break;
-      }
-    }
-  }
 }
 
 std::optional<ExtendedSelector> ExtensionStore::deferred_rule(const ComplexSelector& complex,

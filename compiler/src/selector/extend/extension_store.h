@@ -369,8 +369,14 @@ class ExtensionStore {
   // What registering a rule notes of its list as written: its originals (`lone` is
   // lone_rule(list)). Its budget step is left to the caller.
   void note_originals(const SelectorList& list, const SimpleSelector* lone);
-  // Keeps a registered handle for file_unfiled_selectors().
-  void file_later(const ExtendedSelector& handle);
+  // A class, id or placeholder selector as its kind and name; any other is Universal.
+  struct NamedSimple {
+    SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;
+    InternedString name;
+  };
+  static NamedSimple named_simple(const SimpleSelector& simple);
+  // Whether an extension of `simple` was recorded.
+  bool is_target(const SimpleSelector& simple) const;
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
 
