@@ -453,6 +453,13 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   // handles are taken out of its list while they are rewritten, and put back in front of those
   // filed meanwhile, whichever way this returns; its recorded extensions are copied.
   SimpleRecord& target_record = simples_[target];
+  if (!media && !target_record.as_target && !target_record.first_as_extender && mode_ == ExtendMode::Normal &&
+      extender.components.size() == 1 && names_elements(target)) {
+    const SimpleSelector* lone = lone_simple(extender.components[0]);
+    if (lone && names_elements(*lone) && !same_simple(*lone, target)) {
+      return add_lone_extension(target_record, target, extender.components[0], *lone, is_optional, span);
+    }
+  }
   drop_repeats(target_record.selectors);
   struct TakenHandles {
     ExtensionStore& store;
@@ -540,6 +547,39 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     TOVIN_TRY(budget_status(span));
   }
   if (registered.first) extend_registered_selectors(registered.first, target, new_by_target);
+  return budget_status(span);
+}
+
+Status ExtensionStore::add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target,
+                                          const ComplexSelector& complex, const SimpleSelector& simple,
+                                          bool is_optional, SourceSpan span) {
+  drop_repeats(target_record.selectors);
+  // The handles are put back in front of those that rewriting them files meanwhile.
+  const HandleList registered = std::exchange(target_record.selectors, HandleList{});
+  target_record.as_target = &targets_.emplace_back(ComplexSelectorHash{seed_});
+  take_aliases(target_record);
+  ExtensionsByExtender& sources = *target_record.as_target;
+  Extension state{complex, nullptr, target, span, complex.specificity().max, is_optional, false};
+  SimpleRecord& record = simples_[simple];
+  record_as_extender(record, state);
+  if (!record.source_specificity) record.source_specificity = state.specificity;
+  attach(target_record, record);
+  sources.insert({complex, std::move(state)});
+  // As add_extension rewrites the rules for a target's first extensions.
+  uint32_t at = registered.first;
+  LonePass pass;
+  while (at && budget_.charge(1)) {
+    const HandleNode& node = handle_nodes_[at - 1];
+    if (!extend_lone_registered_simple(node.handle, target, sources, pass)) break;
+    at = node.next;
+  }
+  if (at && !budget_.exhausted()) {
+    ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
+    auto lent = new_by_target.emplace(target, std::move(sources)).first;
+    extend_registered_selectors(at, target, new_by_target);
+    sources = std::move(lent->second);
+  }
+  prepend_handles(target_record.selectors, registered);
   return budget_status(span);
 }
 

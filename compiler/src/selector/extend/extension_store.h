@@ -336,6 +336,11 @@ class ExtensionStore {
   std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const Lookup& map);
   Extension prefix_extension(std::span<const SimpleSelector> simples) const;
 
+  // add_extension where the target has no extension and is in no extender, and `complex`, the
+  // whole extender, is `simple` alone, another name, outside media queries: the commonest
+  // `@extend`, with none of the steps that cannot apply to it.
+  Status add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target, const ComplexSelector& complex,
+                            const SimpleSelector& simple, bool is_optional, SourceSpan span);
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   // `new_by_target` holds only the new extensions of `target`.
