@@ -23,11 +23,11 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
   }
 }
 
-// Appends `node` to the chain from `first` to `last` (positions plus one in `nodes`, 0 for none)
-// through the nodes' `next`.
-template <class Node>
-void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Node&& node) {
-  nodes.emplace_back(std::move(node));
+// Appends a node made of `args` in place to the chain from `first` to `last` (positions plus one
+// in `nodes`, 0 for none) through the nodes' `next`.
+template <class Node, class... Args>
+void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Args&&... args) {
+  nodes.emplace_back(std::forward<Args>(args)...);
   const uint32_t number = nodes.size();
   if (last) {
     nodes[last - 1].next = number;
@@ -559,7 +559,8 @@ Status ExtensionStore::add_lone_extension(SimpleRecord& target_record, const Sim
   target_record.as_target = &targets_.emplace_back(ComplexSelectorHash{seed_});
   take_aliases(target_record);
   ExtensionsByExtender& sources = *target_record.as_target;
-  Extension state{complex, nullptr, target, span, complex.specificity().max, is_optional, false};
+  // The specificity of a complex selector that is one simple selector is that selector's.
+  Extension state{complex, nullptr, target, span, simple.max_specificity(), is_optional, false};
   SimpleRecord& record = simples_[simple];
   record_as_extender(record, state);
   if (!record.source_specificity) record.source_specificity = state.specificity;
@@ -744,7 +745,7 @@ bool ExtensionStore::record_alias(SimpleRecord& target_record, const SimpleSelec
 }
 
 void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
-  append_chained(recorded_, record.first_as_extender, record.last_as_extender, RecordedExtension{extension});
+  append_chained(recorded_, record.first_as_extender, record.last_as_extender, extension);
 }
 
 std::optional<std::vector<Extension>> ExtensionStore::recorded_as_extender(const SimpleRecord& record) const {
