@@ -396,8 +396,11 @@ bool ExtensionStore::extend_by_tail(const ExtendedSelector& extender, const Simp
 }
 
 void ExtensionStore::file_unfiled_selectors() {
+  const bool keep_last = std::exchange(keep_last_unfiled_, false) && !unfiled_.empty();
+  const auto filed = unfiled_.end() - (keep_last ? 1 : 0);
   // No list holds these handles yet, so filing them leaves no repeats to drop.
-  for (const UnfiledRule& unfiled : unfiled_) {
+  for (auto at = unfiled_.begin(); at != filed; ++at) {
+    const UnfiledRule& unfiled = *at;
     if (unfiled.handle.unwritten()) continue;
     switch (unfiled.kind) {
       case SimpleSelector::Kind::Class:
@@ -414,7 +417,7 @@ void ExtensionStore::file_unfiled_selectors() {
         break;
     }
   }
-  unfiled_.clear();
+  unfiled_.erase(unfiled_.begin(), filed);
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
   if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
 }
@@ -432,7 +435,24 @@ Status ExtensionStore::add_extension(const ExtendedSelector& extender, const Sim
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
   last_lone_.kind = SimpleSelector::Kind::Universal;
   if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
+  // The rule of the `@extend`, registered last and one name other than the target, is one that
+  // nothing this extension does can rewrite: it is left for the next filing, by when a rule that
+  // only extends is known to write nothing and is not filed at all.
+  keep_last_unfiled_ = !unfiled_.empty() && unfiled_.back().handle == extender && names_other(unfiled_.back(), target);
   return add_extension(extender.selector_list(), target, is_optional, media, span);
+}
+
+bool ExtensionStore::names_other(const UnfiledRule& rule, const SimpleSelector& target) {
+  switch (rule.kind) {
+    case SimpleSelector::Kind::Class:
+      return target.kind() != SimpleSelector::Kind::Class || target.as_class().name != rule.name;
+    case SimpleSelector::Kind::Id:
+      return target.kind() != SimpleSelector::Kind::Id || target.as_id().name != rule.name;
+    case SimpleSelector::Kind::Placeholder:
+      return target.kind() != SimpleSelector::Kind::Placeholder || target.as_placeholder().name != rule.name;
+    default:
+      return false;
+  }
 }
 
 Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleSelector& target_in, bool is_optional,

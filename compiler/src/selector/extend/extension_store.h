@@ -449,6 +449,10 @@ class ExtensionStore {
     SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;  // Universal: file from the list
   };
   std::vector<UnfiledRule> unfiled_;
+  // Whether `rule` is filed by a name, and that is not `target`.
+  static bool names_other(const UnfiledRule& rule, const SimpleSelector& target);
+  // Set for the next file_unfiled_selectors(): the last rule stays unfiled.
+  bool keep_last_unfiled_ = false;
   IdSet originals_;
   // What the operation under way has generated. Once it is spent, the steps stop early and the
   // operation fails, so what they leave behind is never read.
