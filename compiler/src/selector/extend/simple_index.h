@@ -72,12 +72,25 @@ class SimpleIndex {
  private:
   // operator[] past the recent entries, kept out of line so that runs of one selector pay for
   // the two comparisons alone.
+  // The slots grow first (a lookup at the threshold grows them one entry early), so that a new
+  // entry takes the free slot its one probe ended at.
   [[gnu::noinline]] Record& find_or_add(const SimpleSelector& simple) {
     const uint64_t hash = hash_of(simple);
-    if (const Entry* entry = find_entry(simple, hash)) return const_cast<Entry*>(entry)->record;
     if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = tag_of(hash) & mask;
+    for (;; i = (i + 1) & mask) {
+      const Slot slot = slots_[i];
+      if (slot.entry == 0) break;
+      if (slot.tag != tag_of(hash)) continue;
+      Entry& entry = entries_[slot.entry - 1];
+      if (same_simple(entry.key, simple)) {
+        remember(&entry);
+        return entry.record;
+      }
+    }
     Entry& entry = entries_.emplace_back(simple);
-    place(hash, entries_.size());
+    slots_[i] = Slot{tag_of(hash), entries_.size()};
     remember(&entry);
     return entry.record;
   }
@@ -149,8 +162,7 @@ class SimpleIndex {
     last_ = entry;
   }
 
-  // Puts entry `number` (index plus one) in the first free slot of its probe sequence.
-  void place(uint64_t hash, uint32_t number) { place(Slot{tag_of(hash), number}); }
+  // Puts the slot in the first free one of its probe sequence.
   void place(Slot slot) {
     const size_t mask = slots_.size() - 1;
     size_t i = slot.tag & mask;
