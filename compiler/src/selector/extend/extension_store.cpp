@@ -428,6 +428,12 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
 
 void ExtensionStore::register_selectors(std::span<const ComplexSelector> complexes, const ExtendedSelector& handle,
                                         bool fresh) {
+  // Most lists are of lone simple selectors (a rule beside its extenders), which need no walk.
+  // The order the handle goes into different lists in makes no difference.
+  if (std::all_of(complexes.begin(), complexes.end(), [](const ComplexSelector& c) { return lone_simple(c); })) {
+    for (const ComplexSelector& complex : complexes) add_handle(simples_[*lone_simple(complex)].selectors, handle, fresh);
+    return;
+  }
   for_each_simple_deep(complexes, [&](const SimpleSelector& simple) { add_handle(simples_[simple].selectors, handle, fresh); });
 }
 
