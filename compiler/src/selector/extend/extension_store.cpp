@@ -535,7 +535,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       if (!fresh) fresh.emplace(ComplexSelectorHash{seed_});
       fresh->insert({complex, state});
     }
-    sources.insert({complex, std::move(state)});
+    sources.insert(complex, std::move(state));
   }
   if (!rewrites) return budget_status(span);
 
@@ -591,7 +591,7 @@ Status ExtensionStore::add_lone_extension(SimpleRecord& target_record, const Sim
   record_as_extender(record, state);
   if (!record.source_specificity) record.source_specificity = state.specificity;
   attach(target_record, record);
-  sources.insert({complex, std::move(state)});
+  sources.insert(complex, std::move(state));
   // As add_extension rewrites the rules for a target's first extensions.
   uint32_t at = registered.first;
   LonePass pass;

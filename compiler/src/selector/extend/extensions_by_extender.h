@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,13 @@ class ExtensionsByExtender {
     if (find(entry.first)) return;
     append(std::move(entry));
   }
+  // The same with the entry made in place.
+  void insert(const ComplexSelector& extender, Extension&& extension) {
+    if (find(extender)) return;
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(extender),
+                          std::forward_as_tuple(std::move(extension)));
+    index_last();
+  }
   void insert_or_assign(const ComplexSelector& extender, const Extension& extension) {
     if (Entry* existing = find(extender)) {
       existing->second = extension;
@@ -157,6 +165,10 @@ class ExtensionsByExtender {
 
   void append(Entry&& entry) const {
     entries_.push_back(std::move(entry));
+    index_last();
+  }
+  // Indexes the last entry, once there are more than are searched in order.
+  void index_last() const {
     if (entries_.size() <= kUnindexed) return;
     if (2 * entries_.size() > index_.size()) {
       // Rebuilt at twice the size: at most half of the slots are used.
