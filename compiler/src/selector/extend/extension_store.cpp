@@ -592,9 +592,11 @@ Status ExtensionStore::add_lone_extension(SimpleRecord& target_record, const Sim
   if (!record.source_specificity) record.source_specificity = state.specificity;
   attach(target_record, record);
   sources.insert(complex, std::move(state));
-  // As add_extension rewrites the rules for a target's first extensions.
+  // As add_extension rewrites the rules for a target's first extensions. A rule that is the
+  // target alone cannot cover an extender that is another name alone.
   uint32_t at = registered.first;
   LonePass pass;
+  pass.covers = false;
   while (at && budget_.charge(1)) {
     const HandleNode& node = handle_nodes_[at - 1];
     if (!extend_lone_registered_simple(node.handle, target, sources, pass)) break;
