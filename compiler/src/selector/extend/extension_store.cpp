@@ -148,6 +148,25 @@ void ExtensionStore::drop_repeats(HandleList& list) {
   list.distinct = kept;
 }
 
+// Inlined: they run for every rule registered.
+[[gnu::always_inline]] inline ExtensionStore::NamedSimple ExtensionStore::named_simple(const SimpleSelector& simple) {
+  switch (simple.kind()) {
+    case SimpleSelector::Kind::Class:
+      return NamedSimple{SimpleSelector::Kind::Class, simple.as_class().name};
+    case SimpleSelector::Kind::Id:
+      return NamedSimple{SimpleSelector::Kind::Id, simple.as_id().name};
+    case SimpleSelector::Kind::Placeholder:
+      return NamedSimple{SimpleSelector::Kind::Placeholder, simple.as_placeholder().name};
+    default:
+      return NamedSimple{};
+  }
+}
+
+[[gnu::always_inline]] inline bool ExtensionStore::is_target(const SimpleSelector& simple) const {
+  const SimpleRecord* record = simples_.find(simple);
+  return record && record->as_target;
+}
+
 Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const std::vector<MediaQuery>*) {
   const SimpleSelector* lone = lone_rule(list);
   note_originals(list, lone);
@@ -178,23 +197,6 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
   return handle;
 }
 
-ExtensionStore::NamedSimple ExtensionStore::named_simple(const SimpleSelector& simple) {
-  switch (simple.kind()) {
-    case SimpleSelector::Kind::Class:
-      return NamedSimple{SimpleSelector::Kind::Class, simple.as_class().name};
-    case SimpleSelector::Kind::Id:
-      return NamedSimple{SimpleSelector::Kind::Id, simple.as_id().name};
-    case SimpleSelector::Kind::Placeholder:
-      return NamedSimple{SimpleSelector::Kind::Placeholder, simple.as_placeholder().name};
-    default:
-      return NamedSimple{};
-  }
-}
-
-bool ExtensionStore::is_target(const SimpleSelector& simple) const {
-  const SimpleRecord* record = simples_.find(simple);
-  return record && record->as_target;
-}
 
 void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> handles) {
   // Those registered before are filed first, as the next extension would file them.
