@@ -691,8 +691,7 @@ void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
   target.attachments.push_back(Attachment{&via, via.last_as_extender, via.last_as_extender});
 }
 
-void ExtensionStore::take_aliases(const SimpleRecord& record) const {
-  if (record.aliases_seen == alias_count_) return;
+void ExtensionStore::take_new_aliases(const SimpleRecord& record) const {
   record.aliases_seen = alias_count_;
   const uint32_t since = record.updated_at;
   record.updated_at = recorded_.size();

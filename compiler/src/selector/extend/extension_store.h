@@ -276,7 +276,11 @@ class ExtensionStore {
   static void attach(SimpleRecord& target, const SimpleRecord& via);
   // Gives the extensions of `record` as a target what the aliases made since they were last
   // brought up to date derive for them, in the order they were made.
-  void take_aliases(const SimpleRecord& record) const;
+  // Inline: nearly always there is nothing new to take.
+  void take_aliases(const SimpleRecord& record) const {
+    if (record.aliases_seen != alias_count_) take_new_aliases(record);
+  }
+  void take_new_aliases(const SimpleRecord& record) const;
   // Whether an `@extend` of `target` by the lone `extender` may be recorded as an alias: the
   // extender is in no extension yet, and every extension recorded for the target as extender is
   // by the target alone, outside media queries, for another target.
