@@ -63,6 +63,18 @@ std::string dense_extend(size_t count, bool extend_first) {
   return source;
 }
 
+// dense_extend's shape and size with each `@extend .foo-<i>` the declaration `extends: foo-<i>`
+// of the same length: what the same rules cost without extending.
+std::string dense_baseline(size_t count) {
+  std::string source;
+  for (size_t i = 0; i < count; i += 2) {
+    const std::string n = std::to_string(i);
+    source += ".foo-" + n + " {a: b}\n";
+    source += ".bar-" + n + " {extends: foo-" + n + "}\n";
+  }
+  return source;
+}
+
 // A chain of `count` rules, each extending the one before (`.a1 {@extend .a0}` ...), after one
 // `.a0` rule with a declaration, or the same rules in reverse order.
 std::string extend_chain(size_t count, bool forward) {
@@ -177,10 +189,14 @@ void BM_CompileDenseExtends(benchmark::State& state) {
 void BM_CompileDenseExtendsBefore(benchmark::State& state) {
   run_compile(state, dense_extend(static_cast<size_t>(state.range(0)), true));
 }
+void BM_CompileDenseExtendsBaseline(benchmark::State& state) {
+  run_compile(state, dense_baseline(static_cast<size_t>(state.range(0))));
+}
 BENCHMARK(BM_CompileExtendBeforeRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileExtendAfterRules)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileDenseExtends)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileDenseExtendsBefore)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileDenseExtendsBaseline)->RangeMultiplier(2)->Range(1 << 15, 1 << 17)->Unit(benchmark::kMillisecond);
 
 void BM_CompileExtendChain(benchmark::State& state) {
   run_compile(state, extend_chain(static_cast<size_t>(state.range(0)), true));

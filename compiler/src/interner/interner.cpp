@@ -1,6 +1,7 @@
 #include "interner/interner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -125,6 +126,13 @@ struct Interner {
   TextStore store;
   std::vector<std::string_view> texts{std::string_view()};  // key 0 is "no text"
   std::vector<Slot> slots = std::vector<Slot>(kFirstSlots);
+  // 64 less the log2 of the slot count.
+  int slot_shift = 64 - std::countr_zero(kFirstSlots);
+
+  // Where a hash's probe starts: the high bits of its product with an odd constant. Names that
+  // differ only in a trailing number differ mostly in the hash's high bits, which a mask of the
+  // low bits would drop, so their probes ran long.
+  size_t home(uint32_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> slot_shift); }
   // Keys below this were placed when the slots were last laid out afresh, in slot order; those
   // above it in key order, each in the first free slot of its probe, so that emptying the slot
   // of the newest key undoes its insertion exactly.
@@ -134,7 +142,7 @@ struct Interner {
   template <Spelling kSpelling>
   uint32_t find(std::string_view text, uint32_t hash, size_t& slot) const {
     const size_t mask = slots.size() - 1;
-    for (slot = hash & mask;; slot = (slot + 1) & mask) {
+    for (slot = home(hash);; slot = (slot + 1) & mask) {
       const Slot& at = slots[slot];
       if (at.key == 0) return 0;
       if (at.hash == hash && same_text<kSpelling>(texts[at.key], text)) return at.key;
@@ -155,10 +163,11 @@ struct Interner {
   void lay_out(size_t size) {
     std::vector<Slot> old = std::move(slots);
     slots.assign(size, Slot{});
+    slot_shift = 64 - std::countr_zero(size);
     const size_t mask = slots.size() - 1;
     for (const Slot& entry : old) {
       if (entry.key == 0) continue;
-      size_t slot = entry.hash & mask;
+      size_t slot = home(entry.hash);
       while (slots[slot].key != 0) slot = (slot + 1) & mask;
       slots[slot] = entry;
     }
@@ -180,7 +189,7 @@ struct Interner {
     } else {
       const size_t mask = slots.size() - 1;
       for (auto key = static_cast<uint32_t>(texts.size() - 1); key >= first; --key) {
-        size_t slot = hash_text<Spelling::Exact>(texts[key]) & mask;
+        size_t slot = home(hash_text<Spelling::Exact>(texts[key]));
         while (slots[slot].key != key) slot = (slot + 1) & mask;
         slots[slot] = Slot{};
       }

@@ -104,10 +104,18 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
           (*deferred = deferred_rule(complex, *simple, extensions))) {
         return;
       }
-      const LoneSimple lone = lone_simple_extender(complex, extensions, map.is_store() ? known_cover(extensions) : nullptr);
+      // No extension of the rule's selector: nothing changes (most rules, tested first).
+      const LoneSimple lone = extensions ? lone_simple_extender(complex, extensions,
+                                                                map.is_store() ? known_cover(extensions) : nullptr)
+                                         : LoneSimple{true, nullptr};
       // Only add_selector asks for a deferred list, and it registered the rule as an original.
-      const bool named = simple->kind() == SimpleSelector::Kind::Class || simple->kind() == SimpleSelector::Kind::Id;
-      if (lone.settled && deferred && map.is_store() && named) last_lone_ = LastLone{*simple, lone.extender};
+      if (lone.settled && deferred && map.is_store()) {
+        if (simple->kind() == SimpleSelector::Kind::Class) {
+          last_lone_ = LastLone{SimpleSelector::Kind::Class, simple->as_class().name, lone.extender};
+        } else if (simple->kind() == SimpleSelector::Kind::Id) {
+          last_lone_ = LastLone{SimpleSelector::Kind::Id, simple->as_id().name, lone.extender};
+        }
+      }
       if (lone.settled && !lone.extender) return;
       if (lone.extender) {
         put_extender_beside(list, *lone.extender);
@@ -120,7 +128,12 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
 }
 
 bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelector& simple) {
-  if (!last_lone_.simple || mode_ != ExtendMode::Normal || !same_simple(simple, *last_lone_.simple)) return false;
+  if (last_lone_.kind == SimpleSelector::Kind::Universal || simple.kind() != last_lone_.kind ||
+      mode_ != ExtendMode::Normal) {
+    return false;
+  }
+  const InternedString name = simple.kind() == SimpleSelector::Kind::Class ? simple.as_class().name : simple.as_id().name;
+  if (name != last_lone_.name) return false;
   budget_.reset();
   if (last_lone_.extender) put_extender_beside(list, *last_lone_.extender);
   return true;
@@ -198,7 +211,7 @@ ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSel
 bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelector& complex) {
   if (complex.components.empty() || !complex.components.back().is_compound()) return true;
   for (const SimpleSelector& member : complex.components.back().compound().components()) {
-    if (member.equals(simple)) return true;
+    if (same_simple(member, simple)) return true;
     if (const Pseudo* pseudo = member.if_pseudo(); pseudo && pseudo->has_selector()) return true;
   }
   return false;

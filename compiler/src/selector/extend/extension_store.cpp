@@ -23,11 +23,11 @@ void for_each_simple(const ComplexSelector& complex, F&& f) {
   }
 }
 
-// Appends `node` to the chain from `first` to `last` (positions plus one in `nodes`, 0 for none)
-// through the nodes' `next`.
-template <class Node>
-void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Node node) {
-  nodes.emplace_back(std::move(node));
+// Appends a node made of `args` in place to the chain from `first` to `last` (positions plus one
+// in `nodes`, 0 for none) through the nodes' `next`.
+template <class Node, class... Args>
+void append_chained(SegmentedArray<Node>& nodes, uint32_t& first, uint32_t& last, Args&&... args) {
+  nodes.emplace_back(std::forward<Args>(args)...);
   const uint32_t number = nodes.size();
   if (last) {
     nodes[last - 1].next = number;
@@ -148,6 +148,25 @@ void ExtensionStore::drop_repeats(HandleList& list) {
   list.distinct = kept;
 }
 
+// Inlined: they run for every rule registered.
+[[gnu::always_inline]] inline ExtensionStore::NamedSimple ExtensionStore::named_simple(const SimpleSelector& simple) {
+  switch (simple.kind()) {
+    case SimpleSelector::Kind::Class:
+      return NamedSimple{SimpleSelector::Kind::Class, simple.as_class().name};
+    case SimpleSelector::Kind::Id:
+      return NamedSimple{SimpleSelector::Kind::Id, simple.as_id().name};
+    case SimpleSelector::Kind::Placeholder:
+      return NamedSimple{SimpleSelector::Kind::Placeholder, simple.as_placeholder().name};
+    default:
+      return NamedSimple{};
+  }
+}
+
+[[gnu::always_inline]] inline bool ExtensionStore::is_target(const SimpleSelector& simple) const {
+  const SimpleRecord* record = simples_.find(simple);
+  return record && record->as_target;
+}
+
 Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const std::vector<MediaQuery>*) {
   const SimpleSelector* lone = lone_rule(list);
   note_originals(list, lone);
@@ -156,13 +175,28 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    if (!lone || !extend_like_last_lone(list, *lone)) extend_in_place(list, Lookup(*this), &deferred);
+    if (lone && extend_like_last_lone(list, *lone)) {
+      lone = lone_rule(list);
+    } else if (lone && mode_ == ExtendMode::Normal && names_elements(*lone) && !is_target(*lone)) {
+      // No extension of the name: the rule stays as it is (most rules), as extend_in_place would
+      // settle it.
+      budget_.reset();
+      const NamedSimple named = named_simple(*lone);
+      if (named.kind != SimpleSelector::Kind::Placeholder) last_lone_ = LastLone{named.kind, named.name, nullptr};
+    } else {
+      extend_in_place(list, Lookup(*this), &deferred);
+      // A deferred list is filed by its rule's simple selector alone.
+      if (!deferred) lone = lone_rule(list);
+    }
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
+  // Read before the list moves into its handle.
+  const NamedSimple named = lone ? named_simple(*lone) : NamedSimple{};
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
-  file_later(handle);
+  unfiled_.push_back(UnfiledRule{handle, named.name, named.kind});
   return handle;
 }
+
 
 void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> handles) {
   // Those registered before are filed first, as the next extension would file them.
@@ -192,32 +226,6 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
   }
   budget_.allow_steps(handles.size());
   budget_.charge(work);
-}
-
-void ExtensionStore::file_later(const ExtendedSelector& handle) {
-  UnfiledRule& unfiled = unfiled_.emplace_back(UnfiledRule{handle, InternedString(), SimpleSelector::Kind::Universal});
-  // A deferred list is filed under its rule's simple selector alone.
-  const SelectorList& registered = handle.front_list();
-  if (registered.components.size() == 1) {
-    if (const SimpleSelector* simple = lone_simple(registered.components[0])) {
-      switch (simple->kind()) {
-        case SimpleSelector::Kind::Class:
-          unfiled.name = simple->as_class().name;
-          unfiled.kind = SimpleSelector::Kind::Class;
-          break;
-        case SimpleSelector::Kind::Id:
-          unfiled.name = simple->as_id().name;
-          unfiled.kind = SimpleSelector::Kind::Id;
-          break;
-        case SimpleSelector::Kind::Placeholder:
-          unfiled.name = simple->as_placeholder().name;
-          unfiled.kind = SimpleSelector::Kind::Placeholder;
-          break;
-        default:
-          break;
-      }
-    }
-  }
 }
 
 std::optional<ExtendedSelector> ExtensionStore::deferred_rule(const ComplexSelector& complex,
@@ -390,8 +398,11 @@ bool ExtensionStore::extend_by_tail(const ExtendedSelector& extender, const Simp
 }
 
 void ExtensionStore::file_unfiled_selectors() {
+  const bool keep_last = std::exchange(keep_last_unfiled_, false) && !unfiled_.empty();
+  const auto filed = unfiled_.end() - (keep_last ? 1 : 0);
   // No list holds these handles yet, so filing them leaves no repeats to drop.
-  for (const UnfiledRule& unfiled : unfiled_) {
+  for (auto at = unfiled_.begin(); at != filed; ++at) {
+    const UnfiledRule& unfiled = *at;
     if (unfiled.handle.unwritten()) continue;
     switch (unfiled.kind) {
       case SimpleSelector::Kind::Class:
@@ -408,7 +419,7 @@ void ExtensionStore::file_unfiled_selectors() {
         break;
     }
   }
-  unfiled_.clear();
+  unfiled_.erase(unfiled_.begin(), filed);
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
   if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
 }
@@ -419,21 +430,44 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
 
 void ExtensionStore::register_selectors(std::span<const ComplexSelector> complexes, const ExtendedSelector& handle,
                                         bool fresh) {
+  // Most lists are of lone simple selectors (a rule beside its extenders), which need no walk.
+  // The order the handle goes into different lists in makes no difference.
+  if (std::all_of(complexes.begin(), complexes.end(), [](const ComplexSelector& c) { return lone_simple(c); })) {
+    for (const ComplexSelector& complex : complexes) add_handle(simples_[*lone_simple(complex)].selectors, handle, fresh);
+    return;
+  }
   for_each_simple_deep(complexes, [&](const SimpleSelector& simple) { add_handle(simples_[simple].selectors, handle, fresh); });
 }
 
 Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
-  last_lone_.simple.reset();
+  last_lone_.kind = SimpleSelector::Kind::Universal;
   if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
+  // The rule of the `@extend`, registered last and one name other than the target, is one that
+  // nothing this extension does can rewrite: it is left for the next filing, by when a rule that
+  // only extends is known to write nothing and is not filed at all.
+  keep_last_unfiled_ = !unfiled_.empty() && unfiled_.back().handle == extender && names_other(unfiled_.back(), target);
   return add_extension(extender.selector_list(), target, is_optional, media, span);
+}
+
+bool ExtensionStore::names_other(const UnfiledRule& rule, const SimpleSelector& target) {
+  switch (rule.kind) {
+    case SimpleSelector::Kind::Class:
+      return target.kind() != SimpleSelector::Kind::Class || target.as_class().name != rule.name;
+    case SimpleSelector::Kind::Id:
+      return target.kind() != SimpleSelector::Kind::Id || target.as_id().name != rule.name;
+    case SimpleSelector::Kind::Placeholder:
+      return target.kind() != SimpleSelector::Kind::Placeholder || target.as_placeholder().name != rule.name;
+    default:
+      return false;
+  }
 }
 
 Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleSelector& target_in, bool is_optional,
                                      const std::vector<MediaQuery>* media, SourceSpan span) {
   // The caller's target may live in a list that the rewriting below replaces.
   const SimpleSelector target = target_in;
-  last_lone_.simple.reset();
+  last_lone_.kind = SimpleSelector::Kind::Universal;
   file_unfiled_selectors();
   budget_.reset();
   budget_.allow_step();
@@ -447,6 +481,13 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   // handles are taken out of its list while they are rewritten, and put back in front of those
   // filed meanwhile, whichever way this returns; its recorded extensions are copied.
   SimpleRecord& target_record = simples_[target];
+  if (!media && !target_record.as_target && !target_record.first_as_extender && mode_ == ExtendMode::Normal &&
+      extender.components.size() == 1 && names_elements(target)) {
+    const SimpleSelector* lone = lone_simple(extender.components[0]);
+    if (lone && names_elements(*lone) && !same_simple(*lone, target)) {
+      return add_lone_extension(target_record, target, extender.components[0], *lone, is_optional, span);
+    }
+  }
   drop_repeats(target_record.selectors);
   struct TakenHandles {
     ExtensionStore& store;
@@ -496,7 +537,7 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       if (!fresh) fresh.emplace(ComplexSelectorHash{seed_});
       fresh->insert({complex, state});
     }
-    sources.insert({complex, std::move(state)});
+    sources.insert(complex, std::move(state));
   }
   if (!rewrites) return budget_status(span);
 
@@ -534,6 +575,42 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     TOVIN_TRY(budget_status(span));
   }
   if (registered.first) extend_registered_selectors(registered.first, target, new_by_target);
+  return budget_status(span);
+}
+
+Status ExtensionStore::add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target,
+                                          const ComplexSelector& complex, const SimpleSelector& simple,
+                                          bool is_optional, SourceSpan span) {
+  drop_repeats(target_record.selectors);
+  // The handles are put back in front of those that rewriting them files meanwhile.
+  const HandleList registered = std::exchange(target_record.selectors, HandleList{});
+  target_record.as_target = &targets_.emplace_back(ComplexSelectorHash{seed_});
+  take_aliases(target_record);
+  ExtensionsByExtender& sources = *target_record.as_target;
+  // The specificity of a complex selector that is one simple selector is that selector's.
+  Extension state{complex, nullptr, target, span, simple.max_specificity(), is_optional, false};
+  SimpleRecord& record = simples_[simple];
+  record_as_extender(record, state);
+  if (!record.source_specificity) record.source_specificity = state.specificity;
+  attach(target_record, record);
+  sources.insert(complex, std::move(state));
+  // As add_extension rewrites the rules for a target's first extensions. A rule that is the
+  // target alone cannot cover an extender that is another name alone.
+  uint32_t at = registered.first;
+  LonePass pass;
+  pass.covers = false;
+  while (at && budget_.charge(1)) {
+    const HandleNode& node = handle_nodes_[at - 1];
+    if (!extend_lone_registered_simple(node.handle, target, sources, pass)) break;
+    at = node.next;
+  }
+  if (at && !budget_.exhausted()) {
+    ExtensionMap new_by_target(1, SimpleSelectorHash{seed_});
+    auto lent = new_by_target.emplace(target, std::move(sources)).first;
+    extend_registered_selectors(at, target, new_by_target);
+    sources = std::move(lent->second);
+  }
+  prepend_handles(target_record.selectors, registered);
   return budget_status(span);
 }
 
@@ -614,8 +691,7 @@ void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
   target.attachments.push_back(Attachment{&via, via.last_as_extender, via.last_as_extender});
 }
 
-void ExtensionStore::take_aliases(const SimpleRecord& record) const {
-  if (record.aliases_seen == alias_count_) return;
+void ExtensionStore::take_new_aliases(const SimpleRecord& record) const {
   record.aliases_seen = alias_count_;
   const uint32_t since = record.updated_at;
   record.updated_at = recorded_.size();
@@ -698,7 +774,7 @@ bool ExtensionStore::record_alias(SimpleRecord& target_record, const SimpleSelec
 }
 
 void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
-  append_chained(recorded_, record.first_as_extender, record.last_as_extender, RecordedExtension{extension});
+  append_chained(recorded_, record.first_as_extender, record.last_as_extender, extension);
 }
 
 std::optional<std::vector<Extension>> ExtensionStore::recorded_as_extender(const SimpleRecord& record) const {

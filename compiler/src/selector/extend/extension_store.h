@@ -16,6 +16,7 @@
 #include "selector/list.h"
 #include "utils/function_ref.h"
 #include "utils/segmented_array.h"
+#include "utils/small_block_allocator.h"
 
 namespace tovin {
 
@@ -203,7 +204,7 @@ class ExtensionStore {
     // As a target: its one-simple extenders, through which the aliases of them reach its
     // extensions; where its extensions were last brought up to date with the aliases (a
     // position in recorded_), and how many aliases the store had made then.
-    mutable std::vector<Attachment> attachments;
+    mutable std::vector<Attachment, SmallBlockAllocator<Attachment>> attachments;
     mutable uint32_t updated_at = 0;
     mutable uint32_t aliases_seen = 0;
   };
@@ -242,8 +243,11 @@ class ExtensionStore {
   // What extend_in_place settled for the last rule it registered that is one class or id
   // selector: the rule beside `extender`, or (null) the rule as it is. The next rule of the same
   // selector, an original too, is settled alike until the next extension is recorded.
+  // The selector is kept as its kind and name (Universal: none), which are set and compared in
+  // place for every rule.
   struct LastLone {
-    std::optional<SimpleSelector> simple;
+    SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;
+    InternedString name;
     const ComplexSelector* extender = nullptr;
   };
   LastLone last_lone_;
@@ -272,7 +276,11 @@ class ExtensionStore {
   static void attach(SimpleRecord& target, const SimpleRecord& via);
   // Gives the extensions of `record` as a target what the aliases made since they were last
   // brought up to date derive for them, in the order they were made.
-  void take_aliases(const SimpleRecord& record) const;
+  // Inline: nearly always there is nothing new to take.
+  void take_aliases(const SimpleRecord& record) const {
+    if (record.aliases_seen != alias_count_) take_new_aliases(record);
+  }
+  void take_new_aliases(const SimpleRecord& record) const;
   // Whether an `@extend` of `target` by the lone `extender` may be recorded as an alias: the
   // extender is in no extension yet, and every extension recorded for the target as extender is
   // by the target alone, outside media queries, for another target.
@@ -332,6 +340,11 @@ class ExtensionStore {
   std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const Lookup& map);
   Extension prefix_extension(std::span<const SimpleSelector> simples) const;
 
+  // add_extension where the target has no extension and is in no extender, and `complex`, the
+  // whole extender, is `simple` alone, another name, outside media queries: the commonest
+  // `@extend`, with none of the steps that cannot apply to it.
+  Status add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target, const ComplexSelector& complex,
+                            const SimpleSelector& simple, bool is_optional, SourceSpan span);
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   // `new_by_target` holds only the new extensions of `target`.
@@ -365,8 +378,14 @@ class ExtensionStore {
   // What registering a rule notes of its list as written: its originals (`lone` is
   // lone_rule(list)). Its budget step is left to the caller.
   void note_originals(const SelectorList& list, const SimpleSelector* lone);
-  // Keeps a registered handle for file_unfiled_selectors().
-  void file_later(const ExtendedSelector& handle);
+  // A class, id or placeholder selector as its kind and name; any other is Universal.
+  struct NamedSimple {
+    SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;
+    InternedString name;
+  };
+  static NamedSimple named_simple(const SimpleSelector& simple);
+  // Whether an extension of `simple` was recorded.
+  bool is_target(const SimpleSelector& simple) const;
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
 
@@ -434,6 +453,10 @@ class ExtensionStore {
     SimpleSelector::Kind kind = SimpleSelector::Kind::Universal;  // Universal: file from the list
   };
   std::vector<UnfiledRule> unfiled_;
+  // Whether `rule` is filed by a name, and that is not `target`.
+  static bool names_other(const UnfiledRule& rule, const SimpleSelector& target);
+  // Set for the next file_unfiled_selectors(): the last rule stays unfiled.
+  bool keep_last_unfiled_ = false;
   IdSet originals_;
   // What the operation under way has generated. Once it is spent, the steps stop early and the
   // operation fails, so what they leave behind is never read.

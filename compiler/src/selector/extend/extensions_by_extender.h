@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "selector/extend/extension.h"
 #include "selector/selector_hash.h"
 #include "utils/rc.h"
+#include "utils/small_block_allocator.h"
 
 namespace tovin {
 
 // The extensions of one target, by extender, in the order they were recorded: that order is the
 // order of the alternatives in the output. Most targets have one extender or a few, and one such
 // map is made for every target: its entries sit in one vector, searched in order, so that a map
-// costs one allocation when its first entry comes. A target with many extenders gets a hash index
-// of its entries (positions in open addressing), so that recording stays linear.
+// costs one allocation when its first entry comes, from the small-block pool. A target with many
+// extenders gets a hash index of its entries (positions in open addressing), so that recording
+// stays linear.
 //
 // The entries may end in a tail taken from another target's map: its first entries as they were
 // when the tail was set, each with its extender alone (given a line break where the tail says so)
@@ -104,9 +107,16 @@ class ExtensionsByExtender {
   }
 
   // Appends the entry unless its extender has one.
-  void insert(Entry entry) {
+  void insert(Entry&& entry) {
     if (find(entry.first)) return;
     append(std::move(entry));
+  }
+  // The same with the entry made in place.
+  void insert(const ComplexSelector& extender, Extension&& extension) {
+    if (find(extender)) return;
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(extender),
+                          std::forward_as_tuple(std::move(extension)));
+    index_last();
   }
   void insert_or_assign(const ComplexSelector& extender, const Extension& extension) {
     if (Entry* existing = find(extender)) {
@@ -153,8 +163,12 @@ class ExtensionsByExtender {
     return true;
   }
 
-  void append(Entry entry) const {
+  void append(Entry&& entry) const {
     entries_.push_back(std::move(entry));
+    index_last();
+  }
+  // Indexes the last entry, once there are more than are searched in order.
+  void index_last() const {
     if (entries_.size() <= kUnindexed) return;
     if (2 * entries_.size() > index_.size()) {
       // Rebuilt at twice the size: at most half of the slots are used.
@@ -173,7 +187,7 @@ class ExtensionsByExtender {
 
   ComplexSelectorHash hash_;
   // Mutable: reading a tail makes it entries of its own.
-  mutable std::vector<Entry> entries_;
+  mutable std::vector<Entry, SmallBlockAllocator<Entry>> entries_;
   // Empty, or a power of two of slots: 0 is free, else an entry's position plus one.
   mutable std::vector<uint32_t> index_;
   mutable Rc<const Tail> tail_;

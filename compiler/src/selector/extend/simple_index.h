@@ -59,23 +59,42 @@ class SimpleIndex {
   }
   const Record* find(const SimpleSelector& simple) const {
     if (const Entry* recent = find_recent(simple)) return &recent->record;
-    const Entry* entry = find_entry(simple, hash_(simple));
+    const Entry* entry = find_entry(simple, hash_of(simple));
     return entry ? &entry->record : nullptr;
   }
 
   // The record of `simple`, made empty if it has none.
   Record& operator[](const SimpleSelector& simple) {
     if (const Entry* recent = find_recent(simple)) return const_cast<Entry*>(recent)->record;
-    const uint64_t hash = hash_(simple);
-    if (const Entry* entry = find_entry(simple, hash)) return const_cast<Entry*>(entry)->record;
+    return find_or_add(simple);
+  }
+
+ private:
+  // operator[] past the recent entries, kept out of line so that runs of one selector pay for
+  // the two comparisons alone.
+  // The slots grow first (a lookup at the threshold grows them one entry early), so that a new
+  // entry takes the free slot its one probe ended at.
+  [[gnu::noinline]] Record& find_or_add(const SimpleSelector& simple) {
+    const uint64_t hash = hash_of(simple);
     if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = tag_of(hash) & mask;
+    for (;; i = (i + 1) & mask) {
+      const Slot slot = slots_[i];
+      if (slot.entry == 0) break;
+      if (slot.tag != tag_of(hash)) continue;
+      Entry& entry = entries_[slot.entry - 1];
+      if (same_simple(entry.key, simple)) {
+        remember(&entry);
+        return entry.record;
+      }
+    }
     Entry& entry = entries_.emplace_back(simple);
-    place(hash, entries_.size());
+    slots_[i] = Slot{tag_of(hash), entries_.size()};
     remember(&entry);
     return entry.record;
   }
 
- private:
   struct Entry {
     explicit Entry(const SimpleSelector& k) : key(k) {}
     SimpleSelector key;
@@ -91,6 +110,27 @@ class SimpleIndex {
   };
 
   static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash); }
+
+  // Nearly every lookup is of a class, id or placeholder: those are hashed here from their kind
+  // and interned key, without the general structural hash.
+  uint64_t hash_of(const SimpleSelector& simple) const {
+    uint32_t key = 0;
+    switch (simple.kind()) {
+      case SimpleSelector::Kind::Class:
+        key = simple.as_class().name.key();
+        break;
+      case SimpleSelector::Kind::Id:
+        key = simple.as_id().name.key();
+        break;
+      case SimpleSelector::Kind::Placeholder:
+        key = simple.as_placeholder().name.key();
+        break;
+      default:
+        return hash_(simple);
+    }
+    uint64_t h = ((uint64_t{static_cast<uint8_t>(simple.kind())} << 32 | key) ^ hash_.seed) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+  }
 
   const Entry* find_entry(const SimpleSelector& simple, uint64_t hash) const {
     if (slots_.empty()) return nullptr;
@@ -122,8 +162,7 @@ class SimpleIndex {
     last_ = entry;
   }
 
-  // Puts entry `number` (index plus one) in the first free slot of its probe sequence.
-  void place(uint64_t hash, uint32_t number) { place(Slot{tag_of(hash), number}); }
+  // Puts the slot in the first free one of its probe sequence.
   void place(Slot slot) {
     const size_t mask = slots_.size() - 1;
     size_t i = slot.tag & mask;
