@@ -88,8 +88,9 @@ uint64_t scaled_ten_decimals(double magnitude) {
   return scaled;
 }
 
-// The digits of a whole number; the usual one or two without the general conversion.
-char* write_whole(char* out, uint64_t whole) {
+// The digits of a whole number; the usual one or two without the general conversion. Inlined
+// into both writers, which call it for every number.
+[[gnu::always_inline]] inline char* write_whole(char* out, uint64_t whole) {
   if (whole < 10) {
     *out = static_cast<char>('0' + whole);
     return out + 1;
