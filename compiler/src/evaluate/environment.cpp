@@ -185,20 +185,20 @@ std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool 
   return slot->take();
 }
 
-Result<std::optional<Rc<const SassFunction>>> Environment::get_module_fn(Identifier name,
-                                                                         const Located<Identifier>& ns) const {
+Result<const Rc<const SassFunction>*> Environment::find_module_fn(Identifier name,
+                                                                 const Located<Identifier>& ns) const {
   const Module* module = module_named(ns.node);
   if (!module) return unbound_namespace_error(ns);
-  if (const Rc<const SassFunction>* fn = module->find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
-  return std::optional<Rc<const SassFunction>>();
+  return module->find_fn(name);
 }
 
-Result<std::optional<Rc<const SassFunction>>> Environment::get_unqualified_fn(Identifier name) const {
-  if (const auto* fn = scopes_.find_fn(name)) return std::optional<Rc<const SassFunction>>(*fn);
+Result<const Rc<const SassFunction>*> Environment::find_unqualified_fn(Identifier name) const {
+  if (const Rc<const SassFunction>* fn = scopes_.find_fn(name)) return fn;
+  // The module stays held by this environment's lists, and so its function.
   if (Rc<Module> module = module_with([name](const Module& m) { return m.scope().functions->contains_key(name); })) {
-    return module->get_fn(name);
+    return module->find_fn(name);
   }
-  return std::optional<Rc<const SassFunction>>();
+  return static_cast<const Rc<const SassFunction>*>(nullptr);
 }
 
 Result<Rc<const MixinCallable>> Environment::get_mixin(const VarNamespace& ns, Identifier name,

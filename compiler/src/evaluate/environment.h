@@ -73,9 +73,16 @@ class Environment final : public RcObject {
   // then read as usual). The caller assigns the slot again before anything else runs.
   std::optional<SassValue> take_var_to_replace(Identifier name, bool is_global, bool global_assignment);
 
-  // Absent when no scope has the function; only an unbound namespace is an error.
+  // The function's handle where its scope holds it, null when no scope has it; only an unbound
+  // namespace is an error. Valid until that scope changes: a caller that runs code copies it.
+  Result<const Rc<const SassFunction>*> find_fn(Identifier name, const VarNamespace& ns) const {
+    return ns ? find_module_fn(name, *ns) : find_unqualified_fn(name);
+  }
+  // The same as a copy; absent when no scope has the function.
   Result<std::optional<Rc<const SassFunction>>> get_fn(Identifier name, const VarNamespace& ns) const {
-    return ns ? get_module_fn(name, *ns) : get_unqualified_fn(name);
+    const Rc<const SassFunction>* fn = TOVIN_TRY(find_fn(name, ns));
+    if (!fn) return std::optional<Rc<const SassFunction>>();
+    return std::optional<Rc<const SassFunction>>(*fn);
   }
   // "Undefined mixin." at `name_span` when no scope has it.
   Result<Rc<const MixinCallable>> get_mixin(const VarNamespace& ns, Identifier name, SourceSpan name_span) const;
@@ -105,10 +112,10 @@ class Environment final : public RcObject {
   Environment(Rc<ScopeMapRegistry> registry, Scopes scopes)
       : registry_(std::move(registry)), scopes_(std::move(scopes)) {}
 
-  // get_fn through the namespace, and without one: apart, so that the namespaced lookup, the
+  // find_fn through the namespace, and without one: apart, so that the namespaced lookup, the
   // common one, stays short.
-  Result<std::optional<Rc<const SassFunction>>> get_module_fn(Identifier name, const Located<Identifier>& ns) const;
-  Result<std::optional<Rc<const SassFunction>>> get_unqualified_fn(Identifier name) const;
+  Result<const Rc<const SassFunction>*> find_module_fn(Identifier name, const Located<Identifier>& ns) const;
+  Result<const Rc<const SassFunction>*> find_unqualified_fn(Identifier name) const;
 
   // get_var through the namespace, or from the modules in view when no scope has the name.
   Result<SassValue> get_var_outside_scopes(const VarNamespace& ns, Identifier name, SourceSpan name_span);

@@ -127,9 +127,9 @@ Result<SassValue> Visitor::visit_function_call(const FunctionCallExpr& call) {
     }
   };
   // Made where it is handed over: the arguments pass by reference all the way down.
-  if (std::optional<Rc<const SassFunction>> found = TOVIN_TRY(run_.environment->get_fn(call.name, call.namespace_))) {
+  if (const Rc<const SassFunction>* found = TOVIN_TRY(run_.environment->find_fn(call.name, call.namespace_))) {
     // Held while it runs: the body may replace the function in its scope.
-    const Rc<const SassFunction> function = std::move(*found);
+    const Rc<const SassFunction> function = *found;
     if (function->kind() == SassFunction::Kind::Builtin) hand_over_to(function->as_builtin());
     return run_function_callable(*function, CallArguments{call.arguments}, call.span);
   }

@@ -10,6 +10,7 @@
 #include "ast/interpolation.h"
 #include "ast/stmt_records.h"
 #include "error/sass_error.h"
+#include "evaluate/media_query_memo.h"
 #include "evaluate/media_query_merge.h"
 #include "evaluate/media_query_sources.h"
 #include "evaluate/nested_run.h"
@@ -62,7 +63,14 @@ Result<StmtOutcome> Visitor::visit_media(const AstMedia& rule) {
     return SassError::from_text("Media rules may not be used within nested declarations.", rule.span);
   }
   const std::string text = TOVIN_TRY(perform_interpolation(rule.query));
-  std::vector<MediaQuery> parsed = TOVIN_TRY(parse_media_query_list_text(text, rule.query_span));
+  std::vector<MediaQuery> parsed;
+  MediaQueryMemo& memo = memo_.media_query_memo;
+  if (const std::vector<MediaQuery>* known = memo.find(text, rule.query_span)) {
+    parsed = *known;
+  } else {
+    parsed = TOVIN_TRY(parse_media_query_list_text(text, rule.query_span));
+    memo.remember(text, rule.query_span, parsed);
+  }
 
   std::optional<std::vector<MediaQuery>> merged;
   if (out_.media_context) {

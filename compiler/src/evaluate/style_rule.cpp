@@ -151,7 +151,7 @@ namespace {
 
 // An empty list is blank but still makes a declaration, so that writing it reports that it has
 // no CSS form. (Maps are never blank, and a blank argument list has elements.)
-bool style_value_makes_declaration(const SassValue& value) {
+inline bool style_value_makes_declaration(const SassValue& value) {
   return !value.is_blank() || (value.is_list() && value.list_elems().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "css/css_tree.h"
 #include "evaluate/argument_frames.h"
 #include "evaluate/environment.h"
+#include "evaluate/media_query_memo.h"
 #include "evaluate/rule_selector_memo.h"
 #include "evaluate/selector_memo.h"
 #include "evaluate/stmt_outcome.h"
@@ -68,6 +69,8 @@ struct Visitor::Memo {
   SelectorMemo selector_memo;
   // By rule, the selector list its text last needed the full parser for.
   RuleSelectorMemo rule_selector_memo;
+  // By @media rule, the query list its text was last read as.
+  MediaQueryMemo media_query_memo;
   // The arguments of the calls running, a record per depth.
   ArgumentFrames argument_frames;
 };

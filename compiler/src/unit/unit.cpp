@@ -55,6 +55,14 @@ constexpr std::array<TagInfo, 37> kTags = {{
     {"", "", "Complex", UnitKind::Other},
 }};
 
+static_assert(kTags.size() == detail::kUnitTagCount);
+
+constexpr std::array<std::string_view, detail::kUnitTagCount> tag_texts() {
+  std::array<std::string_view, detail::kUnitTagCount> texts{};
+  for (size_t i = 0; i < texts.size(); ++i) texts[i] = kTags[i].text;
+  return texts;
+}
+
 constexpr size_t kLongestKnownName = 4;
 
 const TagInfo& info(Tag tag) { return kTags[static_cast<uint32_t>(tag)]; }
@@ -86,6 +94,8 @@ void write_debug_list(std::string& out, const std::vector<Unit>& units) {
 }
 
 }  // namespace
+
+constinit const std::array<std::string_view, detail::kUnitTagCount> detail::kUnitTagTexts = tag_texts();
 
 Unit::Unit(Tag tag) : tag_(tag == Tag::Complex ? Tag::None : tag) {}
 
@@ -245,6 +255,5 @@ void Unit::write_debug(std::string& out) const {
   }
 }
 
-std::string_view unit_tag_text(Unit::Tag tag) { return info(tag).text; }
 
 }  // namespace tovin

@@ -1,5 +1,6 @@
 #pragma once
 // The unit of a Sass number: known, unknown by name, none, or complex.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -102,8 +103,14 @@ struct ComplexUnit : RcObject {
   std::vector<Unit> denom;
 };
 
+namespace detail {
+inline constexpr size_t kUnitTagCount = static_cast<size_t>(Unit::Tag::Complex) + 1;
+extern const std::array<std::string_view, kUnitTagCount> kUnitTagTexts;
+}  // namespace detail
+
 // The text of a known unit's tag ("px", "Hz", "%"); empty for Unknown, None and Complex.
-std::string_view unit_tag_text(Unit::Tag tag);
+// Inline: every number with a unit that is written asks.
+inline std::string_view unit_tag_text(Unit::Tag tag) { return detail::kUnitTagTexts[static_cast<uint32_t>(tag)]; }
 
 }  // namespace tovin
 

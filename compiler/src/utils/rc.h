@@ -27,9 +27,9 @@ class RcObject {
 
 inline void rc_retain(RcObject* p) noexcept { ++p->refs_; }
 
-// Drops one reference. The last release deletes the record, but records freed while another
-// deletion is running are queued and deleted by the outermost release, so destroying a value
-// nested a million levels deep takes constant stack.
+// Drops one reference. The last release deletes the record. Deletions nest only a few levels
+// deep: records freed deeper are queued and deleted by the outermost deletion, so destroying a
+// value nested a million levels deep takes bounded stack.
 void rc_release(RcObject* p) noexcept;
 
 // A shared handle to an immutable (or, where a type says so, deliberately shared) record.

@@ -88,8 +88,9 @@ uint64_t scaled_ten_decimals(double magnitude) {
   return scaled;
 }
 
-// The digits of a whole number; the usual one or two without the general conversion.
-char* write_whole(char* out, uint64_t whole) {
+// The digits of a whole number; the usual one or two without the general conversion. Inlined
+// into both writers, which call it for every number.
+[[gnu::always_inline]] inline char* write_whole(char* out, uint64_t whole) {
   if (whole < 10) {
     *out = static_cast<char>('0' + whole);
     return out + 1;
@@ -99,6 +100,39 @@ char* write_whole(char* out, uint64_t whole) {
     return out + 2;
   }
   return std::to_chars(out, out + 20, whole).ptr;
+}
+
+// `digits` decimals of `v`, leading zeros kept, written from the last two at a time.
+char* write_decimals(char* out, uint32_t v, int digits) {
+  char* end = out + digits;
+  for (; digits >= 2; digits -= 2) {
+    std::memcpy(out + digits - 2, kFuzzyTwoDigits + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (digits == 1) *out = static_cast<char>('0' + v);
+  return end;
+}
+
+// Five decimals of `v` (below 10^5), leading zeros kept.
+void write_five_decimals(char* out, uint32_t v) { write_decimals(out, v, 5); }
+
+// The same for a `v` that is not zero, without the trailing zeros (at most four), which come
+// off in fixed steps.
+char* write_five_decimals_trimmed(char* out, uint32_t v) {
+  int digits = 5;
+  if (v % 100 == 0) {
+    v /= 100;
+    digits -= 2;
+    if (v % 100 == 0) {
+      v /= 100;
+      digits -= 2;
+    }
+  }
+  if (v % 10 == 0) {
+    v /= 10;
+    digits -= 1;
+  }
+  return write_decimals(out, v, digits);
 }
 
 [[gnu::noinline]] char* write_other_text(char* out, double x, bool omit_leading_zero) {
@@ -121,31 +155,14 @@ char* write_whole(char* out, uint64_t whole) {
     // Only a text that still reads "0." after rounding loses its zero: 0.99999999999 is "1".
     if (whole != 0 || !omit_leading_zero || fraction == 0) out = write_whole(out, whole);
     if (fraction != 0) {
-      // The trailing zeros (at most nine) come off first, in fixed steps without a loop; the
-      // decimals left, leading zeros kept, are then written from the last two at a time.
-      int digits = 10;
-      if (fraction % 100000 == 0) {
-        fraction /= 100000;
-        digits -= 5;
-      }
-      for (int step = 0; step < 2; ++step) {
-        if (fraction % 100 == 0) {
-          fraction /= 100;
-          digits -= 2;
-        }
-      }
-      if (fraction % 10 == 0) {
-        fraction /= 10;
-        digits -= 1;
-      }
+      // Two halves of five decimals in 32-bit arithmetic: the first written whole unless the
+      // second is zero, the last that is not zero without its trailing zeros.
       *out++ = '.';
-      char* end = out + digits;
-      for (; digits >= 2; digits -= 2) {
-        std::memcpy(out + digits - 2, kFuzzyTwoDigits + 2 * (fraction % 100), 2);
-        fraction /= 100;
-      }
-      if (digits == 1) *out = static_cast<char>('0' + fraction);
-      out = end;
+      const auto first = static_cast<uint32_t>(fraction / 100000);
+      const auto second = static_cast<uint32_t>(fraction % 100000);
+      if (second == 0) return write_five_decimals_trimmed(out, first);
+      write_five_decimals(out, first);
+      return write_five_decimals_trimmed(out + 5, second);
     }
     return out;
   }

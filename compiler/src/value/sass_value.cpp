@@ -96,23 +96,11 @@ bool elems_blank_so_far(const std::vector<SassValue>& elems, bool& nested) {
 
 }  // namespace
 
-bool SassValue::is_blank() const {
-  // Every declaration the evaluator makes asks, so values and lists two levels deep (a comma
-  // list of space lists) are answered without the walk's allocation.
-  const std::vector<SassValue>* elems = nullptr;
-  switch (kind()) {
-    case Kind::Null:
-      return true;
-    case Kind::String:
-      return string_quote() == QuoteKind::None && string_text().empty();
-    case Kind::List:
-    case Kind::ArgList:
-      elems = blank_candidate_elems(*this);
-      if (!elems) return false;
-      break;
-    default:
-      return false;
-  }
+bool SassValue::list_is_blank() const {
+  // Values and lists two levels deep (a comma list of space lists) are answered without the
+  // walk's allocation.
+  const std::vector<SassValue>* elems = blank_candidate_elems(*this);
+  if (!elems) return false;
   bool nested = false;
   if (!elems_blank_so_far(*elems, nested)) return false;
   if (!nested) return true;

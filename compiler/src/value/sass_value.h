@@ -135,8 +135,20 @@ class SassValue {
   bool equals(const SassValue& other) const;
   bool not_equals(const SassValue& other) const { return !equals(other); }
   // Null, an unquoted empty string, an unbracketed list of blank elements, a non-empty
-  // argument list of blank elements.
-  bool is_blank() const;
+  // argument list of blank elements. Every declaration asks, so all but lists are answered inline.
+  bool is_blank() const {
+    switch (kind_) {
+      case Kind::Null:
+        return true;
+      case Kind::String:
+        return string_quote() == QuoteKind::None && string_text().empty();
+      case Kind::List:
+      case Kind::ArgList:
+        return list_is_blank();
+      default:
+        return false;
+    }
+  }
   // Strings unquoted, lists unquoted element by element; everything else unchanged.
   SassValue unquote() const;
   // The value's elements as a list: list elements, map entries as key/value pairs, argument
@@ -166,6 +178,9 @@ class SassValue {
       : words_{}, kind_(kind) {
     ::new (static_cast<void*>(&handle_)) HandleRep{std::move(record), first, second};
   }
+
+  // is_blank() of a list or an argument list.
+  bool list_is_blank() const;
 
   // The kinds held through `handle_`: all but the booleans, null and numbers.
   bool has_handle() const { return kind_ > Kind::Dimension; }

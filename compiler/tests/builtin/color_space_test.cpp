@@ -38,6 +38,21 @@ TEST(ColorSpace, FuzzyRound) {
   for (const auto& c : cases) EXPECT_EQ(fuzzy_round(c.x), c.rounded) << c.x;
 }
 
+// The channel rounding is std::round's, halves and the sign of zero included, at every size.
+TEST(ColorSpace, RoundChannelMatchesStdRound) {
+  const double cases[] = {0.0,   -0.0,  0.3,   -0.3, 0.5,   -0.5,    1.5,    2.5,   -2.5,  254.5, 255.49999999999997,
+                          0.49999999999999994, -0.49999999999999994, 4503599627370495.5, -4503599627370495.5,
+                          4503599627370497.0, 9007199254740993.0, 1e300, -1e300, 5e-324, kColorSpaceInf,
+                          -kColorSpaceInf};
+  for (double x : cases) {
+    SCOPED_TRACE(x);
+    const double rounded = round_channel(x);
+    EXPECT_EQ(rounded, std::round(x));
+    EXPECT_EQ(std::signbit(rounded), std::signbit(std::round(x)));
+  }
+  EXPECT_TRUE(std::isnan(round_channel(kColorSpaceNaN)));
+}
+
 TEST(ColorSpace, ClampSendsNaNToTheTop) {
   EXPECT_EQ(clamp_color_value(kColorSpaceNaN, 0, 255), 255);
   EXPECT_EQ(clamp_color_value(-3, 0, 255), 0);

@@ -19,8 +19,18 @@ struct HslaChannels {
 // x if x < hi, else hi; then that if it is > lo, else lo. A NaN therefore gives hi.
 double clamp_color_value(double x, double lo, double hi);
 
-// A channel rounded half away from zero.
-inline double round_channel(double x) { return std::round(x); }
+// A channel rounded half away from zero, as std::round, without its library call. Adding 2^52
+// to a magnitude below it rounds to a whole number (ties to even), which a tie below the half
+// then moves up. Larger values (whole already), the infinities and NaN take std::round.
+inline double round_channel(double x) {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  const double magnitude = std::fabs(x);
+  if (!(magnitude < kTwoTo52)) return std::round(x);
+  double whole = (magnitude + kTwoTo52) - kTwoTo52;
+  if (magnitude - whole == 0.5) whole += 1;
+  // -0.3 rounds to -0, as with std::round.
+  return std::copysign(whole, x);
+}
 
 // Rounds a non-negative value to a whole number, a fraction fuzzy-equal to .5 rounding up.
 // Total: a NaN or a value not above 0 gives 0.
