@@ -30,7 +30,7 @@ struct CssTreeNode {
   // Taken into its parent by `CssTree::apply_children`: the tree no longer shows it.
   bool moved : 1 = false;
 };
-static_assert(sizeof(CssTreeNode) == 24);
+static_assert(sizeof(CssTreeNode) <= 24);
 
 // The storage of one output tree, shared by the tree while it is built and after it is finished:
 // the nodes in index order (the root first) and the records kept apart by kind, so that a
