@@ -114,14 +114,16 @@ bool ExtendedSelector::may_share_with(const SelectorList& list) const {
   if (record.deferred_source || record.linked || record.stale || record.unwritten || record.rules == UINT16_MAX) {
     return false;
   }
-  const ComplexSelectors& held = record.list.components;
-  if (held.size() != list.components.size()) return false;
-  for (size_t i = 0; i < held.size(); ++i) {
-    const ComplexSelector& a = held[i];
-    const ComplexSelector& b = list.components[i];
+  const size_t count = record.list.components.size();
+  if (count != list.components.size()) return false;
+  const ComplexSelector* held = record.list.components.data();
+  const ComplexSelector* given = list.components.data();
+  for (size_t i = 0; i < count; ++i) {
     // Shared components are immutable. The ids differ (each list was built anew), but only the
     // held list's are ever noted: the other list is dropped.
-    if (a.components.identity() != b.components.identity() || a.line_break != b.line_break) return false;
+    if (held[i].components.identity() != given[i].components.identity() || held[i].line_break != given[i].line_break) {
+      return false;
+    }
   }
   return true;
 }
