@@ -54,6 +54,20 @@ inline long page_faults(pid_t pid) {
   return v[0] < 0 || v[1] < 0 ? -1 : v[0] + v[1];
 }
 
+// The time a process has run on a processor and waited for one, in seconds, from schedstat:
+// exact, where the times of stat count whole ticks.
+struct ScheduledTime {
+  double running = 0;
+  double waiting = 0;
+};
+
+inline ScheduledTime scheduled_time(pid_t pid) {
+  std::istringstream in(proc_file(pid, "schedstat"));
+  long long running = -1, waiting = -1;
+  in >> running >> waiting;
+  return {double(running) * 1e-9, double(waiting) * 1e-9};
+}
+
 // What a process has cost so far: page faults, and user and system time in seconds.
 struct ProcessCost {
   long faults = 0;

@@ -82,8 +82,9 @@ void in_process(benchmark::State& state, const std::string& source) {
 }
 
 // What each timed request cost the child, the warm-up requests left out.
-void count_per_request(benchmark::State& state, const corvane::bench::ProcessCost& cost) {
+void count_per_request(benchmark::State& state, const corvane::bench::ProcessCost& cost, double cpu_seconds) {
   const double n = double(state.iterations());
+  state.counters["cpu_ms"] = cpu_seconds * 1e3 / n;
   state.counters["faults"] = double(cost.faults) / n;
   state.counters["user_ms"] = cost.user_seconds * 1e3 / n;
   state.counters["sys_ms"] = cost.system_seconds * 1e3 / n;
@@ -110,13 +111,15 @@ void through_process(benchmark::State& state, const std::string& source, bool ne
     return;
   }
   const corvane::bench::ProcessCost before = corvane::bench::process_cost(child.pid());
+  const double cpu_before = corvane::bench::scheduled_time(child.pid()).running;
   for (auto _ : state) {
     if (!child.round_trip(frame, answer)) {
       state.SkipWithError("the process did not answer");
       return;
     }
   }
-  count_per_request(state, corvane::bench::process_cost(child.pid()) - before);
+  count_per_request(state, corvane::bench::process_cost(child.pid()) - before,
+                    corvane::bench::scheduled_time(child.pid()).running - cpu_before);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
@@ -181,6 +184,7 @@ struct FirstRequest {
   long faults = 0;          // page faults taken while answering
   long hwm_growth_kib = 0;  // growth of the peak resident set (VmHWM)
   long rss_growth_kib = 0;  // resident set after the answer less that before the request
+  double cpu_seconds = 0;   // the child's time on a processor while answering
 };
 
 // `answer` is the harness's own buffer, kept from request to request and touched before the
@@ -193,10 +197,12 @@ FirstRequest first_request(const std::string& frame, std::string& answer) {
   const long faults = page_faults(pid);
   const long hwm = status_kib(pid, "VmHWM");
   const long rss = status_kib(pid, "VmRSS");
+  const double cpu = corvane::bench::scheduled_time(pid).running;
   const auto start = std::chrono::steady_clock::now();
   result.answered = child.round_trip(frame, answer);
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.faults = page_faults(pid) - faults;
+  result.cpu_seconds = corvane::bench::scheduled_time(pid).running - cpu;
   result.hwm_growth_kib = status_kib(pid, "VmHWM") - hwm;
   result.rss_growth_kib = status_kib(pid, "VmRSS") - rss;
   return result;
@@ -212,7 +218,7 @@ void fresh_process(benchmark::State& state, const std::string& source, const std
   signal(SIGPIPE, SIG_IGN);
   const std::string frame = request_frame(source);
   const std::string small_frame = request_frame(small_source);
-  double faults = 0, small_faults = 0, hwm = 0, small_hwm = 0, rss = 0, small_rss = 0;
+  double faults = 0, small_faults = 0, hwm = 0, small_hwm = 0, rss = 0, small_rss = 0, cpu = 0;
   std::string answer(size_t{16} << 20, '\0');
   answer.clear();
   for (auto _ : state) {
@@ -224,6 +230,7 @@ void fresh_process(benchmark::State& state, const std::string& source, const std
     }
     state.SetIterationTime(big.seconds);
     faults += double(big.faults);
+    cpu += big.cpu_seconds;
     small_faults += double(small.faults);
     hwm += double(big.hwm_growth_kib) * 1024;
     small_hwm += double(small.hwm_growth_kib) * 1024;
@@ -233,6 +240,8 @@ void fresh_process(benchmark::State& state, const std::string& source, const std
   const double n = double(state.iterations());
   const double extra_input = double(source.size() - small_source.size()) * n;
   state.counters["faults"] = faults / n;
+  // Less disturbed by a busy machine than the time to the answer.
+  state.counters["cpu_ms"] = cpu * 1e3 / n;
   state.counters["faults_x_input_pages"] = (faults - small_faults) / (extra_input / kPageSize);
   state.counters["peak_rss_growth_x_input"] = (hwm - small_hwm) / extra_input;
   state.counters["rss_after_x_input"] = (rss - small_rss) / extra_input;

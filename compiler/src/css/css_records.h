@@ -25,7 +25,7 @@ struct CssStyleRule {
 
 struct CssDeclaration {
   CssDeclaration(InternedString name, SassValue value, SourceSpan value_span, bool is_custom_property)
-      : value(std::move(value)), value_span(value_span), name(name), is_custom_property(is_custom_property) {}
+      : value(std::move(value)), is_custom_property(is_custom_property), name(name), value_span(value_span) {}
   // A declaration whose value is the unquoted string spelled by the source text at
   // `value_span`, which starts at `text`. The text is viewed, not copied: every source stays in
   // the compile's source map until the output is written.
@@ -45,12 +45,14 @@ struct CssDeclaration {
   }
   bool is_blank() const { return is_plain_text() ? value_span.length() == 0 : value.is_blank(); }
 
-  SassValue value;
-  // Where the value was written; its errors are reported here.
-  SourceSpan value_span;
-  InternedString name;
+  // The name and the flag take what is padding at the value's end: a tree of small rules holds
+  // one declaration per rule, which a fresh process pays for in pages.
+  [[no_unique_address]] SassValue value;
   // The name as written starts with "--"; written without a space after ":".
   bool is_custom_property = false;
+  InternedString name;
+  // Where the value was written; its errors are reported here.
+  SourceSpan value_span;
 
  private:
   const char* plain_text_ = nullptr;

@@ -91,7 +91,8 @@ Result<bool> CssTree::has_later_sibling(CssTreeIdx idx) const {
 Result<CssTreeIdx> CssTree::parent_of(CssTreeIdx idx) const {
   if (idx == ROOT) return css_tree_internal_error("internal error: the root has no parent");
   if (idx >= store_->size()) return css_tree_out_of_range();
-  return CssTreeIdx{store_->node(static_cast<uint32_t>(idx)).parent};
+  const uint32_t parent = store_->node(static_cast<uint32_t>(idx)).parent;
+  return CssTreeIdx{parent == CssTreeNode::kMaxNodes ? kCssTreeNone : parent};
 }
 
 Result<std::optional<CssTreeIdx>> CssTree::last_child(CssTreeIdx idx) const {

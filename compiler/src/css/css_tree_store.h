@@ -10,21 +10,27 @@
 namespace tovin {
 
 // One statement of the output tree with its links. A parent's children form a list through
-// `next_sibling`, in the order they were added. 32 bytes.
+// `next_sibling`, in the order they were added. 24 bytes: a tree of small rules holds two
+// nodes per rule, which a fresh process pays for in pages.
 struct CssTreeNode {
   static constexpr uint32_t kNone = UINT32_MAX;
+  // The parent's index shares a word with the kind and the flag, so indices stay below this.
+  static constexpr unsigned kParentBits = 28;
+  static constexpr uint32_t kMaxNodes = (uint32_t{1} << kParentBits) - 1;
 
   // The record in the store's array of its kind, which never moves; null for the root. Held
   // as an address rather than an index, so that reading a statement costs no segment lookup.
   void* record = nullptr;
-  uint32_t parent = 0;
   uint32_t first_child = kNone;
   uint32_t last_child = kNone;
   uint32_t next_sibling = kNone;
-  CssStmtKind kind = CssStmtKind::StyleRule;
+  // kMaxNodes for a node added under an index not in the tree.
+  uint32_t parent : kParentBits = 0;
+  CssStmtKind kind : 3 = CssStmtKind::StyleRule;
   // Taken into its parent by `CssTree::apply_children`: the tree no longer shows it.
-  bool moved = false;
+  bool moved : 1 = false;
 };
+static_assert(sizeof(CssTreeNode) <= 24);
 
 // The storage of one output tree, shared by the tree while it is built and after it is finished:
 // the nodes in index order (the root first) and the records kept apart by kind, so that a
@@ -47,7 +53,7 @@ class CssTreeStore {
   mutable std::vector<Borrow> borrows;
 
   uint32_t size() const { return nodes_.size(); }
-  bool full() const { return nodes_.full(); }
+  bool full() const { return nodes_.size() >= CssTreeNode::kMaxNodes; }
   CssTreeNode& node(uint32_t idx) { return nodes_[idx]; }
   const CssTreeNode& node(uint32_t idx) const { return nodes_[idx]; }
 
@@ -106,10 +112,9 @@ class CssTreeStore {
   uint32_t link(R& record, Records& records, uint32_t parent, CssTreeNode* parent_node) {
     R& kept = records.emplace_back(std::move(record));
     uint32_t idx = nodes_.size();
-    CssTreeNode& added = nodes_.emplace_back();
-    added.record = &kept;
-    added.parent = parent;
-    added.kind = kCssStmtKindOf<R>;
+    // Built whole, so that the word of the parent, kind and flag is stored at once.
+    nodes_.emplace_back(CssTreeNode{&kept, kNone, kNone, kNone, parent_node ? parent : CssTreeNode::kMaxNodes,
+                                    kCssStmtKindOf<R>, false});
     if (parent_node) {
       // Nodes never move: the parent's node is still where it was looked up.
       CssTreeNode& p = *parent_node;

@@ -23,12 +23,21 @@ class RuleRegistry {
   // The handle the rule of the resolved `list` keeps (see ExtensionStore::add_selector).
   Result<ExtendedSelector> add_rule(SelectorList&& list, const std::vector<MediaQuery>* media) {
     if (store_.has_extensions()) return store_.add_selector(std::move(list), media);
+    // A run of rules of one selector, as a memo hands them out, keeps one list: no extension
+    // has seen the handle yet, so whatever rewrites it later rewrites every such rule alike.
+    if (!waiting_.empty() && waiting_.back().may_share_with(list)) {
+      waiting_.back().add_rule();
+      return waiting_.back();
+    }
     ExtendedSelector handle = ExtendedSelector::make(std::move(list));
     waiting_.push_back(handle);
     return handle;
   }
   // The rule of `handle` writes nothing (see ExtensionStore::forget_unwritten).
-  void forget_unwritten(const ExtendedSelector& handle) { store_.forget_unwritten(handle); }
+  // A shared handle is forgotten once no rule holding it may write.
+  void forget_unwritten(const ExtendedSelector& handle) {
+    if (handle.drop_rule()) store_.forget_unwritten(handle);
+  }
 
   // The store, holding every rule added so far.
   ExtensionStore& store() {

@@ -42,6 +42,12 @@ bool segment_pool_takes(size_t bytes) { return bytes >= SegmentPool::kMinBytes &
 }  // namespace
 
 void* SegmentPool::allocate(size_t bytes) {
+  bool fresh = false;
+  return allocate(bytes, fresh);
+}
+
+void* SegmentPool::allocate(size_t bytes, bool& fresh) {
+  fresh = false;
   if (segment_pool_takes(bytes)) {
     bytes = std::bit_ceil(bytes);
     SegmentPoolLists& lists = segment_pool_lists;
@@ -53,6 +59,7 @@ void* SegmentPool::allocate(size_t bytes) {
       return block;
     }
   }
+  fresh = true;
   return ::operator new(bytes);
 }
 

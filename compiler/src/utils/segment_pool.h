@@ -18,6 +18,9 @@ class SegmentPool {
 
   // A block of `bytes`, aligned for any type; `bytes` must be the same when it is released.
   static void* allocate(size_t bytes);
+  // The same; `fresh` says whether the block is new from the allocator, whose pages may not be
+  // mapped yet, rather than one this thread kept.
+  static void* allocate(size_t bytes, bool& fresh);
   static void release(void* block, size_t bytes);
   // Bytes this thread keeps now.
   static size_t cached_bytes();

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "utils/prefault.h"
 #include "utils/segment_pool.h"
 
 namespace tovin {
@@ -15,7 +16,8 @@ namespace tovin {
 // elements, so growing allocates one segment at a time (no copies, and a small array stays
 // small), an element keeps its address for the array's lifetime, and indexing is a bit scan
 // and a subtraction. Elements are destroyed in index order, in one pass. Large segments come from
-// and go back to the thread's `SegmentPool`.
+// and go back to the thread's `SegmentPool`; one new from the allocator has its pages mapped a
+// window ahead of the elements written (see prefault_pages), never more than a window beyond.
 template <class T, unsigned kFirstBits = 4>
 class SegmentedArray {
  public:
@@ -45,7 +47,7 @@ class SegmentedArray {
   // Appends an element built from `args`; the array must not be full.
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    if (tail_ == tail_end_) add_segment();
+    if (tail_ == tail_end_) add_room();
     T* p = ::new (static_cast<void*>(tail_)) T(std::forward<Args>(args)...);
     ++tail_;
     ++size_;
@@ -65,12 +67,27 @@ class SegmentedArray {
 
   static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "segments are plainly aligned");
 
-  // The next segment becomes the tail.
-  void add_segment() {
-    unsigned k = segment_of(size_ + kFirst);
-    segments_[k] = static_cast<T*>(SegmentPool::allocate(capacity_of(k) * sizeof(T)));
-    tail_ = segments_[k];
-    tail_end_ = tail_ + capacity_of(k);
+  // Segments of two windows or more are mapped a window at a time.
+  static constexpr size_t kWindowBytes = size_t{256} << 10;
+
+  // The next segment becomes the tail, or the tail's segment is mapped a window further.
+  [[gnu::noinline]] void add_room() {
+    if (tail_end_ == segment_end_) {
+      unsigned k = segment_of(size_ + kFirst);
+      const size_t bytes = capacity_of(k) * sizeof(T);
+      bool fresh = false;
+      segments_[k] = static_cast<T*>(SegmentPool::allocate(bytes, fresh));
+      tail_ = segments_[k];
+      segment_end_ = tail_ + capacity_of(k);
+      tail_end_ = segment_end_;
+      if (!fresh || bytes < 2 * kWindowBytes) return;
+    }
+    // The end of the next window, held as the tail's end so that writing an element checks
+    // nothing more; a partial element at the window's end belongs to the window after.
+    const size_t left = static_cast<size_t>(segment_end_ - tail_);
+    const size_t count = kWindowBytes / sizeof(T) < left ? kWindowBytes / sizeof(T) : left;
+    prefault_pages(tail_, count * sizeof(T));
+    tail_end_ = tail_ + count;
   }
 
   T* slot(uint32_t i) {
@@ -83,6 +100,7 @@ class SegmentedArray {
     for (unsigned k = 0; k < kSegments; ++k) segments_[k] = std::exchange(o.segments_[k], nullptr);
     tail_ = std::exchange(o.tail_, nullptr);
     tail_end_ = std::exchange(o.tail_end_, nullptr);
+    segment_end_ = std::exchange(o.segment_end_, nullptr);
     size_ = std::exchange(o.size_, 0);
   }
 
@@ -98,14 +116,16 @@ class SegmentedArray {
       SegmentPool::release(segments_[k], cap * sizeof(T));
       segments_[k] = nullptr;
     }
-    tail_ = tail_end_ = nullptr;
+    tail_ = tail_end_ = segment_end_ = nullptr;
     size_ = 0;
   }
 
   T* segments_[kSegments] = {};
-  // Where the next element goes, and the end of its segment.
+  // Where the next element goes, the end of the room for it (its segment's end, or the end of the
+  // window mapped), and its segment's end.
   T* tail_ = nullptr;
   T* tail_end_ = nullptr;
+  T* segment_end_ = nullptr;
   uint32_t size_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,35 @@ TEST(SegmentedArray, ElementsKeepTheirPlaceAsTheArrayGrows) {
     ASSERT_EQ(&array[i], places[i]) << i;
     ASSERT_EQ(array[i], std::to_string(i)) << i;
   }
+}
+
+// Large segments new from the allocator are mapped a window at a time, and the room for the next
+// element ends at each window's end: elements of a size that does not divide a window, an array
+// moved in the middle of one, and an array filled again from kept blocks all keep every element.
+TEST(SegmentedArray, LargeSegmentsMappedByWindowsKeepEveryElement) {
+  struct Wide {
+    uint64_t words[5];
+  };
+  constexpr uint32_t kCount = 100000;  // 4 MB, through segments of 512 KB and more
+  auto fill = [](SegmentedArray<Wide>& array, uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i) array.emplace_back(Wide{{i, i + 1, i + 2, i + 3, i + 4}});
+  };
+  auto check = [](const SegmentedArray<Wide>& array) {
+    for (uint32_t i = 0; i < array.size(); ++i) {
+      const Wide& w = array[i];
+      ASSERT_TRUE(w.words[0] == i && w.words[4] == i + 4) << i;
+    }
+  };
+  SegmentPool::release_kept();
+  for (int round = 0; round < 2; ++round) {
+    SegmentedArray<Wide> array;
+    fill(array, 0, 30011);
+    SegmentedArray<Wide> moved = std::move(array);
+    fill(moved, 30011, kCount);
+    ASSERT_EQ(moved.size(), kCount);
+    check(moved);
+  }
+  SegmentPool::release_kept();
 }
 
 // Counts its destructions into a shared log.

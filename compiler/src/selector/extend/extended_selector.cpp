@@ -33,17 +33,22 @@ struct ExtendedSelector::Record : PooledRcObject {
     }
   }
 
+  // First, so that it takes the padding after the reference count.
+  uint32_t deferred_count = 0;
   SelectorList list;
   uint64_t visit_mark = 0;
   Owned<LinkedSelectorList> linked;
   const ExtensionsByExtender* deferred_source = nullptr;
-  uint32_t deferred_count = 0;
+  // The rules holding the handle that may still write it.
+  uint16_t rules = 1;
   bool deferred_line_break = false;
   bool stale = false;
   bool unwritten = false;
 };
 
 ExtendedSelector ExtendedSelector::make(SelectorList&& list) {
+  // The count of sharing rules fits in what was padding: one record per rule is the common case.
+  static_assert(sizeof(Record) <= 96);
   return ExtendedSelector(Rc<Record>::make(std::move(list)));
 }
 
@@ -103,6 +108,33 @@ void ExtendedSelector::mark_stale() const { record_->stale = true; }
 void ExtendedSelector::set_unwritten() const { record_->unwritten = true; }
 
 bool ExtendedSelector::unwritten() const { return record_->unwritten; }
+
+bool ExtendedSelector::may_share_with(const SelectorList& list) const {
+  const Record& record = *record_;
+  if (record.deferred_source || record.linked || record.stale || record.unwritten || record.rules == UINT16_MAX) {
+    return false;
+  }
+  const size_t count = record.list.components.size();
+  if (count != list.components.size()) return false;
+  const ComplexSelector* held = record.list.components.data();
+  const ComplexSelector* given = list.components.data();
+  for (size_t i = 0; i < count; ++i) {
+    // Shared components are immutable. The ids differ (each list was built anew), but only the
+    // held list's are ever noted: the other list is dropped.
+    if (held[i].components.identity() != given[i].components.identity() || held[i].line_break != given[i].line_break) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ExtendedSelector::add_rule() const { ++record_->rules; }
+
+bool ExtendedSelector::drop_rule() const {
+  if (record_->rules == 1) return true;
+  --record_->rules;
+  return false;
+}
 
 void ExtendedSelector::replace_selector_list(SelectorList list) const {
   record_->list = std::move(list);

@@ -14,7 +14,7 @@ class LinkedSelectorList;
 
 // The selector list of a style rule, shared by the output tree, the evaluator and the extension
 // store, which rewrites it in place when a later `@extend` applies. A handle is identified by the
-// list it points to: two rules with equal selectors hold two distinct handles.
+// list it points to: rules share one only where their rewrites cannot differ (may_share_with).
 class ExtendedSelector {
  public:
   // A new handle around `list`. Made by the extension store when it registers a rule.
@@ -27,6 +27,17 @@ class ExtendedSelector {
   // Gives up this handle: the last holder gets the list itself, any other a copy while the other
   // holders keep theirs.
   SelectorList into_selector_list() &&;
+
+  // Whether a rule of `list` may hold this handle as well: `list` is made of the very components
+  // held (with the same line breaks) and the handle is still as
+  // it was made. Rules with one selector written alike share one list until an @extend rewrites
+  // it, which rewrites it alike for all of them.
+  bool may_share_with(const SelectorList& list) const;
+  // One more rule holds the handle.
+  void add_rule() const;
+  // One rule holding the handle writes nothing: true if it was the only one, false (having
+  // counted it off) while other rules still hold the handle.
+  bool drop_rule() const;
 
   // Puts `list` in place of the held list, for every holder. Only the extension store writes,
   // and never while a reader holds the list.
