@@ -416,6 +416,30 @@ TEST(LeanPaths, SlashesBetweenNumbersMatchTheFullReaders) {
   EXPECT_EQ(compile_to_text("a {b: 700 1rem/1.5 x, y; c: 1/2 + 1}", true), "a {\n  b: 700 1rem/1.5 x, y;\n  c: 1.5;\n}\n");
 }
 
+TEST(LeanPaths, VariableDeclarationsMatchTheFullReaders) {
+  // Arithmetic of plain numbers and variables with "*", "%" and "+" is read lean; anything
+  // else in the value, the flags or the end is left to the full reader.
+  const char* const declarations[] = {
+      "$a: 1", "$a: 1px", "$a: $b", "$a:1", "$a :1", "$a\n:\n1", "$a: 4px * 2 + 1em", "$a: 1 + 2 * 3",
+      "$a: 1 * 2 + 3 * 4 % 5", "$a: 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10", "$a: 1 * 2 * 3 * 4 * 5 * 6 * 7 * 8 * 9",
+      "$a: 1 + 2 * 3 + 4 * 5 * 6 * 7 * 8 * 9 * 10 * 11 * 12", "$a: 1px*2", "$a: 1px+2", "$a: $b+1", "$a: $b*$c",
+      "$a: 10 % 3", "$a: 10%3", "$a: 10% 3", "$a: -1 + -2", "$a: .5 * -.5", "$a: 1 - 2", "$a: 1 -2", "$a: 1 / 2",
+      "$a: 1/2", "$a: 1 +", "$a: 1 + ", "$a: + 1", "$a: 1 + + 2", "$a: 1 2", "$a: 1, 2", "$a: 1 + $", "$a: $b.c",
+      "$a: 1 + f(2)", "$a: (1 + 2)", "$a: 1 + c", "$a: 1 /* c */ + 2", "$a: 1 + 2 // c", "$a: 1\r\n+ 2",
+      "$a: 1e3 + 2", "$a: 1px2 + 3", "$a: 1.5.5", "$a: 1 == 2", "$a: 1 !default", "$a: 1!default",
+      "$a: 1 !global", "$a: 1 !default !global", "$a: 1 !global!default", "$a: 1 !default ", "$a: 1 !important",
+      "$a: 1 !Default", "$a: 1 !defaults", "$a: 1 !dEfault", "$a: 1 ! default", "$a: 1 !", "$a: 1 !g", "$a: !default",
+      "$a: 1 + 2 !default", "$a: ;", "$a:", "$a 1", "$_a-b: 1", "$a\\62: 1", "$a#{b}: 1", "$: 1", "$a: $_b-c",
+      "$a: 1 !default foo", "$a: 1 !default /* c */", "$a: 1\t*\t2",
+  };
+  const char* const frames[] = {"%s;", "%s", "a { %s; b: c }", "a { %s }", "@mixin m { %s; }", "%s;\n$z: 1;"};
+  for (const char* declaration : declarations) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, declaration));
+  }
+  EXPECT_EQ(compile_to_text("$a: 4px * 2 + 1px !default; $b: 7 % 4 + $a * 2; a {b: $a $b}", true),
+            "a {\n  b: 9px 21px;\n}\n");
+}
+
 TEST(LeanPaths, EachListsMatchTheFullReader) {
   // The list of an @each that is one variable before the block is read lean; any other is
   // left to the full reader.
@@ -547,7 +571,7 @@ TEST(LeanPaths, DeepNestingMatchesTheFullReaders) {
   expect_same_with_lean_paths(source);
   std::string shallow;
   for (int i = 0; i < 254; ++i) shallow += ".a{";
-  shallow += "b: c d, e";
+  shallow += "b: c d, e; $f: 1 + 2 * $g";
   for (int i = 0; i < 254; ++i) shallow += "}";
   expect_same_with_lean_paths(shallow);
 }
