@@ -182,6 +182,10 @@ class StylesheetParser : public ValueParser {
   // a declaration with a lean value or a style rule with a plain selector, as the full
   // readers build it; none, with nothing consumed, for anything else.
   Result<std::optional<AstStmt>> try_lean_statement();
+  // The lean path for a style rule or custom property whose name holds interpolation
+  // (parse/statements/lean_interpolated_names.cpp), as the full readers build it; none, with
+  // nothing consumed, for anything else.
+  Result<std::optional<AstStmt>> try_lean_interpolated_statement();
   // Its declaration path: the name from start to name_end, the value from value_start (the
   // whitespace after the ":" skipped). plain_word_tried: the value is known not to be one
   // plain word.

@@ -440,6 +440,39 @@ TEST(LeanPaths, VariableDeclarationsMatchTheFullReaders) {
             "a {\n  b: 9px 21px;\n}\n");
 }
 
+TEST(LeanPaths, InterpolatedNamesMatchTheFullReaders) {
+  // Style rules whose selector starts with a name holding interpolation, and custom
+  // properties so named, are read lean; any other shape is left to the full readers.
+  const char* const statements[] = {
+      ".col-#{$k}-2 {x: y}", ".col-#{$k}-2{x: y}", ".col-#{$k}-2   {x: y}", ".col-#{$k}-2\n{x: y}",
+      ".col-#{$k}-2 .b > c {x: y}", ".col-#{$k}-2  .b {x: y}", ".col-#{$k}-2\t\t.b {x: y}", ".a#{$k} {x: y}",
+      ".a#{$k}{x: y}", ".#{$k} {x: y}", ".#{$k}-a{x: y}", ".a#{$k}#{$j}-b {x: y}", ".a#{$k}b#{$j}c {x: y}",
+      ".a#{$k}b#{$j}c#{$l}d#{$m}e {x: y}", ".a#{1 + 2}b {x: y}", ".a#{ $k }b {x: y}", ".a#{f($k)}b {x: y}",
+      ".a#{#{$k}}b {x: y}", ".a#{$k}:hover {x: y}", ".a#{$k} :hover {x: y}", ".a#{$k}::before {x: y}",
+      ".a#{$k}.b {x: y}", ".a#{$k}, .b {x: y}", ".a#{$k} .b#{$j} {x: y}", ".a#{$k} url(x) {x: y}",
+      ".a#{$k}/* c */ {x: y}", ".a#{$k} /* c */ {x: y}", ".a#{$k}\\62 {x: y}", ".a#{$k}é {x: y}",
+      ".a#{$k}\r\n{x: y}", ".a#{$k} \"b\" {x: y}", ".a#{$k}", ".a#{$k} {", ".a#{$k} ;", ".a#{} {x: y}",
+      ".a#{$k {x: y}", ". a#{$k} {x: y}", ".1#{$k} {x: y}", ".-a#{$k} {x: y}", "a#{$k} {x: y}",
+      "a#{$k}-b c {x: y}", "a#{$k}: b", "a#{$k}: b {c: d}", "ns#{$k}.$b: c", "_a#{$k} {x: y}",
+      "--gap-#{$k}: #{$v}", "--gap-#{$k}: #{$v};", "--gap-#{$k}:#{$v}", "--gap-#{$k} : #{$v}", "--#{$k}: x",
+      "--a#{$k}b: {x}", "--a#{$k}: ", "--a#{$k}:", "--a#{$k}", "--a#{$k}: x !important", "--a#{$k}: x {y: z}",
+      "--a#{$k}: [x] (y) 'z'", "--a#{$k}: x; y: z", "--a#{$k}: #{", "--a#{$k}:/* c */x",
+  };
+  const char* const frames[] = {"a { %s }", "a { b: c; %s; d: e }", "@mixin m { %s }", "a { @if $c { %s } @else { %s } }"};
+  for (const char* statement : statements) {
+    for (const char* frame : frames) {
+      std::string source = in_frame(frame, statement);
+      if (source.find("%s") != std::string::npos) source = in_frame(source, statement);
+      expect_same_with_lean_paths(source);
+    }
+  }
+  const char* const compiled =
+      "@each $k, $v in (sm: 1px, md: 2px) { .c { .col-#{$k}-2 .b {x: $v} --gap-#{$k}: #{$v}; } }";
+  EXPECT_EQ(compile_to_text(compiled, true), compile_to_text(compiled, false));
+  EXPECT_EQ(compile_to_text(compiled, true),
+            ".c {\n  --gap-sm: 1px;\n}\n.c .col-sm-2 .b {\n  x: 1px;\n}\n\n.c {\n  --gap-md: 2px;\n}\n.c .col-md-2 .b {\n  x: 2px;\n}\n");
+}
+
 TEST(LeanPaths, EachListsMatchTheFullReader) {
   // The list of an @each that is one variable before the block is read lean; any other is
   // left to the full reader.
