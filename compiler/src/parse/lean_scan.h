@@ -43,6 +43,23 @@ namespace tovin {
 // to the next "!", ";", "{" or "}" is not plain (it may be a url() too) or there is no "{".
 uint32_t plain_selector_end(std::string_view text, uint32_t at);
 
+// The position of the "{" that ends a style rule's selector `.name rest {` which the
+// declaration-or-selector reading keeps as its bytes: a "." and a plain name, then no ":"
+// and at most one space (no other whitespace) before plain selector text. `at` for any other.
+[[gnu::always_inline]] inline uint32_t plain_class_selector_end(std::string_view text, uint32_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  if (at + 1 >= size || p[at] != '.' || !byte_runs::has_class(p[at + 1], byte_runs::kNameStart)) return at;
+  // The name is mostly short: scanned a byte at a time. An escape, a non-ASCII character or
+  // an interpolation after it leaves the rule to the full reading.
+  uint32_t name_end = at + 2;
+  while (name_end < size && byte_runs::has_class(p[name_end], byte_runs::kName)) ++name_end;
+  if (name_end >= size || p[name_end] == '\\' || p[name_end] >= 0x80 || p[name_end] == '#') return at;
+  const uint32_t mid = p[name_end] == ' ' ? name_end + 1 : name_end;
+  if (mid >= size || p[mid] == ':' || byte_runs::has_class(p[mid], byte_runs::kAnyWhitespace)) return at;
+  return plain_selector_end(text, at);
+}
+
 // The end of the spaces, tabs and LFs at `at`.
 [[gnu::always_inline]] inline uint32_t plain_whitespace_end(std::string_view text, uint32_t at) {
   return byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), at,

@@ -381,6 +381,21 @@ TEST(LeanPaths, StyleRuleBlocksMatchTheFullReaders) {
   }
 }
 
+TEST(LeanPaths, ClassRulesInBlocksMatchTheFullReaders) {
+  // The block loop reads `.name {` itself where declarations are allowed; any other shape
+  // goes on to the statement readers.
+  const char* const rules[] = {
+      ".b{}", ".b {}", ".b  {}", ".b\t{}", ".b\n{}", ".b .c > d {}", ".b.c{}", ".b:hover{}", ".b :hover{}",
+      ".b::before{}", ".b: c;", ".b: c {d: e}", ".b : c;", ".b#c{}", ".b#{c}{}", ".b\\c{}", ".bé{}", ".b-{}",
+      "._b{}", ".-b{}", ".1b{}", ". b{}", ".b url(x){}", ".b /* x */{}", ".b/* x */{}", ".b // x\n{}", ".b\r\n{}",
+      ".b", ".b ", ".b {", ".b;", ".b}", ".b {c: d; .e {f: g}}", ".b, .c {}", ".b[x=y] {}", ".b !c {}",
+  };
+  const char* const frames[] = {"a{%s}", "a{b: c; %s d: e}", "@mixin m{%s}", "@if true{%s}", "@media x{%s}", "%s"};
+  for (const char* rule : rules) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, rule));
+  }
+}
+
 TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
   // The block reader reads leading lean declarations and hands the rest to the general child
   // loop: cut after every byte, the block stops it (or ends the input) at each position.
@@ -388,6 +403,7 @@ TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
       ".a {b: c; d: e f; g: 1px;; h: rgba(0, 0, 0, .5); i {j: k} l: m; $n: o; p: q /* r */; s: t}",
       ".a {\n  b: c\n;\n  d: e \n}\n.f {g: h\r\n; i: j\f}",
       "@mixin m {b: c; d: red; e: null; f: ab; g: u; h: c !important; i: c d} .a {j: k; @include m; l: m}",
+      "@mixin m {.a {b: c}\n.b .c {d: e}  .f:hover {g: h} .i : j; .k{} .l}",
   };
   for (const std::string& block : blocks) {
     for (size_t cut = 0; cut <= block.size(); ++cut) {
