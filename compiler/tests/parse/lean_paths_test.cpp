@@ -446,7 +446,9 @@ TEST(LeanPaths, VariableDeclarationsMatchTheFullReaders) {
       "$a: 1 !global", "$a: 1 !default !global", "$a: 1 !global!default", "$a: 1 !default ", "$a: 1 !important",
       "$a: 1 !Default", "$a: 1 !defaults", "$a: 1 !dEfault", "$a: 1 ! default", "$a: 1 !", "$a: 1 !g", "$a: !default",
       "$a: 1 + 2 !default", "$a: ;", "$a:", "$a 1", "$_a-b: 1", "$a\\62: 1", "$a#{b}: 1", "$: 1", "$a: $_b-c",
-      "$a: 1 !default foo", "$a: 1 !default /* c */", "$a: 1\t*\t2",
+      "$a: 1 !default foo", "$a: 1 !default /* c */", "$a: 1\t*\t2", "$a: 1 < 2", "$a: 1 <= 2 + 3", "$a: 1>2",
+      "$a: $b >= $c * 2", "$a: 1 == 2", "$a: 1 != 2 !default", "$a: 1 = 2", "$a: 1 < 2 < 3", "$a: 1 == 2 != 3 > 4",
+      "$a: 1 > = 2", "$a: 1 !== 2", "$a: 1 <> 2", "$a: 1 >",
   };
   const char* const frames[] = {"%s;", "%s", "a { %s; b: c }", "a { %s }", "@mixin m { %s; }", "%s;\n$z: 1;"};
   for (const char* declaration : declarations) {
@@ -454,6 +456,25 @@ TEST(LeanPaths, VariableDeclarationsMatchTheFullReaders) {
   }
   EXPECT_EQ(compile_to_text("$a: 4px * 2 + 1px !default; $b: 7 % 4 + $a * 2; a {b: $a $b}", true),
             "a {\n  b: 9px 21px;\n}\n");
+}
+
+TEST(LeanPaths, IfConditionsMatchTheFullReader) {
+  // A condition of plain operands, arithmetic and comparisons before the "{" is read lean.
+  const char* const conditions[] = {
+      "$a > 700px", "$a>1", "$a >= 1", "$a <= $b + 1", "$a < 1 * 2", "$a == 1", "$a != 1", "$a = 1", "1 + 2 == 3",
+      "$a", "1", "$a and $b", "$a or 1", "not $a", "$a > 1 and $b", "$a > f(1)", "$a > (1)", "$a > 1px2", "$a /* c */",
+      "$a > 1 /* c */", "$a\n>\n1\n", "$a\r\n> 1", "$a > ", "", "$a > 1 ;", "$a > 1 }", "$a - 1 > 0", "$a > -1",
+      "$a > .5", "-$a > 1", "$a > 1 !important",
+  };
+  const char* const frames[] = {"@if %s { a { b: c } }", "a { @if %s { b: c } @else if %s { d: e } }",
+                                "@if %s {}", "@if %s {", "@if %s", "@function f() { @if %s { @return 1; } @return 2; }"};
+  for (const char* condition : conditions) {
+    for (const char* frame : frames) {
+      std::string source = in_frame(frame, condition);
+      if (source.find("%s") != std::string::npos) source = in_frame(source, condition);
+      expect_same_with_lean_paths(source);
+    }
+  }
 }
 
 TEST(LeanPaths, InterpolatedNamesMatchTheFullReaders) {

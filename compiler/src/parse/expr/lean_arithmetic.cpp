@@ -1,6 +1,7 @@
-// The lean reading of simple arithmetic, as variable declarations write it (`$a: 4px * 2 +
-// 1em !default;`): operands that nest nothing, and the operators whose reading no context
-// changes ("-" may start an operand or a word, "/" a comment or a slash-separated pair).
+// The lean reading of simple arithmetic, as variable declarations and @if conditions write it
+// (`$a: 4px * 2 + 1em !default;`, `@if $a > 700px {`): operands that nest nothing, and the
+// operators whose reading no context changes ("-" may start an operand or a word, "/" a
+// comment or a slash-separated pair, "and" and "or" words).
 // It builds the operations as the precedence loop of parse_expression() does.
 #include <optional>
 
@@ -10,19 +11,37 @@
 namespace tovin {
 namespace {
 
-// The operator written with the byte, if it is one of those read here.
-std::optional<BinaryOp> lean_arithmetic_operator(char c) {
+// The operator written at `at`, if it is one of those read here, and its length.
+struct LeanArithmeticOperator {
+  BinaryOp op;
+  uint32_t length;
+};
+std::optional<LeanArithmeticOperator> lean_arithmetic_operator(std::string_view text, uint32_t at) {
+  const char c = text[at];
+  const char next = at + 1 < text.size() ? text[at + 1] : '\0';
   switch (c) {
-    case '*': return BinaryOp::Mul;
-    case '%': return BinaryOp::Rem;
-    case '+': return BinaryOp::Plus;
+    case '*': return LeanArithmeticOperator{BinaryOp::Mul, 1};
+    case '%': return LeanArithmeticOperator{BinaryOp::Rem, 1};
+    case '+': return LeanArithmeticOperator{BinaryOp::Plus, 1};
+    case '<':
+      return next == '=' ? LeanArithmeticOperator{BinaryOp::LessThanEqual, 2}
+                         : LeanArithmeticOperator{BinaryOp::LessThan, 1};
+    case '>':
+      return next == '=' ? LeanArithmeticOperator{BinaryOp::GreaterThanEqual, 2}
+                         : LeanArithmeticOperator{BinaryOp::GreaterThan, 1};
+    case '=':
+      if (next == '=') return LeanArithmeticOperator{BinaryOp::Equal, 2};
+      return std::nullopt;
+    case '!':
+      if (next == '=') return LeanArithmeticOperator{BinaryOp::NotEqual, 2};
+      return std::nullopt;
     default: return std::nullopt;
   }
 }
 
 }  // namespace
 
-std::optional<Located<AstExpr>> ValueParser::try_lean_arithmetic() {
+std::optional<Located<AstExpr>> ValueParser::try_lean_arithmetic(LeanArithmeticEnd end) {
   if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth) {
     return std::nullopt;
   }
@@ -68,20 +87,22 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_arithmetic() {
     // An operator, or the end.
     const uint32_t next_at = lexer_.cursor();
     const char next = byte_at(next_at);
-    if (next == ';' || next == '}' || next_at >= size ||
-        (next == '!' && (byte_at(next_at + 1) == 'd' || byte_at(next_at + 1) == 'g'))) {
+    if (end == LeanArithmeticEnd::kBlock ? next == '{'
+                                         : next == ';' || next == '}' || next_at >= size ||
+                                               (next == '!' && (byte_at(next_at + 1) == 'd' || byte_at(next_at + 1) == 'g'))) {
       break;
     }
-    const std::optional<BinaryOp> op = lean_arithmetic_operator(next);
+    if (next_at >= size) return give_up();
+    const std::optional<LeanArithmeticOperator> op = lean_arithmetic_operator(text, next_at);
     if (!op) return give_up();
-    const int precedence = binary_op_precedence(*op);
+    const int precedence = binary_op_precedence(op->op);
     while (pending > 0 && binary_op_precedence(operators[pending - 1]) >= precedence) resolve_one();
     if (pending == kMaxPending) return give_up();
     operands[pending] = *single;
-    operators[pending] = *op;
+    operators[pending] = op->op;
     ++pending;
     single.reset();
-    lexer_.set_cursor(plain_whitespace_end(text, next_at + 1));
+    lexer_.set_cursor(plain_whitespace_end(text, next_at + op->length));
   }
   while (pending > 0) resolve_one();
   return single;

@@ -191,7 +191,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_variable_declaration(uint32_t 
   if (colon >= size || text[colon] != ':') return std::nullopt;
   lexer_.set_cursor(plain_whitespace_end(text, colon + 1));
   const AttemptMark attempt = mark_attempt();
-  std::optional<Located<AstExpr>> value = try_lean_arithmetic();
+  std::optional<Located<AstExpr>> value = try_lean_arithmetic(LeanArithmeticEnd::kDeclaration);
   if (!value) {
     lexer_.set_cursor(start);
     return std::nullopt;
