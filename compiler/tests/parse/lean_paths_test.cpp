@@ -145,6 +145,9 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "a{b: f(g(h(i j)))}", "a{b: f(a and b)}", "a{b: f(a or)}", "a{b: f(null, true, false)}", "a{b: f(u+12)}",
       "a{b: f(#{c} d)}", "a{b: f(c#{d})}", "a{b: f(\\61)}", "a{b: f(é)}", "a{b: lighten($base, 10%)}",
       "@function f($a) { @return g($a, 1px 2px); }", "a{b: f(1e3, 1.5e-2, .5, 0.)}",
+      "a{b: f(-1, -.5, -1px, .5px, -0)}", "a{b: f(-1 -2)}", "a{b: f(-1-2)}", "a{b: f(.5.5)}", "a{b: f(-.x)}",
+      "a{b: f(-a)}", "a{b: f(-$a)}", "a{b: f(- 1)}", "a{b: f(..., .5)}", "a{b: f(.5 , -1 )}", "a{b: f(.5/* c */)}",
+      "a{b: f(-1e3)}", "a{b: f(-1, $x: -1)}", "a{b: f($x: 1, -1)}", "a{b: f(-1...)}", "a{b: var(--x, -1)}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }

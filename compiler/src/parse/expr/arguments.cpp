@@ -62,6 +62,7 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
       if (!named.empty()) {
         return SassError::from_text("Positional arguments must come before keyword arguments.", lean->span);
       }
+      // The whitespace after it is read: the "," or ")" is next.
       positional.push_back(lean->node);
     } else {
       lean = try_lean_value(/*argument=*/true);
@@ -91,9 +92,9 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
       } else {
         positional.push_back(expr.node);
       }
+      TOVIN_TRY(whitespace());
     }
 
-    TOVIN_TRY(whitespace());
     if (!scan_char(',')) break;
     TOVIN_TRY(whitespace());
 

@@ -87,11 +87,10 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_arithmetic(LeanArithmeticE
     // An operator, or the end.
     const uint32_t next_at = lexer_.cursor();
     const char next = byte_at(next_at);
-    if (end == LeanArithmeticEnd::kBlock ? next == '{'
-                                         : next == ';' || next == '}' || next_at >= size ||
-                                               (next == '!' && (byte_at(next_at + 1) == 'd' || byte_at(next_at + 1) == 'g'))) {
-      break;
-    }
+    const bool flag_follows = next == '!' && (byte_at(next_at + 1) == 'd' || byte_at(next_at + 1) == 'g');
+    const bool at_end =
+        end == LeanArithmeticEnd::kBlock ? next == '{' : next == ';' || next == '}' || next_at >= size || flag_follows;
+    if (at_end) break;
     if (next_at >= size) return give_up();
     const std::optional<LeanArithmeticOperator> op = lean_arithmetic_operator(text, next_at);
     if (!op) return give_up();

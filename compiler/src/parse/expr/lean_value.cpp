@@ -140,7 +140,11 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   std::optional<Located<AstExpr>> operand;
   // A number the plain reader refuses, and a name that no separator follows, are left with
   // nothing read or stored: there is nothing to give back.
-  if (is_ascii_digit(c)) {
+  // A "-" or "." starts a number when a digit (or ".") follows, as in try_lean_value().
+  const uint32_t after = lexer_.peek_n(1);
+  const bool number = is_ascii_digit(c) || (c == '.' && is_ascii_digit(after)) ||
+                      (c == '-' && (is_ascii_digit(after) || after == '.'));
+  if (number) {
     operand = read_plain_number();
     if (!operand) return std::nullopt;
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
@@ -151,7 +155,6 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
     Result<Located<AstExpr>> variable = parse_variable();
     if (variable.ok()) operand = variable.value();
   } else if (c == '#') {
-    const uint32_t after = lexer_.peek_n(1);
     if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) return std::nullopt;
     Result<Located<AstExpr>> hash = parse_hash_value();
     if (hash.ok()) operand = hash.value();
