@@ -60,6 +60,30 @@ uint32_t plain_selector_end(std::string_view text, uint32_t at);
   return plain_selector_end(text, at);
 }
 
+// The position after the ")" of a call at `at` whose name is plain (a namespace before it
+// included) and whose arguments hold no parenthesis, string, comment, escape, interpolation,
+// non-ASCII byte or statement end, so that reading it nests nothing more; `at` for any other.
+inline uint32_t plain_flat_call_end(std::string_view text, uint32_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  if (at >= size || !byte_runs::has_class(p[at], byte_runs::kNameStart)) return at;
+  uint32_t i = byte_runs::name_end(p, at + 1, size);
+  if (i + 1 < size && p[i] == '.' && byte_runs::has_class(p[i + 1], byte_runs::kNameStart)) {
+    i = byte_runs::name_end(p, i + 2, size);
+  }
+  if (i >= size || p[i] != '(') return at;
+  for (++i; i < size && p[i] != ')'; ++i) {
+    switch (p[i]) {
+      case '(': case '"': case '\'': case '#': case '/': case '\\': case '{': case '}': case ';': case '!':
+      case '\r': case '\f':
+        return at;
+      default:
+        if (p[i] >= 0x80) return at;
+    }
+  }
+  return i < size ? i + 1 : at;
+}
+
 // The end of the spaces, tabs and LFs at `at`.
 [[gnu::always_inline]] inline uint32_t plain_whitespace_end(std::string_view text, uint32_t at) {
   return byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), at,

@@ -148,6 +148,15 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "a{b: f(-1, -.5, -1px, .5px, -0)}", "a{b: f(-1 -2)}", "a{b: f(-1-2)}", "a{b: f(.5.5)}", "a{b: f(-.x)}",
       "a{b: f(-a)}", "a{b: f(-$a)}", "a{b: f(- 1)}", "a{b: f(..., .5)}", "a{b: f(.5 , -1 )}", "a{b: f(.5/* c */)}",
       "a{b: f(-1e3)}", "a{b: f(-1, $x: -1)}", "a{b: f($x: 1, -1)}", "a{b: f(-1...)}", "a{b: var(--x, -1)}",
+      // Calls as arguments, read lean when their own arguments nest nothing.
+      "a{b: f(g(1, 3))}", "a{b: f(m.g(1, 3), 2)}", "a{b: f(g(), h(x y))}", "a{b: f(g(1) )}", "a{b: f(g(1) + 1)}",
+      "a{b: f(g(1) h)}", "a{b: f(g(1)...)}", "a{b: f(g(1) /* c */)}", "a{b: f(g(h(1)))}", "a{b: f(g(\"x\"))}",
+      "a{b: f(g(#{x}))}", "a{b: f(g($x: 1))}", "a{b: f(g(1, $x...))}", "a{b: f(calc(1px + 2%))}", "a{b: f(min(1, 2))}",
+      "a{b: f(rgba(0, 0, 0, .5))}", "a{b: f(if(true, 1, 2))}", "a{b: f(g(1)}", "a{b: f(g(1, ))}", "a{b: f(g(,))}",
+      "a{b: f(g(1;))}", "a{b: f(m.$x)}", "a{b: f(m._g(1))}", "a{b: f(m.g-h(1))}", "a{b: f(g.(1))}", "a{b: f(g (1))}",
+      "a{b: f(g(1), $x: h(2))}", "a{b: f($x: 1, g(2))}", "a{b: f(progid:x(1))}", "a{b: f(expression(1))}",
+      "a{b: f(g(1)=2)}", "@include m(g(1), h(2)) {}", "@include m(g(1)) using ($x) {}", "a{b: f(g(1\n, 2))}",
+      "a{b: f(g(1\r\n))}", "a{b: f(g(é))}", "a{b: f(g(1)\f)}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }

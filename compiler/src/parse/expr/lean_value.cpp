@@ -138,9 +138,9 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
   std::optional<Located<AstExpr>> operand;
-  // A number the plain reader refuses, and a name that no separator follows, are left with
-  // nothing read or stored: there is nothing to give back.
-  // A "-" or "." starts a number when a digit (or ".") follows, as in try_lean_value().
+  // A number the plain reader refuses, and a name that no separator or flat call follows, are
+  // left with nothing read or stored: there is nothing to give back. A "-" or "." starts a
+  // number when a digit (or ".") follows, as in try_lean_value().
   const uint32_t after = lexer_.peek_n(1);
   const bool number = is_ascii_digit(c) || (c == '.' && is_ascii_digit(after)) ||
                       (c == '-' && (is_ascii_digit(after) || after == '.'));
@@ -150,7 +150,19 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to try_lean_value().
     operand = read_lean_identifier();
-    if (!operand) return std::nullopt;
+    if (!operand) {
+      // A call whose arguments nest nothing, read as parse_expression_until_comma() reads an
+      // operand alone: in one more level of nesting and an expression's scope. Giving up on it
+      // costs that call alone, read again in full.
+      if (plain_flat_call_end(lexer_.text(), start) == start) return std::nullopt;
+      Result<NestingGuard> guard = enter_nesting();
+      if (guard.ok()) {
+        ExpressionScope scope(*this);
+        expression_start_ = start;
+        Result<Located<AstExpr>> call = parse_identifier_like();
+        if (call.ok()) operand = call.value();
+      }
+    }
   } else if (c == '$') {
     Result<Located<AstExpr>> variable = parse_variable();
     if (variable.ok()) operand = variable.value();
