@@ -293,6 +293,26 @@ TEST(LeanPaths, NestedInterpolationsAreReadOnce) {
   }
 }
 
+TEST(LeanPaths, NestedCallArgumentsAreReadALinearNumberOfTimes) {
+  // Each argument's lean reading gives up at its "+"; read again in full, the calls it nests
+  // are not each given a lean reading that gives up too (some 65 thousand readings at 255
+  // levels).
+  for (const int depth : {64, 128, 255}) {
+    SCOPED_TRACE(depth);
+    std::string value;
+    for (int i = 0; i < depth; ++i) value += "f(";
+    value += "x";
+    for (int i = 0; i < depth; ++i) value += ") + 1";
+    SourceMap map;
+    SourceFilePtr file = map.add_file("lean.scss", "a{b: " + value + "}");
+    StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "lean.scss", nullptr,
+                            SourceSpan::empty_at(file->begin()));
+    (void)parser.parse_stylesheet();
+    EXPECT_LE(parser.readings(), 8u * static_cast<uint64_t>(depth));
+    expect_same_with_lean_paths("a{b: " + value + "}");
+  }
+}
+
 TEST(LeanPaths, HashValuesMatchTheFullReader) {
   // Colours of every length, digits first or letters first, and what a name or an
   // interpolation may continue them with.
