@@ -43,6 +43,47 @@ namespace tovin {
 // to the next "!", ";", "{" or "}" is not plain (it may be a url() too) or there is no "{".
 uint32_t plain_selector_end(std::string_view text, uint32_t at);
 
+// The position of the "{" that ends a style rule's selector `.name rest {` which the
+// declaration-or-selector reading keeps as its bytes: a "." and a plain name, then no ":"
+// and at most one space (no other whitespace) before plain selector text. `at` for any other.
+[[gnu::always_inline]] inline uint32_t plain_class_selector_end(std::string_view text, uint32_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  if (at + 1 >= size || p[at] != '.' || !byte_runs::has_class(p[at + 1], byte_runs::kNameStart)) return at;
+  // The name is mostly short: scanned a byte at a time. An escape, a non-ASCII character or
+  // an interpolation after it leaves the rule to the full reading.
+  uint32_t name_end = at + 2;
+  while (name_end < size && byte_runs::has_class(p[name_end], byte_runs::kName)) ++name_end;
+  if (name_end >= size || p[name_end] == '\\' || p[name_end] >= 0x80 || p[name_end] == '#') return at;
+  const uint32_t mid = p[name_end] == ' ' ? name_end + 1 : name_end;
+  if (mid >= size || p[mid] == ':' || byte_runs::has_class(p[mid], byte_runs::kAnyWhitespace)) return at;
+  return plain_selector_end(text, at);
+}
+
+// The position after the ")" of a call at `at` whose name is plain (a namespace before it
+// included) and whose arguments hold no parenthesis, string, comment, escape, interpolation,
+// non-ASCII byte or statement end, so that reading it nests nothing more; `at` for any other.
+inline uint32_t plain_flat_call_end(std::string_view text, uint32_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  if (at >= size || !byte_runs::has_class(p[at], byte_runs::kNameStart)) return at;
+  uint32_t i = byte_runs::name_end(p, at + 1, size);
+  if (i + 1 < size && p[i] == '.' && byte_runs::has_class(p[i + 1], byte_runs::kNameStart)) {
+    i = byte_runs::name_end(p, i + 2, size);
+  }
+  if (i >= size || p[i] != '(') return at;
+  for (++i; i < size && p[i] != ')'; ++i) {
+    switch (p[i]) {
+      case '(': case '"': case '\'': case '#': case '/': case '\\': case '{': case '}': case ';': case '!':
+      case '\r': case '\f':
+        return at;
+      default:
+        if (p[i] >= 0x80) return at;
+    }
+  }
+  return i < size ? i + 1 : at;
+}
+
 // The end of the spaces, tabs and LFs at `at`.
 [[gnu::always_inline]] inline uint32_t plain_whitespace_end(std::string_view text, uint32_t at) {
   return byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), at,

@@ -133,6 +133,9 @@ Result<AstStmt> StylesheetParser::parse_variable_declaration(std::optional<Locat
                                                              std::optional<uint32_t> start_at) {
   if (is_plain_css()) return plain_css_variable_declaration();
   uint32_t start = start_at.value_or(lexer_.cursor());
+  if (!namespace_) {
+    if (std::optional<AstStmt> declaration = try_lean_variable_declaration(start)) return *declaration;
+  }
 
   TOVIN_TRY(expect_char('$'));
   const Identifier name = TOVIN_TRY(parse_name());

@@ -182,6 +182,10 @@ class StylesheetParser : public ValueParser {
   // a declaration with a lean value or a style rule with a plain selector, as the full
   // readers build it; none, with nothing consumed, for anything else.
   Result<std::optional<AstStmt>> try_lean_statement();
+  // The lean path for a style rule or custom property whose name holds interpolation
+  // (parse/statements/lean_interpolated_names.cpp), as the full readers build it; none, with
+  // nothing consumed, for anything else.
+  Result<std::optional<AstStmt>> try_lean_interpolated_statement();
   // Its declaration path: the name from start to name_end, the value from value_start (the
   // whitespace after the ":" skipped). plain_word_tried: the value is known not to be one
   // plain word.
@@ -208,6 +212,10 @@ class StylesheetParser : public ValueParser {
   // The plain selector text from `start` to `end` as one part, with the whitespace between
   // a name's end and `mid_end` read as one space, as the full readers read it.
   Interpolation lean_selector_text(uint32_t start, uint32_t name_end, uint32_t mid_end, uint32_t end);
+  // The lean path of parse_variable_declaration() for `$name: value` with the flags
+  // "!default" and "!global", whose value try_lean_arithmetic() reads; start is the "$". As
+  // the full reader builds it; none, with nothing consumed, for anything else.
+  std::optional<AstStmt> try_lean_variable_declaration(uint32_t start);
   // The lean path of parse_at_rule() for `@extend` of one plain simple selector
   // (parse/statements/lean_extend.cpp), as the full reader builds it; none, with nothing
   // consumed, for anything else.

@@ -145,6 +145,18 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "a{b: f(g(h(i j)))}", "a{b: f(a and b)}", "a{b: f(a or)}", "a{b: f(null, true, false)}", "a{b: f(u+12)}",
       "a{b: f(#{c} d)}", "a{b: f(c#{d})}", "a{b: f(\\61)}", "a{b: f(é)}", "a{b: lighten($base, 10%)}",
       "@function f($a) { @return g($a, 1px 2px); }", "a{b: f(1e3, 1.5e-2, .5, 0.)}",
+      "a{b: f(-1, -.5, -1px, .5px, -0)}", "a{b: f(-1 -2)}", "a{b: f(-1-2)}", "a{b: f(.5.5)}", "a{b: f(-.x)}",
+      "a{b: f(-a)}", "a{b: f(-$a)}", "a{b: f(- 1)}", "a{b: f(..., .5)}", "a{b: f(.5 , -1 )}", "a{b: f(.5/* c */)}",
+      "a{b: f(-1e3)}", "a{b: f(-1, $x: -1)}", "a{b: f($x: 1, -1)}", "a{b: f(-1...)}", "a{b: var(--x, -1)}",
+      // Calls as arguments, read lean when their own arguments nest nothing.
+      "a{b: f(g(1, 3))}", "a{b: f(m.g(1, 3), 2)}", "a{b: f(g(), h(x y))}", "a{b: f(g(1) )}", "a{b: f(g(1) + 1)}",
+      "a{b: f(g(1) h)}", "a{b: f(g(1)...)}", "a{b: f(g(1) /* c */)}", "a{b: f(g(h(1)))}", "a{b: f(g(\"x\"))}",
+      "a{b: f(g(#{x}))}", "a{b: f(g($x: 1))}", "a{b: f(g(1, $x...))}", "a{b: f(calc(1px + 2%))}", "a{b: f(min(1, 2))}",
+      "a{b: f(rgba(0, 0, 0, .5))}", "a{b: f(if(true, 1, 2))}", "a{b: f(g(1)}", "a{b: f(g(1, ))}", "a{b: f(g(,))}",
+      "a{b: f(g(1;))}", "a{b: f(m.$x)}", "a{b: f(m._g(1))}", "a{b: f(m.g-h(1))}", "a{b: f(g.(1))}", "a{b: f(g (1))}",
+      "a{b: f(g(1), $x: h(2))}", "a{b: f($x: 1, g(2))}", "a{b: f(progid:x(1))}", "a{b: f(expression(1))}",
+      "a{b: f(g(1)=2)}", "@include m(g(1), h(2)) {}", "@include m(g(1)) using ($x) {}", "a{b: f(g(1\n, 2))}",
+      "a{b: f(g(1\r\n))}", "a{b: f(g(é))}", "a{b: f(g(1)\f)}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -281,6 +293,26 @@ TEST(LeanPaths, NestedInterpolationsAreReadOnce) {
   }
 }
 
+TEST(LeanPaths, NestedCallArgumentsAreReadALinearNumberOfTimes) {
+  // Each argument's lean reading gives up at its "+"; read again in full, the calls it nests
+  // are not each given a lean reading that gives up too (some 65 thousand readings at 255
+  // levels).
+  for (const int depth : {64, 128, 255}) {
+    SCOPED_TRACE(depth);
+    std::string value;
+    for (int i = 0; i < depth; ++i) value += "f(";
+    value += "x";
+    for (int i = 0; i < depth; ++i) value += ") + 1";
+    SourceMap map;
+    SourceFilePtr file = map.add_file("lean.scss", "a{b: " + value + "}");
+    StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "lean.scss", nullptr,
+                            SourceSpan::empty_at(file->begin()));
+    (void)parser.parse_stylesheet();
+    EXPECT_LE(parser.readings(), 8u * static_cast<uint64_t>(depth));
+    expect_same_with_lean_paths("a{b: " + value + "}");
+  }
+}
+
 TEST(LeanPaths, HashValuesMatchTheFullReader) {
   // Colours of every length, digits first or letters first, and what a name or an
   // interpolation may continue them with.
@@ -381,6 +413,21 @@ TEST(LeanPaths, StyleRuleBlocksMatchTheFullReaders) {
   }
 }
 
+TEST(LeanPaths, ClassRulesInBlocksMatchTheFullReaders) {
+  // The block loop reads `.name {` itself where declarations are allowed; any other shape
+  // goes on to the statement readers.
+  const char* const rules[] = {
+      ".b{}", ".b {}", ".b  {}", ".b\t{}", ".b\n{}", ".b .c > d {}", ".b.c{}", ".b:hover{}", ".b :hover{}",
+      ".b::before{}", ".b: c;", ".b: c {d: e}", ".b : c;", ".b#c{}", ".b#{c}{}", ".b\\c{}", ".bé{}", ".b-{}",
+      "._b{}", ".-b{}", ".1b{}", ". b{}", ".b url(x){}", ".b /* x */{}", ".b/* x */{}", ".b // x\n{}", ".b\r\n{}",
+      ".b", ".b ", ".b {", ".b;", ".b}", ".b {c: d; .e {f: g}}", ".b, .c {}", ".b[x=y] {}", ".b !c {}",
+  };
+  const char* const frames[] = {"a{%s}", "a{b: c; %s d: e}", "@mixin m{%s}", "@if true{%s}", "@media x{%s}", "%s"};
+  for (const char* rule : rules) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, rule));
+  }
+}
+
 TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
   // The block reader reads leading lean declarations and hands the rest to the general child
   // loop: cut after every byte, the block stops it (or ends the input) at each position.
@@ -388,6 +435,7 @@ TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
       ".a {b: c; d: e f; g: 1px;; h: rgba(0, 0, 0, .5); i {j: k} l: m; $n: o; p: q /* r */; s: t}",
       ".a {\n  b: c\n;\n  d: e \n}\n.f {g: h\r\n; i: j\f}",
       "@mixin m {b: c; d: red; e: null; f: ab; g: u; h: c !important; i: c d} .a {j: k; @include m; l: m}",
+      "@mixin m {.a {b: c}\n.b .c {d: e}  .f:hover {g: h} .i : j; .k{} .l}",
   };
   for (const std::string& block : blocks) {
     for (size_t cut = 0; cut <= block.size(); ++cut) {
@@ -414,6 +462,84 @@ TEST(LeanPaths, SlashesBetweenNumbersMatchTheFullReaders) {
     EXPECT_EQ(compile_to_text(source, true), compile_to_text(source, false));
   }
   EXPECT_EQ(compile_to_text("a {b: 700 1rem/1.5 x, y; c: 1/2 + 1}", true), "a {\n  b: 700 1rem/1.5 x, y;\n  c: 1.5;\n}\n");
+}
+
+TEST(LeanPaths, VariableDeclarationsMatchTheFullReaders) {
+  // Arithmetic of plain numbers and variables with "*", "%" and "+" is read lean; anything
+  // else in the value, the flags or the end is left to the full reader.
+  const char* const declarations[] = {
+      "$a: 1", "$a: 1px", "$a: $b", "$a:1", "$a :1", "$a\n:\n1", "$a: 4px * 2 + 1em", "$a: 1 + 2 * 3",
+      "$a: 1 * 2 + 3 * 4 % 5", "$a: 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10", "$a: 1 * 2 * 3 * 4 * 5 * 6 * 7 * 8 * 9",
+      "$a: 1 + 2 * 3 + 4 * 5 * 6 * 7 * 8 * 9 * 10 * 11 * 12", "$a: 1px*2", "$a: 1px+2", "$a: $b+1", "$a: $b*$c",
+      "$a: 10 % 3", "$a: 10%3", "$a: 10% 3", "$a: -1 + -2", "$a: .5 * -.5", "$a: 1 - 2", "$a: 1 -2", "$a: 1 / 2",
+      "$a: 1/2", "$a: 1 +", "$a: 1 + ", "$a: + 1", "$a: 1 + + 2", "$a: 1 2", "$a: 1, 2", "$a: 1 + $", "$a: $b.c",
+      "$a: 1 + f(2)", "$a: (1 + 2)", "$a: 1 + c", "$a: 1 /* c */ + 2", "$a: 1 + 2 // c", "$a: 1\r\n+ 2",
+      "$a: 1e3 + 2", "$a: 1px2 + 3", "$a: 1.5.5", "$a: 1 == 2", "$a: 1 !default", "$a: 1!default",
+      "$a: 1 !global", "$a: 1 !default !global", "$a: 1 !global!default", "$a: 1 !default ", "$a: 1 !important",
+      "$a: 1 !Default", "$a: 1 !defaults", "$a: 1 !dEfault", "$a: 1 ! default", "$a: 1 !", "$a: 1 !g", "$a: !default",
+      "$a: 1 + 2 !default", "$a: ;", "$a:", "$a 1", "$_a-b: 1", "$a\\62: 1", "$a#{b}: 1", "$: 1", "$a: $_b-c",
+      "$a: 1 !default foo", "$a: 1 !default /* c */", "$a: 1\t*\t2", "$a: 1 < 2", "$a: 1 <= 2 + 3", "$a: 1>2",
+      "$a: $b >= $c * 2", "$a: 1 == 2", "$a: 1 != 2 !default", "$a: 1 = 2", "$a: 1 < 2 < 3", "$a: 1 == 2 != 3 > 4",
+      "$a: 1 > = 2", "$a: 1 !== 2", "$a: 1 <> 2", "$a: 1 >",
+  };
+  const char* const frames[] = {"%s;", "%s", "a { %s; b: c }", "a { %s }", "@mixin m { %s; }", "%s;\n$z: 1;"};
+  for (const char* declaration : declarations) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, declaration));
+  }
+  EXPECT_EQ(compile_to_text("$a: 4px * 2 + 1px !default; $b: 7 % 4 + $a * 2; a {b: $a $b}", true),
+            "a {\n  b: 9px 21px;\n}\n");
+}
+
+TEST(LeanPaths, IfConditionsMatchTheFullReader) {
+  // A condition of plain operands, arithmetic and comparisons before the "{" is read lean.
+  const char* const conditions[] = {
+      "$a > 700px", "$a>1", "$a >= 1", "$a <= $b + 1", "$a < 1 * 2", "$a == 1", "$a != 1", "$a = 1", "1 + 2 == 3",
+      "$a", "1", "$a and $b", "$a or 1", "not $a", "$a > 1 and $b", "$a > f(1)", "$a > (1)", "$a > 1px2", "$a /* c */",
+      "$a > 1 /* c */", "$a\n>\n1\n", "$a\r\n> 1", "$a > ", "", "$a > 1 ;", "$a > 1 }", "$a - 1 > 0", "$a > -1",
+      "$a > .5", "-$a > 1", "$a > 1 !important",
+  };
+  const char* const frames[] = {"@if %s { a { b: c } }", "a { @if %s { b: c } @else if %s { d: e } }",
+                                "@if %s {}", "@if %s {", "@if %s", "@function f() { @if %s { @return 1; } @return 2; }"};
+  for (const char* condition : conditions) {
+    for (const char* frame : frames) {
+      std::string source = in_frame(frame, condition);
+      if (source.find("%s") != std::string::npos) source = in_frame(source, condition);
+      expect_same_with_lean_paths(source);
+    }
+  }
+}
+
+TEST(LeanPaths, InterpolatedNamesMatchTheFullReaders) {
+  // Style rules whose selector starts with a name holding interpolation, and custom
+  // properties so named, are read lean; any other shape is left to the full readers.
+  const char* const statements[] = {
+      ".col-#{$k}-2 {x: y}", ".col-#{$k}-2{x: y}", ".col-#{$k}-2   {x: y}", ".col-#{$k}-2\n{x: y}",
+      ".col-#{$k}-2 .b > c {x: y}", ".col-#{$k}-2  .b {x: y}", ".col-#{$k}-2\t\t.b {x: y}", ".a#{$k} {x: y}",
+      ".a#{$k}{x: y}", ".#{$k} {x: y}", ".#{$k}-a{x: y}", ".a#{$k}#{$j}-b {x: y}", ".a#{$k}b#{$j}c {x: y}",
+      ".a#{$k}b#{$j}c#{$l}d#{$m}e {x: y}", ".a#{1 + 2}b {x: y}", ".a#{ $k }b {x: y}", ".a#{f($k)}b {x: y}",
+      ".a#{#{$k}}b {x: y}", ".a#{$k}:hover {x: y}", ".a#{$k} :hover {x: y}", ".a#{$k}::before {x: y}",
+      ".a#{$k}.b {x: y}", ".a#{$k}, .b {x: y}", ".a#{$k} .b#{$j} {x: y}", ".a#{$k} url(x) {x: y}",
+      ".a#{$k}/* c */ {x: y}", ".a#{$k} /* c */ {x: y}", ".a#{$k}\\62 {x: y}", ".a#{$k}é {x: y}",
+      ".a#{$k}\r\n{x: y}", ".a#{$k} \"b\" {x: y}", ".a#{$k}", ".a#{$k} {", ".a#{$k} ;", ".a#{} {x: y}",
+      ".a#{$k {x: y}", ". a#{$k} {x: y}", ".1#{$k} {x: y}", ".-a#{$k} {x: y}", "a#{$k} {x: y}",
+      "a#{$k}-b c {x: y}", "a#{$k}: b", "a#{$k}: b {c: d}", "ns#{$k}.$b: c", "_a#{$k} {x: y}",
+      "--gap-#{$k}: #{$v}", "--gap-#{$k}: #{$v};", "--gap-#{$k}:#{$v}", "--gap-#{$k} : #{$v}", "--#{$k}: x",
+      "--a#{$k}b: {x}", "--a#{$k}: ", "--a#{$k}:", "--a#{$k}", "--a#{$k}: x !important", "--a#{$k}: x {y: z}",
+      "--a#{$k}: [x] (y) 'z'", "--a#{$k}: x; y: z", "--a#{$k}: #{", "--a#{$k}:/* c */x",
+  };
+  const char* const frames[] = {"a { %s }", "a { b: c; %s; d: e }", "@mixin m { %s }", "a { @if $c { %s } @else { %s } }"};
+  for (const char* statement : statements) {
+    for (const char* frame : frames) {
+      std::string source = in_frame(frame, statement);
+      if (source.find("%s") != std::string::npos) source = in_frame(source, statement);
+      expect_same_with_lean_paths(source);
+    }
+  }
+  const char* const compiled =
+      "@each $k, $v in (sm: 1px, md: 2px) { .c { .col-#{$k}-2 .b {x: $v} --gap-#{$k}: #{$v}; } }";
+  EXPECT_EQ(compile_to_text(compiled, true), compile_to_text(compiled, false));
+  EXPECT_EQ(compile_to_text(compiled, true),
+            ".c {\n  --gap-sm: 1px;\n}\n.c .col-sm-2 .b {\n  x: 1px;\n}\n\n.c {\n  --gap-md: 2px;\n}\n.c .col-md-2 .b {\n  x: 2px;\n}\n");
 }
 
 TEST(LeanPaths, EachListsMatchTheFullReader) {
@@ -547,7 +673,7 @@ TEST(LeanPaths, DeepNestingMatchesTheFullReaders) {
   expect_same_with_lean_paths(source);
   std::string shallow;
   for (int i = 0; i < 254; ++i) shallow += ".a{";
-  shallow += "b: c d, e";
+  shallow += "b: c d, e; $f: 1 + 2 * $g";
   for (int i = 0; i < 254; ++i) shallow += "}";
   expect_same_with_lean_paths(shallow);
 }

@@ -62,10 +62,20 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
       if (!named.empty()) {
         return SassError::from_text("Positional arguments must come before keyword arguments.", lean->span);
       }
+      // The whitespace after it is read: the "," or ")" is next.
       positional.push_back(lean->node);
     } else {
       lean = try_lean_value(/*argument=*/true);
-      Located<AstExpr> expr = lean ? *lean : TOVIN_TRY(parse_expression_until_comma(single_equals));
+      if (!lean) {
+        // The lean reading may have given up after reading calls nested in the argument. Read
+        // again in full, their arguments are read lean only as single operands: a lean reading
+        // of each that gave up would read what it nests again, at every level.
+        const bool outer = std::exchange(lean_value_active_, true);
+        Result<Located<AstExpr>> full = parse_expression_until_comma(single_equals);
+        lean_value_active_ = outer;
+        lean = TOVIN_TRY(std::move(full));
+      }
+      Located<AstExpr> expr = *lean;
       TOVIN_TRY(whitespace());
 
       const VariableExpr* variable = expr.node.get_if<VariableExpr>();
@@ -91,9 +101,9 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
       } else {
         positional.push_back(expr.node);
       }
+      TOVIN_TRY(whitespace());
     }
 
-    TOVIN_TRY(whitespace());
     if (!scan_char(',')) break;
     TOVIN_TRY(whitespace());
 

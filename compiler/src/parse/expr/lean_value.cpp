@@ -138,20 +138,35 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
   std::optional<Located<AstExpr>> operand;
-  // A number the plain reader refuses, and a name that no separator follows, are left with
-  // nothing read or stored: there is nothing to give back.
-  if (is_ascii_digit(c)) {
+  // A number the plain reader refuses, and a name that no separator or flat call follows, are
+  // left with nothing read or stored: there is nothing to give back. A "-" or "." starts a
+  // number when a digit (or ".") follows, as in try_lean_value().
+  const uint32_t after = lexer_.peek_n(1);
+  const bool number = is_ascii_digit(c) || (c == '.' && is_ascii_digit(after)) ||
+                      (c == '-' && (is_ascii_digit(after) || after == '.'));
+  if (number) {
     operand = read_plain_number();
     if (!operand) return std::nullopt;
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to try_lean_value().
     operand = read_lean_identifier();
-    if (!operand) return std::nullopt;
+    if (!operand) {
+      // A call whose arguments nest nothing, read as parse_expression_until_comma() reads an
+      // operand alone: in one more level of nesting and an expression's scope. Giving up on it
+      // costs that call alone, read again in full.
+      if (plain_flat_call_end(lexer_.text(), start) == start) return std::nullopt;
+      Result<NestingGuard> guard = enter_nesting();
+      if (guard.ok()) {
+        ExpressionScope scope(*this);
+        expression_start_ = start;
+        Result<Located<AstExpr>> call = parse_identifier_like();
+        if (call.ok()) operand = call.value();
+      }
+    }
   } else if (c == '$') {
     Result<Located<AstExpr>> variable = parse_variable();
     if (variable.ok()) operand = variable.value();
   } else if (c == '#') {
-    const uint32_t after = lexer_.peek_n(1);
     if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) return std::nullopt;
     Result<Located<AstExpr>> hash = parse_hash_value();
     if (hash.ok()) operand = hash.value();

@@ -124,6 +124,12 @@ class ValueParser : public ParserBase {
   // With single_operand set, only a value that is one operand nesting nothing is read, so
   // that giving up costs that operand alone.
   std::optional<Located<AstExpr>> try_lean_value(bool argument = false, bool single_operand = false);
+  // An expression of plain numbers and variables joined by "*", "%", "+" and comparisons (or
+  // one such operand), with the result parse_expression() gives and the whitespace after it
+  // read; none, with nothing consumed, for any other or where the lean paths are off. It
+  // ends before a variable declaration's flags or end, or before a block's "{".
+  enum class LeanArithmeticEnd : uint8_t { kDeclaration, kBlock };
+  std::optional<Located<AstExpr>> try_lean_arithmetic(LeanArithmeticEnd end);
 
   // "#{" expression "}" as an interpolation of that one expression. In plain CSS it fails
   // with "Interpolation isn't allowed in plain CSS." once the expression has been read.

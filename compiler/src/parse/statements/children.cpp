@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "parse/lean_scan.h"
 #include "parse/stylesheet_parser.h"
 #include "utils/utf8.h"
 
@@ -45,6 +46,23 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         lexer_.next();
         whitespace_without_comments();
         continue;
+      case '.':
+        // The common `.name {` where declarations are allowed, as the lean path of
+        // parse_statement() reads it.
+        if (child == &StylesheetParser::parse_statement && flags_.any(ParserFlags::kDeclarationAllowed) &&
+            lean_paths_allowed() && syntax() == InputSyntax::Scss) {
+          const uint32_t start = lexer_.cursor();
+          const uint32_t end = plain_class_selector_end(lexer_.text(), start);
+          if (end != start) {
+            flags_.clear(ParserFlags::kUseAllowed);
+            const Interpolation selector = plain_source_text(lexer_.text().substr(start, end - start));
+            lexer_.set_cursor(end);
+            lean_declaration_refused_at_ = kNoPosition;
+            children.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
+            continue;
+          }
+        }
+        break;
       case '}':
         lexer_.next();
         return finish_block(children);
@@ -52,7 +70,20 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         return error_here("expected \"}\".");
       default:
         if (child == &StylesheetParser::parse_statement) {
-          if (read_lean_children(children)) continue;
+          const uint32_t c = lexer_.peek();
+          // Only a name may start what it reads.
+          if ((c < 0x80 && byte_runs::has_class(static_cast<unsigned char>(c), byte_runs::kNameStart)) || c == '-') {
+            if (read_lean_children(children)) continue;
+          }
+          // What parse_statement() reaches for a style rule with a plain selector where
+          // declarations are allowed, without the layers in between.
+          if (c != '@' && flags_.any(ParserFlags::kDeclarationAllowed)) {
+            if (std::optional<AstStmt> lean = TOVIN_TRY(try_lean_statement())) {
+              lean_declaration_refused_at_ = kNoPosition;
+              children.push_back(*lean);
+              continue;
+            }
+          }
         }
         break;
     }

@@ -14,7 +14,8 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
   flags_.set(ParserFlags::kInControlDirective);
 
   ScratchList<AstIfClause> clauses(scratch_.if_clauses);
-  Located<AstExpr> condition = TOVIN_TRY(parse_expression());
+  std::optional<Located<AstExpr>> lean = is_indented() ? std::nullopt : try_lean_arithmetic(LeanArithmeticEnd::kBlock);
+  Located<AstExpr> condition = lean ? *lean : TOVIN_TRY(parse_expression());
   AstBody body = TOVIN_TRY(parse_children(child));
   whitespace_without_comments();
   clauses.push_back(AstIfClause{condition.node, body});

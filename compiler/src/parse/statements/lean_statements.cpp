@@ -1,5 +1,6 @@
 // The lean paths of the statement parser: a declaration `name: value;` whose value
-// try_lean_value() reads, and style rules whose selector is plain text. Each builds the tree
+// try_lean_value() reads, a variable declaration whose value try_lean_arithmetic() reads, and
+// style rules whose selector is plain text. Each builds the tree
 // the full readers build, part for part (a plain selector is one text part, as the full
 // readers join it), and gives up, with nothing consumed, on anything else.
 #include <cassert>
@@ -176,6 +177,49 @@ std::optional<AstStmt> StylesheetParser::try_lean_declaration(uint32_t start, ui
     }
   }
   return stmt(AstStyle(arena(), plain_source_text(name), key, *value, {}, span));
+}
+
+std::optional<AstStmt> StylesheetParser::try_lean_variable_declaration(uint32_t start) {
+  if (!lean_paths_allowed() || syntax() != InputSyntax::Scss) return std::nullopt;
+  const std::string_view text = lexer_.text();
+  const auto size = static_cast<uint32_t>(text.size());
+  assert(start < size && text[start] == '$');
+  // "$", a plain name, whitespace, ":" and whitespace.
+  const uint32_t name_end = plain_name_end(text, start + 1);
+  if (name_end == start + 1) return std::nullopt;
+  const uint32_t colon = plain_whitespace_end(text, name_end);
+  if (colon >= size || text[colon] != ':') return std::nullopt;
+  lexer_.set_cursor(plain_whitespace_end(text, colon + 1));
+  const AttemptMark attempt = mark_attempt();
+  std::optional<Located<AstExpr>> value = try_lean_arithmetic(LeanArithmeticEnd::kDeclaration);
+  if (!value) {
+    lexer_.set_cursor(start);
+    return std::nullopt;
+  }
+  // The flags, each a plain word with the whitespace after it, then the statement's end.
+  bool is_guarded = false;
+  bool is_global = false;
+  uint32_t at = lexer_.cursor();
+  while (at < size && text[at] == '!') {
+    const uint32_t flag_end = plain_name_end(text, at + 1);
+    const std::string_view flag = lean_slice(text, at + 1, flag_end);
+    if (flag == "default") {
+      is_guarded = true;
+    } else if (flag == "global") {
+      is_global = true;
+    } else {
+      break;
+    }
+    at = plain_whitespace_end(text, flag_end);
+  }
+  if (at < size && text[at] != ';' && text[at] != '}') {
+    drop_attempt(attempt);
+    lexer_.set_cursor(start);
+    return std::nullopt;
+  }
+  lexer_.set_cursor(at);
+  const Identifier name = names_.lookup(lean_slice(text, start + 1, name_end));
+  return stmt(AstVariableDecl{std::nullopt, name, value->node, is_guarded, is_global, lexer_.span_from(start)});
 }
 
 bool StylesheetParser::plain_word_declarations_allowed() const {
