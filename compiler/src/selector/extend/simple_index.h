@@ -2,6 +2,7 @@
 // SimpleIndex, the extension store's table from simple selectors to its records.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,9 +18,13 @@ namespace tovin {
 // records sit in an append-only segmented array, so a record keeps its address for the index's
 // lifetime: the store may hold a reference to one while it adds others. Nothing is ever removed.
 //
+// Classes, ids and placeholders, nearly every selector looked up, are found by their interned
+// key instead: keys are small integers, so a table of entry positions by key (one per kind)
+// answers with two loads and no hashing, and a new record takes no probe.
+//
 // Runs of lookups of one selector (rules of one class filed in a row), or of two taking turns (a
 // target and its extender, as an `@extend` records them), are answered by the last two entries
-// found, without hashing.
+// found.
 // Structural equality of simple selectors, with the kinds that are a name compared in place.
 inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
   if (a.kind() != b.kind()) return false;
@@ -40,11 +45,16 @@ class SimpleIndex {
  public:
   explicit SimpleIndex(uint64_t seed) : hash_{seed} {}
   SimpleIndex(SimpleIndex&& other) noexcept
-      : hash_(other.hash_), slots_(std::move(other.slots_)), entries_(std::move(other.entries_)),
-        last_(std::exchange(other.last_, nullptr)), before_last_(std::exchange(other.before_last_, nullptr)) {}
+      : hash_(other.hash_), slots_(std::move(other.slots_)), hashed_(std::exchange(other.hashed_, 0)),
+        entries_(std::move(other.entries_)), last_(std::exchange(other.last_, nullptr)),
+        before_last_(std::exchange(other.before_last_, nullptr)) {
+    for (int k = 0; k < kNamedKinds; ++k) named_[k] = std::move(other.named_[k]);
+  }
   SimpleIndex& operator=(SimpleIndex&& other) noexcept {
     hash_ = other.hash_;
     slots_ = std::move(other.slots_);
+    hashed_ = std::exchange(other.hashed_, 0);
+    for (int k = 0; k < kNamedKinds; ++k) named_[k] = std::move(other.named_[k]);
     entries_ = std::move(other.entries_);
     last_ = std::exchange(other.last_, nullptr);
     before_last_ = std::exchange(other.before_last_, nullptr);
@@ -59,6 +69,13 @@ class SimpleIndex {
   }
   const Record* find(const SimpleSelector& simple) const {
     if (const Entry* recent = find_recent(simple)) return &recent->record;
+    if (const KeyTable* table = table_of(simple)) {
+      const uint32_t number = table->get(name_of(simple).key());
+      if (!number) return nullptr;
+      const Entry& entry = entries_[number - 1];
+      remember(const_cast<Entry*>(&entry));
+      return &entry.record;
+    }
     const Entry* entry = find_entry(simple, hash_of(simple));
     return entry ? &entry->record : nullptr;
   }
@@ -75,8 +92,18 @@ class SimpleIndex {
   // The slots grow first (a lookup at the threshold grows them one entry early), so that a new
   // entry takes the free slot its one probe ended at.
   [[gnu::noinline]] Record& find_or_add(const SimpleSelector& simple) {
+    if (KeyTable* table = table_of(simple)) {
+      uint32_t& number = table->at(name_of(simple).key());
+      if (!number) {
+        entries_.emplace_back(simple);
+        number = entries_.size();
+      }
+      Entry& entry = entries_[number - 1];
+      remember(&entry);
+      return entry.record;
+    }
     const uint64_t hash = hash_of(simple);
-    if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
+    if (2 * (size_t{hashed_} + 1) > slots_.size()) grow();
     const size_t mask = slots_.size() - 1;
     size_t i = tag_of(hash) & mask;
     for (;; i = (i + 1) & mask) {
@@ -91,6 +118,7 @@ class SimpleIndex {
     }
     Entry& entry = entries_.emplace_back(simple);
     slots_[i] = Slot{tag_of(hash), entries_.size()};
+    ++hashed_;
     remember(&entry);
     return entry.record;
   }
@@ -111,26 +139,60 @@ class SimpleIndex {
 
   static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
-  // Nearly every lookup is of a class, id or placeholder: those are hashed here from their kind
-  // and interned key, without the general structural hash.
-  uint64_t hash_of(const SimpleSelector& simple) const {
-    uint32_t key = 0;
+  // Entry positions plus one (0: none) by interned key, in pages made as keys reach them, so
+  // that an index holding a few names of high keys stays small.
+  class KeyTable {
+   public:
+    uint32_t get(uint32_t key) const {
+      const size_t page = key >> kPageBits;
+      if (page >= pages_.size() || !pages_[page]) return 0;
+      return pages_[page][key & kPageMask];
+    }
+    uint32_t& at(uint32_t key) {
+      const size_t page = key >> kPageBits;
+      if (page >= pages_.size()) pages_.resize(page + 1);
+      if (!pages_[page]) pages_[page] = std::make_unique<uint32_t[]>(size_t{1} << kPageBits);  // zeroed
+      return pages_[page][key & kPageMask];
+    }
+
+   private:
+    static constexpr uint32_t kPageBits = 10;
+    static constexpr uint32_t kPageMask = (uint32_t{1} << kPageBits) - 1;
+    std::vector<std::unique_ptr<uint32_t[]>> pages_;
+  };
+  static constexpr int kNamedKinds = 3;
+
+  // The table of a class, id or placeholder; null for any other kind.
+  KeyTable* table_of(const SimpleSelector& simple) {
+    const SimpleIndex& self = *this;
+    return const_cast<KeyTable*>(self.table_of(simple));
+  }
+  const KeyTable* table_of(const SimpleSelector& simple) const {
     switch (simple.kind()) {
       case SimpleSelector::Kind::Class:
-        key = simple.as_class().name.key();
-        break;
+        return &named_[0];
       case SimpleSelector::Kind::Id:
-        key = simple.as_id().name.key();
-        break;
+        return &named_[1];
       case SimpleSelector::Kind::Placeholder:
-        key = simple.as_placeholder().name.key();
-        break;
+        return &named_[2];
       default:
-        return hash_(simple);
+        return nullptr;
     }
-    uint64_t h = ((uint64_t{static_cast<uint8_t>(simple.kind())} << 32 | key) ^ hash_.seed) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 32);
   }
+  // The name of a selector that table_of() gives a table.
+  static InternedString name_of(const SimpleSelector& simple) {
+    switch (simple.kind()) {
+      case SimpleSelector::Kind::Class:
+        return simple.as_class().name;
+      case SimpleSelector::Kind::Id:
+        return simple.as_id().name;
+      default:
+        return simple.as_placeholder().name;
+    }
+  }
+
+  // The other kinds, hashed in full.
+  uint64_t hash_of(const SimpleSelector& simple) const { return hash_(simple); }
 
   const Entry* find_entry(const SimpleSelector& simple, uint64_t hash) const {
     if (slots_.empty()) return nullptr;
@@ -180,7 +242,10 @@ class SimpleIndex {
   }
 
   SimpleSelectorHash hash_;
+  // The slots of the selectors of other kinds, and how many of those there are.
   std::vector<Slot> slots_;
+  uint32_t hashed_ = 0;
+  KeyTable named_[kNamedKinds];
   SegmentedArray<Entry> entries_;
   // The entries found or made last and the one before.
   mutable Entry* last_ = nullptr;
