@@ -19,12 +19,13 @@ namespace tovin {
 // lifetime: the store may hold a reference to one while it adds others. Nothing is ever removed.
 //
 // Classes, ids and placeholders, nearly every selector looked up, are found by their interned
-// key instead: keys are small integers, so a table of entry positions by key (one per kind)
-// answers with two loads and no hashing, and a new record takes no probe.
+// key instead: keys are small integers, so a table of entries by key (one per kind) answers
+// with a few loads and no hashing, and a new record takes no probe.
 //
 // Runs of lookups of one selector (rules of one class filed in a row), or of two taking turns (a
 // target and its extender, as an `@extend` records them), are answered by the last two entries
-// found.
+// made or found through operator[] (find(), mostly asked of names with no record, goes to the
+// tables at once).
 // Structural equality of simple selectors, with the kinds that are a name compared in place.
 inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
   if (a.kind() != b.kind()) return false;
@@ -68,14 +69,11 @@ class SimpleIndex {
     return const_cast<Record*>(self.find(simple));
   }
   const Record* find(const SimpleSelector& simple) const {
-    if (const Entry* recent = find_recent(simple)) return &recent->record;
     if (const KeyTable* table = table_of(simple)) {
-      const uint32_t number = table->get(name_of(simple).key());
-      if (!number) return nullptr;
-      const Entry& entry = entries_[number - 1];
-      remember(const_cast<Entry*>(&entry));
-      return &entry.record;
+      const Entry* entry = table->get(name_of(simple).key());
+      return entry ? &entry->record : nullptr;
     }
+    if (const Entry* recent = find_recent(simple)) return &recent->record;
     const Entry* entry = find_entry(simple, hash_of(simple));
     return entry ? &entry->record : nullptr;
   }
@@ -93,14 +91,10 @@ class SimpleIndex {
   // entry takes the free slot its one probe ended at.
   [[gnu::noinline]] Record& find_or_add(const SimpleSelector& simple) {
     if (KeyTable* table = table_of(simple)) {
-      uint32_t& number = table->at(name_of(simple).key());
-      if (!number) {
-        entries_.emplace_back(simple);
-        number = entries_.size();
-      }
-      Entry& entry = entries_[number - 1];
-      remember(&entry);
-      return entry.record;
+      Entry*& entry = table->at(name_of(simple).key());
+      if (!entry) entry = &entries_.emplace_back(simple);
+      remember(entry);
+      return entry->record;
     }
     const uint64_t hash = hash_of(simple);
     if (2 * (size_t{hashed_} + 1) > slots_.size()) grow();
@@ -139,26 +133,26 @@ class SimpleIndex {
 
   static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
-  // Entry positions plus one (0: none) by interned key, in pages made as keys reach them, so
-  // that an index holding a few names of high keys stays small.
+  // The entries (null: none) by interned key, in pages made as keys reach them, so that an
+  // index holding a few names of high keys stays small.
   class KeyTable {
    public:
-    uint32_t get(uint32_t key) const {
+    const Entry* get(uint32_t key) const {
       const size_t page = key >> kPageBits;
-      if (page >= pages_.size() || !pages_[page]) return 0;
+      if (page >= pages_.size() || !pages_[page]) return nullptr;
       return pages_[page][key & kPageMask];
     }
-    uint32_t& at(uint32_t key) {
+    Entry*& at(uint32_t key) {
       const size_t page = key >> kPageBits;
       if (page >= pages_.size()) pages_.resize(page + 1);
-      if (!pages_[page]) pages_[page] = std::make_unique<uint32_t[]>(size_t{1} << kPageBits);  // zeroed
+      if (!pages_[page]) pages_[page] = std::make_unique<Entry*[]>(size_t{1} << kPageBits);  // null
       return pages_[page][key & kPageMask];
     }
 
    private:
-    static constexpr uint32_t kPageBits = 10;
+    static constexpr uint32_t kPageBits = 9;
     static constexpr uint32_t kPageMask = (uint32_t{1} << kPageBits) - 1;
-    std::vector<std::unique_ptr<uint32_t[]>> pages_;
+    std::vector<std::unique_ptr<Entry*[]>> pages_;
   };
   static constexpr int kNamedKinds = 3;
 
