@@ -163,7 +163,9 @@ void ExtensionStore::drop_repeats(HandleList& list) {
 }
 
 [[gnu::always_inline]] inline bool ExtensionStore::is_target(const SimpleSelector& simple) const {
-  const SimpleRecord* record = simples_.find(simple);
+  const NamedSimple named = named_simple(simple);
+  const SimpleRecord* record = named.kind == SimpleSelector::Kind::Universal ? simples_.find(simple)
+                                                                            : simples_.find_named(named.kind, named.name);
   return record && record->as_target;
 }
 
@@ -404,20 +406,11 @@ void ExtensionStore::file_unfiled_selectors() {
   for (auto at = unfiled_.begin(); at != filed; ++at) {
     const UnfiledRule& unfiled = *at;
     if (unfiled.handle.unwritten()) continue;
-    switch (unfiled.kind) {
-      case SimpleSelector::Kind::Class:
-        add_handle(simples_[SimpleSelector(ClassSelector{unfiled.name})].selectors, unfiled.handle, true);
-        break;
-      case SimpleSelector::Kind::Id:
-        add_handle(simples_[SimpleSelector(IdSelector{unfiled.name})].selectors, unfiled.handle, true);
-        break;
-      case SimpleSelector::Kind::Placeholder:
-        add_handle(simples_[SimpleSelector(PlaceholderSelector{unfiled.name})].selectors, unfiled.handle, true);
-        break;
-      default:
-        register_selector(unfiled.handle.selector_list(), unfiled.handle, /*fresh=*/true);
-        break;
+    if (unfiled.kind == SimpleSelector::Kind::Universal) {
+      register_selector(unfiled.handle.selector_list(), unfiled.handle, /*fresh=*/true);
+      continue;
     }
+    add_handle(simples_.named(unfiled.kind, unfiled.name).selectors, unfiled.handle, true);
   }
   unfiled_.erase(unfiled_.begin(), filed);
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.

@@ -78,6 +78,21 @@ class SimpleIndex {
     return entry ? &entry->record : nullptr;
   }
 
+  // find() and operator[] of the class, id or placeholder selector of `kind` and `name`, which
+  // are made a selector only for a new record.
+  const Record* find_named(SimpleSelector::Kind kind, InternedString name) const {
+    const Entry* entry = named_[named_index(kind)].get(name.key());
+    return entry ? &entry->record : nullptr;
+  }
+  Record& named(SimpleSelector::Kind kind, InternedString name) {
+    // Rules of one name are often filed in a row.
+    if (last_ && last_->key.kind() == kind && name_of(last_->key) == name) return last_->record;
+    Entry*& entry = named_[named_index(kind)].at(name.key());
+    if (!entry) entry = &entries_.emplace_back(named_selector(kind, name));
+    remember(entry);
+    return entry->record;
+  }
+
   // The record of `simple`, made empty if it has none.
   Record& operator[](const SimpleSelector& simple) {
     if (const Entry* recent = find_recent(simple)) return const_cast<Entry*>(recent)->record;
@@ -144,12 +159,16 @@ class SimpleIndex {
     }
     Entry*& at(uint32_t key) {
       const size_t page = key >> kPageBits;
-      if (page >= pages_.size()) pages_.resize(page + 1);
-      if (!pages_[page]) pages_[page] = std::make_unique<Entry*[]>(size_t{1} << kPageBits);  // null
+      if (page >= pages_.size() || !pages_[page]) [[unlikely]] add_page(page);
       return pages_[page][key & kPageMask];
     }
 
    private:
+    [[gnu::noinline]] void add_page(size_t page) {
+      if (page >= pages_.size()) pages_.resize(page + 1);
+      if (!pages_[page]) pages_[page] = std::make_unique<Entry*[]>(size_t{1} << kPageBits);  // null
+    }
+
     static constexpr uint32_t kPageBits = 9;
     static constexpr uint32_t kPageMask = (uint32_t{1} << kPageBits) - 1;
     std::vector<std::unique_ptr<Entry*[]>> pages_;
@@ -172,6 +191,14 @@ class SimpleIndex {
       default:
         return nullptr;
     }
+  }
+  static size_t named_index(SimpleSelector::Kind kind) {
+    return kind == SimpleSelector::Kind::Class ? 0 : kind == SimpleSelector::Kind::Id ? 1 : 2;
+  }
+  static SimpleSelector named_selector(SimpleSelector::Kind kind, InternedString name) {
+    if (kind == SimpleSelector::Kind::Class) return ClassSelector{name};
+    if (kind == SimpleSelector::Kind::Id) return IdSelector{name};
+    return PlaceholderSelector{name};
   }
   // The name of a selector that table_of() gives a table.
   static InternedString name_of(const SimpleSelector& simple) {
