@@ -41,9 +41,9 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
   const std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.value, /*trim=*/false, storage));
   const std::vector<MediaQuery>* media = out_.media_context ? &*out_.media_context : nullptr;
   // One plain simple selector, as most targets are, needs no selector list.
-  if (const std::optional<SimpleSelector> target = plain_extend_target(text)) {
-    TOVIN_TRY(out_.rules->store().add_extension(*out_.enclosing_rule_selector, *target,
-                                                  rule.is_optional, media, rule.span));
+  ExtensionStore& store = out_.rules->store();
+  if (const std::optional<SimpleSelector> target = plain_extend_target(text, store.name_before_last_rule())) {
+    TOVIN_TRY(store.add_extension(*out_.enclosing_rule_selector, *target, rule.is_optional, media, rule.span));
     return StmtOutcome();
   }
   const SelectorList targets =

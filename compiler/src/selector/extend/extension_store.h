@@ -117,6 +117,13 @@ class ExtensionStore {
   // The largest specificity of an extender in which one of `simples` first appeared; 0 if none.
   int64_t source_specificity_for(std::span<const SimpleSelector> simples) const;
 
+  // The name of the rule registered before the last one, when that is one class, id or
+  // placeholder selector not filed yet; else none. An `@extend` most often targets the rule
+  // written just before its own.
+  InternedString name_before_last_rule() const {
+    return unfiled_.size() >= 2 ? unfiled_[unfiled_.size() - 2].name : InternedString();
+  }
+
   // Whether any `@extend` has been recorded.
   bool has_extensions() const { return !targets_.empty(); }
   // Ids of the complex selectors as the author wrote them.
