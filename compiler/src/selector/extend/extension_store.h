@@ -241,6 +241,10 @@ class ExtensionStore {
   // rule that is the target of the store's `extensions` alone covers their one extender: that
   // depends on the two selectors alone. Null when there is not one extender.
   std::optional<bool>* known_cover(const ExtensionsByExtender* extensions);
+  // The extender of `extensions` when they are one and it is a class, id or placeholder selector
+  // alone, and `simple` is another of those; else null. Such a rule never covers its extender.
+  static const ComplexSelector* other_name_extender(const SimpleSelector& simple,
+                                                    const ExtensionsByExtender& extensions);
   struct LastCover {
     const ExtensionsByExtender* extensions = nullptr;
     ComplexComponents extender;

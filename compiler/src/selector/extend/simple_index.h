@@ -84,7 +84,7 @@ class SimpleIndex {
     const Entry* entry = named_[named_index(kind)].get(name.key());
     return entry ? &entry->record : nullptr;
   }
-  Record& named(SimpleSelector::Kind kind, InternedString name) {
+  [[gnu::always_inline]] Record& named(SimpleSelector::Kind kind, InternedString name) {
     // Rules of one name are often filed in a row.
     if (last_ && last_->key.kind() == kind && name_of(last_->key) == name) return last_->record;
     Entry*& entry = named_[named_index(kind)].at(name.key());
