@@ -169,7 +169,7 @@ class SimpleIndex {
       if (!pages_[page]) pages_[page] = std::make_unique<Entry*[]>(size_t{1} << kPageBits);  // null
     }
 
-    static constexpr uint32_t kPageBits = 9;
+    static constexpr uint32_t kPageBits = 8;
     static constexpr uint32_t kPageMask = (uint32_t{1} << kPageBits) - 1;
     std::vector<std::unique_ptr<Entry*[]>> pages_;
   };
