@@ -407,7 +407,7 @@ void ExtensionStore::file_unfiled_selectors() {
     const UnfiledRule& unfiled = *at;
     if (unfiled.handle.unwritten()) continue;
     if (unfiled.kind == SimpleSelector::Kind::Universal) {
-      register_selector(unfiled.handle.selector_list(), unfiled.handle, /*fresh=*/true);
+      file_by_list(unfiled.handle);
       continue;
     }
     add_handle(simples_.named(unfiled.kind, unfiled.name).selectors, unfiled.handle, true);
@@ -415,6 +415,25 @@ void ExtensionStore::file_unfiled_selectors() {
   unfiled_.erase(unfiled_.begin(), filed);
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
   if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
+}
+
+void ExtensionStore::file_by_list(const ExtendedSelector& handle) {
+  const SelectorList& list = handle.selector_list();
+  // Most often a rule of one name beside its one extender, another name.
+  if (list.components.size() == 2) {
+    const SimpleSelector* first = lone_simple(list.components[0]);
+    const SimpleSelector* second = first ? lone_simple(list.components[1]) : nullptr;
+    if (second) {
+      const NamedSimple a = named_simple(*first);
+      const NamedSimple b = named_simple(*second);
+      if (a.kind != SimpleSelector::Kind::Universal && b.kind != SimpleSelector::Kind::Universal) {
+        add_handle(simples_.named(a.kind, a.name).selectors, handle, true);
+        add_handle(simples_.named(b.kind, b.name).selectors, handle, true);
+        return;
+      }
+    }
+  }
+  register_selector(list, handle, /*fresh=*/true);
 }
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh) {

@@ -399,6 +399,8 @@ class ExtensionStore {
   bool is_target(const SimpleSelector& simple) const;
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
+  // Files an unfiled handle under every simple selector of its list.
+  void file_by_list(const ExtendedSelector& handle);
 
   // A reversed chain of one-simple extends (`.a2 {@extend .a1}`, then `.a1 {@extend .a0}` ...)
   // gives every link the extensions of the one after it, and its rule the list of all of them.
