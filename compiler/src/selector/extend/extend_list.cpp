@@ -151,7 +151,7 @@ bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelec
   return true;
 }
 
-const ComplexSelector* ExtensionStore::other_name_extender(const SimpleSelector& simple,
+[[gnu::always_inline]] inline const ComplexSelector* ExtensionStore::other_name_extender(const SimpleSelector& simple,
                                                            const ExtensionsByExtender& extensions) {
   if (extensions.size() != 1 || !is_name_selector(simple)) return nullptr;
   const ComplexSelector& extender = extensions.begin()->second.extender;
