@@ -489,9 +489,6 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     TOVIN_TRY(budget_status(span));
   }
 
-  // Rewriting files handles under the target and may record extensions for it. The target's
-  // handles are taken out of its list while they are rewritten, and put back in front of those
-  // filed meanwhile, whichever way this returns; its recorded extensions are copied.
   SimpleRecord& target_record = simples_[target];
   if (!media && !target_record.as_target && !target_record.first_as_extender && mode_ == ExtendMode::Normal &&
       extender.components.size() == 1 && names_elements(target)) {
@@ -500,6 +497,15 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       return add_lone_extension(target_record, target, extender.components[0], *lone, is_optional, span);
     }
   }
+  return add_any_extension(target_record, extender, target, is_optional, media, span);
+}
+
+Status ExtensionStore::add_any_extension(SimpleRecord& target_record, const SelectorList& extender,
+                                         const SimpleSelector& target, bool is_optional,
+                                         const std::vector<MediaQuery>* media, SourceSpan span) {
+  // Rewriting files handles under the target and may record extensions for it. The target's
+  // handles are taken out of its list while they are rewritten, and put back in front of those
+  // filed meanwhile, whichever way this returns; its recorded extensions are copied.
   drop_repeats(target_record.selectors);
   struct TakenHandles {
     ExtensionStore& store;

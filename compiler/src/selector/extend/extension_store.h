@@ -356,6 +356,11 @@ class ExtensionStore {
   // `@extend`, with none of the steps that cannot apply to it.
   Status add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target, const ComplexSelector& complex,
                             const SimpleSelector& simple, bool is_optional, SourceSpan span);
+  // add_extension past its checks, for any other `@extend` (out of line, so that the commonest
+  // one is not set up for the steps it never takes).
+  [[gnu::noinline]] Status add_any_extension(SimpleRecord& target_record, const SelectorList& extender,
+                                             const SimpleSelector& target, bool is_optional,
+                                             const std::vector<MediaQuery>* media, SourceSpan span);
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   // `new_by_target` holds only the new extensions of `target`.
