@@ -705,7 +705,8 @@ ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector&
   return *record.as_target;
 }
 
-void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
+// Inlined: it runs for every extension recorded.
+[[gnu::always_inline]] inline void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
   target.attachments.push_back(Attachment{&via, via.last_as_extender, via.last_as_extender});
 }
 
@@ -791,7 +792,7 @@ bool ExtensionStore::record_alias(SimpleRecord& target_record, const SimpleSelec
   return true;
 }
 
-void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
+[[gnu::always_inline]] inline void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
   append_chained(recorded_, record.first_as_extender, record.last_as_extender, extension);
 }
 
