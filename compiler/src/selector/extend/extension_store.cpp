@@ -103,7 +103,7 @@ ExtensionStore::~ExtensionStore() {
   }
 }
 
-void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) {
+[[gnu::always_inline]] inline void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) {
   if (!taken.first) return;
   if (list.first) {
     handle_nodes_[taken.last - 1].next = list.first;
@@ -462,7 +462,7 @@ Status ExtensionStore::add_extension(const ExtendedSelector& extender, const Sim
   return add_extension(extender.selector_list(), target, is_optional, media, span);
 }
 
-bool ExtensionStore::names_other(const UnfiledRule& rule, const SimpleSelector& target) {
+[[gnu::always_inline]] inline bool ExtensionStore::names_other(const UnfiledRule& rule, const SimpleSelector& target) {
   switch (rule.kind) {
     case SimpleSelector::Kind::Class:
       return target.kind() != SimpleSelector::Kind::Class || target.as_class().name != rule.name;
