@@ -37,13 +37,16 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
   if (context_.has(ContextFlags::STYLE_RULE_EXCLUDED) || !out_.enclosing_rule_selector || out_.enclosing_declaration) {
     return SassError::from_text("@extend may only be used within style rules.", rule.span);
   }
+  // Nearly every target is plain text, read where it lies.
   std::string storage;
-  const std::string_view text = TOVIN_TRY(interpolation_to_text_view(rule.value, /*trim=*/false, storage));
+  const std::optional<std::string_view> plain = rule.value.as_plain();
+  const std::string_view text =
+      plain ? *plain : TOVIN_TRY(interpolation_to_text_view(rule.value, /*trim=*/false, storage));
   const std::vector<MediaQuery>* media = out_.media_context ? &*out_.media_context : nullptr;
   // One plain simple selector, as most targets are, needs no selector list.
-  if (const std::optional<SimpleSelector> target = plain_extend_target(text)) {
-    TOVIN_TRY(out_.rules->store().add_extension(*out_.enclosing_rule_selector, *target,
-                                                  rule.is_optional, media, rule.span));
+  ExtensionStore& store = out_.rules->store();
+  if (const std::optional<SimpleSelector> target = plain_extend_target(text, store.name_before_last_rule())) {
+    TOVIN_TRY(store.add_extension(*out_.enclosing_rule_selector, *target, rule.is_optional, media, rule.span));
     return StmtOutcome();
   }
   const SelectorList targets =

@@ -17,6 +17,13 @@
 namespace tovin {
 namespace {
 
+// A class, id or placeholder selector: a name alone.
+bool is_name_selector(const SimpleSelector& simple) {
+  const SimpleSelector::Kind kind = simple.kind();
+  return kind == SimpleSelector::Kind::Class || kind == SimpleSelector::Kind::Id ||
+         kind == SimpleSelector::Kind::Placeholder;
+}
+
 // Every way of taking one element from each choice, the first choice varying fastest. Paths
 // point into `choices`.
 template <class T>
@@ -105,9 +112,14 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
         return;
       }
       // No extension of the rule's selector: nothing changes (most rules, tested first).
-      const LoneSimple lone = extensions ? lone_simple_extender(complex, extensions,
-                                                                map.is_store() ? known_cover(extensions) : nullptr)
-                                         : LoneSimple{true, nullptr};
+      LoneSimple lone{true, nullptr};
+      if (const ComplexSelector* other = extensions ? other_name_extender(*simple, *extensions) : nullptr;
+          other && originals_.contains(complex.unique_id())) {
+        // A name alone covers no other name alone.
+        lone.extender = other;
+      } else if (extensions) {
+        lone = lone_simple_extender(complex, extensions, map.is_store() ? known_cover(extensions) : nullptr);
+      }
       // Only add_selector asks for a deferred list, and it registered the rule as an original.
       if (lone.settled && deferred && map.is_store()) {
         if (simple->kind() == SimpleSelector::Kind::Class) {
@@ -137,6 +149,15 @@ bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelec
   budget_.reset();
   if (last_lone_.extender) put_extender_beside(list, *last_lone_.extender);
   return true;
+}
+
+[[gnu::always_inline]] inline const ComplexSelector* ExtensionStore::other_name_extender(const SimpleSelector& simple,
+                                                           const ExtensionsByExtender& extensions) {
+  if (extensions.size() != 1 || !is_name_selector(simple)) return nullptr;
+  const ComplexSelector& extender = extensions.begin()->second.extender;
+  const SimpleSelector* other = lone_simple(extender);
+  if (!other || !is_name_selector(*other) || same_simple(*other, simple)) return nullptr;
+  return &extender;
 }
 
 std::optional<bool>* ExtensionStore::known_cover(const ExtensionsByExtender* extensions) {

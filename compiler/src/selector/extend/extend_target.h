@@ -10,7 +10,8 @@ namespace tovin {
 // The target of an `@extend` written as most are: one class, placeholder or id selector with a
 // plain ASCII name ("." "%" or "#" and the name, nothing around them). It is the simple
 // selector the selector parser reads from the same text; nothing for any other text, which the
-// parser reads.
-std::optional<SimpleSelector> plain_extend_target(std::string_view text);
+// parser reads. `likely`, when its text is the name, is taken as it is instead of interning the
+// name again.
+std::optional<SimpleSelector> plain_extend_target(std::string_view text, InternedString likely = {});
 
 }  // namespace tovin

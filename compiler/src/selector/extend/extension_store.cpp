@@ -103,7 +103,7 @@ ExtensionStore::~ExtensionStore() {
   }
 }
 
-void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) {
+[[gnu::always_inline]] inline void ExtensionStore::prepend_handles(HandleList& list, const HandleList& taken) {
   if (!taken.first) return;
   if (list.first) {
     handle_nodes_[taken.last - 1].next = list.first;
@@ -163,7 +163,9 @@ void ExtensionStore::drop_repeats(HandleList& list) {
 }
 
 [[gnu::always_inline]] inline bool ExtensionStore::is_target(const SimpleSelector& simple) const {
-  const SimpleRecord* record = simples_.find(simple);
+  const NamedSimple named = named_simple(simple);
+  const SimpleRecord* record = named.kind == SimpleSelector::Kind::Universal ? simples_.find(simple)
+                                                                            : simples_.find_named(named.kind, named.name);
   return record && record->as_target;
 }
 
@@ -404,24 +406,34 @@ void ExtensionStore::file_unfiled_selectors() {
   for (auto at = unfiled_.begin(); at != filed; ++at) {
     const UnfiledRule& unfiled = *at;
     if (unfiled.handle.unwritten()) continue;
-    switch (unfiled.kind) {
-      case SimpleSelector::Kind::Class:
-        add_handle(simples_[SimpleSelector(ClassSelector{unfiled.name})].selectors, unfiled.handle, true);
-        break;
-      case SimpleSelector::Kind::Id:
-        add_handle(simples_[SimpleSelector(IdSelector{unfiled.name})].selectors, unfiled.handle, true);
-        break;
-      case SimpleSelector::Kind::Placeholder:
-        add_handle(simples_[SimpleSelector(PlaceholderSelector{unfiled.name})].selectors, unfiled.handle, true);
-        break;
-      default:
-        register_selector(unfiled.handle.selector_list(), unfiled.handle, /*fresh=*/true);
-        break;
+    if (unfiled.kind == SimpleSelector::Kind::Universal) {
+      file_by_list(unfiled.handle);
+      continue;
     }
+    add_handle(simples_.named(unfiled.kind, unfiled.name).selectors, unfiled.handle, true);
   }
   unfiled_.erase(unfiled_.begin(), filed);
   // A long run of rules before an `@extend` gives its room back; a short one keeps it for the next.
   if (unfiled_.capacity() > 256) unfiled_.shrink_to_fit();
+}
+
+void ExtensionStore::file_by_list(const ExtendedSelector& handle) {
+  const SelectorList& list = handle.selector_list();
+  // Most often a rule of one name beside its one extender, another name.
+  if (list.components.size() == 2) {
+    const SimpleSelector* first = lone_simple(list.components[0]);
+    const SimpleSelector* second = first ? lone_simple(list.components[1]) : nullptr;
+    if (second) {
+      const NamedSimple a = named_simple(*first);
+      const NamedSimple b = named_simple(*second);
+      if (a.kind != SimpleSelector::Kind::Universal && b.kind != SimpleSelector::Kind::Universal) {
+        add_handle(simples_.named(a.kind, a.name).selectors, handle, true);
+        add_handle(simples_.named(b.kind, b.name).selectors, handle, true);
+        return;
+      }
+    }
+  }
+  register_selector(list, handle, /*fresh=*/true);
 }
 
 void ExtensionStore::register_selector(const SelectorList& list, const ExtendedSelector& handle, bool fresh) {
@@ -450,7 +462,7 @@ Status ExtensionStore::add_extension(const ExtendedSelector& extender, const Sim
   return add_extension(extender.selector_list(), target, is_optional, media, span);
 }
 
-bool ExtensionStore::names_other(const UnfiledRule& rule, const SimpleSelector& target) {
+[[gnu::always_inline]] inline bool ExtensionStore::names_other(const UnfiledRule& rule, const SimpleSelector& target) {
   switch (rule.kind) {
     case SimpleSelector::Kind::Class:
       return target.kind() != SimpleSelector::Kind::Class || target.as_class().name != rule.name;
@@ -477,9 +489,6 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
     TOVIN_TRY(budget_status(span));
   }
 
-  // Rewriting files handles under the target and may record extensions for it. The target's
-  // handles are taken out of its list while they are rewritten, and put back in front of those
-  // filed meanwhile, whichever way this returns; its recorded extensions are copied.
   SimpleRecord& target_record = simples_[target];
   if (!media && !target_record.as_target && !target_record.first_as_extender && mode_ == ExtendMode::Normal &&
       extender.components.size() == 1 && names_elements(target)) {
@@ -488,6 +497,15 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
       return add_lone_extension(target_record, target, extender.components[0], *lone, is_optional, span);
     }
   }
+  return add_any_extension(target_record, extender, target, is_optional, media, span);
+}
+
+Status ExtensionStore::add_any_extension(SimpleRecord& target_record, const SelectorList& extender,
+                                         const SimpleSelector& target, bool is_optional,
+                                         const std::vector<MediaQuery>* media, SourceSpan span) {
+  // Rewriting files handles under the target and may record extensions for it. The target's
+  // handles are taken out of its list while they are rewritten, and put back in front of those
+  // filed meanwhile, whichever way this returns; its recorded extensions are copied.
   drop_repeats(target_record.selectors);
   struct TakenHandles {
     ExtensionStore& store;
@@ -687,7 +705,8 @@ ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector&
   return *record.as_target;
 }
 
-void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
+// Inlined: it runs for every extension recorded.
+[[gnu::always_inline]] inline void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
   target.attachments.push_back(Attachment{&via, via.last_as_extender, via.last_as_extender});
 }
 
@@ -773,7 +792,7 @@ bool ExtensionStore::record_alias(SimpleRecord& target_record, const SimpleSelec
   return true;
 }
 
-void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
+[[gnu::always_inline]] inline void ExtensionStore::record_as_extender(SimpleRecord& record, const Extension& extension) {
   append_chained(recorded_, record.first_as_extender, record.last_as_extender, extension);
 }
 

@@ -117,6 +117,13 @@ class ExtensionStore {
   // The largest specificity of an extender in which one of `simples` first appeared; 0 if none.
   int64_t source_specificity_for(std::span<const SimpleSelector> simples) const;
 
+  // The name of the rule registered before the last one, when that is one class, id or
+  // placeholder selector not filed yet; else none. An `@extend` most often targets the rule
+  // written just before its own.
+  InternedString name_before_last_rule() const {
+    return unfiled_.size() >= 2 ? unfiled_[unfiled_.size() - 2].name : InternedString();
+  }
+
   // Whether any `@extend` has been recorded.
   bool has_extensions() const { return !targets_.empty(); }
   // Ids of the complex selectors as the author wrote them.
@@ -234,6 +241,10 @@ class ExtensionStore {
   // rule that is the target of the store's `extensions` alone covers their one extender: that
   // depends on the two selectors alone. Null when there is not one extender.
   std::optional<bool>* known_cover(const ExtensionsByExtender* extensions);
+  // The extender of `extensions` when they are one and it is a class, id or placeholder selector
+  // alone, and `simple` is another of those; else null. Such a rule never covers its extender.
+  static const ComplexSelector* other_name_extender(const SimpleSelector& simple,
+                                                    const ExtensionsByExtender& extensions);
   struct LastCover {
     const ExtensionsByExtender* extensions = nullptr;
     ComplexComponents extender;
@@ -345,6 +356,11 @@ class ExtensionStore {
   // `@extend`, with none of the steps that cannot apply to it.
   Status add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target, const ComplexSelector& complex,
                             const SimpleSelector& simple, bool is_optional, SourceSpan span);
+  // add_extension past its checks, for any other `@extend` (out of line, so that the commonest
+  // one is not set up for the steps it never takes).
+  [[gnu::noinline]] Status add_any_extension(SimpleRecord& target_record, const SelectorList& extender,
+                                             const SimpleSelector& target, bool is_optional,
+                                             const std::vector<MediaQuery>* media, SourceSpan span);
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   // `new_by_target` holds only the new extensions of `target`.
@@ -388,6 +404,8 @@ class ExtensionStore {
   bool is_target(const SimpleSelector& simple) const;
   // Files the handles registered since the last extension was recorded, in registration order.
   void file_unfiled_selectors();
+  // Files an unfiled handle under every simple selector of its list.
+  void file_by_list(const ExtendedSelector& handle);
 
   // A reversed chain of one-simple extends (`.a2 {@extend .a1}`, then `.a1 {@extend .a0}` ...)
   // gives every link the extensions of the one after it, and its rule the list of all of them.

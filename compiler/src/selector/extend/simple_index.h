@@ -2,6 +2,7 @@
 // SimpleIndex, the extension store's table from simple selectors to its records.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,9 +18,14 @@ namespace tovin {
 // records sit in an append-only segmented array, so a record keeps its address for the index's
 // lifetime: the store may hold a reference to one while it adds others. Nothing is ever removed.
 //
+// Classes, ids and placeholders, nearly every selector looked up, are found by their interned
+// key instead: keys are small integers, so a table of entries by key (one per kind) answers
+// with a few loads and no hashing, and a new record takes no probe.
+//
 // Runs of lookups of one selector (rules of one class filed in a row), or of two taking turns (a
 // target and its extender, as an `@extend` records them), are answered by the last two entries
-// found, without hashing.
+// made or found through operator[] (find(), mostly asked of names with no record, goes to the
+// tables at once).
 // Structural equality of simple selectors, with the kinds that are a name compared in place.
 inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
   if (a.kind() != b.kind()) return false;
@@ -40,11 +46,16 @@ class SimpleIndex {
  public:
   explicit SimpleIndex(uint64_t seed) : hash_{seed} {}
   SimpleIndex(SimpleIndex&& other) noexcept
-      : hash_(other.hash_), slots_(std::move(other.slots_)), entries_(std::move(other.entries_)),
-        last_(std::exchange(other.last_, nullptr)), before_last_(std::exchange(other.before_last_, nullptr)) {}
+      : hash_(other.hash_), slots_(std::move(other.slots_)), hashed_(std::exchange(other.hashed_, 0)),
+        entries_(std::move(other.entries_)), last_(std::exchange(other.last_, nullptr)),
+        before_last_(std::exchange(other.before_last_, nullptr)) {
+    for (int k = 0; k < kNamedKinds; ++k) named_[k] = std::move(other.named_[k]);
+  }
   SimpleIndex& operator=(SimpleIndex&& other) noexcept {
     hash_ = other.hash_;
     slots_ = std::move(other.slots_);
+    hashed_ = std::exchange(other.hashed_, 0);
+    for (int k = 0; k < kNamedKinds; ++k) named_[k] = std::move(other.named_[k]);
     entries_ = std::move(other.entries_);
     last_ = std::exchange(other.last_, nullptr);
     before_last_ = std::exchange(other.before_last_, nullptr);
@@ -58,9 +69,28 @@ class SimpleIndex {
     return const_cast<Record*>(self.find(simple));
   }
   const Record* find(const SimpleSelector& simple) const {
+    if (const KeyTable* table = table_of(simple)) {
+      const Entry* entry = table->get(name_of(simple).key());
+      return entry ? &entry->record : nullptr;
+    }
     if (const Entry* recent = find_recent(simple)) return &recent->record;
     const Entry* entry = find_entry(simple, hash_of(simple));
     return entry ? &entry->record : nullptr;
+  }
+
+  // find() and operator[] of the class, id or placeholder selector of `kind` and `name`, which
+  // are made a selector only for a new record.
+  const Record* find_named(SimpleSelector::Kind kind, InternedString name) const {
+    const Entry* entry = named_[named_index(kind)].get(name.key());
+    return entry ? &entry->record : nullptr;
+  }
+  [[gnu::always_inline]] Record& named(SimpleSelector::Kind kind, InternedString name) {
+    // Rules of one name are often filed in a row.
+    if (last_ && last_->key.kind() == kind && name_of(last_->key) == name) return last_->record;
+    Entry*& entry = named_[named_index(kind)].at(name.key());
+    if (!entry) entry = &entries_.emplace_back(named_selector(kind, name));
+    remember(entry);
+    return entry->record;
   }
 
   // The record of `simple`, made empty if it has none.
@@ -75,8 +105,14 @@ class SimpleIndex {
   // The slots grow first (a lookup at the threshold grows them one entry early), so that a new
   // entry takes the free slot its one probe ended at.
   [[gnu::noinline]] Record& find_or_add(const SimpleSelector& simple) {
+    if (KeyTable* table = table_of(simple)) {
+      Entry*& entry = table->at(name_of(simple).key());
+      if (!entry) entry = &entries_.emplace_back(simple);
+      remember(entry);
+      return entry->record;
+    }
     const uint64_t hash = hash_of(simple);
-    if (2 * (size_t{entries_.size()} + 1) > slots_.size()) grow();
+    if (2 * (size_t{hashed_} + 1) > slots_.size()) grow();
     const size_t mask = slots_.size() - 1;
     size_t i = tag_of(hash) & mask;
     for (;; i = (i + 1) & mask) {
@@ -91,6 +127,7 @@ class SimpleIndex {
     }
     Entry& entry = entries_.emplace_back(simple);
     slots_[i] = Slot{tag_of(hash), entries_.size()};
+    ++hashed_;
     remember(&entry);
     return entry.record;
   }
@@ -111,26 +148,72 @@ class SimpleIndex {
 
   static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
-  // Nearly every lookup is of a class, id or placeholder: those are hashed here from their kind
-  // and interned key, without the general structural hash.
-  uint64_t hash_of(const SimpleSelector& simple) const {
-    uint32_t key = 0;
+  // The entries (null: none) by interned key, in pages made as keys reach them, so that an
+  // index holding a few names of high keys stays small.
+  class KeyTable {
+   public:
+    const Entry* get(uint32_t key) const {
+      const size_t page = key >> kPageBits;
+      if (page >= pages_.size() || !pages_[page]) return nullptr;
+      return pages_[page][key & kPageMask];
+    }
+    Entry*& at(uint32_t key) {
+      const size_t page = key >> kPageBits;
+      if (page >= pages_.size() || !pages_[page]) [[unlikely]] add_page(page);
+      return pages_[page][key & kPageMask];
+    }
+
+   private:
+    [[gnu::noinline]] void add_page(size_t page) {
+      if (page >= pages_.size()) pages_.resize(page + 1);
+      if (!pages_[page]) pages_[page] = std::make_unique<Entry*[]>(size_t{1} << kPageBits);  // null
+    }
+
+    static constexpr uint32_t kPageBits = 8;
+    static constexpr uint32_t kPageMask = (uint32_t{1} << kPageBits) - 1;
+    std::vector<std::unique_ptr<Entry*[]>> pages_;
+  };
+  static constexpr int kNamedKinds = 3;
+
+  // The table of a class, id or placeholder; null for any other kind.
+  KeyTable* table_of(const SimpleSelector& simple) {
+    const SimpleIndex& self = *this;
+    return const_cast<KeyTable*>(self.table_of(simple));
+  }
+  const KeyTable* table_of(const SimpleSelector& simple) const {
     switch (simple.kind()) {
       case SimpleSelector::Kind::Class:
-        key = simple.as_class().name.key();
-        break;
+        return &named_[0];
       case SimpleSelector::Kind::Id:
-        key = simple.as_id().name.key();
-        break;
+        return &named_[1];
       case SimpleSelector::Kind::Placeholder:
-        key = simple.as_placeholder().name.key();
-        break;
+        return &named_[2];
       default:
-        return hash_(simple);
+        return nullptr;
     }
-    uint64_t h = ((uint64_t{static_cast<uint8_t>(simple.kind())} << 32 | key) ^ hash_.seed) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 32);
   }
+  static size_t named_index(SimpleSelector::Kind kind) {
+    return kind == SimpleSelector::Kind::Class ? 0 : kind == SimpleSelector::Kind::Id ? 1 : 2;
+  }
+  static SimpleSelector named_selector(SimpleSelector::Kind kind, InternedString name) {
+    if (kind == SimpleSelector::Kind::Class) return ClassSelector{name};
+    if (kind == SimpleSelector::Kind::Id) return IdSelector{name};
+    return PlaceholderSelector{name};
+  }
+  // The name of a selector that table_of() gives a table.
+  static InternedString name_of(const SimpleSelector& simple) {
+    switch (simple.kind()) {
+      case SimpleSelector::Kind::Class:
+        return simple.as_class().name;
+      case SimpleSelector::Kind::Id:
+        return simple.as_id().name;
+      default:
+        return simple.as_placeholder().name;
+    }
+  }
+
+  // The other kinds, hashed in full.
+  uint64_t hash_of(const SimpleSelector& simple) const { return hash_(simple); }
 
   const Entry* find_entry(const SimpleSelector& simple, uint64_t hash) const {
     if (slots_.empty()) return nullptr;
@@ -180,7 +263,10 @@ class SimpleIndex {
   }
 
   SimpleSelectorHash hash_;
+  // The slots of the selectors of other kinds, and how many of those there are.
   std::vector<Slot> slots_;
+  uint32_t hashed_ = 0;
+  KeyTable named_[kNamedKinds];
   SegmentedArray<Entry> entries_;
   // The entries found or made last and the one before.
   mutable Entry* last_ = nullptr;

@@ -53,5 +53,23 @@ TEST(PlainExtendTarget, TakesOnlyWhatTheParserReadsAsOneSimpleSelector) {
   }
 }
 
+// A likely name is taken only when it is the target's name, whatever its kind.
+TEST(PlainExtendTarget, TakesALikelyNameOnlyWhenItIsTheName) {
+  const InternedString foo = InternedString::intern_view("likely-foo");
+  const InternedString other = InternedString::intern_view("likely-foo-2");
+  for (const char* text : {".likely-foo", "%likely-foo", "#likely-foo"}) {
+    SCOPED_TRACE(text);
+    for (const InternedString likely : {foo, other, InternedString()}) {
+      const std::optional<SimpleSelector> plain = plain_extend_target(text, likely);
+      ASSERT_TRUE(plain.has_value());
+      EXPECT_TRUE(plain->equals(*plain_extend_target(text)));
+      Result<std::string> written = plain->to_text();
+      ASSERT_TRUE(written.ok());
+      EXPECT_EQ(written.value(), text);
+    }
+  }
+  EXPECT_FALSE(plain_extend_target(".likely-foo.x", foo).has_value());
+}
+
 }  // namespace
 }  // namespace tovin::extend_target_test
