@@ -48,7 +48,13 @@ class SegmentedArray {
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if (tail_ == tail_end_) add_room();
-    T* p = ::new (static_cast<void*>(tail_)) T(std::forward<Args>(args)...);
+    T* p;
+    // Aggregates are braced: not every compiler we build with takes their members in parentheses.
+    if constexpr (std::is_aggregate_v<T>) {
+      p = ::new (static_cast<void*>(tail_)) T{std::forward<Args>(args)...};
+    } else {
+      p = ::new (static_cast<void*>(tail_)) T(std::forward<Args>(args)...);
+    }
     ++tail_;
     ++size_;
     return *p;
