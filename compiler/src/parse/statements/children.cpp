@@ -17,6 +17,19 @@ constexpr size_t kLongBlock = (size_t{8} << 10) / sizeof(AstStmt);
 
 }  // namespace
 
+// Out of the block loop, so that what it calls is inlined here as at the top level.
+Result<bool> StylesheetParser::read_plain_class_rule(ScratchList<AstStmt>& children) {
+  const uint32_t start = lexer_.cursor();
+  const uint32_t end = plain_class_selector_end(lexer_.text(), start);
+  if (end == start) return false;
+  flags_.clear(ParserFlags::kUseAllowed);
+  const Interpolation selector = plain_source_text(lexer_.text().substr(start, end - start));
+  lexer_.set_cursor(end);
+  lean_declaration_refused_at_ = kNoPosition;
+  children.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
+  return true;
+}
+
 Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
   // Every block nests; hostile input ends in an error, not in a deep stack.
   auto guard = TOVIN_TRY(enter_nesting());
@@ -51,16 +64,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         // parse_statement() reads it.
         if (child == &StylesheetParser::parse_statement && flags_.any(ParserFlags::kDeclarationAllowed) &&
             lean_paths_allowed() && syntax() == InputSyntax::Scss) {
-          const uint32_t start = lexer_.cursor();
-          const uint32_t end = plain_class_selector_end(lexer_.text(), start);
-          if (end != start) {
-            flags_.clear(ParserFlags::kUseAllowed);
-            const Interpolation selector = plain_source_text(lexer_.text().substr(start, end - start));
-            lexer_.set_cursor(end);
-            lean_declaration_refused_at_ = kNoPosition;
-            children.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
-            continue;
-          }
+          if (TOVIN_TRY(read_plain_class_rule(children))) continue;
         }
         break;
       case '}':
