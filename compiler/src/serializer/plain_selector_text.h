@@ -119,14 +119,7 @@ template <class EachCompound>
   const ComplexSelector* const begin = list.components.begin();
   const ComplexSelector* const end = list.components.end();
   for (const ComplexSelector* complex = begin; complex != end; ++complex) {
-    if (complex != begin) {
-      out.write_byte(',');
-      if (complex->line_break) {
-        out.write_optional_newline();
-      } else {
-        out.write_optional_space();
-      }
-    }
+    if (complex != begin) out.write_selector_separator(complex->line_break);
     if (!write_plain_complex(out, *complex)) {
       out.buffer.resize(mark);
       return false;

@@ -99,14 +99,7 @@ Status Serializer::write_visible_selectors(const SelectorList& list, bool& any) 
   bool first = true;
   for (const ComplexSelector& complex : list.components) {
     size_t mark = buffer.size();
-    if (!first) {
-      write_byte(',');
-      if (complex.line_break) {
-        write_optional_newline();
-      } else {
-        write_optional_space();
-      }
-    }
+    if (!first) write_selector_separator(complex.line_break);
     size_t start = buffer.size();
     if (write_plain_complex(*this, complex)) {
       first = false;

@@ -142,6 +142,16 @@ class Serializer {
   void write_optional_newline() {
     if (!compressed()) buffer += '\n';
   }
+  // The "," before a list's next complex selector, then a line feed where the source broke the
+  // line there, else a space (neither when compressed).
+  void write_selector_separator(bool line_break) {
+    write_byte(',');
+    if (line_break) {
+      write_optional_newline();
+    } else {
+      write_optional_space();
+    }
+  }
   // One media query, as in "only screen and (color)" or "not (color)".
   void write_media_query(const MediaQuery& query);
 
