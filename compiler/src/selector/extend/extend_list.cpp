@@ -151,15 +151,6 @@ bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelec
   return true;
 }
 
-[[gnu::always_inline]] inline const ComplexSelector* ExtensionStore::other_name_extender(const SimpleSelector& simple,
-                                                           const ExtensionsByExtender& extensions) {
-  if (extensions.size() != 1 || !is_name_selector(simple)) return nullptr;
-  const ComplexSelector& extender = extensions.begin()->second.extender;
-  const SimpleSelector* other = lone_simple(extender);
-  if (!other || !is_name_selector(*other) || same_simple(*other, simple)) return nullptr;
-  return &extender;
-}
-
 std::optional<bool>* ExtensionStore::known_cover(const ExtensionsByExtender* extensions) {
   if (!extensions || extensions->size() != 1) return nullptr;
   const ComplexComponents& extender = extensions->begin()->second.extender.components;

@@ -244,7 +244,18 @@ class ExtensionStore {
   // The extender of `extensions` when they are one and it is a class, id or placeholder selector
   // alone, and `simple` is another of those; else null. Such a rule never covers its extender.
   static const ComplexSelector* other_name_extender(const SimpleSelector& simple,
-                                                    const ExtensionsByExtender& extensions);
+                                                    const ExtensionsByExtender& extensions) {
+    if (extensions.size() != 1 || !is_name(simple)) return nullptr;
+    const ComplexSelector& extender = extensions.begin()->second.extender;
+    const SimpleSelector* other = lone_simple(extender);
+    if (!other || !is_name(*other) || same_simple(*other, simple)) return nullptr;
+    return &extender;
+  }
+  static bool is_name(const SimpleSelector& simple) {
+    const SimpleSelector::Kind kind = simple.kind();
+    return kind == SimpleSelector::Kind::Class || kind == SimpleSelector::Kind::Id ||
+           kind == SimpleSelector::Kind::Placeholder;
+  }
   struct LastCover {
     const ExtensionsByExtender* extensions = nullptr;
     ComplexComponents extender;
@@ -265,6 +276,10 @@ class ExtensionStore {
   // Settles a registered `list`, the rule that is `simple` alone, as last_lone_ says; false when
   // it does not apply.
   bool extend_like_last_lone(SelectorList& list, const SimpleSelector& simple);
+  // For add_selector, the rule that is the class or id selector `lone` alone: the one extender
+  // to put beside it when that is another name alone (last_lone_ then notes it), else null, and
+  // the general steps settle the rule.
+  const ComplexSelector* lone_other_name_extender(const SimpleSelector& lone);
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
