@@ -25,10 +25,7 @@ class RuleRegistry {
     if (store_.has_extensions()) return store_.add_selector(std::move(list), media);
     // A run of rules of one selector, as a memo hands them out, keeps one list: no extension
     // has seen the handle yet, so whatever rewrites it later rewrites every such rule alike.
-    if (!waiting_.empty() && waiting_.back().may_share_with(list)) {
-      waiting_.back().add_rule();
-      return waiting_.back();
-    }
+    if (!waiting_.empty() && waiting_.back().share_with(list)) return waiting_.back();
     ExtendedSelector handle = ExtendedSelector::make(std::move(list));
     waiting_.push_back(handle);
     return handle;

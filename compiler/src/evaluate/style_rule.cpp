@@ -102,10 +102,17 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
   } else if (const AstExtendRule* extend = lone_plain_extend(rule.body());
              extend && !StackLimit::reached(kPlainStackMargin)) {
     // A rule that only extends (common) needs no run either: inside it an @extend is allowed,
-    // and it adds nothing under the rule, which so writes nothing (see below).
-    TOVIN_TRY(add_child(CssStyleRule{selector}));
+    // and it adds nothing under the rule, which so writes nothing.
+    // Straight at the top level its empty node would change nothing either, when its selector
+    // is one that writes without fault: the writer passes such a rule there by without a trace,
+    // and no running statement will add under a statement before it or mark one as a group end
+    // in place of the rule. Then it gets none, and marks nothing.
+    const bool no_node = !had_enclosing_rule && !was_excluded && out_.parent_runs == 0 &&
+                         out_.current_parent == CssTree::ROOT && selector.holds_names_alone();
+    if (!no_node) TOVIN_TRY(add_child(CssStyleRule{selector}));
     TOVIN_TRY(record_extend(selector, *extend));
     out_.rules->forget_unwritten(selector);
+    if (no_node) return StmtOutcome();
   } else {
     // One guard for the rule and its body's scope (as run_body_in_new_scope would enter it).
     const size_t nodes_before = out_.tree.size();

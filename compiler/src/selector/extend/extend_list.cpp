@@ -113,8 +113,11 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
       }
       // No extension of the rule's selector: nothing changes (most rules, tested first).
       LoneSimple lone{true, nullptr};
+      // Only add_selector asks for a deferred list, and it registered the rule, unless a
+      // placeholder, as an original.
+      const bool registered_original = deferred && map.is_store() && simple->kind() != SimpleSelector::Kind::Placeholder;
       if (const ComplexSelector* other = extensions ? other_name_extender(*simple, *extensions) : nullptr;
-          other && originals_.contains(complex.unique_id())) {
+          other && (registered_original || originals_.contains(complex.unique_id()))) {
         // A name alone covers no other name alone.
         lone.extender = other;
       } else if (extensions) {

@@ -169,24 +169,6 @@ void ExtensionStore::drop_repeats(HandleList& list) {
   return record && record->as_target;
 }
 
-[[gnu::always_inline]] inline const ComplexSelector* ExtensionStore::lone_other_name_extender(
-    const SimpleSelector& lone) {
-  const NamedSimple named = named_simple(lone);
-  if (mode_ != ExtendMode::Normal || (named.kind != SimpleSelector::Kind::Class && named.kind != SimpleSelector::Kind::Id)) {
-    return nullptr;
-  }
-  const SimpleRecord* record = simples_.find_named(named.kind, named.name);
-  // Aliases not taken yet are left to the general steps, which charge for them.
-  if (!record || !record->as_target || record->aliases_seen != alias_count_) return nullptr;
-  // One extension, far from the length past which a list is deferred; the rule is an original
-  // (note_originals), so that a name alone, which covers no other name alone, is settled.
-  const ComplexSelector* other = other_name_extender(lone, *record->as_target);
-  if (!other) return nullptr;
-  budget_.reset();
-  last_lone_ = LastLone{named.kind, named.name, other};
-  return other;
-}
-
 Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const std::vector<MediaQuery>*) {
   const SimpleSelector* lone = lone_rule(list);
   note_originals(list, lone);
@@ -203,10 +185,6 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
       budget_.reset();
       const NamedSimple named = named_simple(*lone);
       if (named.kind != SimpleSelector::Kind::Placeholder) last_lone_ = LastLone{named.kind, named.name, nullptr};
-    } else if (const ComplexSelector* other = lone ? lone_other_name_extender(*lone) : nullptr) {
-      // As extend_in_place settles it, without looking the name up again.
-      put_extender_beside(list, *other);
-      lone = nullptr;
     } else {
       extend_in_place(list, Lookup(*this), &deferred);
       // A deferred list is filed by its rule's simple selector alone.

@@ -276,10 +276,6 @@ class ExtensionStore {
   // Settles a registered `list`, the rule that is `simple` alone, as last_lone_ says; false when
   // it does not apply.
   bool extend_like_last_lone(SelectorList& list, const SimpleSelector& simple);
-  // For add_selector, the rule that is the class or id selector `lone` alone: the one extender
-  // to put beside it when that is another name alone (last_lone_ then notes it), else null, and
-  // the general steps settle the rule.
-  const ComplexSelector* lone_other_name_extender(const SimpleSelector& lone);
   std::optional<std::vector<ComplexSelector>> extend_complex_with(const ComplexSelector& complex, const Lookup& map);
   // The store's extensions of `target`, made empty if it has none.
   ExtensionsByExtender& extensions_of_target(const SimpleSelector& target);
