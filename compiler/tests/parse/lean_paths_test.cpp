@@ -428,6 +428,21 @@ TEST(LeanPaths, ClassRulesInBlocksMatchTheFullReaders) {
   }
 }
 
+TEST(LeanPaths, RunsOfClassRulesInBlocksMatchTheFullReaders) {
+  // A run of `.name {` rules is read to its end in one go: it must stop, and hand over, at a
+  // rule of another shape, at a child of another kind and at an error, wherever they fall.
+  const char* const runs[] = {
+      ".b{}.c{}.d{}", ".b {c: d}\n.e {f: g}\n.h {i: j}\n", ".b{} .c{} d{} .e{}", ".b{} .c: d; .e{}",
+      ".b{} .c  {} .d{}", ".b{} .c\\d{} .e{}", ".b{} .c#{d}{} .e{}", ".b{} .cé{} .d{}", ".b{} .c{.d{} .e{}} .f{}",
+      ".b{} $c: d; .e{}", ".b{} /* c */ .d{}", ".b{} // c\n.d{}", ".b{};.c{};;.d{}", ".b{} c: d; .e{}",
+      ".b{} @include c; .d{}", ".b{} .c{d: e} .f{", ".b{} .c{d: e", ".b{} .c", ".b{} .c{} .", ".b{} .c{}}",
+  };
+  const char* const frames[] = {"@mixin m{%s}", "a{%s}", "@include m{%s}", "@media x{%s}", "%s"};
+  for (const char* run : runs) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, run));
+  }
+}
+
 TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
   // The block reader reads leading lean declarations and hands the rest to the general child
   // loop: cut after every byte, the block stops it (or ends the input) at each position.
