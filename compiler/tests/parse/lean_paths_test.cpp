@@ -421,6 +421,7 @@ TEST(LeanPaths, ClassRulesInBlocksMatchTheFullReaders) {
       ".b::before{}", ".b: c;", ".b: c {d: e}", ".b : c;", ".b#c{}", ".b#{c}{}", ".b\\c{}", ".bé{}", ".b-{}",
       "._b{}", ".-b{}", ".1b{}", ". b{}", ".b url(x){}", ".b /* x */{}", ".b/* x */{}", ".b // x\n{}", ".b\r\n{}",
       ".b", ".b ", ".b {", ".b;", ".b}", ".b {c: d; .e {f: g}}", ".b, .c {}", ".b[x=y] {}", ".b !c {}",
+      ".b: {}", ".b é{}", ".b\\:c {}", ".b-c_d0 .e{}",
   };
   const char* const frames[] = {"a{%s}", "a{b: c; %s d: e}", "@mixin m{%s}", "@if true{%s}", "@media x{%s}", "%s"};
   for (const char* rule : rules) {
