@@ -111,6 +111,9 @@ class OutputBuffer {
 
  private:
   static constexpr size_t kFillStep = size_t{16} << 10;
+  // Storage of this size or more has its pages mapped ahead of the fill, up to a window at once.
+  static constexpr size_t kMappedFrom = size_t{256} << 10;
+  static constexpr size_t kMapWindow = size_t{64} << 10;
 
   void grow(size_t extra);
 
@@ -124,6 +127,8 @@ class OutputBuffer {
   char* data_ = storage_.data();
   size_t room_ = 0;
   size_t size_ = 0;
+  // The bytes of the storage known to be mapped: up to here its pages were mapped ahead.
+  size_t mapped_ = 0;
   std::string scratch_;
 };
 
