@@ -14,7 +14,7 @@ void OutputBuffer::grow(size_t extra) {
     // move copies only the text.
     storage_.resize(size_);
     storage_.reserve(std::max({needed, storage_.capacity() * 2, size_t{256}}));
-    mapped_ = size_;
+    new_storage();
   }
   // The string is filled only a step ahead of the text, so memory reserved but never written is
   // never touched.
@@ -32,6 +32,14 @@ void OutputBuffer::grow(size_t extra) {
   sync();
 }
 
+void OutputBuffer::new_storage() {
+  // Storage the allocator had handed out before is mapped already where an earlier text was
+  // written, and is not mapped ahead again: a look at the page after the one the text (or the
+  // allocator's header) ends in tells.
+  const size_t capacity = storage_.capacity();
+  mapped_ = capacity >= kMappedFrom && page_is_mapped(storage_.data() + size_ + kPageBytes) ? capacity : size_;
+}
+
 void OutputBuffer::resize(size_t n) {
   if (n > size_) append(n - size_, '\0');
   size_ = n;
@@ -41,7 +49,7 @@ void OutputBuffer::reserve(size_t n) {
   if (n <= storage_.capacity()) return;
   storage_.resize(size_);
   storage_.reserve(n);
-  mapped_ = size_;
+  new_storage();
   sync();
 }
 

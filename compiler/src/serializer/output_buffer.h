@@ -114,8 +114,11 @@ class OutputBuffer {
   // Storage of this size or more has its pages mapped ahead of the fill, up to a window at once.
   static constexpr size_t kMappedFrom = size_t{256} << 10;
   static constexpr size_t kMapWindow = size_t{64} << 10;
+  static constexpr size_t kPageBytes = 4096;
 
   void grow(size_t extra);
+  // Sets `mapped_` for storage just allocated, which holds the text.
+  void new_storage();
 
   // Copies of the storage's address and length, kept in step with it by every change.
   void sync() {
