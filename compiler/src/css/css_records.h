@@ -27,36 +27,37 @@ struct CssDeclaration {
   CssDeclaration(InternedString name, SassValue value, SourceSpan value_span, bool is_custom_property)
       : value(std::move(value)), is_custom_property(is_custom_property), name(name), value_span(value_span) {}
   // A declaration whose value is the unquoted string spelled by the source text at
-  // `value_span`, which starts at `text`. The text is viewed, not copied: every source stays in
-  // the compile's source map until the output is written.
-  static CssDeclaration plain_text(InternedString name, const char* text, SourceSpan value_span,
-                                   bool is_custom_property) {
+  // `value_span`. The text is neither copied nor pointed at: every source stays in the
+  // compile's source map until the output is written, and the writer reads it there.
+  static CssDeclaration plain_text(InternedString name, SourceSpan value_span, bool is_custom_property) {
     CssDeclaration declaration(name, SassValue(), value_span, is_custom_property);
-    declaration.plain_text_ = text;
+    declaration.plain_text_ = true;
     return declaration;
   }
 
   // The value is plain source text (plain_text()); `value` is null then.
-  bool is_plain_text() const { return plain_text_ != nullptr; }
-  std::string_view plain_text() const { return {plain_text_, value_span.length()}; }
-  // The value as a Sass value, made anew for a plain text.
-  SassValue sass_value() const {
-    return is_plain_text() ? SassValue::unquoted(std::string(plain_text())) : value;
+  bool is_plain_text() const { return plain_text_; }
+  // The value as a Sass value, made anew for a plain text, which is `text`.
+  SassValue sass_value(std::string_view text) const {
+    return is_plain_text() ? SassValue::unquoted(std::string(text)) : value;
   }
   bool is_blank() const { return is_plain_text() ? value_span.length() == 0 : value.is_blank(); }
 
-  // The name and the flag take what is padding at the value's end: a tree of small rules holds
+  // The name and the flags take what is padding at the value's end: a tree of small rules holds
   // one declaration per rule, which a fresh process pays for in pages.
   [[no_unique_address]] SassValue value;
   // The name as written starts with "--"; written without a space after ":".
   bool is_custom_property = false;
+
+ private:
+  bool plain_text_ = false;
+
+ public:
   InternedString name;
   // Where the value was written; its errors are reported here.
   SourceSpan value_span;
-
- private:
-  const char* plain_text_ = nullptr;
 };
+static_assert(sizeof(CssDeclaration) <= 48);
 
 struct CssMedia {
   std::vector<MediaQuery> queries;

@@ -58,8 +58,7 @@ const AstExtendRule* lone_plain_extend(const AstBody& body) {
 // makes it there.
 [[gnu::always_inline]] inline CssDeclaration plain_declaration(const AstStyle& style) {
   const InternedString name = style.plain_name();
-  return CssDeclaration::plain_text(name, style.plain_value_text(), style.plain_value_span(),
-                                    name.as_str().starts_with("--"));
+  return CssDeclaration::plain_text(name, style.plain_value_span(), name.as_str().starts_with("--"));
 }
 
 }  // namespace
@@ -246,7 +245,7 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
     const std::optional<std::string_view> plain_value = style.plain_value();
     if (plain_value) TOVIN_TRY(DepthGuard::check_lazy([&] { return style.value_span(); }));
     if (plain_value && !plain_value->empty()) {
-      out_.tree.add_stmt(CssDeclaration::plain_text(key(), plain_value->data(), style.value_span(), is_custom_property),
+      out_.tree.add_stmt(CssDeclaration::plain_text(key(), style.value_span(), is_custom_property),
                          out_.current_parent);
     } else {
       // An empty plain text is blank, as null is.

@@ -50,14 +50,18 @@ uint32_t plain_selector_end(std::string_view text, uint32_t at);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto size = static_cast<uint32_t>(text.size());
   if (at + 1 >= size || p[at] != '.' || !byte_runs::has_class(p[at + 1], byte_runs::kNameStart)) return at;
-  // The name is mostly short: scanned a byte at a time. An escape, a non-ASCII character or
-  // an interpolation after it leaves the rule to the full reading.
+  // Plain text first: it holds no escape or interpolation, and the "{" that ends it stops
+  // the name and the space after it, so that what follows reads nothing past it.
+  const uint32_t end = plain_selector_end(text, at);
+  if (end == at) return at;
+  // The name is mostly short: scanned a byte at a time. A non-ASCII character after it
+  // leaves the rule to the full reading.
   uint32_t name_end = at + 2;
-  while (name_end < size && byte_runs::has_class(p[name_end], byte_runs::kName)) ++name_end;
-  if (name_end >= size || p[name_end] == '\\' || p[name_end] >= 0x80 || p[name_end] == '#') return at;
+  while (byte_runs::has_class(p[name_end], byte_runs::kName)) ++name_end;
+  if (p[name_end] >= 0x80) return at;
   const uint32_t mid = p[name_end] == ' ' ? name_end + 1 : name_end;
-  if (mid >= size || p[mid] == ':' || byte_runs::has_class(p[mid], byte_runs::kAnyWhitespace)) return at;
-  return plain_selector_end(text, at);
+  if (p[mid] == ':' || byte_runs::has_class(p[mid], byte_runs::kAnyWhitespace)) return at;
+  return end;
 }
 
 // The position after the ")" of a call at `at` whose name is plain (a namespace before it

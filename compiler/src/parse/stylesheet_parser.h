@@ -209,9 +209,10 @@ class StylesheetParser : public ValueParser {
   // Stops, with nothing of it consumed, at the first child it does not read; true when it
   // read any.
   bool read_lean_children(ScratchList<AstStmt>& children);
-  // A plain `.name {` rule in a block where declarations are allowed; false, reading nothing,
-  // when the selector is not one plain class.
-  [[gnu::noinline]] Result<bool> read_plain_class_rule(ScratchList<AstStmt>& children);
+  // The plain `.name {` rules one after another at the cursor, in a block where declarations
+  // are allowed. False when it stops at a child that starts with "." but is not one, which is
+  // then the statement readers' to read; true when it stops at any other.
+  [[gnu::noinline]] Result<bool> read_plain_class_rules(ScratchList<AstStmt>& children);
   // The plain selector text from `start` to `end` as one part, with the whitespace between
   // a name's end and `mid_end` read as one space, as the full readers read it.
   Interpolation lean_selector_text(uint32_t start, uint32_t name_end, uint32_t mid_end, uint32_t end);

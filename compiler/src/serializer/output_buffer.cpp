@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "utils/prefault.h"
+
 namespace tovin {
 
 void OutputBuffer::grow(size_t extra) {
@@ -12,11 +14,30 @@ void OutputBuffer::grow(size_t extra) {
     // move copies only the text.
     storage_.resize(size_);
     storage_.reserve(std::max({needed, storage_.capacity() * 2, size_t{256}}));
+    new_storage();
   }
   // The string is filled only a step ahead of the text, so memory reserved but never written is
   // never touched.
-  storage_.resize(std::min(storage_.capacity(), std::max(needed, size_ + kFillStep)));
+  const size_t filled = std::min(storage_.capacity(), std::max(needed, size_ + kFillStep));
+  if (filled > mapped_ && storage_.capacity() >= kMappedFrom) {
+    // A large text's pages are mapped a window at a time, not a fault each as the fill reaches
+    // them; the window is no larger than the text, so a text that ends early has few pages
+    // mapped and never written.
+    const size_t window = std::clamp(size_, kFillStep, kMapWindow);
+    const size_t mapped = std::min(storage_.capacity(), std::max(filled, mapped_ + window));
+    prefault_pages(storage_.data() + mapped_, mapped - mapped_);
+    mapped_ = mapped;
+  }
+  storage_.resize(filled);
   sync();
+}
+
+void OutputBuffer::new_storage() {
+  // Storage the allocator had handed out before is mapped already where an earlier text was
+  // written, and is not mapped ahead again: a look at the page after the one the text (or the
+  // allocator's header) ends in tells.
+  const size_t capacity = storage_.capacity();
+  mapped_ = capacity >= kMappedFrom && page_is_mapped(storage_.data() + size_ + kPageBytes) ? capacity : size_;
 }
 
 void OutputBuffer::resize(size_t n) {
@@ -28,6 +49,7 @@ void OutputBuffer::reserve(size_t n) {
   if (n <= storage_.capacity()) return;
   storage_.resize(size_);
   storage_.reserve(n);
+  new_storage();
   sync();
 }
 
@@ -44,6 +66,7 @@ std::string OutputBuffer::take() {
   std::string text = std::move(storage_);
   storage_.clear();
   size_ = 0;
+  mapped_ = 0;
   sync();
   return text;
 }
@@ -52,6 +75,7 @@ void OutputBuffer::swap(std::string& other) {
   storage_.resize(size_);
   storage_.swap(other);
   size_ = storage_.size();
+  mapped_ = size_;
   sync();
 }
 

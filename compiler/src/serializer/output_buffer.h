@@ -111,8 +111,14 @@ class OutputBuffer {
 
  private:
   static constexpr size_t kFillStep = size_t{16} << 10;
+  // Storage of this size or more has its pages mapped ahead of the fill, up to a window at once.
+  static constexpr size_t kMappedFrom = size_t{256} << 10;
+  static constexpr size_t kMapWindow = size_t{64} << 10;
+  static constexpr size_t kPageBytes = 4096;
 
   void grow(size_t extra);
+  // Sets `mapped_` for storage just allocated, which holds the text.
+  void new_storage();
 
   // Copies of the storage's address and length, kept in step with it by every change.
   void sync() {
@@ -124,6 +130,8 @@ class OutputBuffer {
   char* data_ = storage_.data();
   size_t room_ = 0;
   size_t size_ = 0;
+  // The bytes of the storage known to be mapped: up to here its pages were mapped ahead.
+  size_t mapped_ = 0;
   std::string scratch_;
 };
 

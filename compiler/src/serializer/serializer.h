@@ -185,6 +185,17 @@ class Serializer {
   };
 
   Result<bool> write_declaration(const CssDeclaration& decl, size_t mark);
+  // The source text at `span`, from the file of `source_map` that holds it; data() is null when
+  // no file does. The file found last is tried first: a stylesheet's plain values mostly lie in
+  // one file, so each costs a range check.
+  std::string_view source_text(SourceSpan span) {
+    const uint32_t offset = span.begin - source_begin_;
+    if (source_data_ && offset <= source_size_ && span.length() <= source_size_ - offset) {
+      return {source_data_ + offset, span.length()};
+    }
+    return find_source_text(span);
+  }
+  std::string_view find_source_text(SourceSpan span);
   // The declaration's name and `value` through the value writer.
   Result<bool> write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark);
   Result<bool> write_stmt_with(const CssStmtRef& stmt, const CssNodeRange& children);
@@ -201,6 +212,10 @@ class Serializer {
 
   // The output style, read on every separator.
   bool compressed_;
+  // The file source_text() found last: its first position, its size and its text.
+  uint32_t source_begin_ = 0;
+  uint32_t source_size_ = 0;
+  const char* source_data_ = nullptr;
   std::vector<BlockFrame> blocks_;
 
   // One pending step of the work stack. Pointers refer into the value being written, which

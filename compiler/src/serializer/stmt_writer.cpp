@@ -2,6 +2,7 @@
 
 #include "css/css_stmt.h"
 #include "css/finished_css_tree.h"
+#include "error/sass_error.h"
 #include "selector/list.h"
 #include "serializer/comment_text.h"
 #include "serializer/line_feed.h"
@@ -229,8 +230,9 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
   std::string_view text;
   const SassNumber* number = nullptr;
   if (decl.is_plain_text()) {
-    text = decl.plain_text();
-    if (!one_line(text)) return write_declaration_value(decl, decl.sass_value(), mark);
+    text = source_text(decl.value_span);
+    if (!text.data()) return SassError::from_text("internal error: a value's source text is gone", decl.value_span);
+    if (!one_line(text)) return write_declaration_value(decl, decl.sass_value(text), mark);
   } else {
     switch (value.kind()) {
       case SassValue::Kind::String:
@@ -259,6 +261,17 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
     return true;
   }
   return write_declaration_value(decl, value, mark);
+}
+
+std::string_view Serializer::find_source_text(SourceSpan span) {
+  const SourceFilePtr file = source_map ? source_map->file_at(span.begin) : nullptr;
+  if (!file) return {};
+  source_begin_ = file->begin();
+  source_size_ = static_cast<uint32_t>(file->text().size());
+  source_data_ = file->text().data();
+  const uint32_t offset = span.begin - source_begin_;
+  if (span.end < span.begin || span.length() > source_size_ - offset) return {};
+  return {source_data_ + offset, span.length()};
 }
 
 Result<bool> Serializer::write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "utils/prefault.h"
+
 namespace tovin {
 
 // A chunk: this header, then its data, aligned for any record.
@@ -23,6 +25,8 @@ constexpr size_t kChunkHeader = (sizeof(ArenaChunk) + kAlign - 1) & ~(kAlign - 1
 constexpr size_t kPage = 4096;
 constexpr size_t kAllocatorHeader = 2 * sizeof(size_t);
 constexpr size_t kWholePagesFrom = size_t{64} << 10;
+// Smaller chunks come from the allocator's free lists, mostly mapped already.
+constexpr size_t kPrefaultedFrom = size_t{64} << 10;
 
 size_t whole_page_capacity(size_t capacity) {
   if (capacity < kWholePagesFrom) return capacity;
@@ -136,6 +140,10 @@ void Arena::move_to_new_chunk(size_t needed) {
     } else {
       chunk = ::new (::operator new(kChunkHeader + capacity)) ArenaChunk{spare, capacity};
       poison(chunk->data(), capacity);
+      // A large chunk new from the allocator is mapped in one call rather than a fault per page
+      // as it fills: only the last chunk of a tree is not filled, and it is at most an eighth
+      // of the source (see the parser's chunk size).
+      if (capacity >= kPrefaultedFrom) prefault_pages(chunk->data(), capacity);
     }
     reserved_ += kChunkHeader + chunk->capacity;
     if (current_) {

@@ -27,4 +27,15 @@ void prefault_pages([[maybe_unused]] void* begin, [[maybe_unused]] size_t bytes)
 #endif
 }
 
+bool page_is_mapped([[maybe_unused]] const void* address) {
+#if defined(__linux__)
+  static const uintptr_t kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  unsigned char resident = 0;
+  void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(address) & ~(kPage - 1));
+  return mincore(page, 1, &resident) == 0 && (resident & 1) != 0;
+#else
+  return false;
+#endif
+}
+
 }  // namespace tovin

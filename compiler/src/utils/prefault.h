@@ -10,4 +10,9 @@ namespace tovin {
 // has no such call, or refuses it, the pages fault in as they are written.
 void prefault_pages(void* begin, size_t bytes);
 
+// Whether the page holding `address`, memory of this process, is mapped already: memory the
+// allocator hands out again usually is, and then needs no prefault_pages. False where the
+// platform cannot tell.
+bool page_is_mapped(const void* address);
+
 }  // namespace tovin

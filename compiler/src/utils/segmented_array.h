@@ -17,7 +17,8 @@ namespace tovin {
 // small), an element keeps its address for the array's lifetime, and indexing is a bit scan
 // and a subtraction. Elements are destroyed in index order, in one pass. Large segments come from
 // and go back to the thread's `SegmentPool`; one new from the allocator has its pages mapped a
-// window ahead of the elements written (see prefault_pages), never more than a window beyond.
+// window ahead of the elements written (see prefault_pages), never more than a window beyond,
+// and no more beyond than it holds already.
 template <class T, unsigned kFirstBits = 4>
 class SegmentedArray {
  public:
@@ -75,6 +76,11 @@ class SegmentedArray {
 
   // Segments of two windows or more are mapped a window at a time.
   static constexpr size_t kWindowBytes = size_t{256} << 10;
+  // A fresh segment's first window. Each further one is as large as what the segment holds
+  // already, up to kWindowBytes: an array that ends early in its last segment, as most arrays
+  // do, maps few pages it never writes.
+  static constexpr size_t kFirstWindowBytes = size_t{16} << 10;
+  static_assert(sizeof(T) <= kFirstWindowBytes, "every window holds an element");
 
   // The next segment becomes the tail, or the tail's segment is mapped a window further.
   [[gnu::noinline]] void add_room() {
@@ -91,7 +97,9 @@ class SegmentedArray {
     // The end of the next window, held as the tail's end so that writing an element checks
     // nothing more; a partial element at the window's end belongs to the window after.
     const size_t left = static_cast<size_t>(segment_end_ - tail_);
-    const size_t count = kWindowBytes / sizeof(T) < left ? kWindowBytes / sizeof(T) : left;
+    const size_t held = static_cast<size_t>(tail_ - segments_[segment_of(size_ + kFirst)]) * sizeof(T);
+    const size_t window = held < kFirstWindowBytes ? kFirstWindowBytes : held < kWindowBytes ? held : kWindowBytes;
+    const size_t count = window / sizeof(T) < left ? window / sizeof(T) : left;
     prefault_pages(tail_, count * sizeof(T));
     tail_end_ = tail_ + count;
   }

@@ -421,10 +421,26 @@ TEST(LeanPaths, ClassRulesInBlocksMatchTheFullReaders) {
       ".b::before{}", ".b: c;", ".b: c {d: e}", ".b : c;", ".b#c{}", ".b#{c}{}", ".b\\c{}", ".bé{}", ".b-{}",
       "._b{}", ".-b{}", ".1b{}", ". b{}", ".b url(x){}", ".b /* x */{}", ".b/* x */{}", ".b // x\n{}", ".b\r\n{}",
       ".b", ".b ", ".b {", ".b;", ".b}", ".b {c: d; .e {f: g}}", ".b, .c {}", ".b[x=y] {}", ".b !c {}",
+      ".b: {}", ".b é{}", ".b\\:c {}", ".b-c_d0 .e{}",
   };
   const char* const frames[] = {"a{%s}", "a{b: c; %s d: e}", "@mixin m{%s}", "@if true{%s}", "@media x{%s}", "%s"};
   for (const char* rule : rules) {
     for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, rule));
+  }
+}
+
+TEST(LeanPaths, RunsOfClassRulesInBlocksMatchTheFullReaders) {
+  // A run of `.name {` rules is read to its end in one go: it must stop, and hand over, at a
+  // rule of another shape, at a child of another kind and at an error, wherever they fall.
+  const char* const runs[] = {
+      ".b{}.c{}.d{}", ".b {c: d}\n.e {f: g}\n.h {i: j}\n", ".b{} .c{} d{} .e{}", ".b{} .c: d; .e{}",
+      ".b{} .c  {} .d{}", ".b{} .c\\d{} .e{}", ".b{} .c#{d}{} .e{}", ".b{} .cé{} .d{}", ".b{} .c{.d{} .e{}} .f{}",
+      ".b{} $c: d; .e{}", ".b{} /* c */ .d{}", ".b{} // c\n.d{}", ".b{};.c{};;.d{}", ".b{} c: d; .e{}",
+      ".b{} @include c; .d{}", ".b{} .c{d: e} .f{", ".b{} .c{d: e", ".b{} .c", ".b{} .c{} .", ".b{} .c{}}",
+  };
+  const char* const frames[] = {"@mixin m{%s}", "a{%s}", "@include m{%s}", "@media x{%s}", "%s"};
+  for (const char* run : runs) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, run));
   }
 }
 

@@ -17,16 +17,22 @@ constexpr size_t kLongBlock = (size_t{8} << 10) / sizeof(AstStmt);
 
 }  // namespace
 
-// Out of the block loop, so that what it calls is inlined here as at the top level.
-Result<bool> StylesheetParser::read_plain_class_rule(ScratchList<AstStmt>& children) {
-  const uint32_t start = lexer_.cursor();
-  const uint32_t end = plain_class_selector_end(lexer_.text(), start);
-  if (end == start) return false;
-  flags_.clear(ParserFlags::kUseAllowed);
-  const Interpolation selector = plain_source_text(lexer_.text().substr(start, end - start));
-  lexer_.set_cursor(end);
-  lean_declaration_refused_at_ = kNoPosition;
-  children.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
+// Out of the block loop, so that what it calls is inlined here as at the top level. A run of
+// such rules (a mixin's body of them, say) is read here to its end: the loop's dispatch and
+// this call are paid once for the run, not once for each rule. Nothing the loop tested before
+// the call changes while a rule is read.
+Result<bool> StylesheetParser::read_plain_class_rules(ScratchList<AstStmt>& children) {
+  const std::string_view text = lexer_.text();
+  do {
+    const uint32_t start = lexer_.cursor();
+    const uint32_t end = plain_class_selector_end(text, start);
+    if (end == start) return false;
+    flags_.clear(ParserFlags::kUseAllowed);
+    const Interpolation selector = plain_source_text(text.substr(start, end - start));
+    lexer_.set_cursor(end);
+    lean_declaration_refused_at_ = kNoPosition;
+    children.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
+  } while (lexer_.peek() == '.');
   return true;
 }
 
@@ -64,7 +70,7 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         // parse_statement() reads it.
         if (child == &StylesheetParser::parse_statement && flags_.any(ParserFlags::kDeclarationAllowed) &&
             lean_paths_allowed() && syntax() == InputSyntax::Scss) {
-          if (TOVIN_TRY(read_plain_class_rule(children))) continue;
+          if (TOVIN_TRY(read_plain_class_rules(children))) continue;
         }
         break;
       case '}':
