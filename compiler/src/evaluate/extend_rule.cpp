@@ -37,6 +37,11 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
   if (context_.has(ContextFlags::STYLE_RULE_EXCLUDED) || !out_.enclosing_rule_selector || out_.enclosing_declaration) {
     return SassError::from_text("@extend may only be used within style rules.", rule.span);
   }
+  TOVIN_TRY(record_extend(*out_.enclosing_rule_selector, rule));
+  return StmtOutcome();
+}
+
+Status Visitor::record_extend(const ExtendedSelector& extender, const AstExtendRule& rule) {
   // Nearly every target is plain text, read where it lies.
   std::string storage;
   const std::optional<std::string_view> plain = rule.value.as_plain();
@@ -46,8 +51,7 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
   // One plain simple selector, as most targets are, needs no selector list.
   ExtensionStore& store = out_.rules->store();
   if (const std::optional<SimpleSelector> target = plain_extend_target(text, store.name_before_last_rule())) {
-    TOVIN_TRY(store.add_extension(*out_.enclosing_rule_selector, *target, rule.is_optional, media, rule.span));
-    return StmtOutcome();
+    return store.add_extension(extender, *target, rule.is_optional, media, rule.span);
   }
   const SelectorList targets =
       TOVIN_TRY(parse_selector_from_string(text, /*allows_parent=*/false, /*allows_placeholder=*/true, rule.span));
@@ -61,10 +65,10 @@ Result<StmtOutcome> Visitor::visit_extend(const AstExtendRule& rule) {
       return SassError::from_message(TOVIN_TRY(extend_rule_compound_message(compound, rule.span)), rule.span);
     }
     // Read again for each target: the store may have rewritten the enclosing rule's list.
-    TOVIN_TRY(out_.rules->store().add_extension(*out_.enclosing_rule_selector, compound.components().front(),
-                                                rule.is_optional, media, rule.span));
+    TOVIN_TRY(out_.rules->store().add_extension(extender, compound.components().front(), rule.is_optional, media,
+                                                rule.span));
   }
-  return StmtOutcome();
+  return ok_status();
 }
 
 }  // namespace tovin

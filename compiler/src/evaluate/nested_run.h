@@ -34,7 +34,10 @@ class NestedRun {
 
   // Output goes under `parent`.
   void parent(CssTreeIdx parent) {
-    if (save(kParent)) parent_ = visitor_.out_.current_parent;
+    if (save(kParent)) {
+      parent_ = visitor_.out_.current_parent;
+      ++visitor_.out_.parent_runs;
+    }
     visitor_.out_.current_parent = parent;
   }
   // The style rule that encloses what runs; none at a module's or an import's top.
@@ -184,7 +187,10 @@ class NestedRun {
       v.out_.merged_media_sources = media_sources_.take();
     }
     if (saved_ & kRuleSelector) v.out_.enclosing_rule_selector = rule_selector_.take();
-    if (saved_ & kParent) v.out_.current_parent = parent_;
+    if (saved_ & kParent) {
+      v.out_.current_parent = parent_;
+      --v.out_.parent_runs;
+    }
   }
 
   Visitor& visitor_;

@@ -23,15 +23,7 @@ class RuleRegistry {
   // The handle the rule of the resolved `list` keeps (see ExtensionStore::add_selector).
   Result<ExtendedSelector> add_rule(SelectorList&& list, const std::vector<MediaQuery>* media) {
     if (store_.has_extensions()) return store_.add_selector(std::move(list), media);
-    // A run of rules of one selector, as a memo hands them out, keeps one list: no extension
-    // has seen the handle yet, so whatever rewrites it later rewrites every such rule alike.
-    if (!waiting_.empty() && waiting_.back().may_share_with(list)) {
-      waiting_.back().add_rule();
-      return waiting_.back();
-    }
-    ExtendedSelector handle = ExtendedSelector::make(std::move(list));
-    waiting_.push_back(handle);
-    return handle;
+    return add_waiting(std::move(list));
   }
   // The rule of `handle` writes nothing (see ExtensionStore::forget_unwritten).
   // A shared handle is forgotten once no rule holding it may write.
@@ -47,6 +39,8 @@ class RuleRegistry {
 
  private:
   void register_waiting();
+  // add_rule() while the store has no extension.
+  ExtendedSelector add_waiting(SelectorList&& list);
 
   ExtensionStore store_;
   // The rules added while the store had no extension, not yet registered.

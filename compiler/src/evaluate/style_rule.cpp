@@ -44,6 +44,16 @@ bool holds_only_plain_declarations(const AstBody& body) {
   return true;
 }
 
+// The one statement of `body` when that is an @extend of plain text: it reads no scope, and
+// the rule it stands in is all it needs of the rule's state.
+const AstExtendRule* lone_plain_extend(const AstBody& body) {
+  if (body.size() != 1) return nullptr;
+  const AstStmt& stmt = *body.begin();
+  if (stmt.kind() != AstStmt::Kind::Extend) return nullptr;
+  const AstExtendRule& rule = stmt.get<AstExtendRule>();
+  return rule.value.as_plain() ? &rule : nullptr;
+}
+
 // The declaration of a plain one (is_plain_declaration()) in a style rule, as visit_style()
 // makes it there.
 [[gnu::always_inline]] inline CssDeclaration plain_declaration(const AstStyle& style) {
@@ -88,6 +98,20 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
     // its declarations go under the rule without a run of their own (see add_plain_declaration).
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
     for (const AstStmt& stmt : rule.body()) out_.tree.add_stmt(plain_declaration(stmt.get<AstStyle>()), node);
+  } else if (const AstExtendRule* extend = lone_plain_extend(rule.body());
+             extend && !StackLimit::reached(kPlainStackMargin)) {
+    // A rule that only extends (common) needs no run either: inside it an @extend is allowed,
+    // and it adds nothing under the rule, which so writes nothing.
+    // Straight at the top level its empty node would change nothing either, when its selector
+    // is one that writes without fault: the writer passes such a rule there by without a trace,
+    // and no running statement will add under a statement before it or mark one as a group end
+    // in place of the rule. Then it gets none, and marks nothing.
+    const bool no_node = !had_enclosing_rule && !was_excluded && out_.parent_runs == 0 &&
+                         out_.current_parent == CssTree::ROOT && selector.holds_names_alone();
+    if (!no_node) TOVIN_TRY(add_child(CssStyleRule{selector}));
+    TOVIN_TRY(record_extend(selector, *extend));
+    out_.rules->forget_unwritten(selector);
+    if (no_node) return StmtOutcome();
   } else {
     // One guard for the rule and its body's scope (as run_body_in_new_scope would enter it).
     const size_t nodes_before = out_.tree.size();

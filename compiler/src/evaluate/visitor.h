@@ -14,6 +14,7 @@
 #include "evaluate/context_flags.h"
 #include "evaluate/depth_guard.h"
 #include "evaluate/forward.h"
+#include "selector/forward.h"
 #include "source/source_span.h"
 #include "utils/function_ref.h"
 
@@ -236,6 +237,9 @@ class Visitor {
   Result<StmtOutcome> visit_debug(const AstDebugRule& rule);
   Result<StmtOutcome> visit_error_rule(const AstErrorRule& rule);
   Result<StmtOutcome> visit_extend(const AstExtendRule& rule);
+  // The extensions of `rule`, with the rule of `extender` enclosing it, past the check that it
+  // stands in a style rule.
+  Status record_extend(const ExtendedSelector& extender, const AstExtendRule& rule);
 
   // The span an expression carries itself, if its kind has one.
   static std::optional<SourceSpan> own_span(AstExpr expr);

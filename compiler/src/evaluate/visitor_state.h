@@ -47,6 +47,9 @@ struct Visitor::Output {
   // The style rules and extensions of the stylesheet being run as a module (the main one's at
   // the top).
   std::unique_ptr<RuleRegistry> rules;
+  // How many runs have current_parent replaced. While none has, output goes straight to the top
+  // level, and no statement that is running will add under or mark one already there.
+  uint32_t parent_runs = 0;
 };
 
 struct Visitor::Run {

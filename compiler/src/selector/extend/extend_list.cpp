@@ -113,8 +113,11 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
       }
       // No extension of the rule's selector: nothing changes (most rules, tested first).
       LoneSimple lone{true, nullptr};
+      // Only add_selector asks for a deferred list, and it registered the rule, unless a
+      // placeholder, as an original.
+      const bool registered_original = deferred && map.is_store() && simple->kind() != SimpleSelector::Kind::Placeholder;
       if (const ComplexSelector* other = extensions ? other_name_extender(*simple, *extensions) : nullptr;
-          other && originals_.contains(complex.unique_id())) {
+          other && (registered_original || originals_.contains(complex.unique_id()))) {
         // A name alone covers no other name alone.
         lone.extender = other;
       } else if (extensions) {
@@ -149,15 +152,6 @@ bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelec
   budget_.reset();
   if (last_lone_.extender) put_extender_beside(list, *last_lone_.extender);
   return true;
-}
-
-[[gnu::always_inline]] inline const ComplexSelector* ExtensionStore::other_name_extender(const SimpleSelector& simple,
-                                                           const ExtensionsByExtender& extensions) {
-  if (extensions.size() != 1 || !is_name_selector(simple)) return nullptr;
-  const ComplexSelector& extender = extensions.begin()->second.extender;
-  const SimpleSelector* other = lone_simple(extender);
-  if (!other || !is_name_selector(*other) || same_simple(*other, simple)) return nullptr;
-  return &extender;
 }
 
 std::optional<bool>* ExtensionStore::known_cover(const ExtensionsByExtender* extensions) {

@@ -70,6 +70,22 @@ void ExtendedSelector::drop_deferred_tail() const { record_->deferred_source = n
 
 const SelectorList& ExtendedSelector::selector_list() const { return record_->current(); }
 
+bool ExtendedSelector::holds_names_alone() const {
+  const Record& record = *record_;
+  if (record.deferred_source || record.linked) return false;
+  for (const ComplexSelector& complex : record.list.components) {
+    if (complex.components.size() != 1 || !complex.components[0].is_compound()) return false;
+    const SimpleSelectorSpan simples = complex.components[0].compound().components();
+    if (simples.size() != 1) return false;
+    const SimpleSelector::Kind kind = simples[0].kind();
+    if (kind != SimpleSelector::Kind::Class && kind != SimpleSelector::Kind::Id &&
+        kind != SimpleSelector::Kind::Placeholder) {
+      return false;
+    }
+  }
+  return true;
+}
+
 SelectorList ExtendedSelector::into_selector_list() && {
   Rc<Record> record = std::move(record_);
   record->current();
@@ -109,11 +125,9 @@ void ExtendedSelector::set_unwritten() const { record_->unwritten = true; }
 
 bool ExtendedSelector::unwritten() const { return record_->unwritten; }
 
-bool ExtendedSelector::may_share_with(const SelectorList& list) const {
-  const Record& record = *record_;
-  if (record.deferred_source || record.linked || record.stale || record.unwritten || record.rules == UINT16_MAX) {
-    return false;
-  }
+bool ExtendedSelector::share_with(const SelectorList& list) const {
+  Record& record = *record_;
+  // The components first: most lists asked about are another rule's.
   const size_t count = record.list.components.size();
   if (count != list.components.size()) return false;
   const ComplexSelector* held = record.list.components.data();
@@ -125,10 +139,12 @@ bool ExtendedSelector::may_share_with(const SelectorList& list) const {
       return false;
     }
   }
+  if (record.deferred_source || record.linked || record.stale || record.unwritten || record.rules == UINT16_MAX) {
+    return false;
+  }
+  ++record.rules;
   return true;
 }
-
-void ExtendedSelector::add_rule() const { ++record_->rules; }
 
 bool ExtendedSelector::drop_rule() const {
   if (record_->rules == 1) return true;

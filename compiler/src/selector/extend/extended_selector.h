@@ -28,13 +28,14 @@ class ExtendedSelector {
   // holders keep theirs.
   SelectorList into_selector_list() &&;
 
-  // Whether a rule of `list` may hold this handle as well: `list` is made of the very components
-  // held (with the same line breaks) and the handle is still as
-  // it was made. Rules with one selector written alike share one list until an @extend rewrites
-  // it, which rewrites it alike for all of them.
-  bool may_share_with(const SelectorList& list) const;
-  // One more rule holds the handle.
-  void add_rule() const;
+  // Whether a rule of `list` may hold this handle as well, and if so counts that rule as one
+  // more holding it: `list` is made of the very components held (with the same line breaks) and
+  // the handle is still as it was made. Rules with one selector written alike share one list
+  // until an @extend rewrites it, which rewrites it alike for all of them.
+  bool share_with(const SelectorList& list) const;
+  // Whether the list, as held now and with nothing left to make, is of class, id and placeholder
+  // selectors alone, one to a member: a list whose writing cannot fail.
+  bool holds_names_alone() const;
   // One rule holding the handle writes nothing: true if it was the only one, false (having
   // counted it off) while other rules still hold the handle.
   bool drop_rule() const;

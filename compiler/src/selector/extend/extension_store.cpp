@@ -617,6 +617,12 @@ Status ExtensionStore::add_lone_extension(SimpleRecord& target_record, const Sim
   uint32_t at = registered.first;
   LonePass pass;
   pass.covers = false;
+  // The extender lone_simple_extender finds for an original rule of the target, and the one
+  // list it adds the handle to, known already.
+  pass.extender = &sources.begin()->second.extender;
+  pass.lists[0] = &record.selectors;
+  pass.list_count = 1;
+  pass.lists_kept = true;
   while (at && budget_.charge(1)) {
     const HandleNode& node = handle_nodes_[at - 1];
     if (!extend_lone_registered_simple(node.handle, target, sources, pass)) break;

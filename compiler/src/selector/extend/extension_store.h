@@ -244,7 +244,18 @@ class ExtensionStore {
   // The extender of `extensions` when they are one and it is a class, id or placeholder selector
   // alone, and `simple` is another of those; else null. Such a rule never covers its extender.
   static const ComplexSelector* other_name_extender(const SimpleSelector& simple,
-                                                    const ExtensionsByExtender& extensions);
+                                                    const ExtensionsByExtender& extensions) {
+    if (extensions.size() != 1 || !is_name(simple)) return nullptr;
+    const ComplexSelector& extender = extensions.begin()->second.extender;
+    const SimpleSelector* other = lone_simple(extender);
+    if (!other || !is_name(*other) || same_simple(*other, simple)) return nullptr;
+    return &extender;
+  }
+  static bool is_name(const SimpleSelector& simple) {
+    const SimpleSelector::Kind kind = simple.kind();
+    return kind == SimpleSelector::Kind::Class || kind == SimpleSelector::Kind::Id ||
+           kind == SimpleSelector::Kind::Placeholder;
+  }
   struct LastCover {
     const ExtensionsByExtender* extensions = nullptr;
     ComplexComponents extender;

@@ -54,5 +54,41 @@ TEST(ExtendedSelector, IdentityNotContent) {
   EXPECT_EQ(first.selector_list(), sl({one(cls("a"))}));
 }
 
+TEST(ExtendedSelector, HoldsNamesAloneOnlyForListsOfLoneNames) {
+  struct Case {
+    const char* what;
+    SelectorList list;
+    bool names_alone;
+  };
+  const Case cases[] = {
+      {"a class", sl({one(cls("a"))}), true},
+      {"a class, an id and a placeholder", sl({one(cls("a")), one(id("b")), one(placeholder("c"))}), true},
+      {"a compound", sl({one(cls("a"), cls("b"))}), false},
+      {"a descendant", sl({cx({cp(cls("a")), cp(cls("b"))})}), false},
+      {"a name after a type", sl({one(cls("a")), one(type("b"))}), false},
+      {"a selector pseudo", sl({one(pseudo_of("not", sl({one(cls("a"))})))}), false},
+      {"a parent selector", sl({one(parent())}), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtendedSelector::make(SelectorList(c.list)).holds_names_alone(), c.names_alone) << c.what;
+  }
+}
+
+TEST(ExtendedSelector, SharedOnlyByTheSameComponentsAndCounted) {
+  const SelectorList list = sl({one(cls("a")), one(cls("b"))});
+  ExtendedSelector rule = ExtendedSelector::make(SelectorList(list));
+  // The same components, as a memo hands them out: shared, and each sharing rule counted.
+  EXPECT_TRUE(rule.share_with(list));
+  EXPECT_FALSE(rule.drop_rule());
+  EXPECT_TRUE(rule.drop_rule());
+  // Equal but built anew, a different line break, or another length: not shared.
+  EXPECT_FALSE(rule.share_with(sl({one(cls("a")), one(cls("b"))})));
+  EXPECT_FALSE(rule.share_with(sl({list.components[0], ComplexSelector(list.components[1].components, true)})));
+  EXPECT_FALSE(rule.share_with(sl({list.components[0]})));
+  // A rewritten handle holds other components.
+  rule.replace_selector_list(sl({one(cls("c"))}));
+  EXPECT_FALSE(rule.share_with(list));
+}
+
 }  // namespace
 }  // namespace tovin::extended_selector_test
