@@ -157,6 +157,10 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "a{b: f(g(1), $x: h(2))}", "a{b: f($x: 1, g(2))}", "a{b: f(progid:x(1))}", "a{b: f(expression(1))}",
       "a{b: f(g(1)=2)}", "@include m(g(1), h(2)) {}", "@include m(g(1)) using ($x) {}", "a{b: f(g(1\n, 2))}",
       "a{b: f(g(1\r\n))}", "a{b: f(g(é))}", "a{b: f(g(1)\f)}",
+      // Lists whose every argument is read lean, and those that stop part way.
+      "a{b: f( )}", "a{b: f(1, 2,)}", "a{b: f(1 ,2)}", "a{b: f(1,\n2)}", "a{b: f(1,/**/2)}", "a{b: f(1, 2 /**/)}",
+      "a{b: f(1, b c)}", "a{b: f(1, (2))}", "a{b: f(1, $a: 2)}", "a{b: var(--x, )}", "a{b: var(--x ,)}",
+      "a{b: var(--x,,)}", "a{b: f(1, 2) g(3, 4)}", "@include m(1, 2,);", "@include m(a, $b: 1);", "a{b: f(1, 2}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -266,6 +270,15 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
       "a{b: calc(1px + (2px))}", "a{b: calc(#{$a} + (1px))}", "a{b: calc((#{$a}))}", "a{b: calc(calc(#{$a}))}",
       "a{b: calc(calc((#{$a})) + (1px))}", "a{b: min(calc(#{$a}), 1px)}", "a{b: calc(\"(\" #{$a})}",
       "a{b: calc([#{$a}] 1)}", "a{b: calc(#{$a}}", "a{b: calc((#{$a})}",
+      // Text taken as runs of bytes up to what is read otherwise: "url(", escapes, non-ASCII
+      // names, comments, blanks that shrink, line breaks.
+      "a{--x: 5url(a) +url(b) uurl(c) a-url(d) xURL(e) Url(f)}", "a{--x: a+b\\62 1+2px\\61 x-\\79 5\\31}",
+      "a{--x: 1+aé é 1é}", "a{--x: a  b\t\tc \n d \n\n  e}", "a{--x: a !important}", "a{--x: a }", "a{--x: a ",
+      "a{--x: $a & b * c | d ~ e ^ f ? g @h `i` <j> =k}", "a{--x: a\r\nb\fc}", "a{--x: 1.5.5%% -.5 --a-b}",
+      "a{b: calc(5url(x) + #{$a})}", "a{b: calc(1px/2 + #{$a})}", "a{b: calc(1px // c\n + #{$a})}",
+      "a{b: calc(1px /* c */ + #{$a})}", "a{b: calc(\\61 + #{$a})}", "a{b: calc(é + #{$a})}",
+      "a{b: calc(#{$a}px + 1)}", "a{b: calc(1 #{$a}\\62)}", "a{b: calc(1 ] #{$a})}", "a{b: calc(1 } #{$a})}",
+      "a{b: calc(1 # #{$a})}", "a{b: calc(1 #", "a{b: calc(1 + $a)}", "a{b: -webkit-calc(1px + #{$a})}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }

@@ -272,6 +272,9 @@ class ValueParser : public ParserBase {
   // arguments.cpp: the reading of parse_argument_invocation(), which remembers it while the
   // argument memo is live.
   Result<ArgumentInvocation> parse_argument_invocation_in(bool for_mixin, bool allow_empty_second_arg);
+  // Its lean path: a list of positional arguments that try_lean_argument() reads each of, as
+  // the reading above would take them; none, with nothing consumed, for any other.
+  std::optional<ArgumentInvocation> try_lean_arguments(bool allow_empty_second_arg);
 
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
