@@ -175,6 +175,10 @@ TEST(LeanPaths, CallsByNameMatchTheFullReaders) {
       "IF(a)", "not(a)", "NOT(a)", "Not(a)", "var(--x,)", "Var(--x,)", "VAR(--x, y)", "vars(--x,)", "-webkit-calc(1px)",
       "-moz-min(1px)", "_f(1)", "f_g(1)", "f-(1)", "f1(2)", "é(1)", "fé(1)", "f\\67(1)", "f#{g}(1)", "f (1)",
       "ns.f(1)", "ns.calc(1px)", "f(1)(2)", "f(",
+      // Namespaced calls, and names before a "." that are read as operands of their own.
+      "n-s.f_g(1, 2)", "n1.f1(2)", "ns.f (1)", "ns.f", "ns..f(1)", "ns.f.g(1)", "ns.var(--x,)", "ns.not(1)",
+      "ns.if(1)", "not.f(1)", "null.f(1)", "true.f(1)", "false.f(1)", "if.f(1)", "calc.f(1)", "url.f(1)",
+      "red.f(1)", "Red.f(1)", "transparent.f(1)", "ns.é(1)", "aé.f(1)", "ns.f(g(1), 2)", "ns.f(",
   };
   for (const char* call : calls) {
     for (const char* frame : {"a{b: %s}", "a{b: f(%s, 1)}", "a{b: 1px %s}", "a{b: %s %s}", "$x: %s;"}) {

@@ -240,6 +240,25 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
                                 lexer_.span_from(start)};
       }
     }
+    // A namespaced call, "ns.name(", both plain and starting with a letter (so the member is
+    // public), where the namespace is no word read as an operand of its own: read as the
+    // namespace reader below does.
+    if (name_end != start && name_end + 1 < text.size() && text[name_end] == '.' &&
+        is_ascii_letter(static_cast<unsigned char>(text[start])) &&
+        is_ascii_letter(static_cast<unsigned char>(text[name_end + 1]))) {
+      const uint32_t member_end = plain_identifier_end(text, name_end + 1);
+      const std::string_view name = text.substr(start, name_end - start);
+      if (member_end < text.size() && text[member_end] == '(' && name != "not" && name != "null" && name != "true" &&
+          name != "false" && !lookup_color_name_folded(name)) {
+        const Located<Identifier> namespace_{names_.lookup(name), lexer_.span_between(start, name_end)};
+        const Identifier member = names_.lookup(text.substr(name_end + 1, member_end - name_end - 1));
+        lexer_.set_cursor(member_end);
+        ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, false));
+        const SourceSpan span = lexer_.span_from(start);
+        return Located<AstExpr>{expr(FunctionCallExpr{namespace_, member, arena().make<ArgumentInvocation>(args), span}),
+                                span};
+      }
+    }
   }
   Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
   const SourceSpan identifier_span = lexer_.span_from(start);
