@@ -179,6 +179,9 @@ TEST(LeanPaths, CallsByNameMatchTheFullReaders) {
       "n-s.f_g(1, 2)", "n1.f1(2)", "ns.f (1)", "ns.f", "ns..f(1)", "ns.f.g(1)", "ns.var(--x,)", "ns.not(1)",
       "ns.if(1)", "not.f(1)", "null.f(1)", "true.f(1)", "false.f(1)", "if.f(1)", "calc.f(1)", "url.f(1)",
       "red.f(1)", "Red.f(1)", "transparent.f(1)", "ns.é(1)", "aé.f(1)", "ns.f(g(1), 2)", "ns.f(",
+      // Calculations, and a min() or max() that is a plain call.
+      "mIn(1px, f(2))", "max(1px, $a...)", "min(1, 2,)", "clamp(1px)", "clamp(1px, 2px, 3px, 4px)", "calc(1px",
+      "calc(#{$a})", "calc()", "Clamp(#{$a})", "min(a b)", "max()", "calcs(1)", "mins(1)",
   };
   for (const char* call : calls) {
     for (const char* frame : {"a{b: %s}", "a{b: f(%s, 1)}", "a{b: 1px %s}", "a{b: %s %s}", "$x: %s;"}) {
@@ -283,6 +286,9 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
       "a{b: calc(1px /* c */ + #{$a})}", "a{b: calc(\\61 + #{$a})}", "a{b: calc(é + #{$a})}",
       "a{b: calc(#{$a}px + 1)}", "a{b: calc(1 #{$a}\\62)}", "a{b: calc(1 ] #{$a})}", "a{b: calc(1 } #{$a})}",
       "a{b: calc(1 # #{$a})}", "a{b: calc(1 #", "a{b: calc(1 + $a)}", "a{b: -webkit-calc(1px + #{$a})}",
+      // Interpolations that end the identifier they start, and those that it goes on after.
+      "a{--x: #{$a}}", "a{--x: #{$a} b}", "a{--x: b #{$a}}", "a{--x: #{$a}#{$b}}", "a{--x: #{$a}\\62 c}",
+      "a{--x: #{$a}é}", "a{--x: x #{$a}-b_c}", "a{--x: (#{$a})}", "a{--x: #{$a}", "a{--x: #{}}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }

@@ -103,6 +103,22 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
       }
       case '#':
         if (lexer_.peek_n(1) == '{') {
+          if (lean_paths_) {
+            // The identifier that the interpolation starts, without a buffer of its own when
+            // it ends with the interpolation: its one part as the identifier would hold it.
+            Interpolation head = TOVIN_TRY(parse_single_interpolation());
+            if (!continues_interpolated_identifier()) {
+              if (buffer.empty()) {
+                add_parts(head);
+              } else {
+                buffer.add_part(head.contents[0]);
+                wrote_any = true;
+              }
+              continue;
+            }
+            add_parts(TOVIN_TRY(finish_interpolated_identifier(head)));
+            continue;
+          }
           add_parts(TOVIN_TRY(parse_interpolated_identifier()));
         } else {
           lexer_.next();

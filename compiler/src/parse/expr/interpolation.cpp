@@ -56,6 +56,25 @@ Result<Interpolation> ValueParser::parse_interpolated_identifier() {
     }
   }
 
+  TOVIN_TRY(read_interpolated_identifier_rest(result));
+  return result.finish();
+}
+
+bool ValueParser::continues_interpolated_identifier() const {
+  const uint32_t c = lexer_.peek();
+  if (c < 0x80) return byte_runs::has_class(static_cast<unsigned char>(c), byte_runs::kName) || c == '\\' ||
+                       (c == '#' && lexer_.peek_n(1) == '{');
+  return c != kEndOfInput;
+}
+
+Result<Interpolation> ValueParser::finish_interpolated_identifier(const Interpolation& head) {
+  InterpolationBuffer result = new_buffer();
+  result.add_interpolation(head);
+  TOVIN_TRY(read_interpolated_identifier_rest(result));
+  return result.finish();
+}
+
+Status ValueParser::read_interpolated_identifier_rest(InterpolationBuffer& result) {
   const std::string_view source = lexer_.text();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
   while (true) {
@@ -77,7 +96,7 @@ Result<Interpolation> ValueParser::parse_interpolated_identifier() {
       break;
     }
   }
-  return result.finish();
+  return ok_status();
 }
 
 }  // namespace tovin

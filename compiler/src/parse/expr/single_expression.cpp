@@ -215,6 +215,14 @@ bool may_name_special_call(std::string_view name) {
   }
 }
 
+// Whether the name is, ASCII case ignored, that of a calculation; if so its lower case is
+// written to `lower` (as long as the name).
+bool lower_ascii_calculation_name(std::string_view name, char* lower) {
+  for (size_t i = 0; i < name.size(); ++i) lower[i] = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(name[i])));
+  const std::string_view folded(lower, name.size());
+  return folded == "calc" || folded == "clamp" || folded == "min" || folded == "max";
+}
+
 }  // namespace
 
 Result<Located<AstExpr>> ValueParser::parse_identifier_like() {
@@ -232,7 +240,17 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
     if (name_end != start && name_end < text.size() && text[name_end] == '(' &&
         is_ascii_letter(static_cast<unsigned char>(text[start]))) {
       const std::string_view name = text.substr(start, name_end - start);
-      if (!may_name_special_call(name)) {
+      // calc(), clamp(), min() and max(), in any case, are calculations, and a min() or max()
+      // that is none is a plain call: as the special-function reader below takes them.
+      char lower[5];
+      const bool calculation = name.size() <= sizeof lower && lower_ascii_calculation_name(name, lower);
+      if (calculation) {
+        lexer_.set_cursor(name_end);
+        std::optional<Located<AstExpr>> read =
+            TOVIN_TRY(parse_calculation(std::string_view(lower, name.size()), start));
+        if (read) return std::move(*read);
+      }
+      if (calculation || !may_name_special_call(name)) {
         lexer_.set_cursor(name_end);
         ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, equals_ignoring_ascii_case(name, "var")));
         return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, names_.lookup(name),

@@ -136,6 +136,10 @@ class ValueParser : public ParserBase {
   Result<Interpolation> parse_single_interpolation();
   // An identifier that may hold #{...}.
   Result<Interpolation> parse_interpolated_identifier();
+  // Whether what is at the cursor goes on with an identifier read so far.
+  bool continues_interpolated_identifier() const;
+  // The identifier that begins with `head`, already read, and goes on at the cursor.
+  Result<Interpolation> finish_interpolated_identifier(const Interpolation& head);
 
   // The parenthesised arguments of a call, if(), @include or @content. for_mixin turns the
   // SingleEq operator off; allow_empty_second_arg keeps the empty fallback of var(--a,).
@@ -327,6 +331,10 @@ class ValueParser : public ParserBase {
   // Its lean path: a plain number read in one scan; none, with nothing consumed, otherwise.
   std::optional<Located<AstExpr>> read_plain_number();
   Result<Located<AstExpr>> parse_unicode_range();
+
+  // interpolation.cpp: the characters, escapes and interpolations that go on with an
+  // identifier, added to it.
+  Status read_interpolated_identifier_rest(InterpolationBuffer& result);
 
   // calculation.cpp: a calculation, none for "not a calculation", or an error.
   Result<std::optional<Located<AstExpr>>> parse_calculation(std::string_view lower_name, uint32_t start);
