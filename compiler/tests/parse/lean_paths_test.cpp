@@ -259,6 +259,7 @@ TEST(LeanPaths, InterpolationsMatchTheFullReaders) {
   const char* const insides[] = {
       "$a", " $a ", "$a_b", "a", "1px", "-1", "a b", "a, b", "a,", "$a + 1", "$a+1", "$a/2", "$a;", "$a /**/", "",
       " ", "(a)", "f(a)", "a#{b}", "\"s\"", "$a}", "null", "red", "$", "!important", "$a !default",
+      "$a-b", "$-a", "$--a", "$a\\62", "$aé", "$a#{b}", "$a.b", "$1",
   };
   for (const char* inside : insides) {
     for (const char* frame : {".a-%s {b: c}", "a {b-%s: c}", "a {b: x-%s}", "a {b: \"%s\"}", "a {--b: %s}",
