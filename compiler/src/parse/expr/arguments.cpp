@@ -123,22 +123,25 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
 }
 
 std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_empty_second_arg) {
-  // The checks of try_lean_argument(), which then holds for every argument.
+  // The checks of try_lean_argument(), which then hold for every argument.
   if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth ||
       !lexer_.next_is('(')) {
     return std::nullopt;
   }
   const uint32_t start = lexer_.cursor();
   const AttemptMark attempt = mark_attempt();
+  const ParserFlags flags_before = flags_;
   ScratchList<AstExpr> positional(scratch_.expressions);
   lexer_.next();
-  // A comment in the list is read by the full reader: try_lean_argument() refuses a "/".
+  // A comment in the list is read by the full reader: the lean reading refuses a "/".
   whitespace_without_comments();
   while (!lexer_.next_is(')')) {
-    std::optional<Located<AstExpr>> argument = try_lean_argument();
+    bool stored = false;
+    std::optional<Located<AstExpr>> argument = read_lean_argument(stored);
     if (!argument) {
       drop_attempt(attempt);
       lexer_.set_cursor(start);
+      flags_ = flags_before;
       return std::nullopt;
     }
     positional.push_back(argument->node);
@@ -150,6 +153,7 @@ std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_emp
       // The empty fallback of var(--a,) is the full reader's.
       drop_attempt(attempt);
       lexer_.set_cursor(start);
+      flags_ = flags_before;
       return std::nullopt;
     }
   }

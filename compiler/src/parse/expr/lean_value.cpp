@@ -133,10 +133,22 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
     return std::nullopt;
   }
   whitespace_without_comments();
-  const uint32_t c = lexer_.peek();
   const uint32_t start = lexer_.cursor();
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
+  bool stored = false;
+  if (std::optional<Located<AstExpr>> operand = read_lean_argument(stored)) return operand;
+  if (stored) {
+    drop_attempt(attempt);
+    lexer_.set_cursor(start);
+    flags_ = flags_before;
+  }
+  return std::nullopt;
+}
+
+std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
+  const uint32_t c = lexer_.peek();
+  const uint32_t start = lexer_.cursor();
   std::optional<Located<AstExpr>> operand;
   // A number the plain reader refuses, and a name that no separator or flat call follows, are
   // left with nothing read or stored: there is nothing to give back. A "-" or "." starts a
@@ -144,9 +156,13 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   const uint32_t after = lexer_.peek_n(1);
   const bool number = is_ascii_digit(c) || (c == '.' && is_ascii_digit(after)) ||
                       (c == '-' && (is_ascii_digit(after) || after == '.'));
+  stored = true;
   if (number) {
     operand = read_plain_number();
-    if (!operand) return std::nullopt;
+    if (!operand) {
+      stored = false;
+      return std::nullopt;
+    }
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to try_lean_value().
     operand = read_lean_identifier();
@@ -154,7 +170,10 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
       // A call whose arguments nest nothing, read as parse_expression_until_comma() reads an
       // operand alone: in one more level of nesting and an expression's scope. Giving up on it
       // costs that call alone, read again in full.
-      if (plain_flat_call_end(lexer_.text(), start) == start) return std::nullopt;
+      if (plain_flat_call_end(lexer_.text(), start) == start) {
+        stored = false;
+        return std::nullopt;
+      }
       Result<NestingGuard> guard = enter_nesting();
       if (guard.ok()) {
         ExpressionScope scope(*this);
@@ -167,10 +186,14 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
     Result<Located<AstExpr>> variable = parse_variable();
     if (variable.ok()) operand = variable.value();
   } else if (c == '#') {
-    if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) return std::nullopt;
+    if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) {
+      stored = false;
+      return std::nullopt;
+    }
     Result<Located<AstExpr>> hash = parse_hash_value();
     if (hash.ok()) operand = hash.value();
   } else {
+    stored = false;
     return std::nullopt;
   }
   if (operand) {
@@ -178,9 +201,6 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
     const uint32_t next = lexer_.peek();
     if (next == ',' || next == ')') return operand;
   }
-  drop_attempt(attempt);
-  lexer_.set_cursor(start);
-  flags_ = flags_before;
   return std::nullopt;
 }
 

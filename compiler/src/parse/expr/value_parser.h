@@ -294,6 +294,10 @@ class ValueParser : public ParserBase {
   // that a "," or ")" follows (whitespace between): what try_lean_value(true) makes of it,
   // without the list machinery set up; none, with nothing consumed, for anything else.
   std::optional<Located<AstExpr>> try_lean_argument();
+  // Its reading at the cursor (whitespace read), with no check or mark of its own: none where
+  // it gives up, having read and stored something (`stored`), which the caller gives back, or
+  // nothing.
+  std::optional<Located<AstExpr>> read_lean_argument(bool& stored);
   Result<Located<AstExpr>> parse_expression_in(StopTest until, bool bracketed, bool single_equals);
   Status add_single_expression(ExprState& s, Located<AstExpr> expr);
   Status add_operator(ExprState& s, BinaryOp op, SourceSpan op_span);
