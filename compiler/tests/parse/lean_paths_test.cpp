@@ -161,6 +161,8 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "a{b: f( )}", "a{b: f(1, 2,)}", "a{b: f(1 ,2)}", "a{b: f(1,\n2)}", "a{b: f(1,/**/2)}", "a{b: f(1, 2 /**/)}",
       "a{b: f(1, b c)}", "a{b: f(1, (2))}", "a{b: f(1, $a: 2)}", "a{b: var(--x, )}", "a{b: var(--x ,)}",
       "a{b: var(--x,,)}", "a{b: f(1, 2) g(3, 4)}", "@include m(1, 2,);", "@include m(a, $b: 1);", "a{b: f(1, 2}",
+      "a{b: 1 f(", "a{b: 1 ns.f(", "a{b: 1 ns.", "a{b: 1 calc(", "a{b: 1 f", "a{b: 1 -f(1)", "a{b: 1 _f(1)",
+      "a{b: 1 and(1)", "a{b: 1 or.f(1)", "a{b: 1 u(1)", "a{b: 1 url(x)", "a{b: 1 if(a, b, c)", "a{b: 1 not(a)",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }

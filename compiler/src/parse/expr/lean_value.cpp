@@ -43,6 +43,15 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
   return Located<AstExpr>{unquoted_string(identifier, span), span};
 }
 
+std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_word() {
+  const std::string_view text = lexer_.text();
+  const uint32_t start = lexer_.cursor();
+  const uint32_t end = plain_identifier_end(text, start);
+  if (end != start && end < text.size() && (text[end] == '(' || text[end] == '.')) return read_plain_call(start, end);
+  if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+  return std::nullopt;
+}
+
 bool ValueParser::join_lean_slash(Located<AstExpr>& operand) {
   // "/" then a digit, or "." and a digit: neither a comment nor a unary operand.
   const uint32_t after = lexer_.peek_n(1);
@@ -84,7 +93,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
       if (after == '.' || is_ascii_digit(after)) {
         return parse_number();
       } else if (looking_at_interpolated_identifier()) {
-        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+        if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
         return parse_identifier_like();
       } else {
         return std::nullopt;
@@ -96,7 +105,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
     case 'u':
     case 'U':
       if (lexer_.peek_n(1) == '+') return std::nullopt;
-      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+      if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
       return parse_identifier_like();
     case 'a':
     case 'o': {
@@ -108,7 +117,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
         Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
         if (!is_operator.ok() || is_operator.value()) return std::nullopt;
       }
-      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+      if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
       return parse_identifier_like();
     }
     default:
@@ -117,7 +126,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
         if (std::optional<Located<AstExpr>> number = read_plain_number()) return *number;
         return parse_number();
       } else if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
-        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
+        if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
         return parse_identifier_like();
       } else {
         return std::nullopt;

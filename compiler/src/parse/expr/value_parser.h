@@ -283,6 +283,9 @@ class ValueParser : public ParserBase {
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
   std::optional<Located<AstExpr>> read_lean_identifier();
+  // read_lean_identifier(), or a call read_plain_call() reads: none, with nothing consumed,
+  // for any other word.
+  std::optional<Result<Located<AstExpr>>> read_lean_word();
   // After a lean operand: when it is a number and "/" and a plain number follow at once, the
   // two as the full reader joins them, a division that may stay a slash (the only operator in
   // its space-list element). False where the full reader must read what follows the "/".
@@ -314,6 +317,10 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_unary_operation();
   Result<Located<AstExpr>> parse_identifier_like();
   Result<Located<AstExpr>> parse_identifier_like_in();
+  // Its lean reading of a call by a plain name, from start to name_end (plain_identifier_end()
+  // there), before "(", or a plain namespace and member: none, with nothing consumed, where
+  // that reader reads the name otherwise.
+  std::optional<Result<Located<AstExpr>>> read_plain_call(uint32_t start, uint32_t name_end);
   Result<Located<AstExpr>> parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start);
   Result<std::optional<Located<AstExpr>>> try_special_function(std::string_view lower, uint32_t start);
 
