@@ -12,11 +12,14 @@
 namespace tovin {
 
 std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
+  return read_lean_identifier_to(plain_identifier_end(lexer_.text(), lexer_.cursor()));
+}
+
+std::optional<Located<AstExpr>> ValueParser::read_lean_identifier_to(uint32_t end) {
   // A plain identifier that a separator follows is a string, a colour name or a keyword: no
   // call, namespace, special function or operator word can end that way.
   const std::string_view text = lexer_.text();
   const uint32_t start = lexer_.cursor();
-  const uint32_t end = plain_identifier_end(text, start);
   if (end == start) return std::nullopt;
   const std::string_view name = text.substr(start, end - start);
   if (name == "not" || name == "if") return std::nullopt;
@@ -43,13 +46,17 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
   return Located<AstExpr>{unquoted_string(identifier, span), span};
 }
 
-std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_word() {
-  const std::string_view text = lexer_.text();
+// Inlined in the operand reader, its one user, where it is asked for every word.
+[[gnu::always_inline]] inline Result<Located<AstExpr>> ValueParser::read_lean_word() {
   const uint32_t start = lexer_.cursor();
-  const uint32_t end = plain_identifier_end(text, start);
-  if (end != start && end < text.size() && (text[end] == '(' || text[end] == '.')) return read_plain_call(start, end);
-  if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
-  return std::nullopt;
+  const uint32_t end = plain_identifier_end(lexer_.text(), start);
+  const std::string_view text = lexer_.text();
+  if (end != start && end < text.size() && (text[end] == '(' || text[end] == '.')) {
+    if (std::optional<Result<Located<AstExpr>>> call = read_plain_call(start, end)) return std::move(*call);
+  } else if (std::optional<Located<AstExpr>> identifier = read_lean_identifier_to(end)) {
+    return *identifier;
+  }
+  return parse_identifier_like();
 }
 
 bool ValueParser::join_lean_slash(Located<AstExpr>& operand) {
@@ -93,8 +100,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
       if (after == '.' || is_ascii_digit(after)) {
         return parse_number();
       } else if (looking_at_interpolated_identifier()) {
-        if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
-        return parse_identifier_like();
+        return read_lean_word();
       } else {
         return std::nullopt;
       }
@@ -105,8 +111,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
     case 'u':
     case 'U':
       if (lexer_.peek_n(1) == '+') return std::nullopt;
-      if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
-      return parse_identifier_like();
+      return read_lean_word();
     case 'a':
     case 'o': {
       // "and" and "or" are operators; a word whose second character (or an escape) cannot go
@@ -117,8 +122,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
         Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
         if (!is_operator.ok() || is_operator.value()) return std::nullopt;
       }
-      if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
-      return parse_identifier_like();
+      return read_lean_word();
     }
     default:
       if (is_ascii_digit(c)) {
@@ -126,8 +130,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
         if (std::optional<Located<AstExpr>> number = read_plain_number()) return *number;
         return parse_number();
       } else if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
-        if (std::optional<Result<Located<AstExpr>>> word = read_lean_word()) return word;
-        return parse_identifier_like();
+        return read_lean_word();
       } else {
         return std::nullopt;
       }

@@ -283,9 +283,11 @@ class ValueParser : public ParserBase {
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
   std::optional<Located<AstExpr>> read_lean_identifier();
-  // read_lean_identifier(), or a call read_plain_call() reads: none, with nothing consumed,
-  // for any other word.
-  std::optional<Result<Located<AstExpr>>> read_lean_word();
+  // read_lean_identifier() of the name that ends at `end`, plain_identifier_end() at the cursor.
+  std::optional<Located<AstExpr>> read_lean_identifier_to(uint32_t end);
+  // A word operand: read_lean_identifier(), else a call read_plain_call() reads, else
+  // parse_identifier_like().
+  Result<Located<AstExpr>> read_lean_word();
   // After a lean operand: when it is a number and "/" and a plain number follow at once, the
   // two as the full reader joins them, a division that may stay a slash (the only operator in
   // its space-list element). False where the full reader must read what follows the "/".
