@@ -21,7 +21,7 @@ Result<Interpolation> ValueParser::parse_single_interpolation() {
     // A plain variable right before the "}": what the lean reading makes of it, read alone.
     const std::string_view text = lexer_.text();
     const uint32_t end = plain_identifier_end(text, at + 1);
-    if (end != at + 1 && end < text.size() && text[end] == '}') lean = TOVIN_TRY(parse_variable());
+    if (end != at + 1 && end < text.size() && text[end] == '}') lean = plain_variable(end);
   }
   if (!lean) lean = try_lean_value(false, true);
   Located<AstExpr> inner = lean ? *lean : TOVIN_TRY(parse_expression());

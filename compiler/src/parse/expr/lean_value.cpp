@@ -190,7 +190,9 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
       if (guard.ok()) {
         ExpressionScope scope(*this);
         expression_start_ = start;
-        Result<Located<AstExpr>> call = parse_identifier_like();
+        // The identifier-like reader would read it as read_plain_call() does, or in full.
+        std::optional<Result<Located<AstExpr>>> plain = read_plain_call(start, plain_identifier_end(lexer_.text(), start));
+        Result<Located<AstExpr>> call = plain ? std::move(*plain) : parse_identifier_like();
         if (call.ok()) operand = call.value();
       }
     }

@@ -328,6 +328,9 @@ class ValueParser : public ParserBase {
 
   // literals.cpp
   Result<Located<AstExpr>> parse_variable();
+  // Its lean reading of "$" at the cursor and a plain name (see lean_scan.h) up to name_end:
+  // the name interned from its bytes, which the interner reads with "_" as "-".
+  Located<AstExpr> plain_variable(uint32_t name_end);
   Result<Located<AstExpr>> parse_parent_selector();
   Result<Located<AstExpr>> parse_quoted_string_expr();
   Result<Located<AstExpr>> parse_quoted_string_expr_in();
