@@ -48,8 +48,11 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier_to(uint32_t en
 
 // Inlined in the operand reader, its one user, where it is asked for every word.
 [[gnu::always_inline]] inline Result<Located<AstExpr>> ValueParser::read_lean_word() {
+  return read_lean_word_to(plain_identifier_end(lexer_.text(), lexer_.cursor()));
+}
+
+[[gnu::always_inline]] inline Result<Located<AstExpr>> ValueParser::read_lean_word_to(uint32_t end) {
   const uint32_t start = lexer_.cursor();
-  const uint32_t end = plain_identifier_end(lexer_.text(), start);
   const std::string_view text = lexer_.text();
   if (end != start && end < text.size() && (text[end] == '(' || text[end] == '.')) {
     if (std::optional<Result<Located<AstExpr>>> call = read_plain_call(start, end)) return std::move(*call);
@@ -250,6 +253,9 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
   // The first operand, when it is one that nests nothing (a plain identifier, a number or a
   // variable), is read before the list machinery is set up: most values are that one operand.
   std::optional<Located<AstExpr>> first;
+  // A first word that is not read here: where it starts and ends.
+  uint32_t word_start = kEndOfInput;
+  uint32_t word_end = 0;
   whitespace_without_comments();
   const uint32_t c = lexer_.peek();
   // A "-" or "." that starts the value starts a number when a digit (or ".") follows.
@@ -275,7 +281,11 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
     first = hash.value();
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to read_lean_operand().
-    first = read_lean_identifier();
+    // A word before "(" or "." is no identifier: the loop below reads it, from this scan.
+    word_end = plain_identifier_end(lexer_.text(), lexer_.cursor());
+    const char next = word_end < lexer_.text().size() ? lexer_.text()[word_end] : '\0';
+    if (next != '(' && next != '.') first = read_lean_identifier_to(word_end);
+    if (!first) word_start = lexer_.cursor();
   }
   if (first) {
     if (!read_lean_slash(*first) || !is_separator(lexer_.peek())) return give_up();
@@ -316,7 +326,10 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
         continue;
       }
 
-      std::optional<Result<Located<AstExpr>>> operand = read_lean_operand(c);
+      // The first word, when it was no identifier, is read from its scan (as read_lean_operand()
+      // reads a word that starts so).
+      std::optional<Result<Located<AstExpr>>> operand =
+          lexer_.cursor() == word_start ? read_lean_word_to(word_end) : read_lean_operand(c);
       if (!operand || !operand->ok()) return give_up();
       // Only a separator may follow, or a slash between numbers: anything else is an operator
       // or an adjacent operand.

@@ -288,6 +288,8 @@ class ValueParser : public ParserBase {
   // A word operand: read_lean_identifier(), else a call read_plain_call() reads, else
   // parse_identifier_like().
   Result<Located<AstExpr>> read_lean_word();
+  // read_lean_word() of the name that ends at `end`, plain_identifier_end() at the cursor.
+  Result<Located<AstExpr>> read_lean_word_to(uint32_t end);
   // After a lean operand: when it is a number and "/" and a plain number follow at once, the
   // two as the full reader joins them, a division that may stay a slash (the only operator in
   // its space-list element). False where the full reader must read what follows the "/".
