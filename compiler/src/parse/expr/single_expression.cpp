@@ -315,9 +315,10 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_plain_call(uint32_t st
   const std::string_view name = text.substr(start, name_end - start);
   if (text[name_end] == '(') {
     // A plain name that starts with a letter, right before a "(", and names nothing special
-    // is a call: read as below, without the identifier's record and the special-name tests.
-    // calc(), clamp(), min() and max(), in any case, are calculations, and a min() or max()
-    // that is none is a plain call: as the special-function reader below takes them.
+    // is a call: read as parse_identifier_like_in() reads it in full, without the identifier's
+    // record and the special-name tests. calc(), clamp(), min() and max(), in any case, are
+    // calculations, and a min() or max() that is none is a plain call: as its special-function
+    // reader takes them.
     char lower[5];
     const bool calculation = name.size() <= sizeof lower && lower_ascii_calculation_name(name, lower);
     if (calculation) {
@@ -336,8 +337,8 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_plain_call(uint32_t st
         span};
   }
   // A namespaced call, "ns.name(", both plain and starting with a letter (so the member is
-  // public), where the namespace is no word read as an operand of its own: read as the
-  // namespace reader below does.
+  // public), where the namespace is no word read as an operand of its own: read as
+  // parse_namespaced_expression() reads it.
   if (text[name_end] != '.' || name_end + 1 >= text.size() ||
       !is_ascii_letter(static_cast<unsigned char>(text[name_end + 1]))) {
     return std::nullopt;

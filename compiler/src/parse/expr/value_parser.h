@@ -136,10 +136,6 @@ class ValueParser : public ParserBase {
   Result<Interpolation> parse_single_interpolation();
   // An identifier that may hold #{...}.
   Result<Interpolation> parse_interpolated_identifier();
-  // Whether what is at the cursor goes on with an identifier read so far.
-  bool continues_interpolated_identifier() const;
-  // The identifier that begins with `head`, already read, and goes on at the cursor.
-  Result<Interpolation> finish_interpolated_identifier(const Interpolation& head);
 
   // The parenthesised arguments of a call, if(), @include or @content. for_mixin turns the
   // SingleEq operator off; allow_empty_second_arg keeps the empty fallback of var(--a,).
@@ -276,7 +272,7 @@ class ValueParser : public ParserBase {
   // arguments.cpp: the reading of parse_argument_invocation(), which remembers it while the
   // argument memo is live.
   Result<ArgumentInvocation> parse_argument_invocation_in(bool for_mixin, bool allow_empty_second_arg);
-  // Its lean path: a list of positional arguments that try_lean_argument() reads each of, as
+  // Its lean path: a list of positional arguments that read_lean_argument() reads each of, as
   // the reading above would take them; none, with nothing consumed, for any other.
   std::optional<ArgumentInvocation> try_lean_arguments(bool allow_empty_second_arg);
 
@@ -351,8 +347,11 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_unicode_range();
 
   // interpolation.cpp: the characters, escapes and interpolations that go on with an
-  // identifier, added to it.
+  // identifier, added to it; whether what is at the cursor goes on with one; the identifier
+  // that begins with `head`, already read, and goes on at the cursor.
   Status read_interpolated_identifier_rest(InterpolationBuffer& result);
+  bool continues_interpolated_identifier() const;
+  Result<Interpolation> finish_interpolated_identifier(const Interpolation& head);
 
   // calculation.cpp: a calculation, none for "not a calculation", or an error.
   Result<std::optional<Located<AstExpr>>> parse_calculation(std::string_view lower_name, uint32_t start);
