@@ -13,6 +13,7 @@
 
 #include "ast/ast.h"
 #include "compile/builtin_wiring.h"
+#include "compile/large_stack.h"
 #include "css/css_tree.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
@@ -123,7 +124,7 @@ TEST(LeanPaths, SingleOperandValuesMatchTheFullReaders) {
   }
   // At the nesting limit the shortcut gives way as the full reader does.
   for (int depth : {254, 255, 256}) {
-    for (const char* value : {"c", "1px", "$c", "f(c)"}) {
+    for (const char* value : {"c", "1px", "$c", "f(c)", "f(c) d"}) {
       std::string source;
       for (int i = 0; i < depth; ++i) source += ".a{";
       source += "b: ";
@@ -163,6 +164,10 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "a{b: var(--x,,)}", "a{b: f(1, 2) g(3, 4)}", "@include m(1, 2,);", "@include m(a, $b: 1);", "a{b: f(1, 2}",
       "a{b: 1 f(", "a{b: 1 ns.f(", "a{b: 1 ns.", "a{b: 1 calc(", "a{b: 1 f", "a{b: 1 -f(1)", "a{b: 1 _f(1)",
       "a{b: 1 and(1)", "a{b: 1 or.f(1)", "a{b: 1 u(1)", "a{b: 1 url(x)", "a{b: 1 if(a, b, c)", "a{b: 1 not(a)",
+      // A call as the first operand, and what may follow it.
+      "a{b: f(1)/2}", "a{b: f(1) , g}", "a{b: f(1)+1}", "a{b: f(1)!important}", "a{b: f(1) !important}",
+      "a{b: url(x) y}", "a{b: if(a, b, c) d}", "a{b: ns.f(1) 2}", "a{b: f(g(h(1))) 2}", "a{b: f(1) g(2), h(3)}",
+      "a{b: min(1px, $a) 2}", "a{b: f($a...) 2}", "a{b: f(1) (2)}", "a{b: f(1)\n}", "a{b: f(1);c: g(2) 3}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -689,6 +694,27 @@ TEST(LeanPaths, TreeTextsOutliveTheSourceMap) {
   sheet->write_debug(after);
   EXPECT_EQ(after, expected);
   EXPECT_NE(after.find("note"), std::string::npos);
+}
+
+TEST(LeanPaths, ValuesAtTheNestingLimitMatchTheFullReaders) {
+  // Rules nested up to and past the limit, so that the value's own levels meet it: a lean
+  // reading enters the levels the full reader enters, or gives way where it cannot.
+  const uint32_t limit = ValueParser::kMaxNestingDepth;
+  for (const char* value : {"f(c) d", "f(c)", "f(g(1), 2)", "c d"}) {
+    for (uint32_t rules = limit - 4; rules <= limit; ++rules) {
+      std::string source;
+      for (uint32_t i = 0; i < rules; ++i) source += ".a{";
+      source += "b: ";
+      source += value;
+      source += std::string(rules, '}');
+      std::string lean, full;
+      run_on_large_stack([&] {
+        lean = parsed_debug_text(source, InputSyntax::Scss, true);
+        full = parsed_debug_text(source, InputSyntax::Scss, false);
+      });
+      EXPECT_EQ(lean, full) << value << " in " << rules << " rules";
+    }
+  }
 }
 
 TEST(LeanPaths, DeepNestingMatchesTheFullReaders) {

@@ -284,7 +284,19 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
     // A word before "(" or "." is no identifier: the loop below reads it, from this scan.
     word_end = plain_identifier_end(lexer_.text(), lexer_.cursor());
     const char next = word_end < lexer_.text().size() ? lexer_.text()[word_end] : '\0';
-    if (next != '(' && next != '.') first = read_lean_identifier_to(word_end);
+    if (next != '(' && next != '.') {
+      first = read_lean_identifier_to(word_end);
+    } else if (!single_operand_only) {
+      // A call is mostly the whole value: read before the list machinery is set up, in the
+      // level of nesting and the expression's scope the loop below would read it in.
+      Result<NestingGuard> guard = enter_nesting();
+      if (!guard.ok()) return give_up();
+      ExpressionScope scope(*this);
+      expression_start_ = list_start;
+      Result<Located<AstExpr>> call = read_lean_word_to(word_end);
+      if (!call.ok()) return give_up();
+      first = call.value();
+    }
     if (!first) word_start = lexer_.cursor();
   }
   if (first) {
