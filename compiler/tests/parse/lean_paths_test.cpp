@@ -13,6 +13,7 @@
 
 #include "ast/ast.h"
 #include "compile/builtin_wiring.h"
+#include "compile/large_stack.h"
 #include "css/css_tree.h"
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
@@ -123,7 +124,7 @@ TEST(LeanPaths, SingleOperandValuesMatchTheFullReaders) {
   }
   // At the nesting limit the shortcut gives way as the full reader does.
   for (int depth : {254, 255, 256}) {
-    for (const char* value : {"c", "1px", "$c", "f(c)"}) {
+    for (const char* value : {"c", "1px", "$c", "f(c)", "f(c) d"}) {
       std::string source;
       for (int i = 0; i < depth; ++i) source += ".a{";
       source += "b: ";
@@ -157,6 +158,16 @@ TEST(LeanPaths, ArgumentsMatchTheFullReaders) {
       "a{b: f(g(1), $x: h(2))}", "a{b: f($x: 1, g(2))}", "a{b: f(progid:x(1))}", "a{b: f(expression(1))}",
       "a{b: f(g(1)=2)}", "@include m(g(1), h(2)) {}", "@include m(g(1)) using ($x) {}", "a{b: f(g(1\n, 2))}",
       "a{b: f(g(1\r\n))}", "a{b: f(g(é))}", "a{b: f(g(1)\f)}",
+      // Lists whose every argument is read lean, and those that stop part way.
+      "a{b: f( )}", "a{b: f(1, 2,)}", "a{b: f(1 ,2)}", "a{b: f(1,\n2)}", "a{b: f(1,/**/2)}", "a{b: f(1, 2 /**/)}",
+      "a{b: f(1, b c)}", "a{b: f(1, (2))}", "a{b: f(1, $a: 2)}", "a{b: var(--x, )}", "a{b: var(--x ,)}",
+      "a{b: var(--x,,)}", "a{b: f(1, 2) g(3, 4)}", "@include m(1, 2,);", "@include m(a, $b: 1);", "a{b: f(1, 2}",
+      "a{b: 1 f(", "a{b: 1 ns.f(", "a{b: 1 ns.", "a{b: 1 calc(", "a{b: 1 f", "a{b: 1 -f(1)", "a{b: 1 _f(1)",
+      "a{b: 1 and(1)", "a{b: 1 or.f(1)", "a{b: 1 u(1)", "a{b: 1 url(x)", "a{b: 1 if(a, b, c)", "a{b: 1 not(a)",
+      // A call as the first operand, and what may follow it.
+      "a{b: f(1)/2}", "a{b: f(1) , g}", "a{b: f(1)+1}", "a{b: f(1)!important}", "a{b: f(1) !important}",
+      "a{b: url(x) y}", "a{b: if(a, b, c) d}", "a{b: ns.f(1) 2}", "a{b: f(g(h(1))) 2}", "a{b: f(1) g(2), h(3)}",
+      "a{b: min(1px, $a) 2}", "a{b: f($a...) 2}", "a{b: f(1) (2)}", "a{b: f(1)\n}", "a{b: f(1);c: g(2) 3}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -171,6 +182,13 @@ TEST(LeanPaths, CallsByNameMatchTheFullReaders) {
       "IF(a)", "not(a)", "NOT(a)", "Not(a)", "var(--x,)", "Var(--x,)", "VAR(--x, y)", "vars(--x,)", "-webkit-calc(1px)",
       "-moz-min(1px)", "_f(1)", "f_g(1)", "f-(1)", "f1(2)", "é(1)", "fé(1)", "f\\67(1)", "f#{g}(1)", "f (1)",
       "ns.f(1)", "ns.calc(1px)", "f(1)(2)", "f(",
+      // Namespaced calls, and names before a "." that are read as operands of their own.
+      "n-s.f_g(1, 2)", "n1.f1(2)", "ns.f (1)", "ns.f", "ns..f(1)", "ns.f.g(1)", "ns.var(--x,)", "ns.not(1)",
+      "ns.if(1)", "not.f(1)", "null.f(1)", "true.f(1)", "false.f(1)", "if.f(1)", "calc.f(1)", "url.f(1)",
+      "red.f(1)", "Red.f(1)", "transparent.f(1)", "ns.é(1)", "aé.f(1)", "ns.f(g(1), 2)", "ns.f(",
+      // Calculations, and a min() or max() that is a plain call.
+      "mIn(1px, f(2))", "max(1px, $a...)", "min(1, 2,)", "clamp(1px)", "clamp(1px, 2px, 3px, 4px)", "calc(1px",
+      "calc(#{$a})", "calc()", "Clamp(#{$a})", "min(a b)", "max()", "calcs(1)", "mins(1)",
   };
   for (const char* call : calls) {
     for (const char* frame : {"a{b: %s}", "a{b: f(%s, 1)}", "a{b: 1px %s}", "a{b: %s %s}", "$x: %s;"}) {
@@ -248,6 +266,7 @@ TEST(LeanPaths, InterpolationsMatchTheFullReaders) {
   const char* const insides[] = {
       "$a", " $a ", "$a_b", "a", "1px", "-1", "a b", "a, b", "a,", "$a + 1", "$a+1", "$a/2", "$a;", "$a /**/", "",
       " ", "(a)", "f(a)", "a#{b}", "\"s\"", "$a}", "null", "red", "$", "!important", "$a !default",
+      "$a-b", "$-a", "$--a", "$a\\62", "$aé", "$a#{b}", "$a.b", "$1",
   };
   for (const char* inside : insides) {
     for (const char* frame : {".a-%s {b: c}", "a {b-%s: c}", "a {b: x-%s}", "a {b: \"%s\"}", "a {--b: %s}",
@@ -266,6 +285,18 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
       "a{b: calc(1px + (2px))}", "a{b: calc(#{$a} + (1px))}", "a{b: calc((#{$a}))}", "a{b: calc(calc(#{$a}))}",
       "a{b: calc(calc((#{$a})) + (1px))}", "a{b: min(calc(#{$a}), 1px)}", "a{b: calc(\"(\" #{$a})}",
       "a{b: calc([#{$a}] 1)}", "a{b: calc(#{$a}}", "a{b: calc((#{$a})}",
+      // Text taken as runs of bytes up to what is read otherwise: "url(", escapes, non-ASCII
+      // names, comments, blanks that shrink, line breaks.
+      "a{--x: 5url(a) +url(b) uurl(c) a-url(d) xURL(e) Url(f)}", "a{--x: a+b\\62 1+2px\\61 x-\\79 5\\31}",
+      "a{--x: 1+aé é 1é}", "a{--x: a  b\t\tc \n d \n\n  e}", "a{--x: a !important}", "a{--x: a }", "a{--x: a ",
+      "a{--x: $a & b * c | d ~ e ^ f ? g @h `i` <j> =k}", "a{--x: a\r\nb\fc}", "a{--x: 1.5.5%% -.5 --a-b}",
+      "a{b: calc(5url(x) + #{$a})}", "a{b: calc(1px/2 + #{$a})}", "a{b: calc(1px // c\n + #{$a})}",
+      "a{b: calc(1px /* c */ + #{$a})}", "a{b: calc(\\61 + #{$a})}", "a{b: calc(é + #{$a})}",
+      "a{b: calc(#{$a}px + 1)}", "a{b: calc(1 #{$a}\\62)}", "a{b: calc(1 ] #{$a})}", "a{b: calc(1 } #{$a})}",
+      "a{b: calc(1 # #{$a})}", "a{b: calc(1 #", "a{b: calc(1 + $a)}", "a{b: -webkit-calc(1px + #{$a})}",
+      // Interpolations that end the identifier they start, and those that it goes on after.
+      "a{--x: #{$a}}", "a{--x: #{$a} b}", "a{--x: b #{$a}}", "a{--x: #{$a}#{$b}}", "a{--x: #{$a}\\62 c}",
+      "a{--x: #{$a}é}", "a{--x: x #{$a}-b_c}", "a{--x: (#{$a})}", "a{--x: #{$a}", "a{--x: #{}}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -679,6 +710,27 @@ TEST(LeanPaths, TreeTextsOutliveTheSourceMap) {
   sheet->write_debug(after);
   EXPECT_EQ(after, expected);
   EXPECT_NE(after.find("note"), std::string::npos);
+}
+
+TEST(LeanPaths, ValuesAtTheNestingLimitMatchTheFullReaders) {
+  // Rules nested up to and past the limit, so that the value's own levels meet it: a lean
+  // reading enters the levels the full reader enters, or gives way where it cannot.
+  const uint32_t limit = ValueParser::kMaxNestingDepth;
+  for (const char* value : {"f(c) d", "f(c)", "f(g(1), 2)", "c d"}) {
+    for (uint32_t rules = limit - 4; rules <= limit; ++rules) {
+      std::string source;
+      for (uint32_t i = 0; i < rules; ++i) source += ".a{";
+      source += "b: ";
+      source += value;
+      source += std::string(rules, '}');
+      std::string lean, full;
+      run_on_large_stack([&] {
+        lean = parsed_debug_text(source, InputSyntax::Scss, true);
+        full = parsed_debug_text(source, InputSyntax::Scss, false);
+      });
+      EXPECT_EQ(lean, full) << value << " in " << rules << " rules";
+    }
+  }
 }
 
 TEST(LeanPaths, DeepNestingMatchesTheFullReaders) {

@@ -47,6 +47,7 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation(bool for_mixin
 
 Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mixin, bool allow_empty_second_arg) {
   ++readings_;
+  if (std::optional<ArgumentInvocation> lean = try_lean_arguments(allow_empty_second_arg)) return *lean;
   const bool single_equals = !for_mixin;
   const uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('('));
@@ -118,6 +119,48 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
   args.span = lexer_.span_from(start);
   args.positional = positional.finish(arena());
   args.named = named.finish(arena());
+  return args;
+}
+
+std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_empty_second_arg) {
+  // The checks of try_lean_argument(), which then hold for every argument.
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth ||
+      !lexer_.next_is('(')) {
+    return std::nullopt;
+  }
+  const uint32_t start = lexer_.cursor();
+  const AttemptMark attempt = mark_attempt();
+  const ParserFlags flags_before = flags_;
+  ScratchList<AstExpr> positional(scratch_.expressions);
+  lexer_.next();
+  // A comment in the list is read by the full reader: the lean reading refuses a "/".
+  whitespace_without_comments();
+  while (!lexer_.next_is(')')) {
+    bool stored = false;
+    std::optional<Located<AstExpr>> argument = read_lean_argument(stored);
+    if (!argument) {
+      drop_attempt(attempt);
+      lexer_.set_cursor(start);
+      flags_ = flags_before;
+      return std::nullopt;
+    }
+    positional.push_back(argument->node);
+    // The whitespace after it is read: a "," or the ")" is next.
+    if (lexer_.next_is(')')) break;
+    lexer_.next();
+    whitespace_without_comments();
+    if (allow_empty_second_arg && positional.size() == 1 && lexer_.next_is(')')) {
+      // The empty fallback of var(--a,) is the full reader's.
+      drop_attempt(attempt);
+      lexer_.set_cursor(start);
+      flags_ = flags_before;
+      return std::nullopt;
+    }
+  }
+  lexer_.next();
+  ArgumentInvocation args;
+  args.span = lexer_.span_from(start);
+  args.positional = positional.finish(arena());
   return args;
 }
 

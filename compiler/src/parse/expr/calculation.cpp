@@ -1,4 +1,5 @@
 // calc(), min(), max() and clamp() read as calculations.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,30 @@ namespace {
 Located<AstExpr> combine(Arena& arena, const Located<AstExpr>& left, BinaryOp op, const Located<AstExpr>& right) {
   SourceSpan span = left.span.merge(right.span);
   return {AstExpr::make(arena, BinaryOpExpr{left.node, op, right.node, false, span}), span};
+}
+
+// The walk below over text that opens no bracket and holds no escape, comment or string,
+// in one scan of the bytes: whether "#{" comes before the closing bracket or the end. None
+// for any other text, which the walk reads.
+std::optional<bool> plain_calculation_interpolation(std::string_view text, uint32_t at) {
+  for (; at < text.size(); ++at) {
+    switch (text[at]) {
+      case '#':
+        if (at + 1 < text.size() && text[at + 1] == '{') return true;
+        break;
+      case ')': case ']': case '}':
+        return false;
+      case '/':
+        // A "/" alone is skipped; "//" and "/*" start comments.
+        if (at + 1 < text.size() && (text[at + 1] == '/' || text[at + 1] == '*')) return std::nullopt;
+        break;
+      case '(': case '[': case '{': case '\\': case '"': case '\'':
+        return std::nullopt;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -89,7 +114,10 @@ Result<std::optional<AstExpr>> ValueParser::try_calculation_interpolation(uint32
   // walks no further than the reading goes.
   const uint32_t saved = lexer_.cursor();
   bool found = false;
-  if (auto known = calculation_interpolation_.find(saved); known != calculation_interpolation_.end()) {
+  std::optional<bool> plain_walk = lean_paths_ ? plain_calculation_interpolation(lexer_.text(), saved) : std::nullopt;
+  if (plain_walk) {
+    found = *plain_walk;
+  } else if (auto known = calculation_interpolation_.find(saved); known != calculation_interpolation_.end()) {
     found = known->second;
   } else {
     struct Paren {

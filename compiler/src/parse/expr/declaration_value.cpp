@@ -9,6 +9,46 @@
 
 namespace tovin {
 
+namespace {
+
+// Bytes the reader below writes as they are wherever they stand: each alone (a "single"), or
+// as part of a name or a run of digits, "%" and ".". A blank is one as well when no
+// whitespace follows it. "u" is left out (it may start "url(").
+constexpr bool is_raw_single(unsigned char b) {
+  switch (b) {
+    case '!': case '$': case '&': case '*': case '+': case ',': case '<': case '=': case '>': case '?': case '@':
+    case '^': case '`': case '|': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The end of the run of such bytes at `at`. Where the run stops at a byte that a name may
+// read on with (an escape, a non-ASCII character) or at a "u", the end is put back to after
+// its last single, so that the reader takes up that name from its start.
+uint32_t raw_literal_end(std::string_view text, uint32_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  uint32_t safe = at;
+  while (at < size) {
+    const unsigned char b = p[at];
+    if ((byte_runs::has_class(b, byte_runs::kName) && (b | 0x20) != 'u') || b == '%' || b == '.') {
+      ++at;
+    } else if (is_raw_single(b)) {
+      safe = ++at;
+    } else if ((b == ' ' || b == '\t') && at + 1 < size && !byte_runs::has_class(p[at + 1], byte_runs::kAnyWhitespace)) {
+      safe = ++at;
+    } else {
+      break;
+    }
+  }
+  if (at < size && (p[at] == '\\' || p[at] >= 0x80 || (p[at] | 0x20) == 'u')) return safe;
+  return at;
+}
+
+}  // namespace
+
 Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
                                                                         bool allow_colon) {
   InterpolationBuffer buffer = new_buffer();
@@ -63,6 +103,22 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
       }
       case '#':
         if (lexer_.peek_n(1) == '{') {
+          if (lean_paths_) {
+            // The identifier that the interpolation starts, without a buffer of its own when
+            // it ends with the interpolation: its one part as the identifier would hold it.
+            Interpolation head = TOVIN_TRY(parse_single_interpolation());
+            if (!continues_interpolated_identifier()) {
+              if (buffer.empty()) {
+                add_parts(head);
+              } else {
+                buffer.add_part(head.contents[0]);
+                wrote_any = true;
+              }
+              continue;
+            }
+            add_parts(TOVIN_TRY(finish_interpolated_identifier(head)));
+            continue;
+          }
           add_parts(TOVIN_TRY(parse_interpolated_identifier()));
         } else {
           lexer_.next();
@@ -126,6 +182,16 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
         continue;
       }
       default:
+        if (lean_paths_) {
+          // A run of bytes written as they are: taken at once.
+          const uint32_t start = lexer_.cursor();
+          const uint32_t end = raw_literal_end(lexer_.text(), start);
+          if (end != start) {
+            add_text(lexer_.text().substr(start, end - start));
+            lexer_.set_cursor(end);
+            continue;
+          }
+        }
         if (lean_paths_ && (is_ascii_digit(c) || c == '%' || c == '.')) {
           // Each of these is written as it is: the run at once.
           const std::string_view text = lexer_.text();

@@ -15,7 +15,15 @@ Result<Interpolation> ValueParser::parse_single_interpolation() {
   TOVIN_TRY(whitespace());
   // Mostly a variable or a word, which the lean reading takes up to the "}". Only that: an
   // interpolation nested in one read lean and then in full would be read again at every level.
-  const std::optional<Located<AstExpr>> lean = try_lean_value(false, true);
+  std::optional<Located<AstExpr>> lean;
+  if (const uint32_t at = lexer_.cursor(); lean_paths_allowed() && lexer_.next_is('$') && !is_plain_css() &&
+                                           !flags_.in_parentheses() && depth_ < kMaxNestingDepth) {
+    // A plain variable right before the "}": what the lean reading makes of it, read alone.
+    const std::string_view text = lexer_.text();
+    const uint32_t end = plain_identifier_end(text, at + 1);
+    if (end != at + 1 && end < text.size() && text[end] == '}') lean = plain_variable(end);
+  }
+  if (!lean) lean = try_lean_value(false, true);
   Located<AstExpr> inner = lean ? *lean : TOVIN_TRY(parse_expression());
   TOVIN_TRY(expect_char('}'));
   if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", inner.span);
@@ -56,6 +64,25 @@ Result<Interpolation> ValueParser::parse_interpolated_identifier() {
     }
   }
 
+  TOVIN_TRY(read_interpolated_identifier_rest(result));
+  return result.finish();
+}
+
+bool ValueParser::continues_interpolated_identifier() const {
+  const uint32_t c = lexer_.peek();
+  if (c < 0x80) return byte_runs::has_class(static_cast<unsigned char>(c), byte_runs::kName) || c == '\\' ||
+                       (c == '#' && lexer_.peek_n(1) == '{');
+  return c != kEndOfInput;
+}
+
+Result<Interpolation> ValueParser::finish_interpolated_identifier(const Interpolation& head) {
+  InterpolationBuffer result = new_buffer();
+  result.add_interpolation(head);
+  TOVIN_TRY(read_interpolated_identifier_rest(result));
+  return result.finish();
+}
+
+Status ValueParser::read_interpolated_identifier_rest(InterpolationBuffer& result) {
   const std::string_view source = lexer_.text();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
   while (true) {
@@ -77,7 +104,7 @@ Result<Interpolation> ValueParser::parse_interpolated_identifier() {
       break;
     }
   }
-  return result.finish();
+  return ok_status();
 }
 
 }  // namespace tovin

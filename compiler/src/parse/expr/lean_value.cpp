@@ -12,11 +12,14 @@
 namespace tovin {
 
 std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
+  return read_lean_identifier_to(plain_identifier_end(lexer_.text(), lexer_.cursor()));
+}
+
+std::optional<Located<AstExpr>> ValueParser::read_lean_identifier_to(uint32_t end) {
   // A plain identifier that a separator follows is a string, a colour name or a keyword: no
   // call, namespace, special function or operator word can end that way.
   const std::string_view text = lexer_.text();
   const uint32_t start = lexer_.cursor();
-  const uint32_t end = plain_identifier_end(text, start);
   if (end == start) return std::nullopt;
   const std::string_view name = text.substr(start, end - start);
   if (name == "not" || name == "if") return std::nullopt;
@@ -41,6 +44,22 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_identifier() {
                             span};
   }
   return Located<AstExpr>{unquoted_string(identifier, span), span};
+}
+
+// Inlined in the operand reader, its one user, where it is asked for every word.
+[[gnu::always_inline]] inline Result<Located<AstExpr>> ValueParser::read_lean_word() {
+  return read_lean_word_to(plain_identifier_end(lexer_.text(), lexer_.cursor()));
+}
+
+[[gnu::always_inline]] inline Result<Located<AstExpr>> ValueParser::read_lean_word_to(uint32_t end) {
+  const uint32_t start = lexer_.cursor();
+  const std::string_view text = lexer_.text();
+  if (end != start && end < text.size() && (text[end] == '(' || text[end] == '.')) {
+    if (std::optional<Result<Located<AstExpr>>> call = read_plain_call(start, end)) return std::move(*call);
+  } else if (std::optional<Located<AstExpr>> identifier = read_lean_identifier_to(end)) {
+    return *identifier;
+  }
+  return parse_identifier_like();
 }
 
 bool ValueParser::join_lean_slash(Located<AstExpr>& operand) {
@@ -84,8 +103,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
       if (after == '.' || is_ascii_digit(after)) {
         return parse_number();
       } else if (looking_at_interpolated_identifier()) {
-        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
-        return parse_identifier_like();
+        return read_lean_word();
       } else {
         return std::nullopt;
       }
@@ -96,8 +114,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
     case 'u':
     case 'U':
       if (lexer_.peek_n(1) == '+') return std::nullopt;
-      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
-      return parse_identifier_like();
+      return read_lean_word();
     case 'a':
     case 'o': {
       // "and" and "or" are operators; a word whose second character (or an escape) cannot go
@@ -108,8 +125,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
         Result<bool> is_operator = scan_identifier(c == 'a' ? "and" : "or", false);
         if (!is_operator.ok() || is_operator.value()) return std::nullopt;
       }
-      if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
-      return parse_identifier_like();
+      return read_lean_word();
     }
     default:
       if (is_ascii_digit(c)) {
@@ -117,8 +133,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
         if (std::optional<Located<AstExpr>> number = read_plain_number()) return *number;
         return parse_number();
       } else if (is_ascii_letter(c) || c == '\\' || c == '_' || (c >= 0x80 && c != kEndOfInput)) {
-        if (std::optional<Located<AstExpr>> identifier = read_lean_identifier()) return *identifier;
-        return parse_identifier_like();
+        return read_lean_word();
       } else {
         return std::nullopt;
       }
@@ -133,10 +148,22 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
     return std::nullopt;
   }
   whitespace_without_comments();
-  const uint32_t c = lexer_.peek();
   const uint32_t start = lexer_.cursor();
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
+  bool stored = false;
+  if (std::optional<Located<AstExpr>> operand = read_lean_argument(stored)) return operand;
+  if (stored) {
+    drop_attempt(attempt);
+    lexer_.set_cursor(start);
+    flags_ = flags_before;
+  }
+  return std::nullopt;
+}
+
+std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
+  const uint32_t c = lexer_.peek();
+  const uint32_t start = lexer_.cursor();
   std::optional<Located<AstExpr>> operand;
   // A number the plain reader refuses, and a name that no separator or flat call follows, are
   // left with nothing read or stored: there is nothing to give back. A "-" or "." starts a
@@ -144,9 +171,13 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   const uint32_t after = lexer_.peek_n(1);
   const bool number = is_ascii_digit(c) || (c == '.' && is_ascii_digit(after)) ||
                       (c == '-' && (is_ascii_digit(after) || after == '.'));
+  stored = true;
   if (number) {
     operand = read_plain_number();
-    if (!operand) return std::nullopt;
+    if (!operand) {
+      stored = false;
+      return std::nullopt;
+    }
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to try_lean_value().
     operand = read_lean_identifier();
@@ -154,12 +185,17 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
       // A call whose arguments nest nothing, read as parse_expression_until_comma() reads an
       // operand alone: in one more level of nesting and an expression's scope. Giving up on it
       // costs that call alone, read again in full.
-      if (plain_flat_call_end(lexer_.text(), start) == start) return std::nullopt;
+      if (plain_flat_call_end(lexer_.text(), start) == start) {
+        stored = false;
+        return std::nullopt;
+      }
       Result<NestingGuard> guard = enter_nesting();
       if (guard.ok()) {
         ExpressionScope scope(*this);
         expression_start_ = start;
-        Result<Located<AstExpr>> call = parse_identifier_like();
+        // The identifier-like reader would read it as read_plain_call() does, or in full.
+        std::optional<Result<Located<AstExpr>>> plain = read_plain_call(start, plain_identifier_end(lexer_.text(), start));
+        Result<Located<AstExpr>> call = plain ? std::move(*plain) : parse_identifier_like();
         if (call.ok()) operand = call.value();
       }
     }
@@ -167,10 +203,14 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
     Result<Located<AstExpr>> variable = parse_variable();
     if (variable.ok()) operand = variable.value();
   } else if (c == '#') {
-    if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) return std::nullopt;
+    if (!(is_ascii_digit(after) || plain_identifier_end(lexer_.text(), start + 1) != start + 1)) {
+      stored = false;
+      return std::nullopt;
+    }
     Result<Located<AstExpr>> hash = parse_hash_value();
     if (hash.ok()) operand = hash.value();
   } else {
+    stored = false;
     return std::nullopt;
   }
   if (operand) {
@@ -178,9 +218,6 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
     const uint32_t next = lexer_.peek();
     if (next == ',' || next == ')') return operand;
   }
-  drop_attempt(attempt);
-  lexer_.set_cursor(start);
-  flags_ = flags_before;
   return std::nullopt;
 }
 
@@ -216,6 +253,9 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
   // The first operand, when it is one that nests nothing (a plain identifier, a number or a
   // variable), is read before the list machinery is set up: most values are that one operand.
   std::optional<Located<AstExpr>> first;
+  // A first word that is not read here: where it starts and ends.
+  uint32_t word_start = kEndOfInput;
+  uint32_t word_end = 0;
   whitespace_without_comments();
   const uint32_t c = lexer_.peek();
   // A "-" or "." that starts the value starts a number when a digit (or ".") follows.
@@ -241,7 +281,23 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
     first = hash.value();
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to read_lean_operand().
-    first = read_lean_identifier();
+    // A word before "(" or "." is no identifier: the loop below reads it, from this scan.
+    word_end = plain_identifier_end(lexer_.text(), lexer_.cursor());
+    const char next = word_end < lexer_.text().size() ? lexer_.text()[word_end] : '\0';
+    if (next != '(' && next != '.') {
+      first = read_lean_identifier_to(word_end);
+    } else if (!single_operand_only) {
+      // A call is mostly the whole value: read before the list machinery is set up, in the
+      // level of nesting and the expression's scope the loop below would read it in.
+      Result<NestingGuard> guard = enter_nesting();
+      if (!guard.ok()) return give_up();
+      ExpressionScope scope(*this);
+      expression_start_ = list_start;
+      Result<Located<AstExpr>> call = read_lean_word_to(word_end);
+      if (!call.ok()) return give_up();
+      first = call.value();
+    }
+    if (!first) word_start = lexer_.cursor();
   }
   if (first) {
     if (!read_lean_slash(*first) || !is_separator(lexer_.peek())) return give_up();
@@ -282,7 +338,10 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
         continue;
       }
 
-      std::optional<Result<Located<AstExpr>>> operand = read_lean_operand(c);
+      // The first word, when it was no identifier, is read from its scan (as read_lean_operand()
+      // reads a word that starts so).
+      std::optional<Result<Located<AstExpr>>> operand =
+          lexer_.cursor() == word_start ? read_lean_word_to(word_end) : read_lean_operand(c);
       if (!operand || !operand->ok()) return give_up();
       // Only a separator may follow, or a slash between numbers: anything else is an operator
       // or an adjacent operand.

@@ -136,16 +136,19 @@ Result<Located<AstExpr>> ValueParser::parse_variable() {
     // A plain name is interned from its bytes; the interner turns "_" into "-" as the
     // normalising reader does.
     const uint32_t name_end = plain_identifier_end(lexer_.text(), start + 1);
-    if (lexer_.next_is('$') && name_end != start + 1) {
-      lexer_.set_cursor(name_end);
-      SourceSpan span = lexer_.span_from(start);
-      Identifier name = names_.lookup(lexer_.text().substr(start + 1, name_end - start - 1));
-      return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
-    }
+    if (lexer_.next_is('$') && name_end != start + 1) return plain_variable(name_end);
   }
   const Identifier name = TOVIN_TRY(parse_variable_name());
   SourceSpan span = lexer_.span_from(start);
   if (is_plain_css()) return SassError::from_text("Sass variables aren't allowed in plain CSS.", span);
+  return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
+}
+
+Located<AstExpr> ValueParser::plain_variable(uint32_t name_end) {
+  const uint32_t start = lexer_.cursor();
+  lexer_.set_cursor(name_end);
+  SourceSpan span = lexer_.span_from(start);
+  Identifier name = names_.lookup(lexer_.text().substr(start + 1, name_end - start - 1));
   return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
 }
 

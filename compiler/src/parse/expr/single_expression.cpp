@@ -215,6 +215,14 @@ bool may_name_special_call(std::string_view name) {
   }
 }
 
+// Whether the name is, ASCII case ignored, that of a calculation; if so its lower case is
+// written to `lower` (as long as the name).
+bool lower_ascii_calculation_name(std::string_view name, char* lower) {
+  for (size_t i = 0; i < name.size(); ++i) lower[i] = static_cast<char>(ascii_to_lower(static_cast<unsigned char>(name[i])));
+  const std::string_view folded(lower, name.size());
+  return folded == "calc" || folded == "clamp" || folded == "min" || folded == "max";
+}
+
 }  // namespace
 
 Result<Located<AstExpr>> ValueParser::parse_identifier_like() {
@@ -225,20 +233,8 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (is_plain_css()) return parse_plain_css_identifier_like();
   const uint32_t start = lexer_.cursor();
   if (lean_paths_) {
-    // A plain name that starts with a letter, right before a "(", and names nothing special
-    // is a call: read as below, without the identifier's record and the special-name tests.
-    const std::string_view text = lexer_.text();
-    const uint32_t name_end = plain_identifier_end(text, start);
-    if (name_end != start && name_end < text.size() && text[name_end] == '(' &&
-        is_ascii_letter(static_cast<unsigned char>(text[start]))) {
-      const std::string_view name = text.substr(start, name_end - start);
-      if (!may_name_special_call(name)) {
-        lexer_.set_cursor(name_end);
-        ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, equals_ignoring_ascii_case(name, "var")));
-        return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, names_.lookup(name),
-                                                      arena().make<ArgumentInvocation>(args), lexer_.span_from(start)}),
-                                lexer_.span_from(start)};
-      }
+    if (std::optional<Result<Located<AstExpr>>> call = read_plain_call(start, plain_identifier_end(lexer_.text(), start))) {
+      return std::move(*call);
     }
   }
   Interpolation identifier = TOVIN_TRY(parse_interpolated_identifier());
@@ -309,6 +305,57 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
 
   SourceSpan span = lexer_.span_from(start);
   return Located<AstExpr>{unquoted_string(identifier, span), span};
+}
+
+std::optional<Result<Located<AstExpr>>> ValueParser::read_plain_call(uint32_t start, uint32_t name_end) {
+  const std::string_view text = lexer_.text();
+  if (name_end == start || name_end >= text.size() || !is_ascii_letter(static_cast<unsigned char>(text[start]))) {
+    return std::nullopt;
+  }
+  const std::string_view name = text.substr(start, name_end - start);
+  if (text[name_end] == '(') {
+    // A plain name that starts with a letter, right before a "(", and names nothing special
+    // is a call: read as parse_identifier_like_in() reads it in full, without the identifier's
+    // record and the special-name tests. calc(), clamp(), min() and max(), in any case, are
+    // calculations, and a min() or max() that is none is a plain call: as its special-function
+    // reader takes them.
+    char lower[5];
+    const bool calculation = name.size() <= sizeof lower && lower_ascii_calculation_name(name, lower);
+    if (calculation) {
+      lexer_.set_cursor(name_end);
+      Result<std::optional<Located<AstExpr>>> read = parse_calculation(std::string_view(lower, name.size()), start);
+      if (!read.ok()) return std::move(read).take_error();
+      if (read.value()) return *read.value();
+    }
+    if (!calculation && may_name_special_call(name)) return std::nullopt;
+    lexer_.set_cursor(name_end);
+    Result<ArgumentInvocation> args = parse_argument_invocation(false, equals_ignoring_ascii_case(name, "var"));
+    if (!args.ok()) return std::move(args).take_error();
+    const SourceSpan span = lexer_.span_from(start);
+    return Located<AstExpr>{
+        expr(FunctionCallExpr{std::nullopt, names_.lookup(name), arena().make<ArgumentInvocation>(args.value()), span}),
+        span};
+  }
+  // A namespaced call, "ns.name(", both plain and starting with a letter (so the member is
+  // public), where the namespace is no word read as an operand of its own: read as
+  // parse_namespaced_expression() reads it.
+  if (text[name_end] != '.' || name_end + 1 >= text.size() ||
+      !is_ascii_letter(static_cast<unsigned char>(text[name_end + 1]))) {
+    return std::nullopt;
+  }
+  const uint32_t member_end = plain_identifier_end(text, name_end + 1);
+  if (member_end >= text.size() || text[member_end] != '(' || name == "not" || name == "null" || name == "true" ||
+      name == "false" || lookup_color_name_folded(name)) {
+    return std::nullopt;
+  }
+  const Located<Identifier> namespace_{names_.lookup(name), lexer_.span_between(start, name_end)};
+  const Identifier member = names_.lookup(text.substr(name_end + 1, member_end - name_end - 1));
+  lexer_.set_cursor(member_end);
+  Result<ArgumentInvocation> args = parse_argument_invocation(false, false);
+  if (!args.ok()) return std::move(args).take_error();
+  const SourceSpan span = lexer_.span_from(start);
+  return Located<AstExpr>{expr(FunctionCallExpr{namespace_, member, arena().make<ArgumentInvocation>(args.value()), span}),
+                          span};
 }
 
 Result<Located<AstExpr>> ValueParser::parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start) {

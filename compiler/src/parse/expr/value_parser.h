@@ -272,10 +272,20 @@ class ValueParser : public ParserBase {
   // arguments.cpp: the reading of parse_argument_invocation(), which remembers it while the
   // argument memo is live.
   Result<ArgumentInvocation> parse_argument_invocation_in(bool for_mixin, bool allow_empty_second_arg);
+  // Its lean path: a list of positional arguments that read_lean_argument() reads each of, as
+  // the reading above would take them; none, with nothing consumed, for any other.
+  std::optional<ArgumentInvocation> try_lean_arguments(bool allow_empty_second_arg);
 
   // expression.cpp
   std::optional<Result<Located<AstExpr>>> read_lean_operand(uint32_t c);
   std::optional<Located<AstExpr>> read_lean_identifier();
+  // read_lean_identifier() of the name that ends at `end`, plain_identifier_end() at the cursor.
+  std::optional<Located<AstExpr>> read_lean_identifier_to(uint32_t end);
+  // A word operand: read_lean_identifier(), else a call read_plain_call() reads, else
+  // parse_identifier_like().
+  Result<Located<AstExpr>> read_lean_word();
+  // read_lean_word() of the name that ends at `end`, plain_identifier_end() at the cursor.
+  Result<Located<AstExpr>> read_lean_word_to(uint32_t end);
   // After a lean operand: when it is a number and "/" and a plain number follow at once, the
   // two as the full reader joins them, a division that may stay a slash (the only operator in
   // its space-list element). False where the full reader must read what follows the "/".
@@ -287,6 +297,10 @@ class ValueParser : public ParserBase {
   // that a "," or ")" follows (whitespace between): what try_lean_value(true) makes of it,
   // without the list machinery set up; none, with nothing consumed, for anything else.
   std::optional<Located<AstExpr>> try_lean_argument();
+  // Its reading at the cursor (whitespace read), with no check or mark of its own: none where
+  // it gives up, having read and stored something (`stored`), which the caller gives back, or
+  // nothing.
+  std::optional<Located<AstExpr>> read_lean_argument(bool& stored);
   Result<Located<AstExpr>> parse_expression_in(StopTest until, bool bracketed, bool single_equals);
   Status add_single_expression(ExprState& s, Located<AstExpr> expr);
   Status add_operator(ExprState& s, BinaryOp op, SourceSpan op_span);
@@ -303,11 +317,18 @@ class ValueParser : public ParserBase {
   Result<Located<AstExpr>> parse_unary_operation();
   Result<Located<AstExpr>> parse_identifier_like();
   Result<Located<AstExpr>> parse_identifier_like_in();
+  // Its lean reading of a call by a plain name, from start to name_end (plain_identifier_end()
+  // there), before "(", or a plain namespace and member: none, with nothing consumed, where
+  // that reader reads the name otherwise.
+  std::optional<Result<Located<AstExpr>>> read_plain_call(uint32_t start, uint32_t name_end);
   Result<Located<AstExpr>> parse_namespaced_expression(Located<Identifier> namespace_, uint32_t start);
   Result<std::optional<Located<AstExpr>>> try_special_function(std::string_view lower, uint32_t start);
 
   // literals.cpp
   Result<Located<AstExpr>> parse_variable();
+  // Its lean reading of "$" at the cursor and a plain name (see lean_scan.h) up to name_end:
+  // the name interned from its bytes, which the interner reads with "_" as "-".
+  Located<AstExpr> plain_variable(uint32_t name_end);
   Result<Located<AstExpr>> parse_parent_selector();
   Result<Located<AstExpr>> parse_quoted_string_expr();
   Result<Located<AstExpr>> parse_quoted_string_expr_in();
@@ -324,6 +345,13 @@ class ValueParser : public ParserBase {
   // Its lean path: a plain number read in one scan; none, with nothing consumed, otherwise.
   std::optional<Located<AstExpr>> read_plain_number();
   Result<Located<AstExpr>> parse_unicode_range();
+
+  // interpolation.cpp: the characters, escapes and interpolations that go on with an
+  // identifier, added to it; whether what is at the cursor goes on with one; the identifier
+  // that begins with `head`, already read, and goes on at the cursor.
+  Status read_interpolated_identifier_rest(InterpolationBuffer& result);
+  bool continues_interpolated_identifier() const;
+  Result<Interpolation> finish_interpolated_identifier(const Interpolation& head);
 
   // calculation.cpp: a calculation, none for "not a calculation", or an error.
   Result<std::optional<Located<AstExpr>>> parse_calculation(std::string_view lower_name, uint32_t start);
