@@ -221,9 +221,9 @@ class StylesheetParser : public ValueParser {
   // the full reader builds it; none, with nothing consumed, for anything else.
   std::optional<AstStmt> try_lean_variable_declaration(uint32_t start);
   // The lean path of parse_at_rule() for `@extend` of one plain simple selector
-  // (parse/statements/lean_extend.cpp), as the full reader builds it; none, with nothing
-  // consumed, for anything else.
-  std::optional<AstStmt> try_lean_extend_rule();
+  // (parse/statements/lean_extend.cpp), as the full reader builds it; start is the "@". None,
+  // with the cursor left alone, for anything else.
+  std::optional<AstStmt> try_lean_extend_rule(uint32_t start);
   // The block of a style rule whose selector has been read; start is where the rule began.
   Result<AstStmt> finish_style_rule(Interpolation selector, uint32_t start);
   // The at-rule at the cursor, by name.

@@ -654,6 +654,27 @@ TEST(LeanPaths, ExtendRulesMatchTheFullReader) {
   }
 }
 
+TEST(LeanPaths, AtRuleNamesMatchTheFullReader) {
+  // A plain at-rule name is taken from its bytes and dispatched by name; anything else about
+  // the name is the interpolated reader's. Each input in each frame, errors included.
+  const char* const rules[] = {
+      "@foo", "@foo;", "@foo bar;", "@foo{}", "@foo bar {b: c}", "@-moz-document x {}", "@--x y;", "@f#{o}o y;",
+      "@#{foo} y;", "@\\66oo y;", "@f\\6fo;", "@fo\u00e9 y;", "@é y;", "@foo/* x */ y;", "@foo\n;", "@ foo;",
+      "@;", "@", "@1x;", "@EXTEND .a;", "@Media x {}", "@media x {b: c}", "@supports (a: b) {b: c}",
+      "@include m;", "@include m() {}", "@content;", "@if true {} @else {}", "@else {}", "@return 1;",
+      "@each $x in a b {}", "@for $i from 1 to 2 {}", "@while false {}", "@debug 1;", "@warn 1;", "@error 1;",
+      "@at-root {}", "@at-root .a {}", "@extend .a;", "@extend .a .b;", "@import 'a.css';", "@use 'sass:math';",
+      "@forward 'a';", "@mixin m {}", "@function f() {@return 1}", "@charset 'utf-8';", "@media#{x} {}",
+      "@if#{x} {}", "@include#{x};", "@e;", "@eac;", "@eachx $a in b {}", "@include-x;", "@functions;",
+  };
+  const char* const frames[] = {"%s", ".a {%s}", "@mixin m {%s}", ".a {b: c; %s d: e}"};
+  for (const char* rule : rules) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, rule));
+    expect_same_with_lean_paths(in_frame(".a {%s}", rule), InputSyntax::Css);
+    expect_same_with_lean_paths(rule, InputSyntax::Css);
+  }
+}
+
 TEST(LeanPaths, OtherSyntaxesMatchTheFullReaders) {
   const char* const css_inputs[] = {".foo {a: b}", "a:hover {a: b c}", "div {a: b, c}", "a {b: c d !important}",
                                      "a b {c: d}", "a {b: $c}", "a {b: #{c}}"};
