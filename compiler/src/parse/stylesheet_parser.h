@@ -209,6 +209,10 @@ class StylesheetParser : public ValueParser {
   // Stops, with nothing of it consumed, at the first child it does not read; true when it
   // read any.
   bool read_lean_children(ScratchList<AstStmt>& children);
+  // The statement at the cursor, which try_lean_statement() has refused, read by
+  // try_lean_interpolated_statement() into children where declarations are allowed; false,
+  // with nothing consumed, where it gives up too.
+  [[gnu::noinline]] Result<bool> read_lean_interpolated_statement(ScratchList<AstStmt>& children);
   // The plain `.name {` rules one after another at the cursor, in a block where declarations
   // are allowed. False when it stops at a child that starts with "." but is not one, which is
   // then the statement readers' to read; true when it stops at any other.
@@ -280,10 +284,12 @@ class StylesheetParser : public ValueParser {
   // The plain-CSS @import: one URL, modifiers and the statement end.
   Result<AstStmt> parse_plain_css_import_rule();
 
-  // Where read_lean_children() last found a declaration the lean value reader
-  // refuses, so that try_lean_statement() does not read that value a second time.
+  // Where the block loop last found a statement that its lean readers refuse (a declaration
+  // whose value read_lean_children() could not read lean, or one that try_lean_statement()
+  // and try_lean_interpolated_statement() gave up on), so that the statement readers do not
+  // ask them a second time.
   static constexpr uint32_t kNoPosition = UINT32_MAX;
-  uint32_t lean_declaration_refused_at_ = kNoPosition;
+  uint32_t lean_refused_at_ = kNoPosition;
   NameKeys name_keys_;
 
   std::string path_;

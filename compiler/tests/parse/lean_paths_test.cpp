@@ -452,6 +452,7 @@ TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
       ".a {\n  b: c\n;\n  d: e \n}\n.f {g: h\r\n; i: j\f}",
       "@mixin m {b: c; d: red; e: null; f: ab; g: u; h: c !important; i: c d} .a {j: k; @include m; l: m}",
       "@mixin m {.a {b: c}\n.b .c {d: e}  .f:hover {g: h} .i : j; .k{} .l}",
+      ".a {.b#{$c} {d: e} --f#{$g}: h; i#{$j}: k; .l#{$m}:hover {n: o} p: q}",
   };
   for (const std::string& block : blocks) {
     for (size_t cut = 0; cut <= block.size(); ++cut) {

@@ -30,9 +30,22 @@ Result<bool> StylesheetParser::read_plain_class_rules(ScratchList<AstStmt>& chil
     flags_.clear(ParserFlags::kUseAllowed);
     const Interpolation selector = plain_source_text(text.substr(start, end - start));
     lexer_.set_cursor(end);
-    lean_declaration_refused_at_ = kNoPosition;
+    lean_refused_at_ = kNoPosition;
     children.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
   } while (lexer_.peek() == '.');
+  return true;
+}
+
+Result<bool> StylesheetParser::read_lean_interpolated_statement(ScratchList<AstStmt>& children) {
+  if (lexer_.cursor() == lean_refused_at_) return false;
+  std::optional<AstStmt> lean = TOVIN_TRY(try_lean_interpolated_statement());
+  if (!lean) {
+    // Where both lean readers gave up: parse_declaration_or_style_rule() does not ask them again.
+    lean_refused_at_ = lexer_.cursor();
+    return false;
+  }
+  lean_refused_at_ = kNoPosition;
+  children.push_back(*lean);
   return true;
 }
 
@@ -85,20 +98,21 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
           if ((c < 0x80 && byte_runs::has_class(static_cast<unsigned char>(c), byte_runs::kNameStart)) || c == '-') {
             if (read_lean_children(children)) continue;
           }
-          // What parse_statement() reaches for a style rule with a plain selector where
-          // declarations are allowed, without the layers in between.
+          // What parse_statement() reaches where declarations are allowed, without the
+          // layers in between.
           if (c != '@' && flags_.any(ParserFlags::kDeclarationAllowed)) {
             if (std::optional<AstStmt> lean = TOVIN_TRY(try_lean_statement())) {
-              lean_declaration_refused_at_ = kNoPosition;
+              lean_refused_at_ = kNoPosition;
               children.push_back(*lean);
               continue;
             }
+            if (TOVIN_TRY(read_lean_interpolated_statement(children))) continue;
           }
         }
         break;
     }
     Result<AstStmt> statement = (this->*child)();
-    lean_declaration_refused_at_ = kNoPosition;
+    lean_refused_at_ = kNoPosition;
     children.push_back(TOVIN_TRY(std::move(statement)));
   }
 }
