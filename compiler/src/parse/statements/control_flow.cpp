@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "lexer/byte_runs.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -47,6 +48,19 @@ Result<bool> StylesheetParser::scan_else() {
 
   const uint32_t before = lexer_.cursor();
   TOVIN_TRY(whitespace());
+  {
+    // "@else" as plain bytes, ending there: what the readers below accept.
+    const std::string_view text = lexer_.text();
+    const uint32_t at = lexer_.cursor();
+    if (text.substr(at, 5) == "@else") {
+      const uint32_t end = at + 5;
+      const auto after = end < text.size() ? static_cast<unsigned char>(text[end]) : ' ';
+      if (after < 0x80 && after != '\\' && !byte_runs::has_class(after, byte_runs::kName)) {
+        lexer_.set_cursor(end);
+        return true;
+      }
+    }
+  }
   if (scan_char('@')) {
     // The rule name compares exactly: "@ELSE" is a rule of its own.
     if (TOVIN_TRY(scan_identifier("else", /*case_sensitive=*/true))) return true;
