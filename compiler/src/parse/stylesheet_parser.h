@@ -275,6 +275,10 @@ class StylesheetParser : public ValueParser {
   Result<bool> scan_else();
   // The indented form of scan_else, which follows the indentation of the @if line.
   Result<bool> scan_indented_else();
+  // The lean path of an @each's variables: "$a, $b in" of plain names and blanks, read up to
+  // the end of "in" as the full readers read it; false, with nothing consumed or added, for
+  // anything else.
+  bool read_lean_each_variables(ScratchList<Identifier>& variables);
   // The list of an @each, after "in" and the whitespace after it.
   Result<Located<AstExpr>> parse_each_list();
   // One comma-separated target of a Sass-syntax @import.

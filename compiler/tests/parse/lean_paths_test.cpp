@@ -578,6 +578,18 @@ TEST(LeanPaths, EachListsMatchTheFullReader) {
     for (int i = 0; i < depth; ++i) nested += "}";
     expect_same_with_lean_paths(nested);
   }
+  // The variables before "in", read lean when they are plain names and blanks.
+  const char* const headers[] = {
+      "$x in", "$x IN", "$x In", "$x,$y in", "$x , $y\n,\t$z in", "$x_y, $-z in", "$--x in", "$x in$l",
+      "$x in(", "$x inx", "$x in-", "$x in_", "$x in\\", "$x in\u00e9", "$x\n/* c */ in", "$x /* c */, $y in",
+      "$x,/* c */$y in", "$x\r\nin", "$x\fin", "$x#{y} in", "$x\\79 in", "$x\u00e9 in", "$ in", "$1 in", "x in",
+      "$x", "$x,", "$x, in", "$x $y in", "$x i", "$x in", "$x on", "$x, $y, in", "$x$y in", "$x,$ in",
+  };
+  for (const char* header : headers) {
+    expect_same_with_lean_paths(std::string("a {@each ") + header + " $l {b: $x}}");
+    expect_same_with_lean_paths(std::string("@each ") + header + " a b {c {d: $x}}");
+    expect_same_with_lean_paths(std::string("@each ") + header);
+  }
   const std::string source = "$l: 1 2; a {@each $x in $l {b: $x}}";
   EXPECT_EQ(compile_to_text(source, true), compile_to_text(source, false));
   EXPECT_EQ(compile_to_text(source, true), "a {\n  b: 1;\n  b: 2;\n}\n");
