@@ -54,8 +54,14 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
   auto guard = TOVIN_TRY(enter_nesting());
   if (is_indented()) return parse_indented_children(child);
 
-  TOVIN_TRY(expect_char('{'));
-  whitespace_without_comments();
+  if (!lexer_.next_is('{')) return expected_char_error('{');
+  {
+    // The "{" and the whitespace after it, as whitespace_without_comments() skips it, in one move.
+    const std::string_view text = lexer_.text();
+    lexer_.set_cursor(byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()),
+                                                lexer_.cursor() + 1, static_cast<uint32_t>(text.size()),
+                                                byte_runs::kAnyWhitespace));
+  }
   ScratchList<AstStmt> children(scratch_.statements);
   while (true) {
     switch (lexer_.peek()) {
