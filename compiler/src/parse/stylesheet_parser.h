@@ -86,12 +86,16 @@ class StylesheetParser : public ValueParser {
 
   // Statement dispatch: one statement of a block, or of the top level.
   Result<AstStmt> parse_statement();
-  // "{" statements "}" read with child.
-  Result<AstBody> parse_children(ChildParser child);
+  // "{" statements "}" read with child. With block_end, the whitespace after the block is
+  // skipped too, as whitespace_without_comments() skips it, and *block_end is where the block
+  // ended, for block_span_between().
+  Result<AstBody> parse_children(ChildParser child, uint32_t* block_end = nullptr);
   // The span of the block parse_children() read from start: in SCSS and plain CSS it runs
   // from its "{" through its "}", whose bytes are its ends.
-  SourceSpan block_span_from(uint32_t start) const {
-    return is_indented() ? lexer_.span_from(start) : lexer_.plain_span_between(start, lexer_.cursor());
+  SourceSpan block_span_from(uint32_t start) const { return block_span_between(start, lexer_.cursor()); }
+  // The span block_span_from(start) gives with the cursor at end.
+  SourceSpan block_span_between(uint32_t start, uint32_t end) const {
+    return is_indented() ? lexer_.span_between(start, end) : lexer_.plain_span_between(start, end);
   }
   // parse_children with the block's span; skips the whitespace after the block.
   Result<ChildrenWithSpan> with_children(ChildParser child);

@@ -49,10 +49,17 @@ Result<bool> StylesheetParser::read_lean_interpolated_statement(ScratchList<AstS
   return true;
 }
 
-Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
+Result<AstBody> StylesheetParser::parse_children(ChildParser child, uint32_t* block_end) {
   // Every block nests; hostile input ends in an error, not in a deep stack.
   auto guard = TOVIN_TRY(enter_nesting());
-  if (is_indented()) return parse_indented_children(child);
+  if (is_indented()) {
+    AstBody body = TOVIN_TRY(parse_indented_children(child));
+    if (block_end) {
+      *block_end = lexer_.cursor();
+      whitespace_without_comments();
+    }
+    return body;
+  }
 
   if (!lexer_.next_is('{')) return expected_char_error('{');
   {
@@ -93,7 +100,15 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         }
         break;
       case '}':
-        lexer_.next();
+        if (block_end) {
+          // The "}" and the whitespace after it in one move.
+          const std::string_view text = lexer_.text();
+          *block_end = lexer_.cursor() + 1;
+          lexer_.set_cursor(byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), *block_end,
+                                                      static_cast<uint32_t>(text.size()), byte_runs::kAnyWhitespace));
+        } else {
+          lexer_.next();
+        }
         return finish_block(children);
       case kEndOfInput:
         return error_here("expected \"}\".");
@@ -134,11 +149,10 @@ AstBody StylesheetParser::finish_block(ScratchList<AstStmt>& children) {
 }
 
 Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(ChildParser child) {
-  uint32_t start = lexer_.cursor();
-  AstBody children = TOVIN_TRY(parse_children(child));
-  SourceSpan span = block_span_from(start);
-  whitespace_without_comments();
-  return ChildrenWithSpan{children, span};
+  const uint32_t start = lexer_.cursor();
+  uint32_t end = start;
+  AstBody children = TOVIN_TRY(parse_children(child, &end));
+  return ChildrenWithSpan{children, block_span_between(start, end)};
 }
 
 Status StylesheetParser::expect_statement_separator() {

@@ -18,8 +18,9 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
   ScratchList<AstIfClause> clauses(scratch_.if_clauses);
   std::optional<Located<AstExpr>> lean = is_indented() ? std::nullopt : try_lean_arithmetic(LeanArithmeticEnd::kBlock);
   Located<AstExpr> condition = lean ? *lean : TOVIN_TRY(parse_expression());
-  AstBody body = TOVIN_TRY(parse_children(child));
-  whitespace_without_comments();
+  // The whitespace after each block is skipped with it.
+  uint32_t block_end = 0;
+  AstBody body = TOVIN_TRY(parse_children(child, &block_end));
   clauses.push_back(AstIfClause{condition.node, body});
 
   std::optional<AstBody> else_clause;
@@ -29,12 +30,11 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
     if (TOVIN_TRY(scan_identifier("if"))) {
       TOVIN_TRY(whitespace());
       Located<AstExpr> else_if = TOVIN_TRY(parse_expression());
-      AstBody else_if_body = TOVIN_TRY(parse_children(child));
-      whitespace_without_comments();
+      AstBody else_if_body = TOVIN_TRY(parse_children(child, &block_end));
       clauses.push_back(AstIfClause{else_if.node, else_if_body});
       continue;
     }
-    else_clause = TOVIN_TRY(parse_children(child));
+    else_clause = TOVIN_TRY(parse_children(child, &block_end));
     break;
   }
 
