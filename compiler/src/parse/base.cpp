@@ -266,6 +266,22 @@ Result<bool> ParserBase::scan_identifier(std::string_view keyword, bool case_sen
 
 Status ParserBase::expect_identifier(std::string_view keyword) {
   uint32_t start = lexer_.cursor();
+  {
+    // The keyword as plain ASCII bytes that end there is what the reader below accepts; for
+    // anything else (a mismatch, an escape, a non-ASCII byte) it reads and reports.
+    const std::string_view text = lexer_.text();
+    size_t i = 0;
+    for (; i < keyword.size() && start + i < text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(text[start + i]);
+      const auto k = static_cast<unsigned char>(keyword[i]);
+      if (b >= 0x80 || k >= 0x80 || !chars_match(false, b, k)) break;
+    }
+    if (i == keyword.size()) {
+      lexer_.set_cursor(start + static_cast<uint32_t>(i));
+      if (!looking_at_identifier_body()) return ok_status();
+      lexer_.set_cursor(start);
+    }
+  }
   ErrorPtr error;
   bool matched = for_each_code_point(keyword, [&](uint32_t k) {
     Result<bool> r = scan_ident_char(k, false);

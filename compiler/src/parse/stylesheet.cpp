@@ -191,7 +191,7 @@ Result<AstStmt> StylesheetParser::parse_silent_comment() {
     text = lexer_.text().substr(line_start, lexer_.cursor() - line_start);
     if (lexer_.at_end()) break;
     whitespace_without_comments();
-    if (!next_matches("//")) break;
+    if (lexer_.text().substr(lexer_.cursor(), 2) != "//") break;
     lexer_.next();
     lexer_.next();
   }

@@ -86,12 +86,16 @@ class StylesheetParser : public ValueParser {
 
   // Statement dispatch: one statement of a block, or of the top level.
   Result<AstStmt> parse_statement();
-  // "{" statements "}" read with child.
-  Result<AstBody> parse_children(ChildParser child);
+  // "{" statements "}" read with child. With block_end, the whitespace after the block is
+  // skipped too, as whitespace_without_comments() skips it, and *block_end is where the block
+  // ended, for block_span_between().
+  Result<AstBody> parse_children(ChildParser child, uint32_t* block_end = nullptr);
   // The span of the block parse_children() read from start: in SCSS and plain CSS it runs
   // from its "{" through its "}", whose bytes are its ends.
-  SourceSpan block_span_from(uint32_t start) const {
-    return is_indented() ? lexer_.span_from(start) : lexer_.plain_span_between(start, lexer_.cursor());
+  SourceSpan block_span_from(uint32_t start) const { return block_span_between(start, lexer_.cursor()); }
+  // The span block_span_from(start) gives with the cursor at end.
+  SourceSpan block_span_between(uint32_t start, uint32_t end) const {
+    return is_indented() ? lexer_.span_between(start, end) : lexer_.plain_span_between(start, end);
   }
   // parse_children with the block's span; skips the whitespace after the block.
   Result<ChildrenWithSpan> with_children(ChildParser child);
@@ -209,6 +213,10 @@ class StylesheetParser : public ValueParser {
   // Stops, with nothing of it consumed, at the first child it does not read; true when it
   // read any.
   bool read_lean_children(ScratchList<AstStmt>& children);
+  // The statement at the cursor, which try_lean_statement() has refused, read by
+  // try_lean_interpolated_statement() into children where declarations are allowed; false,
+  // with nothing consumed, where it gives up too.
+  [[gnu::noinline]] Result<bool> read_lean_interpolated_statement(ScratchList<AstStmt>& children);
   // The plain `.name {` rules one after another at the cursor, in a block where declarations
   // are allowed. False when it stops at a child that starts with "." but is not one, which is
   // then the statement readers' to read; true when it stops at any other.
@@ -221,9 +229,9 @@ class StylesheetParser : public ValueParser {
   // the full reader builds it; none, with nothing consumed, for anything else.
   std::optional<AstStmt> try_lean_variable_declaration(uint32_t start);
   // The lean path of parse_at_rule() for `@extend` of one plain simple selector
-  // (parse/statements/lean_extend.cpp), as the full reader builds it; none, with nothing
-  // consumed, for anything else.
-  std::optional<AstStmt> try_lean_extend_rule();
+  // (parse/statements/lean_extend.cpp), as the full reader builds it; start is the "@". None,
+  // with the cursor left alone, for anything else.
+  std::optional<AstStmt> try_lean_extend_rule(uint32_t start);
   // The block of a style rule whose selector has been read; start is where the rule began.
   Result<AstStmt> finish_style_rule(Interpolation selector, uint32_t start);
   // The at-rule at the cursor, by name.
@@ -271,6 +279,10 @@ class StylesheetParser : public ValueParser {
   Result<bool> scan_else();
   // The indented form of scan_else, which follows the indentation of the @if line.
   Result<bool> scan_indented_else();
+  // The lean path of an @each's variables: "$a, $b in" of plain names and blanks, read up to
+  // the end of "in" as the full readers read it; false, with nothing consumed or added, for
+  // anything else.
+  bool read_lean_each_variables(ScratchList<Identifier>& variables);
   // The list of an @each, after "in" and the whitespace after it.
   Result<Located<AstExpr>> parse_each_list();
   // One comma-separated target of a Sass-syntax @import.
@@ -280,10 +292,12 @@ class StylesheetParser : public ValueParser {
   // The plain-CSS @import: one URL, modifiers and the statement end.
   Result<AstStmt> parse_plain_css_import_rule();
 
-  // Where read_lean_children() last found a declaration the lean value reader
-  // refuses, so that try_lean_statement() does not read that value a second time.
+  // Where the block loop last found a statement that its lean readers refuse (a declaration
+  // whose value read_lean_children() could not read lean, or one that try_lean_statement()
+  // and try_lean_interpolated_statement() gave up on), so that the statement readers do not
+  // ask them a second time.
   static constexpr uint32_t kNoPosition = UINT32_MAX;
-  uint32_t lean_declaration_refused_at_ = kNoPosition;
+  uint32_t lean_refused_at_ = kNoPosition;
   NameKeys name_keys_;
 
   std::string path_;

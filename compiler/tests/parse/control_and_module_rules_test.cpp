@@ -174,6 +174,17 @@ TEST(ControlFlowRules, Forms) {
            "\nLoudComment(AstLoudComment { text: Interpolation { contents: [String(\"/* c */\")] }, span: " +
            at("/* c */") + " })\nUnknownAtRule(AstUnknownAtRule { name: Interpolation { contents: [String(\"ELSE\")] }, "
            "value: None, body: Some([]), span: " + at("@ELSE {}") + " })"},
+      // "@else" ends at any byte that cannot go on a name; a rule whose name only starts
+      // with it is a rule of its own.
+      {kScss, "@if a {}@else{}", if_rule(clause(word("a")), "Some([])")},
+      {kScss, "@if a {} @else-x {}",
+       if_rule(clause(word("a")), "None") +
+           "\nUnknownAtRule(AstUnknownAtRule { name: Interpolation { contents: [String(\"else-x\")] }, "
+           "value: None, body: Some([]), span: " + at("@else-x {}") + " })"},
+      {kScss, "@if a {} @else\u00e9 {}",
+       if_rule(clause(word("a")), "None") +
+           "\nUnknownAtRule(AstUnknownAtRule { name: Interpolation { contents: [String(\"else\u00e9\")] }, "
+           "value: None, body: Some([]), span: " + at("@else\u00e9 {}") + " })"},
       {kScss, "@for $i from 1 through 3 {}", for_rule("1", num("3"), "3", false)},
       {kScss, "@for $i from 1 TO $n {}", for_rule("1", var("n"), "$n", true)},
       {kScss, "@each $k, $v in $map {}",

@@ -483,6 +483,7 @@ TEST(LeanPaths, BlockReaderHandsOverAtEveryPosition) {
       ".a {\n  b: c\n;\n  d: e \n}\n.f {g: h\r\n; i: j\f}",
       "@mixin m {b: c; d: red; e: null; f: ab; g: u; h: c !important; i: c d} .a {j: k; @include m; l: m}",
       "@mixin m {.a {b: c}\n.b .c {d: e}  .f:hover {g: h} .i : j; .k{} .l}",
+      ".a {.b#{$c} {d: e} --f#{$g}: h; i#{$j}: k; .l#{$m}:hover {n: o} p: q}",
   };
   for (const std::string& block : blocks) {
     for (size_t cut = 0; cut <= block.size(); ++cut) {
@@ -608,6 +609,18 @@ TEST(LeanPaths, EachListsMatchTheFullReader) {
     for (int i = 0; i < depth; ++i) nested += "}";
     expect_same_with_lean_paths(nested);
   }
+  // The variables before "in", read lean when they are plain names and blanks.
+  const char* const headers[] = {
+      "$x in", "$x IN", "$x In", "$x,$y in", "$x , $y\n,\t$z in", "$x_y, $-z in", "$--x in", "$x in$l",
+      "$x in(", "$x inx", "$x in-", "$x in_", "$x in\\", "$x in\u00e9", "$x\n/* c */ in", "$x /* c */, $y in",
+      "$x,/* c */$y in", "$x\r\nin", "$x\fin", "$x#{y} in", "$x\\79 in", "$x\u00e9 in", "$ in", "$1 in", "x in",
+      "$x", "$x,", "$x, in", "$x $y in", "$x i", "$x in", "$x on", "$x, $y, in", "$x$y in", "$x,$ in",
+  };
+  for (const char* header : headers) {
+    expect_same_with_lean_paths(std::string("a {@each ") + header + " $l {b: $x}}");
+    expect_same_with_lean_paths(std::string("@each ") + header + " a b {c {d: $x}}");
+    expect_same_with_lean_paths(std::string("@each ") + header);
+  }
   const std::string source = "$l: 1 2; a {@each $x in $l {b: $x}}";
   EXPECT_EQ(compile_to_text(source, true), compile_to_text(source, false));
   EXPECT_EQ(compile_to_text(source, true), "a {\n  b: 1;\n  b: 2;\n}\n");
@@ -682,6 +695,27 @@ TEST(LeanPaths, ExtendRulesMatchTheFullReader) {
   for (size_t cut = 0; cut <= block.size(); ++cut) {
     expect_same_with_lean_paths(block.substr(0, cut));
     expect_same_with_lean_paths(block.substr(0, cut) + "}");
+  }
+}
+
+TEST(LeanPaths, AtRuleNamesMatchTheFullReader) {
+  // A plain at-rule name is taken from its bytes and dispatched by name; anything else about
+  // the name is the interpolated reader's. Each input in each frame, errors included.
+  const char* const rules[] = {
+      "@foo", "@foo;", "@foo bar;", "@foo{}", "@foo bar {b: c}", "@-moz-document x {}", "@--x y;", "@f#{o}o y;",
+      "@#{foo} y;", "@\\66oo y;", "@f\\6fo;", "@fo\u00e9 y;", "@é y;", "@foo/* x */ y;", "@foo\n;", "@ foo;",
+      "@;", "@", "@1x;", "@EXTEND .a;", "@Media x {}", "@media x {b: c}", "@supports (a: b) {b: c}",
+      "@include m;", "@include m() {}", "@content;", "@if true {} @else {}", "@else {}", "@return 1;",
+      "@each $x in a b {}", "@for $i from 1 to 2 {}", "@while false {}", "@debug 1;", "@warn 1;", "@error 1;",
+      "@at-root {}", "@at-root .a {}", "@extend .a;", "@extend .a .b;", "@import 'a.css';", "@use 'sass:math';",
+      "@forward 'a';", "@mixin m {}", "@function f() {@return 1}", "@charset 'utf-8';", "@media#{x} {}",
+      "@if#{x} {}", "@include#{x};", "@e;", "@eac;", "@eachx $a in b {}", "@include-x;", "@functions;",
+  };
+  const char* const frames[] = {"%s", ".a {%s}", "@mixin m {%s}", ".a {b: c; %s d: e}"};
+  for (const char* rule : rules) {
+    for (const char* frame : frames) expect_same_with_lean_paths(in_frame(frame, rule));
+    expect_same_with_lean_paths(in_frame(".a {%s}", rule), InputSyntax::Css);
+    expect_same_with_lean_paths(rule, InputSyntax::Css);
   }
 }
 

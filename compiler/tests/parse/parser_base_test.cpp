@@ -196,6 +196,10 @@ TEST(ParserBase, Keywords) {
             err("android", "Expected \"and\".", 0, 3),
             err("an", "Expected \"and\".", 0, 2),
             err("and-", "Expected \"and\".", 0, 3),
+            err("and\u00e9", "Expected \"and\".", 0, 3),
+            err("and\\", "Expected \"and\".", 0, 3),
+            ok("and", "", 3),
+            ok("And(", "", 3),
             err("x", "Expected \"and\".", 0, 1),
             err("a\\\n", "Expected escape sequence.", 2, 3),
         });

@@ -30,19 +30,45 @@ Result<bool> StylesheetParser::read_plain_class_rules(ScratchList<AstStmt>& chil
     flags_.clear(ParserFlags::kUseAllowed);
     const Interpolation selector = plain_source_text(text.substr(start, end - start));
     lexer_.set_cursor(end);
-    lean_declaration_refused_at_ = kNoPosition;
+    lean_refused_at_ = kNoPosition;
     children.push_back(TOVIN_TRY(finish_style_rule(selector, start)));
   } while (lexer_.peek() == '.');
   return true;
 }
 
-Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
+Result<bool> StylesheetParser::read_lean_interpolated_statement(ScratchList<AstStmt>& children) {
+  if (lexer_.cursor() == lean_refused_at_) return false;
+  std::optional<AstStmt> lean = TOVIN_TRY(try_lean_interpolated_statement());
+  if (!lean) {
+    // Where both lean readers gave up: parse_declaration_or_style_rule() does not ask them again.
+    lean_refused_at_ = lexer_.cursor();
+    return false;
+  }
+  lean_refused_at_ = kNoPosition;
+  children.push_back(*lean);
+  return true;
+}
+
+Result<AstBody> StylesheetParser::parse_children(ChildParser child, uint32_t* block_end) {
   // Every block nests; hostile input ends in an error, not in a deep stack.
   auto guard = TOVIN_TRY(enter_nesting());
-  if (is_indented()) return parse_indented_children(child);
+  if (is_indented()) {
+    AstBody body = TOVIN_TRY(parse_indented_children(child));
+    if (block_end) {
+      *block_end = lexer_.cursor();
+      whitespace_without_comments();
+    }
+    return body;
+  }
 
-  TOVIN_TRY(expect_char('{'));
-  whitespace_without_comments();
+  if (!lexer_.next_is('{')) return expected_char_error('{');
+  {
+    // The "{" and the whitespace after it, as whitespace_without_comments() skips it, in one move.
+    const std::string_view text = lexer_.text();
+    lexer_.set_cursor(byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()),
+                                                lexer_.cursor() + 1, static_cast<uint32_t>(text.size()),
+                                                byte_runs::kAnyWhitespace));
+  }
   ScratchList<AstStmt> children(scratch_.statements);
   while (true) {
     switch (lexer_.peek()) {
@@ -74,7 +100,15 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
         }
         break;
       case '}':
-        lexer_.next();
+        if (block_end) {
+          // The "}" and the whitespace after it in one move.
+          const std::string_view text = lexer_.text();
+          *block_end = lexer_.cursor() + 1;
+          lexer_.set_cursor(byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), *block_end,
+                                                      static_cast<uint32_t>(text.size()), byte_runs::kAnyWhitespace));
+        } else {
+          lexer_.next();
+        }
         return finish_block(children);
       case kEndOfInput:
         return error_here("expected \"}\".");
@@ -85,20 +119,21 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child) {
           if ((c < 0x80 && byte_runs::has_class(static_cast<unsigned char>(c), byte_runs::kNameStart)) || c == '-') {
             if (read_lean_children(children)) continue;
           }
-          // What parse_statement() reaches for a style rule with a plain selector where
-          // declarations are allowed, without the layers in between.
+          // What parse_statement() reaches where declarations are allowed, without the
+          // layers in between.
           if (c != '@' && flags_.any(ParserFlags::kDeclarationAllowed)) {
             if (std::optional<AstStmt> lean = TOVIN_TRY(try_lean_statement())) {
-              lean_declaration_refused_at_ = kNoPosition;
+              lean_refused_at_ = kNoPosition;
               children.push_back(*lean);
               continue;
             }
+            if (TOVIN_TRY(read_lean_interpolated_statement(children))) continue;
           }
         }
         break;
     }
     Result<AstStmt> statement = (this->*child)();
-    lean_declaration_refused_at_ = kNoPosition;
+    lean_refused_at_ = kNoPosition;
     children.push_back(TOVIN_TRY(std::move(statement)));
   }
 }
@@ -114,11 +149,10 @@ AstBody StylesheetParser::finish_block(ScratchList<AstStmt>& children) {
 }
 
 Result<StylesheetParser::ChildrenWithSpan> StylesheetParser::with_children(ChildParser child) {
-  uint32_t start = lexer_.cursor();
-  AstBody children = TOVIN_TRY(parse_children(child));
-  SourceSpan span = block_span_from(start);
-  whitespace_without_comments();
-  return ChildrenWithSpan{children, span};
+  const uint32_t start = lexer_.cursor();
+  uint32_t end = start;
+  AstBody children = TOVIN_TRY(parse_children(child, &end));
+  return ChildrenWithSpan{children, block_span_between(start, end)};
 }
 
 Status StylesheetParser::expect_statement_separator() {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "lexer/byte_runs.h"
+#include "parse/lean_scan.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
@@ -16,8 +18,9 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
   ScratchList<AstIfClause> clauses(scratch_.if_clauses);
   std::optional<Located<AstExpr>> lean = is_indented() ? std::nullopt : try_lean_arithmetic(LeanArithmeticEnd::kBlock);
   Located<AstExpr> condition = lean ? *lean : TOVIN_TRY(parse_expression());
-  AstBody body = TOVIN_TRY(parse_children(child));
-  whitespace_without_comments();
+  // The whitespace after each block is skipped with it.
+  uint32_t block_end = 0;
+  AstBody body = TOVIN_TRY(parse_children(child, &block_end));
   clauses.push_back(AstIfClause{condition.node, body});
 
   std::optional<AstBody> else_clause;
@@ -27,12 +30,11 @@ Result<AstStmt> StylesheetParser::parse_if_rule(ChildParser child) {
     if (TOVIN_TRY(scan_identifier("if"))) {
       TOVIN_TRY(whitespace());
       Located<AstExpr> else_if = TOVIN_TRY(parse_expression());
-      AstBody else_if_body = TOVIN_TRY(parse_children(child));
-      whitespace_without_comments();
+      AstBody else_if_body = TOVIN_TRY(parse_children(child, &block_end));
       clauses.push_back(AstIfClause{else_if.node, else_if_body});
       continue;
     }
-    else_clause = TOVIN_TRY(parse_children(child));
+    else_clause = TOVIN_TRY(parse_children(child, &block_end));
     break;
   }
 
@@ -47,6 +49,19 @@ Result<bool> StylesheetParser::scan_else() {
 
   const uint32_t before = lexer_.cursor();
   TOVIN_TRY(whitespace());
+  {
+    // "@else" as plain bytes, ending there: what the readers below accept.
+    const std::string_view text = lexer_.text();
+    const uint32_t at = lexer_.cursor();
+    if (text.substr(at, 5) == "@else") {
+      const uint32_t end = at + 5;
+      const auto after = end < text.size() ? static_cast<unsigned char>(text[end]) : ' ';
+      if (after < 0x80 && after != '\\' && !byte_runs::has_class(after, byte_runs::kName)) {
+        lexer_.set_cursor(end);
+        return true;
+      }
+    }
+  }
   if (scan_char('@')) {
     // The rule name compares exactly: "@ELSE" is a rule of its own.
     if (TOVIN_TRY(scan_identifier("else", /*case_sensitive=*/true))) return true;
@@ -65,14 +80,16 @@ Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
   flags_.set(ParserFlags::kInControlDirective);
 
   ScratchList<Identifier> variables(scratch_.names);
-  variables.push_back(TOVIN_TRY(parse_variable_name()));
-  while (true) {
-    TOVIN_TRY(whitespace());
-    if (!scan_char(',')) break;
-    TOVIN_TRY(whitespace());
+  if (!read_lean_each_variables(variables)) {
     variables.push_back(TOVIN_TRY(parse_variable_name()));
+    while (true) {
+      TOVIN_TRY(whitespace());
+      if (!scan_char(',')) break;
+      TOVIN_TRY(whitespace());
+      variables.push_back(TOVIN_TRY(parse_variable_name()));
+    }
+    TOVIN_TRY(expect_identifier("in"));
   }
-  TOVIN_TRY(expect_identifier("in"));
   TOVIN_TRY(whitespace());
   ArenaList<Identifier> variable_list = variables.finish(arena());
   Located<AstExpr> list = TOVIN_TRY(parse_each_list());
@@ -80,6 +97,34 @@ Result<AstStmt> StylesheetParser::parse_each_rule(ChildParser child) {
 
   flags_.set(ParserFlags::kInControlDirective, was_in_control);
   return stmt(AstEach{variable_list, list.node, body.children});
+}
+
+bool StylesheetParser::read_lean_each_variables(ScratchList<Identifier>& variables) {
+  if (!lean_paths_allowed() || syntax() != InputSyntax::Scss) return false;
+  const std::string_view text = lexer_.text();
+  const auto size = static_cast<uint32_t>(text.size());
+  uint32_t at = lexer_.cursor();
+  // "$" and a plain name, interned as parse_name() interns it, then blanks, and a "," with
+  // blanks after it before the next.
+  while (true) {
+    if (at >= size || text[at] != '$') break;
+    const uint32_t name_end = plain_name_end(text, at + 1);
+    if (name_end == at + 1) break;
+    variables.push_back(names_.lookup(text.substr(at + 1, name_end - at - 1)));
+    at = plain_whitespace_end(text, name_end);
+    if (at < size && text[at] == ',') {
+      at = plain_whitespace_end(text, at + 1);
+      continue;
+    }
+    // "in" in any case, ending there.
+    if (at + 2 > size || (text[at] | 0x20) != 'i' || (text[at + 1] | 0x20) != 'n') break;
+    const auto after = at + 2 < size ? static_cast<unsigned char>(text[at + 2]) : ' ';
+    if (after >= 0x80 || after == '\\' || byte_runs::has_class(after, byte_runs::kName)) break;
+    lexer_.set_cursor(at + 2);
+    return true;
+  }
+  variables.clear();
+  return false;
 }
 
 Result<Located<AstExpr>> StylesheetParser::parse_each_list() {

@@ -22,9 +22,11 @@ Result<AstStmt> StylesheetParser::parse_declaration_or_style_rule() {
   }
   if (is_indented() && scan_char('\\')) return parse_style_rule();
 
-  if (std::optional<AstStmt> lean = TOVIN_TRY(try_lean_statement())) return *lean;
-  if (std::optional<AstStmt> lean = TOVIN_TRY(try_lean_interpolated_statement())) return *lean;
   uint32_t start = lexer_.cursor();
+  if (start != lean_refused_at_) {
+    if (std::optional<AstStmt> lean = TOVIN_TRY(try_lean_statement())) return *lean;
+    if (std::optional<AstStmt> lean = TOVIN_TRY(try_lean_interpolated_statement())) return *lean;
+  }
   DeclarationOrBuffer read = TOVIN_TRY(parse_declaration_or_buffer());
   if (const AstStmt* statement = read.statement()) return *statement;
   return parse_style_rule(read.interpolation(), start);

@@ -4,18 +4,72 @@
 #include <string_view>
 
 #include "error/sass_error.h"
+#include "parse/lean_scan.h"
 #include "parse/stylesheet_parser.h"
 
 namespace tovin {
 namespace {
 
+// The at-rules this parser reads by name; Other for any other name.
+enum class AtRuleName : uint8_t {
+  Other, AtRoot, Content, Debug, Each, Else, Error, Extend, For, Forward, Function, If, Import, Include, Media,
+  Mixin, Return, Supports, Use, Warn, While,
+};
+
+// Names compare exactly: "@EXTEND" is an unknown at-rule. By length first, so that each name
+// costs one or two comparisons.
+AtRuleName at_rule_name(std::string_view name) {
+  using N = AtRuleName;
+  switch (name.size()) {
+    case 2:
+      if (name == "if") return N::If;
+      break;
+    case 3:
+      if (name == "for") return N::For;
+      if (name == "use") return N::Use;
+      break;
+    case 4:
+      if (name == "each") return N::Each;
+      if (name == "else") return N::Else;
+      if (name == "warn") return N::Warn;
+      break;
+    case 5:
+      if (name == "debug") return N::Debug;
+      if (name == "error") return N::Error;
+      if (name == "media") return N::Media;
+      if (name == "mixin") return N::Mixin;
+      if (name == "while") return N::While;
+      break;
+    case 6:
+      if (name == "extend") return N::Extend;
+      if (name == "import") return N::Import;
+      if (name == "return") return N::Return;
+      break;
+    case 7:
+      if (name == "include") return N::Include;
+      if (name == "content") return N::Content;
+      if (name == "at-root") return N::AtRoot;
+      if (name == "forward") return N::Forward;
+      break;
+    case 8:
+      if (name == "function") return N::Function;
+      if (name == "supports") return N::Supports;
+      break;
+    default:
+      break;
+  }
+  return N::Other;
+}
+
 // The at-rules plain CSS refuses outright.
-bool refused_in_plain_css(std::string_view name) {
-  static constexpr std::string_view kRefused[] = {"at-root", "content", "debug", "each",   "error",
-                                                  "extend",  "for",     "function", "if", "include",
-                                                  "mixin",   "return",  "warn",  "while"};
-  for (std::string_view refused : kRefused) {
-    if (name == refused) return true;
+bool refused_in_plain_css(AtRuleName name) {
+  using N = AtRuleName;
+  switch (name) {
+    case N::AtRoot: case N::Content: case N::Debug: case N::Each: case N::Error: case N::Extend: case N::For:
+    case N::Function: case N::If: case N::Include: case N::Mixin: case N::Return: case N::Warn: case N::While:
+      return true;
+    case N::Other: case N::Else: case N::Forward: case N::Import: case N::Media: case N::Supports: case N::Use:
+      return false;
   }
   return false;
 }
@@ -26,7 +80,6 @@ Result<AstStmt> StylesheetParser::parse_statement() {
   uint32_t start = lexer_.cursor();
   switch (lexer_.peek()) {
     case '@':
-      if (std::optional<AstStmt> extend = try_lean_extend_rule()) return *extend;
       return parse_at_rule();
     case '}':
       return SassError::from_text("unmatched \"}\".", lexer_.current_span());
@@ -61,56 +114,74 @@ Result<AstStmt> StylesheetParser::parse_statement() {
 Result<AstStmt> StylesheetParser::parse_at_rule() {
   uint32_t start = lexer_.cursor();
   TOVIN_TRY(expect_char('@'));
-  Interpolation name = TOVIN_TRY(parse_interpolated_identifier());
+  // A plain name is its bytes, as parse_interpolated_identifier() would read it; the
+  // interpolation is made only for a rule that keeps its name.
+  const std::string_view text = lexer_.text();
+  const uint32_t name_start = lexer_.cursor();
+  const uint32_t name_end = lean_paths_ ? plain_identifier_end(text, name_start) : name_start;
+  std::string_view plain;
+  std::optional<Interpolation> read_name;
+  if (name_end != name_start) {
+    plain = text.substr(name_start, name_end - name_start);
+    lexer_.set_cursor(name_end);
+  } else {
+    read_name = TOVIN_TRY(parse_interpolated_identifier());
+  }
+  auto name = [&]() { return read_name ? *read_name : plain_source_text(plain); };
   TOVIN_TRY(whitespace());
 
   ParserFlags before = flags_;
   flags_.clear(ParserFlags::kUseAllowed);
-  std::optional<std::string_view> plain_name = name.as_plain();
-  if (!plain_name) return parse_unknown_at_rule(std::move(name), start);
-  // Names compare exactly: "@EXTEND" is an unknown at-rule. As views, each test is a length
-  // check and mostly no more.
-  const std::string_view plain = *plain_name;
+  if (read_name) {
+    std::optional<std::string_view> plain_name = read_name->as_plain();
+    if (!plain_name) return parse_unknown_at_rule(*read_name, start);
+    plain = *plain_name;
+  }
+  const AtRuleName rule = at_rule_name(plain);
 
   if (is_plain_css()) {
-    if (refused_in_plain_css(plain)) {
+    if (refused_in_plain_css(rule)) {
       TOVIN_TRY(almost_any_value());
       return SassError::from_text("This at-rule isn't allowed in plain CSS.", lexer_.span_from(start));
     }
-    if (plain == "import") return parse_import_rule(start);
-    if (plain == "media") return parse_media_rule(start);
-    if (plain == "supports") return parse_supports_rule(start);
+    if (rule == AtRuleName::Import) return parse_import_rule(start);
+    if (rule == AtRuleName::Media) return parse_media_rule(start);
+    if (rule == AtRuleName::Supports) return parse_supports_rule(start);
     // "-moz-document", "use", "forward", "else", "charset" and the rest pass through.
-    return parse_unknown_at_rule(std::move(name), start);
+    return parse_unknown_at_rule(name(), start);
   }
 
   constexpr ChildParser child = &StylesheetParser::parse_statement;
-  if (plain == "at-root") return parse_at_root_rule(start);
-  if (plain == "content") return parse_content_rule(start);
-  if (plain == "debug") return parse_message_rule(MessageRule::Debug);
-  if (plain == "each") return parse_each_rule(child);
-  if (plain == "else" || plain == "return") return disallowed_at_rule(start);
-  if (plain == "error") return parse_message_rule(MessageRule::Error);
-  if (plain == "extend") return parse_extend_rule(start, before);
-  if (plain == "for") return parse_for_rule(child);
-  if (plain == "forward") {
-    flags_.set(ParserFlags::kUseAllowed, before.use_allowed());
-    return parse_forward_rule(start);
+  switch (rule) {
+    case AtRuleName::AtRoot: return parse_at_root_rule(start);
+    case AtRuleName::Content: return parse_content_rule(start);
+    case AtRuleName::Debug: return parse_message_rule(MessageRule::Debug);
+    case AtRuleName::Each: return parse_each_rule(child);
+    case AtRuleName::Else:
+    case AtRuleName::Return: return disallowed_at_rule(start);
+    case AtRuleName::Error: return parse_message_rule(MessageRule::Error);
+    case AtRuleName::Extend:
+      if (std::optional<AstStmt> extend = try_lean_extend_rule(start)) return *extend;
+      return parse_extend_rule(start, before);
+    case AtRuleName::For: return parse_for_rule(child);
+    case AtRuleName::Forward:
+      flags_.set(ParserFlags::kUseAllowed, before.use_allowed());
+      return parse_forward_rule(start);
+    case AtRuleName::Function: return parse_function_rule(start);
+    case AtRuleName::If: return parse_if_rule(child);
+    case AtRuleName::Import: return parse_import_rule(start);
+    case AtRuleName::Include: return parse_include_rule(start);
+    case AtRuleName::Media: return parse_media_rule(start);
+    case AtRuleName::Mixin: return parse_mixin_rule(start);
+    case AtRuleName::Supports: return parse_supports_rule(start);
+    case AtRuleName::Use:
+      flags_.set(ParserFlags::kUseAllowed, before.use_allowed());
+      return parse_use_rule(start);
+    case AtRuleName::Warn: return parse_message_rule(MessageRule::Warn);
+    case AtRuleName::While: return parse_while_rule(child);
+    case AtRuleName::Other: break;
   }
-  if (plain == "function") return parse_function_rule(start);
-  if (plain == "if") return parse_if_rule(child);
-  if (plain == "import") return parse_import_rule(start);
-  if (plain == "include") return parse_include_rule(start);
-  if (plain == "media") return parse_media_rule(start);
-  if (plain == "mixin") return parse_mixin_rule(start);
-  if (plain == "supports") return parse_supports_rule(start);
-  if (plain == "use") {
-    flags_.set(ParserFlags::kUseAllowed, before.use_allowed());
-    return parse_use_rule(start);
-  }
-  if (plain == "warn") return parse_message_rule(MessageRule::Warn);
-  if (plain == "while") return parse_while_rule(child);
-  return parse_unknown_at_rule(std::move(name), start);
+  return parse_unknown_at_rule(name(), start);
 }
 
 ErrorPtr StylesheetParser::disallowed_at_rule(uint32_t start) {

@@ -9,7 +9,7 @@
 
 namespace tovin {
 
-std::optional<AstStmt> StylesheetParser::try_lean_extend_rule() {
+std::optional<AstStmt> StylesheetParser::try_lean_extend_rule(uint32_t start) {
   // Outside a style rule the full reader gives the error.
   if (!lean_paths_allowed() || syntax() != InputSyntax::Scss || !flags_.any(ParserFlags::kExtendAllowed)) {
     return std::nullopt;
@@ -17,7 +17,6 @@ std::optional<AstStmt> StylesheetParser::try_lean_extend_rule() {
   constexpr std::string_view kExtend = "@extend";
   const std::string_view text = lexer_.text();
   const auto size = static_cast<uint32_t>(text.size());
-  const uint32_t start = lexer_.cursor();
   if (size - start < kExtend.size() || text.compare(start, kExtend.size(), kExtend) != 0) return std::nullopt;
   // The name ends at whitespace ("@extend-x" and "@extend.a" are the full reader's), and no
   // comment comes before the target.

@@ -76,7 +76,7 @@ Result<std::optional<AstStmt>> StylesheetParser::try_lean_statement() {
   const auto size = static_cast<uint32_t>(text.size());
   const uint32_t start = lexer_.cursor();
   // Its declaration path would refuse this one again.
-  if (start == lean_declaration_refused_at_) return std::optional<AstStmt>();
+  if (start == lean_refused_at_) return std::optional<AstStmt>();
   auto byte_at = [&](uint32_t at) { return at < size ? text[at] : '\0'; };
   // The selector text that follows the name, up to its "{", or none when it is not plain.
   auto rest_of_selector = [&](uint32_t at) -> std::optional<std::string_view> {
@@ -297,7 +297,7 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
   const auto size = static_cast<uint32_t>(text.size());
   const size_t count_before = children.size();
   uint32_t at = lexer_.cursor();
-  while (at != lean_declaration_refused_at_) {
+  while (at != lean_refused_at_) {
     const uint32_t start = at;
     const uint32_t name_end = plain_identifier_end(text, start);
     if (name_end == start || name_end >= size || text[name_end] == '.' || lean_starts_with_two_hyphens(text, start)) {
@@ -318,7 +318,7 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
       if (lexer_.cursor() != start) lexer_.set_cursor(start);
       declaration = try_lean_declaration(start, name_end, value_start, plain_words == PlainWords::kAllowed);
       if (!declaration) {
-        lean_declaration_refused_at_ = start;
+        lean_refused_at_ = start;
         break;
       }
       at = lexer_.cursor();

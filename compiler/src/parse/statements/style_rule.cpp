@@ -94,9 +94,9 @@ Result<AstStmt> StylesheetParser::finish_style_rule(Interpolation selector, uint
   SourceSpan selector_span = lexer_.span_from(start);
   // with_children(), without its result layer: every rule passes here.
   const uint32_t block_start = lexer_.cursor();
-  AstBody children = TOVIN_TRY(parse_children(&StylesheetParser::parse_statement));
-  const SourceSpan block_span = block_span_from(block_start);
-  whitespace_without_comments();
+  uint32_t block_end = block_start;
+  AstBody children = TOVIN_TRY(parse_children(&StylesheetParser::parse_statement, &block_end));
+  const SourceSpan block_span = block_span_between(block_start, block_end);
   flags_.set(ParserFlags::kInStyleRule, was_in_style_rule);
 
   return stmt(AstRuleSet(arena(), selector, children, selector_span, selector_span.merge(block_span)));
