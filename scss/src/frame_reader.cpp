@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <tovin/prefault.h>
+
 #include "byte_stream.h"
 #include "huge_pages.h"
 
@@ -11,14 +13,23 @@ using protocol::WireError;
 
 namespace {
 
+// Room this large that is new to the process is mapped in one call before it is filled.
+constexpr size_t kMappedAheadFrom = size_t{256} << 10;
+
 // Gives a body that will hold `size` bytes room for more of them: the whole of them up to the
 // cap, past it twice what it holds. A large body is filled from end to end, so its unfilled
-// room may take huge pages.
+// room may take huge pages, and is mapped at once unless the allocator handed out memory that
+// is mapped already (its last page tells).
 void reserve_body(std::string& body, uint64_t size) {
   const uint64_t room = std::max<uint64_t>(FrameReader::kReservedBodySize, uint64_t{body.capacity()} * 2);
   body.reserve(static_cast<size_t>(std::min(size, room)));
   const size_t filled_up_to = static_cast<size_t>(std::min<uint64_t>(size, body.capacity()));
-  advise_huge_pages(body.data() + body.size(), filled_up_to - body.size());
+  char* const unfilled = body.data() + body.size();
+  const size_t unfilled_size = filled_up_to - body.size();
+  advise_huge_pages(unfilled, unfilled_size);
+  if (unfilled_size >= kMappedAheadFrom && !tovin::page_is_mapped(unfilled + unfilled_size - 1)) {
+    tovin::prefault_pages(unfilled, unfilled_size);
+  }
 }
 
 }  // namespace
