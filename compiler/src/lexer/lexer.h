@@ -154,7 +154,7 @@ class Lexer {
 
  private:
   // ASCII other than CR and FF: read as the byte itself, one byte long.
-  static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
+  static constexpr bool is_plain_ascii(unsigned char b) { return byte_runs::has_class(b, byte_runs::kPlainAscii); }
 
   // skip_whitespace() from `at`, a whitespace byte.
   void skip_whitespace_run(uint32_t at, bool newlines);
