@@ -67,6 +67,15 @@ void InterpolationBuffer::add_string(std::string_view text) {
   scratch_.text += text;
 }
 
+void InterpolationBuffer::add_kept_text(std::string_view text) {
+  assert(on_top());
+  unadopt();
+  // Text after a text part goes on with it, as add_string() would have it.
+  if (text_open_ || (part_count() > 0 && scratch_.parts.back().as_string())) return add_string(text);
+  // The part stays closed; text added next reopens it as it does any text part.
+  scratch_.parts.push_back(InterpolationPart::text(arena_, text));
+}
+
 void InterpolationBuffer::add_expr(const Located<AstExpr>& expr) {
   add_part(InterpolationPart::expr(arena_.make<Located<AstExpr>>(expr)));
 }

@@ -34,6 +34,9 @@ class InterpolationBuffer {
   // A code point that is not a Unicode scalar value is added as U+FFFD.
   void add_char(char32_t ch);
   void add_string(std::string_view text);
+  // Text that lives as long as the tree (as InterpolationPart::text() asks): added as
+  // add_string() adds it, but a text part it starts is a view of it, copied nowhere.
+  void add_kept_text(std::string_view text);
   // The open text part, to append a run of text to: valid until anything else is added, here
   // or to a buffer made after this one.
   std::string& text() {

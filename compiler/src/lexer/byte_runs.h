@@ -20,18 +20,25 @@ inline constexpr uint8_t kName = 0x10;        // an ASCII letter, digit, "-", "_
 // What ends raw selector text, or makes it other than its bytes: "!", ";", "{", "}", the
 // starts of escapes, interpolation, comments and strings, CR and FF, and "u" (of "url(").
 inline constexpr uint8_t kSelectorStop = 0x20;
+// ASCII other than CR and FF: a character that is the byte itself, one byte long.
+inline constexpr uint8_t kPlainAscii = 0x40;
 inline constexpr uint8_t kAnyWhitespace = kBlank | kLineFeed | kOtherBreak;
 
 struct ByteClasses {
   uint8_t of[256] = {};
   constexpr ByteClasses() {
-    of[' '] = of['\t'] = kBlank;
-    of['\n'] = kLineFeed;
+    for (int b = 0; b < 0x80; ++b) of[b] = kPlainAscii;
+    of[' '] |= kBlank;
+    of['\t'] |= kBlank;
+    of['\n'] |= kLineFeed;
     of['\r'] = of['\f'] = kOtherBreak | kSelectorStop;
-    for (int b = 'a'; b <= 'z'; ++b) of[b] = of[b - 'a' + 'A'] = kNameStart | kName;
-    for (int b = '0'; b <= '9'; ++b) of[b] = kName;
-    of['_'] = kNameStart | kName;
-    of['-'] = kName;
+    for (int b = 'a'; b <= 'z'; ++b) {
+      of[b] |= kNameStart | kName;
+      of[b - 'a' + 'A'] |= kNameStart | kName;
+    }
+    for (int b = '0'; b <= '9'; ++b) of[b] |= kName;
+    of['_'] |= kNameStart | kName;
+    of['-'] |= kName;
     for (unsigned char b : {'#', '\\', '"', '\'', '/', '!', ';', '{', '}', 'u', 'U'}) of[b] |= kSelectorStop;
   }
 };

@@ -102,7 +102,13 @@ class Lexer {
 
   // Saving and restoring a position. A cursor past the end is clamped to the end.
   uint32_t cursor() const { return cursor_; }
-  void set_cursor(uint32_t cursor) { move_to(cursor < size_ ? cursor : size_); }
+  void set_cursor(uint32_t cursor) {
+    if (cursor < size_) {
+      move_within(cursor);
+    } else {
+      move_to(size_);
+    }
+  }
   // Moves the cursor back over n characters (not before the start).
   void step_back(uint32_t n) {
     uint32_t at = cursor_;
@@ -154,7 +160,7 @@ class Lexer {
 
  private:
   // ASCII other than CR and FF: read as the byte itself, one byte long.
-  static constexpr bool is_plain_ascii(uint32_t b) { return b < 0x80 && b - '\f' > '\r' - '\f'; }
+  static constexpr bool is_plain_ascii(unsigned char b) { return byte_runs::has_class(b, byte_runs::kPlainAscii); }
 
   // skip_whitespace() from `at`, a whitespace byte.
   void skip_whitespace_run(uint32_t at, bool newlines);
@@ -185,12 +191,17 @@ class Lexer {
 
   // Puts the cursor at `at` (a character's start, at most size_) and decodes what is there.
   void move_to(uint32_t at) {
-    cursor_ = at;
     if (at >= size_) {
+      cursor_ = at;
       current_ = kEndOfInput;
       next_ = at;
       return;
     }
+    move_within(at);
+  }
+  // move_to() for `at` before the end.
+  void move_within(uint32_t at) {
+    cursor_ = at;
     uint32_t b = data_[at];
     if (is_plain_ascii(b)) {
       current_ = b;

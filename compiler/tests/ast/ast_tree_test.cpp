@@ -81,6 +81,36 @@ TEST(Interpolation, BuildersAppendToTheLastTextPart) {
   EXPECT_EQ(part_texts(i.finish()), Parts({""}));
 }
 
+TEST(Interpolation, KeptTextIsViewedAndJoinsTheTextAroundIt) {
+  Builder b;
+  Interpolation expr = b.one_expr();
+  static constexpr std::string_view kept = "kept";
+  InterpolationBuffer i = b.buffer();
+  i.add_kept_text(kept);
+  EXPECT_FALSE(i.empty());
+  Interpolation alone = i.finish();
+  ASSERT_TRUE(alone.as_plain());
+  EXPECT_EQ(alone.as_plain()->data(), kept.data());  // a view, not a copy
+
+  i.add_string("a");
+  i.add_kept_text(kept);
+  i.add_interpolation(expr);
+  i.add_kept_text(kept);
+  EXPECT_EQ(i.trailing_plain_text(), "kept");
+  i.add_char('b');
+  i.add_kept_text(kept);
+  i.add_kept_text(kept);
+  EXPECT_EQ(part_texts(i.finish()), Parts({"akept", "<expr>", "keptbkeptkept"}));
+
+  // After an interpolation taken whole, kept text goes on with its last text part.
+  i.add_interpolation(b.plain("x"));
+  i.add_kept_text(kept);
+  EXPECT_EQ(part_texts(i.finish()), Parts({"xkept"}));
+
+  i.add_kept_text("");  // an empty text part, as add_string("") gives
+  EXPECT_EQ(part_texts(i.finish()), Parts({""}));
+}
+
 TEST(Interpolation, AddInterpolationKeepsPartsApart) {
   Builder b;
   Interpolation expr = b.one_expr();

@@ -176,6 +176,17 @@ TEST(Lexer, ControlCharactersReadAsThemselves) {
   const std::string text("\0\x01\x0b\x0e\x7f", 5);
   Lexer l = lex(text);
   EXPECT_EQ(read_all(l).chars, std::u32string(U"\0\x01\x0b\x0e\x7f", 5));
+
+  // Every ASCII byte but CR and FF is one character, itself.
+  std::string ascii;
+  std::u32string expected;
+  for (char32_t b = 0; b < 0x80; ++b) {
+    if (b == '\r' || b == '\f') continue;
+    ascii += static_cast<char>(b);
+    expected += b;
+  }
+  Lexer all = lex(ascii);
+  EXPECT_EQ(read_all(all).chars, expected);
 }
 
 TEST(Lexer, DerivedTextMapsIntoItsSpanOnlyWhenItFits) {

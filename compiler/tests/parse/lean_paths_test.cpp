@@ -371,9 +371,12 @@ TEST(LeanPaths, NumbersMatchTheFullReader) {
       "-1px", "-.5em", "+.5", "-x", "-", "1.5e", "1.5E+2px", "1e2px", "1ee", "1emx", "12foo", "1fr", "1kHz", "1KHZ",
       "1dppx", "1abcdefgh", "1abcdefghi", "1pxpx", "-0", "-0.0", "1.5%", "0.1", "1._", "1.%", "999999999999999.5",
       "1.000000000000001", "1.0000000000000001", "1px)", "1px,", "1px;", "1%%", "1-", "1_a",
+      // Units read eight bytes at a time where that many follow, and byte by byte near the end.
+      "1abcdefg", "1aBcDeFgH", "1pXé", "1px\\", "1z", "1Z{", "1a@", "1a`", "1a[",
   };
   for (const char* number : numbers) {
-    for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: %s", "a{b: calc(%s + 1px)}", "$x: %s;"}) {
+    for (const char* frame : {"a{b: %s}", "a{b: c %s}", "a{b: f(%s, 1)}", "a{b: %s", "a{b: calc(%s + 1px)}", "$x: %s;",
+                              "a{b: %s solid red}"}) {
       expect_same_with_lean_paths(in_frame(frame, number));
     }
   }

@@ -65,6 +65,11 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
     buffer.add_string(text);
     wrote_any = true;
   };
+  // The source bytes from start to end, as they are: a view of them where the tree keeps them.
+  auto add_source = [&](uint32_t start, uint32_t end) {
+    buffer.add_kept_text(source_text(lexer_.text().substr(start, end - start)));
+    wrote_any = true;
+  };
   auto add_parts = [&](const Interpolation& parts) {
     if (!parts.contents.empty()) wrote_any = true;
     buffer.add_interpolation(parts);
@@ -74,10 +79,11 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
     const uint32_t c = lexer_.peek();
     if (c == ' ' || c == '\t') {
       const uint32_t after = lexer_.peek_n(1);
+      const uint32_t at = lexer_.cursor();
       lexer_.next();
       // A run of blanks shrinks to its last one, except right after a newline.
       if ((indented || !wrote_newline) && is_whitespace(after)) continue;
-      add_char(c);
+      add_source(at, at + 1);
       continue;
     }
     if (c == '\n' || c == kEndOfInput) {
@@ -187,7 +193,7 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
           const uint32_t start = lexer_.cursor();
           const uint32_t end = raw_literal_end(lexer_.text(), start);
           if (end != start) {
-            add_text(lexer_.text().substr(start, end - start));
+            add_source(start, end);
             lexer_.set_cursor(end);
             continue;
           }
@@ -197,14 +203,14 @@ Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool all
           const std::string_view text = lexer_.text();
           uint32_t end = lexer_.cursor();
           while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '%' || text[end] == '.')) ++end;
-          add_text(text.substr(lexer_.cursor(), end - lexer_.cursor()));
+          add_source(lexer_.cursor(), end);
           lexer_.set_cursor(end);
         } else if (looking_at_identifier()) {
           // A plain name is its bytes.
           const uint32_t start = lexer_.cursor();
           const uint32_t end = lean_paths_ ? plain_name_end(lexer_.text(), start) : start;
           if (end != start) {
-            add_text(lexer_.text().substr(start, end - start));
+            add_source(start, end);
             lexer_.set_cursor(end);
           } else {
             add_text(TOVIN_TRY(parse_identifier(false, false)));

@@ -1,7 +1,9 @@
 // Literal operands: variables, "&", quoted strings, hash values and colours, !important,
 // numbers and unicode ranges; and the small name readers they share with the statements.
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -80,6 +82,19 @@ double number_from_short_text(std::string_view text) {
   }
   if (digits == 0) return -1;
   return short_number_value(mantissa, fraction_digits);
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// 0x80 in each byte of `word` that is an ASCII letter, 0 in the others. Each byte is tested
+// apart: with its high bit cleared, adding 0x1F (or 0x05) sets it exactly when the byte is at
+// least 'a' (or above 'z'), and carries into no other byte.
+constexpr uint64_t ascii_letter_bytes(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t lower = (word | 0x20 * kOnes) & ~kHighBits;
+  const uint64_t from_a = lower + (0x80 - 'a') * kOnes;
+  const uint64_t past_z = lower + (0x80 - 'z' - 1) * kOnes;
+  return from_a & ~past_z & ~word & kHighBits;
 }
 
 }  // namespace
@@ -341,12 +356,23 @@ std::optional<Located<AstExpr>> ValueParser::read_plain_number() {
     unit = kPercent;
     ++at;
   } else if (is_ascii_letter(c)) {
-    // The letters as one word as they are scanned, for the unit cache (up to its eight).
+    // The first eight letters (or fewer) as one word, for the unit cache.
     const uint32_t unit_start = at;
     uint64_t word = 0;
-    while (at < size && is_ascii_letter(p[at])) {
-      if (at - unit_start < 8) word |= uint64_t{p[at]} << (8 * (at - unit_start));
-      ++at;
+    if (size - unit_start >= 8) {
+      std::memcpy(&word, p + unit_start, sizeof word);
+      const uint64_t stops = ~ascii_letter_bytes(word) & kHighBits;
+      if (stops != 0) {
+        // The first byte is a letter, so the stop is at byte 1 to 7.
+        const int letters = std::countr_zero(stops) / 8;
+        at += static_cast<uint32_t>(letters);
+        word &= (uint64_t{1} << (8 * letters)) - 1;
+      } else {
+        at += 8;
+        while (at < size && is_ascii_letter(p[at])) ++at;
+      }
+    } else {
+      for (; at < size && is_ascii_letter(p[at]); ++at) word |= uint64_t{p[at]} << (8 * (at - unit_start));
     }
     const uint32_t after = at < size ? p[at] : 0u;
     if (is_ascii_digit(after) || after == '-' || after == '_' || after == '\\' || after >= 0x80) return std::nullopt;
