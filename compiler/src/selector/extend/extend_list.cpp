@@ -17,13 +17,6 @@
 namespace tovin {
 namespace {
 
-// A class, id or placeholder selector: a name alone.
-bool is_name_selector(const SimpleSelector& simple) {
-  const SimpleSelector::Kind kind = simple.kind();
-  return kind == SimpleSelector::Kind::Class || kind == SimpleSelector::Kind::Id ||
-         kind == SimpleSelector::Kind::Placeholder;
-}
-
 // Every way of taking one element from each choice, the first choice varying fastest. Paths
 // point into `choices`.
 template <class T>
