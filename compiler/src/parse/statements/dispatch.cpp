@@ -79,8 +79,16 @@ bool refused_in_plain_css(AtRuleName name) {
 Result<AstStmt> StylesheetParser::parse_statement() {
   uint32_t start = lexer_.cursor();
   switch (lexer_.peek()) {
-    case '@':
+    case '@': {
+      // An @extend of one plain target, the whole body of many rules, is read before the name
+      // is dispatched, which would cost more than the rest of its reading. Only names starting
+      // "ex" are asked.
+      const std::string_view text = lexer_.text();
+      if (start + 2 < text.size() && text[start + 1] == 'e' && text[start + 2] == 'x') {
+        if (std::optional<AstStmt> extend = try_lean_extend_rule(start)) return *extend;
+      }
       return parse_at_rule();
+    }
     case '}':
       return SassError::from_text("unmatched \"}\".", lexer_.current_span());
     case '=':
