@@ -94,4 +94,10 @@ inline uint32_t plain_flat_call_end(std::string_view text, uint32_t at) {
                                    static_cast<uint32_t>(text.size()), byte_runs::kBlank | byte_runs::kLineFeed);
 }
 
+// The end of the whitespace of every kind at `at`, as whitespace_without_comments() skips it.
+[[gnu::always_inline]] inline uint32_t any_whitespace_end(std::string_view text, uint32_t at) {
+  return byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), at,
+                                   static_cast<uint32_t>(text.size()), byte_runs::kAnyWhitespace);
+}
+
 }  // namespace tovin

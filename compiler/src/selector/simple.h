@@ -76,6 +76,8 @@ class SimpleSelector {
   int64_t max_specificity() const { return specificity().max; }
   // An id or a pseudo-element: at most one of them can match in a compound.
   bool is_unique() const;
+  // A class, id or placeholder: a name alone.
+  bool is_name() const { return kind() == Kind::Class || kind() == Kind::Id || kind() == Kind::Placeholder; }
 
   // The simple selectors of a compound that matches what both `simple` and `compound` match,
   // or none when no such compound can be written (two ids, two pseudo-elements, element names

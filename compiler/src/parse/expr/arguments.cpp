@@ -132,18 +132,19 @@ std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_emp
   const AttemptMark attempt = mark_attempt();
   const ParserFlags flags_before = flags_;
   ScratchList<AstExpr> positional(scratch_.expressions);
+  auto give_up = [&]() -> std::optional<ArgumentInvocation> {
+    drop_attempt(attempt);
+    lexer_.set_cursor(start);
+    flags_ = flags_before;
+    return std::nullopt;
+  };
   lexer_.next();
   // A comment in the list is read by the full reader: the lean reading refuses a "/".
   whitespace_without_comments();
   while (!lexer_.next_is(')')) {
     bool stored = false;
     std::optional<Located<AstExpr>> argument = read_lean_argument(stored);
-    if (!argument) {
-      drop_attempt(attempt);
-      lexer_.set_cursor(start);
-      flags_ = flags_before;
-      return std::nullopt;
-    }
+    if (!argument) return give_up();
     positional.push_back(argument->node);
     // The whitespace after it is read: a "," or the ")" is next.
     if (lexer_.next_is(')')) break;
@@ -151,10 +152,7 @@ std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_emp
     whitespace_without_comments();
     if (allow_empty_second_arg && positional.size() == 1 && lexer_.next_is(')')) {
       // The empty fallback of var(--a,) is the full reader's.
-      drop_attempt(attempt);
-      lexer_.set_cursor(start);
-      flags_ = flags_before;
-      return std::nullopt;
+      return give_up();
     }
   }
   lexer_.next();

@@ -62,13 +62,8 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child, uint32_t* bl
   }
 
   if (!lexer_.next_is('{')) return expected_char_error('{');
-  {
-    // The "{" and the whitespace after it, as whitespace_without_comments() skips it, in one move.
-    const std::string_view text = lexer_.text();
-    lexer_.set_cursor(byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()),
-                                                lexer_.cursor() + 1, static_cast<uint32_t>(text.size()),
-                                                byte_runs::kAnyWhitespace));
-  }
+  // The "{" and the whitespace after it in one move.
+  lexer_.set_cursor(any_whitespace_end(lexer_.text(), lexer_.cursor() + 1));
   ScratchList<AstStmt> children(scratch_.statements);
   while (true) {
     switch (lexer_.peek()) {
@@ -102,10 +97,8 @@ Result<AstBody> StylesheetParser::parse_children(ChildParser child, uint32_t* bl
       case '}':
         if (block_end) {
           // The "}" and the whitespace after it in one move.
-          const std::string_view text = lexer_.text();
           *block_end = lexer_.cursor() + 1;
-          lexer_.set_cursor(byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), *block_end,
-                                                      static_cast<uint32_t>(text.size()), byte_runs::kAnyWhitespace));
+          lexer_.set_cursor(any_whitespace_end(lexer_.text(), *block_end));
         } else {
           lexer_.next();
         }

@@ -326,9 +326,7 @@ bool StylesheetParser::read_lean_children(ScratchList<AstStmt>& children) {
     children.push_back(*declaration);
     // The empty statements after it, and the whitespace after each, as the block loop skips them.
     while (at < size && text[at] == ';') {
-      ++at;
-      at = byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), at, size,
-                                     byte_runs::kAnyWhitespace);
+      at = any_whitespace_end(text, at + 1);
     }
   }
   if (lexer_.cursor() != at) lexer_.set_cursor(at);

@@ -76,12 +76,7 @@ bool ExtendedSelector::holds_names_alone() const {
   for (const ComplexSelector& complex : record.list.components) {
     if (complex.components.size() != 1 || !complex.components[0].is_compound()) return false;
     const SimpleSelectorSpan simples = complex.components[0].compound().components();
-    if (simples.size() != 1) return false;
-    const SimpleSelector::Kind kind = simples[0].kind();
-    if (kind != SimpleSelector::Kind::Class && kind != SimpleSelector::Kind::Id &&
-        kind != SimpleSelector::Kind::Placeholder) {
-      return false;
-    }
+    if (simples.size() != 1 || !simples[0].is_name()) return false;
   }
   return true;
 }

@@ -245,16 +245,11 @@ class ExtensionStore {
   // alone, and `simple` is another of those; else null. Such a rule never covers its extender.
   static const ComplexSelector* other_name_extender(const SimpleSelector& simple,
                                                     const ExtensionsByExtender& extensions) {
-    if (extensions.size() != 1 || !is_name(simple)) return nullptr;
+    if (extensions.size() != 1 || !simple.is_name()) return nullptr;
     const ComplexSelector& extender = extensions.begin()->second.extender;
     const SimpleSelector* other = lone_simple(extender);
-    if (!other || !is_name(*other) || same_simple(*other, simple)) return nullptr;
+    if (!other || !other->is_name() || same_simple(*other, simple)) return nullptr;
     return &extender;
-  }
-  static bool is_name(const SimpleSelector& simple) {
-    const SimpleSelector::Kind kind = simple.kind();
-    return kind == SimpleSelector::Kind::Class || kind == SimpleSelector::Kind::Id ||
-           kind == SimpleSelector::Kind::Placeholder;
   }
   struct LastCover {
     const ExtensionsByExtender* extensions = nullptr;
