@@ -18,12 +18,14 @@ struct CssSupports;
 struct CssComment;
 struct CssKeyframeBlock;
 struct CssImport;
+class CssDeclarationView;
 
-// The kind whose record is `R`.
+// The kind whose record is `R`. A declaration has two: whole, and as the tree keeps it.
 template <class R>
 inline constexpr CssStmtKind kCssStmtKindOf = R::kind_is_not_a_css_record;
 template <> inline constexpr CssStmtKind kCssStmtKindOf<CssStyleRule> = CssStmtKind::StyleRule;
 template <> inline constexpr CssStmtKind kCssStmtKindOf<CssDeclaration> = CssStmtKind::Declaration;
+template <> inline constexpr CssStmtKind kCssStmtKindOf<CssDeclarationView> = CssStmtKind::Declaration;
 template <> inline constexpr CssStmtKind kCssStmtKindOf<CssMedia> = CssStmtKind::Media;
 template <> inline constexpr CssStmtKind kCssStmtKindOf<CssUnknownAtRule> = CssStmtKind::UnknownAtRule;
 template <> inline constexpr CssStmtKind kCssStmtKindOf<CssSupports> = CssStmtKind::Supports;

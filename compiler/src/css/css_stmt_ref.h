@@ -1,7 +1,9 @@
 #pragma once
 // CssStmtRef and CssStmtMut, statements held elsewhere, read and written in place.
 #include <cassert>
+#include <type_traits>
 
+#include "css/css_declaration_view.h"
 #include "css/css_records.h"
 #include "css/css_stmt_kind.h"
 #include "error/result.h"
@@ -11,7 +13,9 @@ namespace tovin {
 class CssStmt;
 
 // A statement held elsewhere (in the output tree, or in a `CssStmt`): its kind and a pointer to
-// its record. Two words, copied freely; valid while the holder keeps the record.
+// its record. Two words, copied freely; valid while the holder keeps the record. A declaration's
+// record is its view in the tree and the whole declaration in a `CssStmt`; either is read as a
+// view.
 //
 // The records are complete here so that the per-kind questions a writer asks of every
 // statement are answered inline.
@@ -21,14 +25,16 @@ class CssStmtRef {
 
   template <class R>
   static CssStmtRef of(const R& record) {
-    return CssStmtRef(kCssStmtKindOf<R>, &record);
+    return CssStmtRef(kCssStmtKindOf<R>, &record, std::is_same_v<R, CssDeclaration>);
   }
 
   Kind kind() const { return kind_; }
 
   // Accessors; each requires the matching kind.
   const CssStyleRule& as_style_rule() const { return get<CssStyleRule>(); }
-  const CssDeclaration& as_declaration() const { return get<CssDeclaration>(); }
+  CssDeclarationView as_declaration() const {
+    return whole_declaration_ ? CssDeclarationView::of(get<CssDeclaration>()) : get<CssDeclarationView>();
+  }
   const CssMedia& as_media() const { return get<CssMedia>(); }
   const CssUnknownAtRule& as_unknown_at_rule() const { return get<CssUnknownAtRule>(); }
   const CssSupports& as_supports() const { return get<CssSupports>(); }
@@ -83,7 +89,8 @@ class CssStmtRef {
   Result<CssStmt> copy_without_children() const;
 
  protected:
-  CssStmtRef(Kind kind, const void* record) : record_(record), kind_(kind) {}
+  CssStmtRef(Kind kind, const void* record, bool whole_declaration = false)
+      : record_(record), kind_(kind), whole_declaration_(whole_declaration) {}
 
   template <class R>
   const R& get() const {
@@ -93,20 +100,21 @@ class CssStmtRef {
 
   const void* record_;
   Kind kind_;
+  // The record is a whole `CssDeclaration`, not the tree's view of one.
+  bool whole_declaration_;
 
   friend class CssTreeStore;
 };
 
-// The same with write access to the record.
+// The same with write access to the record; a declaration is only read.
 class CssStmtMut : public CssStmtRef {
  public:
   template <class R>
   static CssStmtMut of(R& record) {
-    return CssStmtMut(kCssStmtKindOf<R>, &record);
+    return CssStmtMut(kCssStmtKindOf<R>, &record, std::is_same_v<R, CssDeclaration>);
   }
 
   CssStyleRule& as_style_rule() const { return get_mut<CssStyleRule>(); }
-  CssDeclaration& as_declaration() const { return get_mut<CssDeclaration>(); }
   CssMedia& as_media() const { return get_mut<CssMedia>(); }
   CssUnknownAtRule& as_unknown_at_rule() const { return get_mut<CssUnknownAtRule>(); }
   CssSupports& as_supports() const { return get_mut<CssSupports>(); }
@@ -138,7 +146,7 @@ class CssStmtMut : public CssStmtRef {
   }
 
  private:
-  CssStmtMut(Kind kind, void* record) : CssStmtRef(kind, record) {}
+  CssStmtMut(Kind kind, void* record, bool whole_declaration = false) : CssStmtRef(kind, record, whole_declaration) {}
 
   template <class R>
   R& get_mut() const {

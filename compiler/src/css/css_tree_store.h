@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "css/css_declaration_view.h"
 #include "css/css_records.h"
 #include "css/css_stmt_ref.h"
 #include "utils/segmented_array.h"
@@ -61,7 +62,9 @@ class CssTreeStore {
   CssStmtRef stmt(uint32_t idx) const { return stmt(nodes_[idx]); }
   CssStmtRef stmt(const CssTreeNode& n) const { return CssStmtRef(n.kind, n.record); }
   // The record of a declaration or style rule node.
-  static const CssDeclaration& declaration(const CssTreeNode& n) { return *static_cast<const CssDeclaration*>(n.record); }
+  static const CssDeclarationView& declaration(const CssTreeNode& n) {
+    return *static_cast<const CssDeclarationView*>(n.record);
+  }
   static const CssStyleRule& style_rule(const CssTreeNode& n) { return *static_cast<const CssStyleRule*>(n.record); }
   CssStmtMut stmt_mut(uint32_t idx) {
     const CssTreeNode& n = nodes_[idx];
@@ -85,8 +88,12 @@ class CssTreeStore {
   uint32_t add(CssStyleRule&& r, uint32_t parent, CssTreeNode* parent_node) {
     return link(r, style_rules_, parent, parent_node);
   }
+  // A declaration is kept as its view, all of a plain text; a computed one is kept whole besides,
+  // where its view points.
   uint32_t add(CssDeclaration&& r, uint32_t parent, CssTreeNode* parent_node) {
-    return link(r, declarations_, parent, parent_node);
+    CssDeclarationView view =
+        CssDeclarationView::of(r.is_plain_text() ? r : computed_declarations_.emplace_back(std::move(r)));
+    return link(view, declarations_, parent, parent_node);
   }
   uint32_t add(CssMedia&& r, uint32_t parent, CssTreeNode* parent_node) {
     return link(r, media_, parent, parent_node);
@@ -130,7 +137,8 @@ class CssTreeStore {
 
   SegmentedArray<CssTreeNode, 6> nodes_;
   SegmentedArray<CssStyleRule, 6> style_rules_;
-  SegmentedArray<CssDeclaration, 6> declarations_;
+  SegmentedArray<CssDeclarationView, 6> declarations_;
+  SegmentedArray<CssDeclaration, 6> computed_declarations_;
   SegmentedArray<CssMedia> media_;
   SegmentedArray<CssUnknownAtRule> unknown_at_rules_;
   SegmentedArray<CssSupports> supports_;

@@ -103,7 +103,7 @@ TEST(CssTree, GuardsAndNodesStayValidWhenTheirTreeMoves) {
   CssNode top = *finished_tree.begin();
   FinishedCssTree kept = std::move(finished_tree);
   EXPECT_EQ(selector_text(top), "a");
-  EXPECT_EQ((*top.children().begin()).as_declaration().name.as_str(), "x");
+  EXPECT_EQ((*top.children().begin()).as_declaration().name().as_str(), "x");
 }
 
 TEST(CssTree, ChildUnderALeafIsAnInternalError) {
@@ -193,6 +193,34 @@ TEST(CssTree, StyleRuleTestAndGroupEndFollowTheGuards) {
   EXPECT_TRUE(tree.get(b).value()->is_group_end());
   EXPECT_TRUE(tree.set_last_child_group_end(b).ok());
   EXPECT_FALSE(tree.set_last_child_group_end(5000).ok());
+}
+
+// A declaration reads alike wherever it is held: whole in a statement, read or written, and
+// kept by the tree, which holds a plain text as its view alone.
+TEST(CssStmt, DeclarationsReadAlikeHeldOrKept) {
+  const InternedString name = InternedString::intern_view("--x");
+  const SourceSpan span(3, 7);
+  const CssDeclaration declarations[] = {
+      CssDeclaration::plain_text(name, span, true),
+      CssDeclaration(name, SassValue::number(2, Unit::from_name_view("px")), span, true),
+  };
+  for (const CssDeclaration& declaration : declarations) {
+    CssStmt held = CssDeclaration(declaration);
+    CssTree tree;
+    tree.add_stmt(CssDeclaration(declaration), CssTree::ROOT);
+    FinishedCssTree kept = finished(std::move(tree));
+    for (const CssStmtRef& stmt : {held.ref(), CssStmtRef(held.mut()), CssStmtRef(*kept.begin())}) {
+      const CssDeclarationView view = stmt.as_declaration();
+      EXPECT_EQ(view.name(), name);
+      EXPECT_TRUE(view.is_custom_property());
+      EXPECT_EQ(view.is_plain_text(), declaration.is_plain_text());
+      EXPECT_EQ(view.value_span().begin, span.begin);
+      EXPECT_EQ(view.value_span().end, span.end);
+      EXPECT_FALSE(view.is_blank());
+      const SassValue expected = declaration.is_plain_text() ? SassValue::unquoted("text") : declaration.value;
+      EXPECT_TRUE(view.sass_value("text").equals(expected));
+    }
+  }
 }
 
 TEST(CssStmt, CopyWithoutChildrenSharesTheSelector) {
