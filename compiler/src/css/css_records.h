@@ -13,14 +13,15 @@
 #include "value/sass_value.h"
 
 // The records of the eight CSS statement kinds. A statement's children are not part of its
-// record: the output tree links them by index (css/css_tree.h).
+// record: the output tree links them by index (css/css_tree.h). Nor is the mark of a group's end:
+// its holder, the tree's node or a `CssStmt`, keeps it.
 namespace tovin {
 
 struct CssStyleRule {
   // Shared with the extension store, which may still rewrite the list after the rule was added.
   ExtendedSelector selector;
-  bool is_group_end = false;
 };
+static_assert(sizeof(CssStyleRule) <= 8);
 
 // A declaration as the evaluator makes it, its value inline. The tree keeps a plain-text one as
 // a `CssDeclarationView` alone and a computed one whole besides (css/css_tree_store.h).
@@ -57,7 +58,6 @@ static_assert(sizeof(CssDeclaration) <= 48);
 
 struct CssMedia {
   std::vector<MediaQuery> queries;
-  bool is_group_end = false;
 };
 
 struct CssUnknownAtRule {
@@ -67,13 +67,11 @@ struct CssUnknownAtRule {
   std::string params;
   // Written with a block, even an empty one.
   bool has_body = false;
-  bool is_group_end = false;
 };
 
 struct CssSupports {
   // The condition text, possibly empty.
   std::string params;
-  bool is_group_end = false;
 };
 
 struct CssComment {

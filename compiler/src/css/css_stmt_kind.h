@@ -50,4 +50,22 @@ constexpr bool css_kind_has_children(CssStmtKind kind) {
   return false;
 }
 
+// The kinds that end a group when marked so, followed by a blank line when expanded: style
+// rule, media, unknown at-rule, supports. Their holder keeps the mark, not their record.
+constexpr bool css_kind_has_group_end(CssStmtKind kind) {
+  switch (kind) {
+    case CssStmtKind::StyleRule:
+    case CssStmtKind::Media:
+    case CssStmtKind::UnknownAtRule:
+    case CssStmtKind::Supports:
+      return true;
+    case CssStmtKind::Declaration:
+    case CssStmtKind::Comment:
+    case CssStmtKind::KeyframeBlock:
+    case CssStmtKind::Import:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace tovin

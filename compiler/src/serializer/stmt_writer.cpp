@@ -416,7 +416,7 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         }
         if (c != CssTreeStore::kNone) {
           blocks_.push_back(
-              BlockFrame{&store, c, nullptr, mark, head_end, any_written, EmptyBlock::Drop, rule.is_group_end});
+              BlockFrame{&store, c, nullptr, mark, head_end, any_written, EmptyBlock::Drop, node.group_end});
           continue;
         }
         // As `close_block` and `child_done` end a style rule.
@@ -428,7 +428,7 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         }
         write_indentation();
         write_byte('}');
-        child_done(true, false, rule.is_group_end, mark);
+        child_done(true, false, node.group_end, mark);
         continue;
       }
       CssStmtRef child = store.stmt(node);

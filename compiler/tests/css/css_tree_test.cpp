@@ -140,7 +140,8 @@ TEST(CssTree, CellBorrowStates) {
   {
     auto writer = tree.get_mut(a);
     ASSERT_TRUE(writer.ok());
-    writer.value()->set_group_end(true);
+    writer.value().set_group_end(true);
+    EXPECT_TRUE(writer.value()->is_group_end());
     auto reader = tree.get(a);
     ASSERT_FALSE(reader.ok());
     EXPECT_EQ(reader.error().message(), "internal error: already mutably borrowed");
@@ -193,6 +194,24 @@ TEST(CssTree, StyleRuleTestAndGroupEndFollowTheGuards) {
   EXPECT_TRUE(tree.get(b).value()->is_group_end());
   EXPECT_TRUE(tree.set_last_child_group_end(b).ok());
   EXPECT_FALSE(tree.set_last_child_group_end(5000).ok());
+}
+
+// The tree keeps the mark beside a node's links: a statement handed over marked keeps it, a
+// kind without the mark takes none, and the parent index in the same word, unlinked included,
+// reads back unchanged.
+TEST(CssTree, GroupEndMarksSitBesideTheLinks) {
+  CssTree tree;
+  CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);
+  CssTreeIdx m = tree.add_stmt(media({query("print")}, true), a);
+  CssTreeIdx d = tree.add_stmt(decl("x", "y"), m);
+  CssTreeIdx unlinked = tree.add_stmt(supports("(a: b)", true), 5000);
+  ASSERT_TRUE(tree.set_group_end(a).ok());
+  ASSERT_TRUE(tree.set_group_end(d).ok());
+  for (CssTreeIdx marked : {a, m, unlinked}) EXPECT_TRUE(tree.get(marked).value()->is_group_end());
+  EXPECT_FALSE(tree.get(d).value()->is_group_end());
+  EXPECT_EQ(tree.parent_of(m).value(), a);
+  EXPECT_EQ(tree.parent_of(d).value(), m);
+  EXPECT_EQ(tree.parent_of(unlinked).value(), CssTreeIdx{CssTreeStore::kNone});
 }
 
 // A declaration reads alike wherever it is held: whole in a statement, read or written, and
