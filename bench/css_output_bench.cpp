@@ -153,7 +153,7 @@ T take(T& from, bool held) {
     CssTreeIdx parent = index[step.parent];
     switch (step.kind) {
       case CssStmt::Kind::StyleRule:
-        index[i + 1] = tree.add_stmt(CssStyleRule{take(s.selectors[step.item], held), step.group_end}, parent);
+        index[i + 1] = tree.add_stmt(CssStyleRule{take(s.selectors[step.item], held)}, parent);
         break;
       case CssStmt::Kind::Declaration: {
         Script::Decl& d = s.decls[step.item];
@@ -161,7 +161,7 @@ T take(T& from, bool held) {
         break;
       }
       case CssStmt::Kind::Media:
-        index[i + 1] = tree.add_stmt(CssMedia{take(s.media[step.item], held), step.group_end}, parent);
+        index[i + 1] = tree.add_stmt(CssMedia{take(s.media[step.item], held)}, parent);
         break;
       case CssStmt::Kind::Comment:
         index[i + 1] = tree.add_stmt(CssComment{take(s.comments[step.item], held), SourceSpan()}, parent);
@@ -169,6 +169,8 @@ T take(T& from, bool held) {
       default:
         break;
     }
+    // As evaluation marks a statement once it is added.
+    if (step.group_end) (void)tree.set_group_end(index[i + 1]);
   }
   return tree;
 }

@@ -2,7 +2,6 @@
 // The records of the eight kinds of CSS output statement.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,15 +13,18 @@
 #include "value/sass_value.h"
 
 // The records of the eight CSS statement kinds. A statement's children are not part of its
-// record: the output tree links them by index (css/css_tree.h).
+// record: the output tree links them by index (css/css_tree.h). Nor is the mark of a group's end:
+// its holder, the tree's node or a `CssStmt`, keeps it.
 namespace tovin {
 
 struct CssStyleRule {
   // Shared with the extension store, which may still rewrite the list after the rule was added.
   ExtendedSelector selector;
-  bool is_group_end = false;
 };
+static_assert(sizeof(CssStyleRule) <= 8);
 
+// A declaration as the evaluator makes it, its value inline. The tree keeps a plain-text one as
+// a `CssDeclarationView` alone and a computed one whole besides (css/css_tree_store.h).
 struct CssDeclaration {
   CssDeclaration(InternedString name, SassValue value, SourceSpan value_span, bool is_custom_property)
       : value(std::move(value)), is_custom_property(is_custom_property), name(name), value_span(value_span) {}
@@ -37,14 +39,9 @@ struct CssDeclaration {
 
   // The value is plain source text (plain_text()); `value` is null then.
   bool is_plain_text() const { return plain_text_; }
-  // The value as a Sass value, made anew for a plain text, which is `text`.
-  SassValue sass_value(std::string_view text) const {
-    return is_plain_text() ? SassValue::unquoted(std::string(text)) : value;
-  }
-  bool is_blank() const { return is_plain_text() ? value_span.length() == 0 : value.is_blank(); }
 
-  // The name and the flags take what is padding at the value's end: a tree of small rules holds
-  // one declaration per rule, which a fresh process pays for in pages.
+  // The name and the flags take what is padding at the value's end: the tree keeps every
+  // computed declaration whole.
   [[no_unique_address]] SassValue value;
   // The name as written starts with "--"; written without a space after ":".
   bool is_custom_property = false;
@@ -61,7 +58,6 @@ static_assert(sizeof(CssDeclaration) <= 48);
 
 struct CssMedia {
   std::vector<MediaQuery> queries;
-  bool is_group_end = false;
 };
 
 struct CssUnknownAtRule {
@@ -71,13 +67,11 @@ struct CssUnknownAtRule {
   std::string params;
   // Written with a block, even an empty one.
   bool has_body = false;
-  bool is_group_end = false;
 };
 
 struct CssSupports {
   // The condition text, possibly empty.
   std::string params;
-  bool is_group_end = false;
 };
 
 struct CssComment {

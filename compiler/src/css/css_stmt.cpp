@@ -12,19 +12,19 @@ Result<CssStmt> CssStmtRef::copy_without_children() const {
   switch (kind_) {
     case Kind::StyleRule: {
       const CssStyleRule& rule = as_style_rule();
-      return CssStmt(CssStyleRule{rule.selector, rule.is_group_end});
+      return CssStmt(CssStyleRule{rule.selector}, is_group_end());
     }
     case Kind::Media: {
       const CssMedia& media = as_media();
-      return CssStmt(CssMedia{media.queries, media.is_group_end});
+      return CssStmt(CssMedia{media.queries}, is_group_end());
     }
     case Kind::UnknownAtRule: {
       const CssUnknownAtRule& rule = as_unknown_at_rule();
-      return CssStmt(CssUnknownAtRule{rule.name, rule.params, rule.has_body, rule.is_group_end});
+      return CssStmt(CssUnknownAtRule{rule.name, rule.params, rule.has_body}, is_group_end());
     }
     case Kind::Supports: {
       const CssSupports& supports = as_supports();
-      return CssStmt(CssSupports{supports.params, supports.is_group_end});
+      return CssStmt(CssSupports{supports.params}, is_group_end());
     }
     case Kind::KeyframeBlock:
       return CssStmt(CssKeyframeBlock{as_keyframe_block().selectors});

@@ -8,18 +8,23 @@
 
 namespace tovin {
 
-// One CSS output statement outside the output tree: the record of its kind, held inline. It is
-// what the evaluator hands the tree (which moves the record into its own storage) and what
-// `copy_without_children` makes. Its children, once it has any, are linked by the tree.
+// One CSS output statement outside the output tree: the record of its kind, held inline, and the
+// mark of a group end for the kinds that have one. It is what the evaluator hands the tree (which
+// moves the record into its own storage) and what `copy_without_children` makes. Its children,
+// once it has any, are linked by the tree.
 class CssStmt {
  public:
   using Kind = CssStmtKind;
 
-  CssStmt(CssStyleRule rule) : data_(std::in_place_index<0>, std::move(rule)) {}
+  CssStmt(CssStyleRule rule, bool group_end = false)
+      : data_(std::in_place_index<0>, std::move(rule)), group_end_(group_end) {}
   CssStmt(CssDeclaration declaration) : data_(std::in_place_index<1>, std::move(declaration)) {}
-  CssStmt(CssMedia media) : data_(std::in_place_index<2>, std::move(media)) {}
-  CssStmt(CssUnknownAtRule rule) : data_(std::in_place_index<3>, std::move(rule)) {}
-  CssStmt(CssSupports supports) : data_(std::in_place_index<4>, std::move(supports)) {}
+  CssStmt(CssMedia media, bool group_end = false)
+      : data_(std::in_place_index<2>, std::move(media)), group_end_(group_end) {}
+  CssStmt(CssUnknownAtRule rule, bool group_end = false)
+      : data_(std::in_place_index<3>, std::move(rule)), group_end_(group_end) {}
+  CssStmt(CssSupports supports, bool group_end = false)
+      : data_(std::in_place_index<4>, std::move(supports)), group_end_(group_end) {}
   CssStmt(CssComment comment) : data_(std::in_place_index<5>, std::move(comment)) {}
   CssStmt(CssKeyframeBlock block) : data_(std::in_place_index<6>, std::move(block)) {}
   CssStmt(CssImport import) : data_(std::in_place_index<7>, std::move(import)) {}
@@ -43,15 +48,18 @@ class CssStmt {
   const CssImport& as_import() const { return std::get<7>(data_); }
 
   CssStmtRef ref() const {
-    return std::visit([](const auto& record) { return CssStmtRef::of(record); }, data_);
+    return std::visit([this](const auto& record) { return CssStmtRef::of(record, group_end_); }, data_);
   }
   CssStmtMut mut() {
-    return std::visit([](auto& record) { return CssStmtMut::of(record); }, data_);
+    return std::visit([this](auto& record) { return CssStmtMut::of(record, group_end_); }, data_);
   }
 
   bool can_have_children() const { return css_kind_has_children(kind()); }
-  bool is_group_end() const { return ref().is_group_end(); }
-  void set_group_end(bool value) { mut().set_group_end(value); }
+  bool is_group_end() const { return group_end_; }
+  // Sets the mark on the four kinds that have it (css_kind_has_group_end); the others are left alone.
+  void set_group_end(bool value) {
+    if (css_kind_has_group_end(kind())) group_end_ = value;
+  }
   bool ends_with_semicolon() const { return ref().ends_with_semicolon(); }
   Result<CssStmt> copy_without_children() const;
 
@@ -65,6 +73,7 @@ class CssStmt {
   std::variant<CssStyleRule, CssDeclaration, CssMedia, CssUnknownAtRule, CssSupports, CssComment,
                CssKeyframeBlock, CssImport>
       data_;
+  bool group_end_ = false;
 };
 
 }  // namespace tovin

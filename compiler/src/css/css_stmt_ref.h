@@ -1,7 +1,9 @@
 #pragma once
 // CssStmtRef and CssStmtMut, statements held elsewhere, read and written in place.
 #include <cassert>
+#include <type_traits>
 
+#include "css/css_declaration_view.h"
 #include "css/css_records.h"
 #include "css/css_stmt_kind.h"
 #include "error/result.h"
@@ -10,8 +12,10 @@ namespace tovin {
 
 class CssStmt;
 
-// A statement held elsewhere (in the output tree, or in a `CssStmt`): its kind and a pointer to
-// its record. Two words, copied freely; valid while the holder keeps the record.
+// A statement held elsewhere (in the output tree, or in a `CssStmt`): its kind, a pointer to its
+// record and its holder's mark of a group end. Two words, copied freely; valid while the holder
+// keeps the record and the mark (the tree's guards see to that). A declaration's record is its
+// view in the tree and the whole declaration in a `CssStmt`; either is read as a view.
 //
 // The records are complete here so that the per-kind questions a writer asks of every
 // statement are answered inline.
@@ -20,15 +24,17 @@ class CssStmtRef {
   using Kind = CssStmtKind;
 
   template <class R>
-  static CssStmtRef of(const R& record) {
-    return CssStmtRef(kCssStmtKindOf<R>, &record);
+  static CssStmtRef of(const R& record, bool group_end = false) {
+    return CssStmtRef(kCssStmtKindOf<R>, &record, group_end, std::is_same_v<R, CssDeclaration>);
   }
 
   Kind kind() const { return kind_; }
 
   // Accessors; each requires the matching kind.
   const CssStyleRule& as_style_rule() const { return get<CssStyleRule>(); }
-  const CssDeclaration& as_declaration() const { return get<CssDeclaration>(); }
+  CssDeclarationView as_declaration() const {
+    return whole_declaration_ ? CssDeclarationView::of(get<CssDeclaration>()) : get<CssDeclarationView>();
+  }
   const CssMedia& as_media() const { return get<CssMedia>(); }
   const CssUnknownAtRule& as_unknown_at_rule() const { return get<CssUnknownAtRule>(); }
   const CssSupports& as_supports() const { return get<CssSupports>(); }
@@ -39,26 +45,9 @@ class CssStmtRef {
   // The kinds that hold children: style rule, media, unknown at-rule, supports, keyframes block.
   bool can_have_children() const { return css_kind_has_children(kind_); }
 
-  // The group-end flag of a style rule, media, unknown at-rule or supports rule; false for the
-  // other kinds, which have none.
-  bool is_group_end() const {
-    switch (kind_) {
-      case Kind::StyleRule:
-        return as_style_rule().is_group_end;
-      case Kind::Media:
-        return as_media().is_group_end;
-      case Kind::UnknownAtRule:
-        return as_unknown_at_rule().is_group_end;
-      case Kind::Supports:
-        return as_supports().is_group_end;
-      case Kind::Declaration:
-      case Kind::Comment:
-      case Kind::KeyframeBlock:
-      case Kind::Import:
-        return false;
-    }
-    return false;
-  }
+  // The group-end mark of a style rule, media, unknown at-rule or supports rule; false for the
+  // other kinds, which have none (css_kind_has_group_end).
+  bool is_group_end() const { return group_end_; }
 
   // Followed by ";" when written: declarations, imports and unknown at-rules without a body.
   bool ends_with_semicolon() const {
@@ -83,7 +72,8 @@ class CssStmtRef {
   Result<CssStmt> copy_without_children() const;
 
  protected:
-  CssStmtRef(Kind kind, const void* record) : record_(record), kind_(kind) {}
+  CssStmtRef(Kind kind, const void* record, bool group_end, bool whole_declaration = false)
+      : record_(record), kind_(kind), group_end_(group_end), whole_declaration_(whole_declaration) {}
 
   template <class R>
   const R& get() const {
@@ -93,20 +83,23 @@ class CssStmtRef {
 
   const void* record_;
   Kind kind_;
+  bool group_end_;
+  // The record is a whole `CssDeclaration`, not the tree's view of one.
+  bool whole_declaration_;
 
   friend class CssTreeStore;
 };
 
-// The same with write access to the record.
+// The same with write access to the record; a declaration is only read, and the mark of a group
+// end is its holder's to set.
 class CssStmtMut : public CssStmtRef {
  public:
   template <class R>
-  static CssStmtMut of(R& record) {
-    return CssStmtMut(kCssStmtKindOf<R>, &record);
+  static CssStmtMut of(R& record, bool group_end = false) {
+    return CssStmtMut(kCssStmtKindOf<R>, &record, group_end, std::is_same_v<R, CssDeclaration>);
   }
 
   CssStyleRule& as_style_rule() const { return get_mut<CssStyleRule>(); }
-  CssDeclaration& as_declaration() const { return get_mut<CssDeclaration>(); }
   CssMedia& as_media() const { return get_mut<CssMedia>(); }
   CssUnknownAtRule& as_unknown_at_rule() const { return get_mut<CssUnknownAtRule>(); }
   CssSupports& as_supports() const { return get_mut<CssSupports>(); }
@@ -114,31 +107,9 @@ class CssStmtMut : public CssStmtRef {
   CssKeyframeBlock& as_keyframe_block() const { return get_mut<CssKeyframeBlock>(); }
   CssImport& as_import() const { return get_mut<CssImport>(); }
 
-  // Sets the flag on the four kinds that have it; the other kinds are left alone.
-  void set_group_end(bool value) const {
-    switch (kind_) {
-      case Kind::StyleRule:
-        as_style_rule().is_group_end = value;
-        return;
-      case Kind::Media:
-        as_media().is_group_end = value;
-        return;
-      case Kind::UnknownAtRule:
-        as_unknown_at_rule().is_group_end = value;
-        return;
-      case Kind::Supports:
-        as_supports().is_group_end = value;
-        return;
-      case Kind::Declaration:
-      case Kind::Comment:
-      case Kind::KeyframeBlock:
-      case Kind::Import:
-        return;
-    }
-  }
-
  private:
-  CssStmtMut(Kind kind, void* record) : CssStmtRef(kind, record) {}
+  CssStmtMut(Kind kind, void* record, bool group_end, bool whole_declaration = false)
+      : CssStmtRef(kind, record, group_end, whole_declaration) {}
 
   template <class R>
   R& get_mut() const {

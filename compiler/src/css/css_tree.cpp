@@ -27,7 +27,11 @@ bool css_tree_is_present(const CssTreeNode& n) { return n.record != nullptr && !
 }  // namespace
 
 CssTreeIdx CssTree::add_stmt(CssStmt stmt, CssTreeIdx parent) {
-  return std::move(stmt).take_record([&](auto&& record) { return add(std::move(record), parent); });
+  const bool group_end = stmt.is_group_end();
+  const CssTreeIdx idx = std::move(stmt).take_record([&](auto&& record) { return add(std::move(record), parent); });
+  // A statement dropped beyond the tree's capacity has no node.
+  if (group_end && idx < store_->size()) store_->set_group_end(static_cast<uint32_t>(idx), true);
+  return idx;
 }
 
 void CssTree::release(const CssTreeStore& store, uint32_t idx) {
@@ -78,7 +82,7 @@ Status CssTree::set_group_end(CssTreeIdx idx) {
   if (idx >= store_->size()) return css_tree_out_of_range();
   const auto i = static_cast<uint32_t>(idx);
   if (!store_->borrows.empty() && css_tree_find_borrow(*store_, i)) return css_tree_already_borrowed();
-  if (css_tree_is_present(store_->node(i))) store_->stmt_mut(i).set_group_end(true);
+  if (css_tree_is_present(store_->node(i))) store_->set_group_end(i, true);
   return ok_status();
 }
 
@@ -107,7 +111,7 @@ Status CssTree::set_last_child_group_end_checked(CssTreeIdx idx) {
   const uint32_t last = store_->node(static_cast<uint32_t>(idx)).last_child;
   if (last == kCssTreeNone) return ok_status();
   if (!store_->borrows.empty() && css_tree_find_borrow(*store_, last)) return css_tree_already_borrowed();
-  if (css_tree_is_present(store_->node(last))) store_->stmt_mut(last).set_group_end(true);
+  if (css_tree_is_present(store_->node(last))) store_->set_group_end(last, true);
   return ok_status();
 }
 

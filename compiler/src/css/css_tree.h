@@ -68,12 +68,19 @@ class CssTree {
     }
     const CssStmtMut* stmt() const { return stmt_ ? &*stmt_ : nullptr; }
     const CssStmtMut* operator->() const { return stmt(); }
+    // Marks the statement as a group end or not; nothing for a kind without the mark, or
+    // without a statement. The statement shown is read anew.
+    void set_group_end(bool value) {
+      if (!stmt_) return;
+      store_->set_group_end(idx_, value);
+      stmt_ = store_->stmt_mut(idx_);
+    }
 
    private:
     friend class CssTree;
-    WriteAccess(const CssTreeStore* store, uint32_t idx, std::optional<CssStmtMut> stmt)
+    WriteAccess(CssTreeStore* store, uint32_t idx, std::optional<CssStmtMut> stmt)
         : store_(store), idx_(idx), stmt_(stmt) {}
-    const CssTreeStore* store_;
+    CssTreeStore* store_;
     uint32_t idx_;
     std::optional<CssStmtMut> stmt_;
   };

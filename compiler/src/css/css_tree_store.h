@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "css/css_declaration_view.h"
 #include "css/css_records.h"
 #include "css/css_stmt_ref.h"
 #include "utils/segmented_array.h"
@@ -14,8 +15,8 @@ namespace tovin {
 // nodes per rule, which a fresh process pays for in pages.
 struct CssTreeNode {
   static constexpr uint32_t kNone = UINT32_MAX;
-  // The parent's index shares a word with the kind and the flag, so indices stay below this.
-  static constexpr unsigned kParentBits = 28;
+  // The parent's index shares a word with the kind and the flags, so indices stay below this.
+  static constexpr unsigned kParentBits = 27;
   static constexpr uint32_t kMaxNodes = (uint32_t{1} << kParentBits) - 1;
 
   // The record in the store's array of its kind, which never moves; null for the root. Held
@@ -29,6 +30,9 @@ struct CssTreeNode {
   CssStmtKind kind : 3 = CssStmtKind::StyleRule;
   // Taken into its parent by `CssTree::apply_children`: the tree no longer shows it.
   bool moved : 1 = false;
+  // The statement ends a group; only for the kinds that can (css_kind_has_group_end). Kept here
+  // rather than in the record, so that a style rule's record is its selector alone.
+  bool group_end : 1 = false;
 };
 static_assert(sizeof(CssTreeNode) <= 24);
 
@@ -59,23 +63,30 @@ class CssTreeStore {
 
   // The statement of a node other than the root.
   CssStmtRef stmt(uint32_t idx) const { return stmt(nodes_[idx]); }
-  CssStmtRef stmt(const CssTreeNode& n) const { return CssStmtRef(n.kind, n.record); }
+  CssStmtRef stmt(const CssTreeNode& n) const { return CssStmtRef(n.kind, n.record, n.group_end); }
   // The record of a declaration or style rule node.
-  static const CssDeclaration& declaration(const CssTreeNode& n) { return *static_cast<const CssDeclaration*>(n.record); }
+  static const CssDeclarationView& declaration(const CssTreeNode& n) {
+    return *static_cast<const CssDeclarationView*>(n.record);
+  }
   static const CssStyleRule& style_rule(const CssTreeNode& n) { return *static_cast<const CssStyleRule*>(n.record); }
   CssStmtMut stmt_mut(uint32_t idx) {
     const CssTreeNode& n = nodes_[idx];
-    return CssStmtMut(n.kind, n.record);
+    return CssStmtMut(n.kind, n.record, n.group_end);
   }
 
+  // Marks the statement of `idx` as a group end or not; nothing for a kind without the mark.
+  void set_group_end(uint32_t idx, bool value) {
+    CssTreeNode& n = nodes_[idx];
+    if (css_kind_has_group_end(n.kind)) n.group_end = value;
+  }
   // Marks the last child of `idx` as a group end when that child is a style rule still shown,
   // the usual case, which needs no dispatch; false, having done nothing, for any other child.
   bool mark_last_style_rule_group_end(uint32_t idx) {
     const uint32_t last = nodes_[idx].last_child;
     if (last == kNone) return false;
-    const CssTreeNode& n = nodes_[last];
+    CssTreeNode& n = nodes_[last];
     if (n.kind != CssStmtKind::StyleRule || n.moved) return false;
-    static_cast<CssStyleRule*>(n.record)->is_group_end = true;
+    n.group_end = true;
     return true;
   }
 
@@ -85,8 +96,12 @@ class CssTreeStore {
   uint32_t add(CssStyleRule&& r, uint32_t parent, CssTreeNode* parent_node) {
     return link(r, style_rules_, parent, parent_node);
   }
+  // A declaration is kept as its view, all of a plain text; a computed one is kept whole besides,
+  // where its view points.
   uint32_t add(CssDeclaration&& r, uint32_t parent, CssTreeNode* parent_node) {
-    return link(r, declarations_, parent, parent_node);
+    CssDeclarationView view =
+        CssDeclarationView::of(r.is_plain_text() ? r : computed_declarations_.emplace_back(std::move(r)));
+    return link(view, declarations_, parent, parent_node);
   }
   uint32_t add(CssMedia&& r, uint32_t parent, CssTreeNode* parent_node) {
     return link(r, media_, parent, parent_node);
@@ -112,9 +127,9 @@ class CssTreeStore {
   uint32_t link(R& record, Records& records, uint32_t parent, CssTreeNode* parent_node) {
     R& kept = records.emplace_back(std::move(record));
     uint32_t idx = nodes_.size();
-    // Built whole, so that the word of the parent, kind and flag is stored at once.
+    // Built whole, so that the word of the parent, kind and flags is stored at once.
     nodes_.emplace_back(CssTreeNode{&kept, kNone, kNone, kNone, parent_node ? parent : CssTreeNode::kMaxNodes,
-                                    kCssStmtKindOf<R>, false});
+                                    kCssStmtKindOf<R>, false, false});
     if (parent_node) {
       // Nodes never move: the parent's node is still where it was looked up.
       CssTreeNode& p = *parent_node;
@@ -130,7 +145,8 @@ class CssTreeStore {
 
   SegmentedArray<CssTreeNode, 6> nodes_;
   SegmentedArray<CssStyleRule, 6> style_rules_;
-  SegmentedArray<CssDeclaration, 6> declarations_;
+  SegmentedArray<CssDeclarationView, 6> declarations_;
+  SegmentedArray<CssDeclaration, 6> computed_declarations_;
   SegmentedArray<CssMedia> media_;
   SegmentedArray<CssUnknownAtRule> unknown_at_rules_;
   SegmentedArray<CssSupports> supports_;

@@ -85,7 +85,7 @@ Result<StmtOutcome> Visitor::visit_media(const AstMedia& rule) {
   std::vector<MediaQuery> queries = merged ? std::move(*merged) : std::move(parsed);
 
   const CssTreeIdx parent = TOVIN_TRY(media_rule_placement_parent(out_.tree, out_.current_parent, sources.get()));
-  const CssTreeIdx node = TOVIN_TRY(add_with_later_sibling_check(CssMedia{queries, false}, parent));
+  const CssTreeIdx node = TOVIN_TRY(add_with_later_sibling_check(CssMedia{queries}, parent));
 
   NestedRun run(*this);
   run.parent(node);

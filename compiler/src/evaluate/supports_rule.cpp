@@ -15,7 +15,7 @@ Result<StmtOutcome> Visitor::visit_supports_rule(const AstSupportsRule& rule) {
     return SassError::from_text("Supports rules may not be used within nested declarations.", rule.span);
   }
   std::string condition = TOVIN_TRY(visit_supports_condition(rule.condition));
-  const CssTreeIdx idx = TOVIN_TRY(add_child(CssSupports{std::move(condition), false}));
+  const CssTreeIdx idx = TOVIN_TRY(add_child(CssSupports{std::move(condition)}));
   NestedRun run(*this);
   run.parent(idx);
   run.flags(ContextFlags::GLOBAL_ASSIGNMENT, false);

@@ -26,7 +26,7 @@ struct SassCalculation;
 class CalculationArg;
 class CssStmt;
 class CssStmtRef;
-struct CssDeclaration;
+class CssDeclarationView;
 class CssNode;
 class CssNodeRange;
 class CssTreeStore;
@@ -184,7 +184,7 @@ class Serializer {
     bool group_end;
   };
 
-  Result<bool> write_declaration(const CssDeclaration& decl, size_t mark);
+  Result<bool> write_declaration(const CssDeclarationView& decl, size_t mark);
   // The source text at `span`, from the file of `source_map` that holds it; data() is null when
   // no file does. The file found last is tried first: a stylesheet's plain values mostly lie in
   // one file, so each costs a range check.
@@ -197,7 +197,7 @@ class Serializer {
   }
   std::string_view find_source_text(SourceSpan span);
   // The declaration's name and `value` through the value writer.
-  Result<bool> write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark);
+  Result<bool> write_declaration_value(const CssDeclarationView& decl, const SassValue& value, size_t mark);
   Result<bool> write_stmt_with(const CssStmtRef& stmt, const CssNodeRange& children);
   Status start_stmt(const CssStmtRef& stmt, const CssNodeRange& children, size_t mark, bool& written,
                     bool& opened);

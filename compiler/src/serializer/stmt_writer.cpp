@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "css/css_declaration_view.h"
 #include "css/css_stmt.h"
 #include "css/finished_css_tree.h"
 #include "error/sass_error.h"
@@ -29,11 +30,11 @@ bool stmt_is_empty_unbracketed_list(const SassValue& v) {
 // The indentation, the name and the colon (with a space after it unless the name is a custom
 // property's or the output compressed), through one pointer, with room for `extra` bytes
 // more; returns where the value goes, to be committed by the caller.
-[[gnu::always_inline]] inline char* write_declaration_head(Serializer& out, const CssDeclaration& decl,
+[[gnu::always_inline]] inline char* write_declaration_head(Serializer& out, const CssDeclarationView& decl,
                                                            size_t extra) {
   const bool compressed = out.compressed();
   const size_t indent = compressed ? 0 : out.indentation;
-  const std::string_view name = decl.name.as_str();
+  const std::string_view name = decl.name().as_str();
   // Room for 16 spaces at least, so that a usual indentation is two fixed stores.
   char* p = out.buffer.reserve_tail((indent > 16 ? indent : 16) + name.size() + 2 + extra);
   if (indent <= 16) {
@@ -43,7 +44,7 @@ bool stmt_is_empty_unbracketed_list(const SassValue& v) {
   }
   p = OutputBuffer::copy_text(p + indent, name);
   *p++ = ':';
-  if (!decl.is_custom_property && !compressed) *p++ = ' ';
+  if (!decl.is_custom_property() && !compressed) *p++ = ' ';
   return p;
 }
 
@@ -219,9 +220,8 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
 
 // The value kinds of most declarations are written here directly; the rest, and every blank
 // value, through the value writer.
-[[gnu::always_inline]] inline Result<bool> Serializer::write_declaration(const CssDeclaration& decl, size_t mark) {
-  const SassValue& value = decl.value;
-  if (stmt_is_empty_unbracketed_list(value)) return false;
+[[gnu::always_inline]] inline Result<bool> Serializer::write_declaration(const CssDeclarationView& decl,
+                                                                           size_t mark) {
   // An unquoted text without line feeds or a plain number, written with the indentation, the
   // name and the colon through one pointer.
   auto one_line = [](std::string_view text) {
@@ -230,10 +230,13 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
   std::string_view text;
   const SassNumber* number = nullptr;
   if (decl.is_plain_text()) {
-    text = source_text(decl.value_span);
-    if (!text.data()) return SassError::from_text("internal error: a value's source text is gone", decl.value_span);
+    const SourceSpan span = decl.value_span();
+    text = source_text(span);
+    if (!text.data()) return SassError::from_text("internal error: a value's source text is gone", span);
     if (!one_line(text)) return write_declaration_value(decl, decl.sass_value(text), mark);
   } else {
+    const SassValue& value = decl.computed_value();
+    if (stmt_is_empty_unbracketed_list(value)) return false;
     switch (value.kind()) {
       case SassValue::Kind::String:
         if (value.string_quote() == QuoteKind::None) {
@@ -260,7 +263,8 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
     buffer.commit(OutputBuffer::copy_text(p, text));
     return true;
   }
-  return write_declaration_value(decl, value, mark);
+  // A plain text has been written by now.
+  return write_declaration_value(decl, decl.computed_value(), mark);
 }
 
 std::string_view Serializer::find_source_text(SourceSpan span) {
@@ -274,15 +278,16 @@ std::string_view Serializer::find_source_text(SourceSpan span) {
   return {source_data_ + offset, span.length()};
 }
 
-Result<bool> Serializer::write_declaration_value(const CssDeclaration& decl, const SassValue& value, size_t mark) {
+Result<bool> Serializer::write_declaration_value(const CssDeclarationView& decl, const SassValue& value,
+                                                size_t mark) {
   buffer.commit(write_declaration_head(*this, decl, 0));
   // A list is never written directly: it is not offered.
   if (value.kind() != SassValue::Kind::List && write_direct_value(value)) return true;
   // A blank value writes nothing and says so; then so does the declaration. Errors of the
   // value's parts (a number without a CSS form) point at the value, not at the stylesheet.
   const SourceSpan stylesheet_span = span;
-  span = decl.value_span;
-  Status written = write_value(value, decl.value_span);
+  span = decl.value_span();
+  Status written = write_value(value, span);
   span = stylesheet_span;
   TOVIN_TRY(std::move(written));
   if (last_blank_) {
@@ -411,7 +416,7 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         }
         if (c != CssTreeStore::kNone) {
           blocks_.push_back(
-              BlockFrame{&store, c, nullptr, mark, head_end, any_written, EmptyBlock::Drop, rule.is_group_end});
+              BlockFrame{&store, c, nullptr, mark, head_end, any_written, EmptyBlock::Drop, node.group_end});
           continue;
         }
         // As `close_block` and `child_done` end a style rule.
@@ -423,7 +428,7 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
         }
         write_indentation();
         write_byte('}');
-        child_done(true, false, rule.is_group_end, mark);
+        child_done(true, false, node.group_end, mark);
         continue;
       }
       CssStmtRef child = store.stmt(node);

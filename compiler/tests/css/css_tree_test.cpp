@@ -103,7 +103,7 @@ TEST(CssTree, GuardsAndNodesStayValidWhenTheirTreeMoves) {
   CssNode top = *finished_tree.begin();
   FinishedCssTree kept = std::move(finished_tree);
   EXPECT_EQ(selector_text(top), "a");
-  EXPECT_EQ((*top.children().begin()).as_declaration().name.as_str(), "x");
+  EXPECT_EQ((*top.children().begin()).as_declaration().name().as_str(), "x");
 }
 
 TEST(CssTree, ChildUnderALeafIsAnInternalError) {
@@ -140,7 +140,8 @@ TEST(CssTree, CellBorrowStates) {
   {
     auto writer = tree.get_mut(a);
     ASSERT_TRUE(writer.ok());
-    writer.value()->set_group_end(true);
+    writer.value().set_group_end(true);
+    EXPECT_TRUE(writer.value()->is_group_end());
     auto reader = tree.get(a);
     ASSERT_FALSE(reader.ok());
     EXPECT_EQ(reader.error().message(), "internal error: already mutably borrowed");
@@ -193,6 +194,52 @@ TEST(CssTree, StyleRuleTestAndGroupEndFollowTheGuards) {
   EXPECT_TRUE(tree.get(b).value()->is_group_end());
   EXPECT_TRUE(tree.set_last_child_group_end(b).ok());
   EXPECT_FALSE(tree.set_last_child_group_end(5000).ok());
+}
+
+// The tree keeps the mark beside a node's links: a statement handed over marked keeps it, a
+// kind without the mark takes none, and the parent index in the same word, unlinked included,
+// reads back unchanged.
+TEST(CssTree, GroupEndMarksSitBesideTheLinks) {
+  CssTree tree;
+  CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);
+  CssTreeIdx m = tree.add_stmt(media({query("print")}, true), a);
+  CssTreeIdx d = tree.add_stmt(decl("x", "y"), m);
+  CssTreeIdx unlinked = tree.add_stmt(supports("(a: b)", true), 5000);
+  ASSERT_TRUE(tree.set_group_end(a).ok());
+  ASSERT_TRUE(tree.set_group_end(d).ok());
+  for (CssTreeIdx marked : {a, m, unlinked}) EXPECT_TRUE(tree.get(marked).value()->is_group_end());
+  EXPECT_FALSE(tree.get(d).value()->is_group_end());
+  EXPECT_EQ(tree.parent_of(m).value(), a);
+  EXPECT_EQ(tree.parent_of(d).value(), m);
+  EXPECT_EQ(tree.parent_of(unlinked).value(), CssTreeIdx{CssTreeStore::kNone});
+}
+
+// A declaration reads alike wherever it is held: whole in a statement, read or written, and
+// kept by the tree, which holds a plain text as its view alone.
+TEST(CssStmt, DeclarationsReadAlikeHeldOrKept) {
+  const InternedString name = InternedString::intern_view("--x");
+  const SourceSpan span(3, 7);
+  const CssDeclaration declarations[] = {
+      CssDeclaration::plain_text(name, span, true),
+      CssDeclaration(name, SassValue::number(2, Unit::from_name_view("px")), span, true),
+  };
+  for (const CssDeclaration& declaration : declarations) {
+    CssStmt held = CssDeclaration(declaration);
+    CssTree tree;
+    tree.add_stmt(CssDeclaration(declaration), CssTree::ROOT);
+    FinishedCssTree kept = finished(std::move(tree));
+    for (const CssStmtRef& stmt : {held.ref(), CssStmtRef(held.mut()), CssStmtRef(*kept.begin())}) {
+      const CssDeclarationView view = stmt.as_declaration();
+      EXPECT_EQ(view.name(), name);
+      EXPECT_TRUE(view.is_custom_property());
+      EXPECT_EQ(view.is_plain_text(), declaration.is_plain_text());
+      EXPECT_EQ(view.value_span().begin, span.begin);
+      EXPECT_EQ(view.value_span().end, span.end);
+      EXPECT_FALSE(view.is_blank());
+      const SassValue expected = declaration.is_plain_text() ? SassValue::unquoted("text") : declaration.value;
+      EXPECT_TRUE(view.sass_value("text").equals(expected));
+    }
+  }
 }
 
 TEST(CssStmt, CopyWithoutChildrenSharesTheSelector) {

@@ -116,6 +116,41 @@ TEST(CssOutput, DeclarationValuesOfTheCommonKinds) {
       "a{x:a b;q:\"it's\";n:1.5foo;h:.5;w:10px;--c:.25em;l:" + long_text + "}r{r{r{r{r{r{r{r{r{z:-.5}}}}}}}}}");
 }
 
+// Plain texts, read from the source, and computed values, kept apart by the tree, come out in
+// the order they were added, many of each (several segments of the tree's storage) interleaved;
+// a statement holding one writes it alike.
+TEST(CssOutput, PlainTextAndComputedDeclarations) {
+  SourceMap map;
+  const SourceFilePtr file = map.add_file("a.scss", "red multi\n  line");
+  auto plain = [&](std::string_view name, uint32_t begin, uint32_t end) {
+    return CssDeclaration::plain_text(InternedString::intern_view(name),
+                                      SourceSpan(file->begin() + begin, file->begin() + end), name.starts_with("--"));
+  };
+  auto computed = [](int i) {
+    return CssDeclaration(InternedString::intern_view("w"), SassValue::number(i, Unit::from_name_view("px")),
+                          SourceSpan(), false);
+  };
+  CssTree tree;
+  CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);
+  std::string expected = "a {\n";
+  for (int i = 0; i < 100; ++i) {
+    tree.add_stmt(plain("c", 0, 3), a);
+    tree.add_stmt(computed(i), a);
+    expected += "  c: red;\n  w: " + std::to_string(i) + "px;\n";
+  }
+  tree.add_stmt(plain("--v", 0, 3), a);
+  tree.add_stmt(plain("m", 4, 16), a);
+  // A text of more than one line goes through the value writer, which folds its line feed.
+  expected += "  --v:red;\n  m: multi line;\n}\n";
+  EXPECT_EQ(write_css(std::move(tree), kExpanded, {}, map), expected);
+
+  CompileOptions options = options_for(kExpanded);
+  Serializer out(options, &map, SourceSpan());
+  EXPECT_TRUE(out.write_stmt(CssStmt(plain("--v", 0, 3))).value());
+  EXPECT_TRUE(out.write_stmt(CssStmt(computed(1))).value());
+  EXPECT_EQ(out.buffer, "--v:redw: 1px");
+}
+
 TEST(CssOutput, DeclarationsAroundNestedRules) {
   expect_css(
       [](CssTree& t) {
