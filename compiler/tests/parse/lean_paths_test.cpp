@@ -297,6 +297,8 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
       // Interpolations that end the identifier they start, and those that it goes on after.
       "a{--x: #{$a}}", "a{--x: #{$a} b}", "a{--x: b #{$a}}", "a{--x: #{$a}#{$b}}", "a{--x: #{$a}\\62 c}",
       "a{--x: #{$a}é}", "a{--x: x #{$a}-b_c}", "a{--x: (#{$a})}", "a{--x: #{$a}", "a{--x: #{}}",
+      // A variable alone in the interpolation, cut off before or at its "}".
+      "a{--x: #{$a", "a{--x: #{$", "a{b: #{$a", "a{b: x#{$a-b}", "a{b: #{$a}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -724,7 +726,7 @@ TEST(LeanPaths, AtRuleNamesMatchTheFullReader) {
 
 TEST(LeanPaths, OtherSyntaxesMatchTheFullReaders) {
   const char* const css_inputs[] = {".foo {a: b}", "a:hover {a: b c}", "div {a: b, c}", "a {b: c d !important}",
-                                     "a b {c: d}", "a {b: $c}", "a {b: #{c}}"};
+                                     "a b {c: d}", "a {b: $c}", "a {b: #{c}}", "a {b: #{$c}}", "a {--b: #{$c}}"};
   for (const char* input : css_inputs) expect_same_with_lean_paths(input, InputSyntax::Css);
   const char* const indented_inputs[] = {".foo\n  a: b\n", "a:hover\n  b: c d\n", "div\n  a: b, c\n",
                                          "a\n  b: c\n  d: e\n"};

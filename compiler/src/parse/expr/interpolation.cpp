@@ -10,6 +10,20 @@
 namespace tovin {
 
 Result<Interpolation> ValueParser::parse_single_interpolation() {
+  // "#{$name}" with nothing around the name, the most common interpolation, is taken from its
+  // bytes in one move, under the checks of the lean reading below.
+  const std::string_view text = lexer_.text();
+  if (const uint32_t at = lexer_.cursor(); at + 3 < text.size() && text[at] == '#' && text[at + 1] == '{' &&
+                                           text[at + 2] == '$' && lean_paths_allowed() && !is_plain_css() &&
+                                           !flags_.in_parentheses() && depth_ < kMaxNestingDepth) {
+    const uint32_t end = plain_identifier_end(text, at + 3);
+    if (end != at + 3 && end < text.size() && text[end] == '}') {
+      const Located<AstExpr> variable = plain_variable_between(at + 2, end);
+      lexer_.set_cursor(end + 1);
+      return Interpolation{
+          InterpolationParts::single(InterpolationPart::expr(arena().make<Located<AstExpr>>(variable)))};
+    }
+  }
   TOVIN_TRY(expect_char('#'));
   TOVIN_TRY(expect_char('{'));
   TOVIN_TRY(whitespace());
@@ -19,7 +33,6 @@ Result<Interpolation> ValueParser::parse_single_interpolation() {
   if (const uint32_t at = lexer_.cursor(); lean_paths_allowed() && lexer_.next_is('$') && !is_plain_css() &&
                                            !flags_.in_parentheses() && depth_ < kMaxNestingDepth) {
     // A plain variable right before the "}": what the lean reading makes of it, read alone.
-    const std::string_view text = lexer_.text();
     const uint32_t end = plain_identifier_end(text, at + 1);
     if (end != at + 1 && end < text.size() && text[end] == '}') lean = plain_variable(end);
   }

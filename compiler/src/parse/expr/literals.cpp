@@ -162,8 +162,13 @@ Result<Located<AstExpr>> ValueParser::parse_variable() {
 Located<AstExpr> ValueParser::plain_variable(uint32_t name_end) {
   const uint32_t start = lexer_.cursor();
   lexer_.set_cursor(name_end);
-  SourceSpan span = lexer_.span_from(start);
-  Identifier name = names_.lookup(lexer_.text().substr(start + 1, name_end - start - 1));
+  return plain_variable_between(start, name_end);
+}
+
+Located<AstExpr> ValueParser::plain_variable_between(uint32_t start, uint32_t name_end) {
+  // "$" and ASCII name bytes: no LF among them.
+  const SourceSpan span = lexer_.plain_span_between(start, name_end);
+  const Identifier name = names_.lookup(lexer_.text().substr(start + 1, name_end - start - 1));
   return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
 }
 

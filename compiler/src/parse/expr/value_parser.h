@@ -329,6 +329,8 @@ class ValueParser : public ParserBase {
   // Its lean reading of "$" at the cursor and a plain name (see lean_scan.h) up to name_end:
   // the name interned from its bytes, which the interner reads with "_" as "-".
   Located<AstExpr> plain_variable(uint32_t name_end);
+  // The same variable from "$" at start to name_end, the cursor left where it is.
+  Located<AstExpr> plain_variable_between(uint32_t start, uint32_t name_end);
   Result<Located<AstExpr>> parse_parent_selector();
   Result<Located<AstExpr>> parse_quoted_string_expr();
   Result<Located<AstExpr>> parse_quoted_string_expr_in();
