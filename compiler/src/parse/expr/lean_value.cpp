@@ -180,7 +180,8 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
     }
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to try_lean_value().
-    operand = read_lean_identifier();
+    const uint32_t name_end = plain_identifier_end(lexer_.text(), start);
+    operand = read_lean_identifier_to(name_end);
     if (!operand) {
       // A call whose arguments nest nothing, read as parse_expression_until_comma() reads an
       // operand alone: in one more level of nesting and an expression's scope. Giving up on it
@@ -194,7 +195,7 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
         ExpressionScope scope(*this);
         expression_start_ = start;
         // The identifier-like reader would read it as read_plain_call() does, or in full.
-        std::optional<Result<Located<AstExpr>>> plain = read_plain_call(start, plain_identifier_end(lexer_.text(), start));
+        std::optional<Result<Located<AstExpr>>> plain = read_plain_call(start, name_end);
         Result<Located<AstExpr>> call = plain ? std::move(*plain) : parse_identifier_like();
         if (call.ok()) operand = call.value();
       }
