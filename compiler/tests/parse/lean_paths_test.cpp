@@ -303,6 +303,27 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
 
+TEST(LeanPaths, TextAroundOneVariableInterpolationMatchesTheFullReader) {
+  // Raw text readers given text written as it is, then "#{$a}", then the end of the value:
+  // read from the bytes. Blanks that shrink or join, names that go on after the
+  // interpolation, escapes, "u" and non-ASCII text before it are left to the full reader.
+  const char* const befores[] = {"", " ", "  ", "\t", " \t", "\n", "100% - ", "1px+", "a ", "a", "a  ", "-", "u",
+                                 "x\\62 ", "é ", "! ", "$", "*", "1.5", ": ", "/ "};
+  const char* const afters[] = {"", " ", "b", "-c", "\\62", "é", "#{$b}", ":", ";", "(", ")", "]"};
+  const char* const frames[] = {"a{--x: %s}", "a{--x:%s;}", "a{b: calc(%s)}", "a{b: calc((%s))}",
+                                "a{b: element(%s)}", "@supports (a: %s) {b {c: d}}", "@supports (%s: a) {b {c: d}}",
+                                "@import 'a' supports(%s);", "a{--x: [%s]}", "a{--x: %s"};
+  for (const char* before : befores) {
+    for (const char* after : afters) {
+      for (const char* frame : frames) {
+        expect_same_with_lean_paths(in_frame(frame, std::string(before) + "#{$a}" + after));
+      }
+    }
+  }
+  expect_same_with_lean_paths("a {--b: #{$c}}", InputSyntax::Css);
+  expect_same_with_lean_paths("a\n  --b: #{$c}\n", InputSyntax::Indented);
+}
+
 TEST(LeanPaths, NestedInterpolationsAreReadOnce) {
   // An interpolation whose inside is read lean and then in full would, nested, be read again
   // at every level (some 33 thousand readings at 255 levels); it is read lean only as one
