@@ -494,6 +494,9 @@ TEST(LeanPaths, RunsOfClassRulesInBlocksMatchTheFullReaders) {
       ".b{} .c  {} .d{}", ".b{} .c\\d{} .e{}", ".b{} .c#{d}{} .e{}", ".b{} .cé{} .d{}", ".b{} .c{.d{} .e{}} .f{}",
       ".b{} $c: d; .e{}", ".b{} /* c */ .d{}", ".b{} // c\n.d{}", ".b{};.c{};;.d{}", ".b{} c: d; .e{}",
       ".b{} @include c; .d{}", ".b{} .c{d: e} .f{", ".b{} .c{d: e", ".b{} .c", ".b{} .c{} .", ".b{} .c{}}",
+      // Rules whose class name goes on with an interpolation, within the run and after it.
+      ".b#{$k}{} .c{} .d#{$k}-e{x: y} .f{}", ".#{$k}{}.#{$j}{}", ".b{} .c#{$k}: d; .e{}", ".b#{$k}{} .c#{$k {}",
+      ".b#{$k}{} .c#{$k}", ".b#{$k} {c: d} e{}", ".b#{$k}\\62{} .c{}",
   };
   const char* const frames[] = {"@mixin m{%s}", "a{%s}", "@include m{%s}", "@media x{%s}", "%s"};
   for (const char* run : runs) {
