@@ -625,6 +625,7 @@ TEST(LeanPaths, EachListsMatchTheFullReader) {
   const char* const lists[] = {
       "$l {", "$l{", "$l /* c */ {", "$l // c\n{", "$l\n{", "$l $m {", "$l, $m {", "$l + 1 {", "$l...{",
       "$-l {", "$l_m {", "$l\\6d {", "$ {", "$l", "$l /* c", "$l;", "$l }", "ns.$l {", "($l) {",
+      "$l\t\t{", "$l\r\n{", "$l\f{", "$l#{m} {", "$l\u00e9 {", "$l.m {", "$1 {",
   };
   for (const char* list : lists) {
     expect_same_with_lean_paths(std::string("a {@each $x in ") + list + " b: $x}}");
