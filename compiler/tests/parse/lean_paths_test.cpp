@@ -189,6 +189,8 @@ TEST(LeanPaths, CallsByNameMatchTheFullReaders) {
       // Calculations, and a min() or max() that is a plain call.
       "mIn(1px, f(2))", "max(1px, $a...)", "min(1, 2,)", "clamp(1px)", "clamp(1px, 2px, 3px, 4px)", "calc(1px",
       "calc(#{$a})", "calc()", "Clamp(#{$a})", "min(a b)", "max()", "calcs(1)", "mins(1)",
+      // Line breaks inside the parentheses, before the ")".
+      "f(1,\r\n2)", "f(1\n)", "f(\r\n)", "ns.f(1\r\n)", "ns.f(\n1)",
   };
   for (const char* call : calls) {
     for (const char* frame : {"a{b: %s}", "a{b: f(%s, 1)}", "a{b: 1px %s}", "a{b: %s %s}", "$x: %s;"}) {

@@ -348,7 +348,8 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_plain_call(uint32_t st
     lexer_.set_cursor(name_end);
     Result<ArgumentInvocation> args = parse_argument_invocation(false, equals_ignoring_ascii_case(name, "var"));
     if (!args.ok()) return std::move(args).take_error();
-    const SourceSpan span = lexer_.span_from(start);
+    // From the name's first letter to the ")".
+    const SourceSpan span = lexer_.plain_span_between(start, lexer_.cursor());
     return Located<AstExpr>{
         expr(FunctionCallExpr{std::nullopt, names_.lookup(name), arena().make<ArgumentInvocation>(args.value()), span}),
         span};
@@ -365,12 +366,12 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_plain_call(uint32_t st
       lookup_color_name_folded(name)) {
     return std::nullopt;
   }
-  const Located<Identifier> namespace_{names_.lookup(name), lexer_.span_between(start, name_end)};
+  const Located<Identifier> namespace_{names_.lookup(name), lexer_.plain_span_between(start, name_end)};
   const Identifier member = names_.lookup(text.substr(name_end + 1, member_end - name_end - 1));
   lexer_.set_cursor(member_end);
   Result<ArgumentInvocation> args = parse_argument_invocation(false, false);
   if (!args.ok()) return std::move(args).take_error();
-  const SourceSpan span = lexer_.span_from(start);
+  const SourceSpan span = lexer_.plain_span_between(start, lexer_.cursor());
   return Located<AstExpr>{expr(FunctionCallExpr{namespace_, member, arena().make<ArgumentInvocation>(args.value()), span}),
                           span};
 }
