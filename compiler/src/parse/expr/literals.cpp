@@ -302,7 +302,7 @@ Located<AstExpr> ValueParser::hex_color_from(uint32_t start, const uint32_t* d, 
   const std::string_view text = lexer_.text().substr(start, lexer_.cursor() - start);
   ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
                      static_cast<uint8_t>(alpha), /*is_name=*/false, source_text(text)};
-  return Located<AstExpr>{color_literal(color), lexer_.span_from(start)};
+  return Located<AstExpr>{color_literal(color), lexer_.plain_span_between(start, lexer_.cursor())};
 }
 
 // ---- !important -----------------------------------------------------------------------
