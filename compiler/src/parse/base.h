@@ -53,6 +53,14 @@ class ParserBase {
 
   // Whitespace and comments, by syntax.
   void whitespace_without_comments() { lexer_.skip_whitespace(syntax_ != InputSyntax::Indented); }
+  // Past the character at the cursor, an ASCII byte that is no line break (a "," or "("), and
+  // the whitespace after it: next() and whitespace_without_comments() in one move.
+  void skip_char_and_whitespace() {
+    const std::string_view text = lexer_.text();
+    const uint8_t classes = syntax_ != InputSyntax::Indented ? byte_runs::kAnyWhitespace : byte_runs::kBlank;
+    lexer_.set_cursor(byte_runs::whitespace_end(reinterpret_cast<const unsigned char*>(text.data()), lexer_.cursor() + 1,
+                                                static_cast<uint32_t>(text.size()), classes));
+  }
   // Skips one comment at the cursor, if one starts there; reports whether it did.
   Result<bool> scan_comment();
   // Skips the "/* ... */" comment at the cursor (which is at its "/").

@@ -39,6 +39,13 @@ namespace tovin {
   return end;
 }
 
+// Whether "#{" follows the plain name at `at`, or stands at `at`: a name that goes on with an
+// interpolation, which no plain reader takes.
+[[gnu::always_inline]] inline bool interpolation_follows_plain_name(std::string_view text, uint32_t at) {
+  const uint32_t end = plain_name_end(text, at);
+  return end + 1 < text.size() && text[end] == '#' && text[end + 1] == '{';
+}
+
 // The position of the "{" that ends the raw selector text at `at`, or `at` when the text up
 // to the next "!", ";", "{" or "}" is not plain (it may be a url() too) or there is no "{".
 uint32_t plain_selector_end(std::string_view text, uint32_t at);

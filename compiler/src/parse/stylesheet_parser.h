@@ -218,8 +218,10 @@ class StylesheetParser : public ValueParser {
   // with nothing consumed, where it gives up too.
   [[gnu::noinline]] Result<bool> read_lean_interpolated_statement(ScratchList<AstStmt>& children);
   // The plain `.name {` rules one after another at the cursor, in a block where declarations
-  // are allowed. False when it stops at a child that starts with "." but is not one, which is
-  // then the statement readers' to read; true when it stops at any other.
+  // are allowed, and those whose name goes on with an interpolation, which
+  // read_lean_interpolated_statement() reads. False when it stops at a child that starts with
+  // "." but is not one, which is then the statement readers' to read; true when it stops at
+  // any other.
   [[gnu::noinline]] Result<bool> read_plain_class_rules(ScratchList<AstStmt>& children);
   // The plain selector text from `start` to `end` as one part, with the whitespace between
   // a name's end and `mid_end` read as one space, as the full readers read it.

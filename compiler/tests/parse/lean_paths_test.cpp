@@ -189,6 +189,8 @@ TEST(LeanPaths, CallsByNameMatchTheFullReaders) {
       // Calculations, and a min() or max() that is a plain call.
       "mIn(1px, f(2))", "max(1px, $a...)", "min(1, 2,)", "clamp(1px)", "clamp(1px, 2px, 3px, 4px)", "calc(1px",
       "calc(#{$a})", "calc()", "Clamp(#{$a})", "min(a b)", "max()", "calcs(1)", "mins(1)",
+      // Line breaks inside the parentheses, before the ")".
+      "f(1,\r\n2)", "f(1\n)", "f(\r\n)", "ns.f(1\r\n)", "ns.f(\n1)",
   };
   for (const char* call : calls) {
     for (const char* frame : {"a{b: %s}", "a{b: f(%s, 1)}", "a{b: 1px %s}", "a{b: %s %s}", "$x: %s;"}) {
@@ -297,8 +299,31 @@ TEST(LeanPaths, RawValuesMatchTheFullReaders) {
       // Interpolations that end the identifier they start, and those that it goes on after.
       "a{--x: #{$a}}", "a{--x: #{$a} b}", "a{--x: b #{$a}}", "a{--x: #{$a}#{$b}}", "a{--x: #{$a}\\62 c}",
       "a{--x: #{$a}é}", "a{--x: x #{$a}-b_c}", "a{--x: (#{$a})}", "a{--x: #{$a}", "a{--x: #{}}",
+      // A variable alone in the interpolation, cut off before or at its "}".
+      "a{--x: #{$a", "a{--x: #{$", "a{b: #{$a", "a{b: x#{$a-b}", "a{b: #{$a}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
+}
+
+TEST(LeanPaths, TextAroundOneVariableInterpolationMatchesTheFullReader) {
+  // Raw text readers given text written as it is, then "#{$a}", then the end of the value:
+  // read from the bytes. Blanks that shrink or join, names that go on after the
+  // interpolation, escapes, "u" and non-ASCII text before it are left to the full reader.
+  const char* const befores[] = {"", " ", "  ", "\t", " \t", "\n", "100% - ", "1px+", "a ", "a", "a  ", "-", "u",
+                                 "x\\62 ", "é ", "! ", "$", "*", "1.5", ": ", "/ "};
+  const char* const afters[] = {"", " ", "b", "-c", "\\62", "é", "#{$b}", ":", ";", "(", ")", "]"};
+  const char* const frames[] = {"a{--x: %s}", "a{--x:%s;}", "a{b: calc(%s)}", "a{b: calc((%s))}",
+                                "a{b: element(%s)}", "@supports (a: %s) {b {c: d}}", "@supports (%s: a) {b {c: d}}",
+                                "@import 'a' supports(%s);", "a{--x: [%s]}", "a{--x: %s"};
+  for (const char* before : befores) {
+    for (const char* after : afters) {
+      for (const char* frame : frames) {
+        expect_same_with_lean_paths(in_frame(frame, std::string(before) + "#{$a}" + after));
+      }
+    }
+  }
+  expect_same_with_lean_paths("a {--b: #{$c}}", InputSyntax::Css);
+  expect_same_with_lean_paths("a\n  --b: #{$c}\n", InputSyntax::Indented);
 }
 
 TEST(LeanPaths, NestedInterpolationsAreReadOnce) {
@@ -471,6 +496,9 @@ TEST(LeanPaths, RunsOfClassRulesInBlocksMatchTheFullReaders) {
       ".b{} .c  {} .d{}", ".b{} .c\\d{} .e{}", ".b{} .c#{d}{} .e{}", ".b{} .cé{} .d{}", ".b{} .c{.d{} .e{}} .f{}",
       ".b{} $c: d; .e{}", ".b{} /* c */ .d{}", ".b{} // c\n.d{}", ".b{};.c{};;.d{}", ".b{} c: d; .e{}",
       ".b{} @include c; .d{}", ".b{} .c{d: e} .f{", ".b{} .c{d: e", ".b{} .c", ".b{} .c{} .", ".b{} .c{}}",
+      // Rules whose class name goes on with an interpolation, within the run and after it.
+      ".b#{$k}{} .c{} .d#{$k}-e{x: y} .f{}", ".#{$k}{}.#{$j}{}", ".b{} .c#{$k}: d; .e{}", ".b#{$k}{} .c#{$k {}",
+      ".b#{$k}{} .c#{$k}", ".b#{$k} {c: d} e{}", ".b#{$k}\\62{} .c{}",
   };
   const char* const frames[] = {"@mixin m{%s}", "a{%s}", "@include m{%s}", "@media x{%s}", "%s"};
   for (const char* run : runs) {
@@ -599,6 +627,7 @@ TEST(LeanPaths, EachListsMatchTheFullReader) {
   const char* const lists[] = {
       "$l {", "$l{", "$l /* c */ {", "$l // c\n{", "$l\n{", "$l $m {", "$l, $m {", "$l + 1 {", "$l...{",
       "$-l {", "$l_m {", "$l\\6d {", "$ {", "$l", "$l /* c", "$l;", "$l }", "ns.$l {", "($l) {",
+      "$l\t\t{", "$l\r\n{", "$l\f{", "$l#{m} {", "$l\u00e9 {", "$l.m {", "$1 {",
   };
   for (const char* list : lists) {
     expect_same_with_lean_paths(std::string("a {@each $x in ") + list + " b: $x}}");
@@ -724,7 +753,7 @@ TEST(LeanPaths, AtRuleNamesMatchTheFullReader) {
 
 TEST(LeanPaths, OtherSyntaxesMatchTheFullReaders) {
   const char* const css_inputs[] = {".foo {a: b}", "a:hover {a: b c}", "div {a: b, c}", "a {b: c d !important}",
-                                     "a b {c: d}", "a {b: $c}", "a {b: #{c}}"};
+                                     "a b {c: d}", "a {b: $c}", "a {b: #{c}}", "a {b: #{$c}}", "a {--b: #{$c}}"};
   for (const char* input : css_inputs) expect_same_with_lean_paths(input, InputSyntax::Css);
   const char* const indented_inputs[] = {".foo\n  a: b\n", "a:hover\n  b: c d\n", "div\n  a: b, c\n",
                                          "a\n  b: c\n  d: e\n"};

@@ -138,9 +138,8 @@ std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_emp
     flags_ = flags_before;
     return std::nullopt;
   };
-  lexer_.next();
   // A comment in the list is read by the full reader: the lean reading refuses a "/".
-  whitespace_without_comments();
+  skip_char_and_whitespace();
   while (!lexer_.next_is(')')) {
     bool stored = false;
     std::optional<Located<AstExpr>> argument = read_lean_argument(stored);
@@ -148,8 +147,7 @@ std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_emp
     positional.push_back(argument->node);
     // The whitespace after it is read: a "," or the ")" is next.
     if (lexer_.next_is(')')) break;
-    lexer_.next();
-    whitespace_without_comments();
+    skip_char_and_whitespace();
     if (allow_empty_second_arg && positional.size() == 1 && lexer_.next_is(')')) {
       // The empty fallback of var(--a,) is the full reader's.
       return give_up();
@@ -157,7 +155,8 @@ std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_emp
   }
   lexer_.next();
   ArgumentInvocation args;
-  args.span = lexer_.span_from(start);
+  // From its "(" to its ")".
+  args.span = lexer_.plain_span_between(start, lexer_.cursor());
   args.positional = positional.finish(arena());
   return args;
 }

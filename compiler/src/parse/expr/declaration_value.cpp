@@ -1,4 +1,5 @@
 // Values read as almost raw text: declaration values with interpolation and url() bodies.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +50,35 @@ uint32_t raw_literal_end(std::string_view text, uint32_t at) {
 
 }  // namespace
 
+std::optional<Interpolation> ValueParser::read_plain_interpolated_value(bool allow_semicolon, bool allow_colon) {
+  // A blank alone or a run of bytes written as they are, then "#{$name}" that no name goes on
+  // after, then what ends the value.
+  const std::string_view text = lexer_.text();
+  const auto size = static_cast<uint32_t>(text.size());
+  const uint32_t start = lexer_.cursor();
+  if (start >= size) return std::nullopt;
+  // A longer run of blanks shrinks, and blanks before other bytes join them in a copy.
+  const uint32_t run_end = text[start] == ' ' || text[start] == '\t' ? start + 1 : raw_literal_end(text, start);
+  const uint32_t end = plain_variable_interpolation_end(run_end);
+  if (end == run_end || end >= size) return std::nullopt;
+  const char after = text[end];
+  if (!(after == ')' || after == ']' || after == '}' || (after == ';' && !allow_semicolon) ||
+        (after == ':' && !allow_colon))) {
+    return std::nullopt;
+  }
+  const InterpolationPart variable = plain_variable_interpolation_part(run_end, end);
+  lexer_.set_cursor(end);
+  if (run_end == start) return Interpolation{InterpolationParts::single(variable)};
+  const InterpolationPart parts[] = {InterpolationPart::text(arena(), source_text(text.substr(start, run_end - start))),
+                                     variable};
+  return Interpolation{InterpolationParts::copy(arena(), parts, 2)};
+}
+
 Result<Interpolation> ValueParser::parse_interpolated_declaration_value(bool allow_semicolon, bool allow_empty,
                                                                         bool allow_colon) {
+  if (lean_paths_) {
+    if (std::optional<Interpolation> plain = read_plain_interpolated_value(allow_semicolon, allow_colon)) return *plain;
+  }
   InterpolationBuffer buffer = new_buffer();
   std::vector<uint32_t> brackets;  // the closing brackets expected, innermost last
   bool wrote_newline = false;

@@ -9,7 +9,30 @@
 
 namespace tovin {
 
+uint32_t ValueParser::plain_variable_interpolation_end(uint32_t at) const {
+  const std::string_view text = lexer_.text();
+  if (!(at + 3 < text.size() && text[at] == '#' && text[at + 1] == '{' && text[at + 2] == '$')) return at;
+  // The checks of the lean reading in parse_single_interpolation().
+  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth) return at;
+  const uint32_t end = plain_identifier_end(text, at + 3);
+  if (end == at + 3 || end >= text.size() || text[end] != '}') return at;
+  return end + 1;
+}
+
+InterpolationPart ValueParser::plain_variable_interpolation_part(uint32_t at, uint32_t end) {
+  // From "#{" at `at` to after the "}" at end - 1.
+  return InterpolationPart::expr(arena().make<Located<AstExpr>>(plain_variable_between(at + 2, end - 1)));
+}
+
 Result<Interpolation> ValueParser::parse_single_interpolation() {
+  // "#{$name}" with nothing around the name, the most common interpolation, is taken from its
+  // bytes in one move.
+  if (const uint32_t at = lexer_.cursor(), end = plain_variable_interpolation_end(at); end != at) {
+    const InterpolationPart part = plain_variable_interpolation_part(at, end);
+    lexer_.set_cursor(end);
+    return Interpolation{InterpolationParts::single(part)};
+  }
+  const std::string_view text = lexer_.text();
   TOVIN_TRY(expect_char('#'));
   TOVIN_TRY(expect_char('{'));
   TOVIN_TRY(whitespace());
@@ -19,7 +42,6 @@ Result<Interpolation> ValueParser::parse_single_interpolation() {
   if (const uint32_t at = lexer_.cursor(); lean_paths_allowed() && lexer_.next_is('$') && !is_plain_css() &&
                                            !flags_.in_parentheses() && depth_ < kMaxNestingDepth) {
     // A plain variable right before the "}": what the lean reading makes of it, read alone.
-    const std::string_view text = lexer_.text();
     const uint32_t end = plain_identifier_end(text, at + 1);
     if (end != at + 1 && end < text.size() && text[end] == '}') lean = plain_variable(end);
   }

@@ -180,7 +180,8 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
     }
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to try_lean_value().
-    operand = read_lean_identifier();
+    const uint32_t name_end = plain_identifier_end(lexer_.text(), start);
+    operand = read_lean_identifier_to(name_end);
     if (!operand) {
       // A call whose arguments nest nothing, read as parse_expression_until_comma() reads an
       // operand alone: in one more level of nesting and an expression's scope. Giving up on it
@@ -194,7 +195,7 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
         ExpressionScope scope(*this);
         expression_start_ = start;
         // The identifier-like reader would read it as read_plain_call() does, or in full.
-        std::optional<Result<Located<AstExpr>>> plain = read_plain_call(start, plain_identifier_end(lexer_.text(), start));
+        std::optional<Result<Located<AstExpr>>> plain = read_plain_call(start, name_end);
         Result<Located<AstExpr>> call = plain ? std::move(*plain) : parse_identifier_like();
         if (call.ok()) operand = call.value();
       }
@@ -207,8 +208,12 @@ std::optional<Located<AstExpr>> ValueParser::read_lean_argument(bool& stored) {
       stored = false;
       return std::nullopt;
     }
-    Result<Located<AstExpr>> hash = parse_hash_value();
-    if (hash.ok()) operand = hash.value();
+    // A plain colour is read at once: parse_hash_value() comes to the same reader.
+    operand = read_plain_hex_color();
+    if (!operand) {
+      Result<Located<AstExpr>> hash = parse_hash_value();
+      if (hash.ok()) operand = hash.value();
+    }
   } else {
     stored = false;
     return std::nullopt;
@@ -275,10 +280,14 @@ std::optional<Located<AstExpr>> ValueParser::try_lean_value(bool argument, bool 
     first = variable.value();
   } else if (c == '#' && (is_ascii_digit(after) || plain_identifier_end(lexer_.text(), lexer_.cursor() + 1) !=
                                                         lexer_.cursor() + 1)) {
-    // A colour or "#" and a plain name: nothing nested.
-    Result<Located<AstExpr>> hash = parse_hash_value();
-    if (!hash.ok()) return give_up();
-    first = hash.value();
+    // A colour or "#" and a plain name: nothing nested. A plain colour is read at once, as
+    // parse_hash_value() would read it.
+    first = read_plain_hex_color();
+    if (!first) {
+      Result<Located<AstExpr>> hash = parse_hash_value();
+      if (!hash.ok()) return give_up();
+      first = hash.value();
+    }
   } else if ((is_ascii_letter(c) || c == '_') && c != 'a' && c != 'o' && c != 'u' && c != 'U') {
     // Words that may be operators or unicode ranges are left to read_lean_operand().
     // A word before "(" or "." is no identifier: the loop below reads it, from this scan.

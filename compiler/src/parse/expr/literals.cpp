@@ -162,8 +162,13 @@ Result<Located<AstExpr>> ValueParser::parse_variable() {
 Located<AstExpr> ValueParser::plain_variable(uint32_t name_end) {
   const uint32_t start = lexer_.cursor();
   lexer_.set_cursor(name_end);
-  SourceSpan span = lexer_.span_from(start);
-  Identifier name = names_.lookup(lexer_.text().substr(start + 1, name_end - start - 1));
+  return plain_variable_between(start, name_end);
+}
+
+Located<AstExpr> ValueParser::plain_variable_between(uint32_t start, uint32_t name_end) {
+  // "$" and ASCII name bytes: no LF among them.
+  const SourceSpan span = lexer_.plain_span_between(start, name_end);
+  const Identifier name = names_.lookup(lexer_.text().substr(start + 1, name_end - start - 1));
   return Located<AstExpr>{expr(VariableExpr{{name, span}, std::nullopt}), span};
 }
 
@@ -297,7 +302,7 @@ Located<AstExpr> ValueParser::hex_color_from(uint32_t start, const uint32_t* d, 
   const std::string_view text = lexer_.text().substr(start, lexer_.cursor() - start);
   ColorLiteral color{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
                      static_cast<uint8_t>(alpha), /*is_name=*/false, source_text(text)};
-  return Located<AstExpr>{color_literal(color), lexer_.span_from(start)};
+  return Located<AstExpr>{color_literal(color), lexer_.plain_span_between(start, lexer_.cursor())};
 }
 
 // ---- !important -----------------------------------------------------------------------

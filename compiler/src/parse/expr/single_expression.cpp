@@ -2,6 +2,7 @@
 // identifier-like operands (function calls, if(), not, literals, colour names, special
 // functions) and namespaced members.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,22 @@
 #include "value/color_names.h"
 
 namespace tovin {
+
+namespace {
+
+// "not", "null", "true" or "false": words the identifier reader takes as an operator or a
+// literal before it would read a namespace. Told by length first, as most names are none.
+bool is_operator_or_literal_word(std::string_view name) {
+  const char* p = name.data();
+  switch (name.size()) {
+    case 3: return std::memcmp(p, "not", 3) == 0;
+    case 4: return std::memcmp(p, "null", 4) == 0 || std::memcmp(p, "true", 4) == 0;
+    case 5: return std::memcmp(p, "false", 5) == 0;
+    default: return false;
+  }
+}
+
+}  // namespace
 
 uint64_t ValueParser::memo_key(uint32_t kind) const {
   return (uint64_t{lexer_.cursor()} << 32) | (uint64_t{flags_.bits()} << 8) | kind;
@@ -331,7 +348,8 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_plain_call(uint32_t st
     lexer_.set_cursor(name_end);
     Result<ArgumentInvocation> args = parse_argument_invocation(false, equals_ignoring_ascii_case(name, "var"));
     if (!args.ok()) return std::move(args).take_error();
-    const SourceSpan span = lexer_.span_from(start);
+    // From the name's first letter to the ")".
+    const SourceSpan span = lexer_.plain_span_between(start, lexer_.cursor());
     return Located<AstExpr>{
         expr(FunctionCallExpr{std::nullopt, names_.lookup(name), arena().make<ArgumentInvocation>(args.value()), span}),
         span};
@@ -344,16 +362,16 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_plain_call(uint32_t st
     return std::nullopt;
   }
   const uint32_t member_end = plain_identifier_end(text, name_end + 1);
-  if (member_end >= text.size() || text[member_end] != '(' || name == "not" || name == "null" || name == "true" ||
-      name == "false" || lookup_color_name_folded(name)) {
+  if (member_end >= text.size() || text[member_end] != '(' || is_operator_or_literal_word(name) ||
+      lookup_color_name_folded(name)) {
     return std::nullopt;
   }
-  const Located<Identifier> namespace_{names_.lookup(name), lexer_.span_between(start, name_end)};
+  const Located<Identifier> namespace_{names_.lookup(name), lexer_.plain_span_between(start, name_end)};
   const Identifier member = names_.lookup(text.substr(name_end + 1, member_end - name_end - 1));
   lexer_.set_cursor(member_end);
   Result<ArgumentInvocation> args = parse_argument_invocation(false, false);
   if (!args.ok()) return std::move(args).take_error();
-  const SourceSpan span = lexer_.span_from(start);
+  const SourceSpan span = lexer_.plain_span_between(start, lexer_.cursor());
   return Located<AstExpr>{expr(FunctionCallExpr{namespace_, member, arena().make<ArgumentInvocation>(args.value()), span}),
                           span};
 }

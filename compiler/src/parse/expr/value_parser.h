@@ -230,6 +230,9 @@ class ValueParser : public ParserBase {
   // The lean paths are on, and no speculative operand read (a parenthesis, a supports
   // condition) is under way, whose memo they would bypass.
   bool lean_paths_allowed() const { return lean_paths_ && paren_depth_ == 0 && memo_scopes_ == 0; }
+  // The variable of "$" at start and a plain name (see lean_scan.h) up to name_end, as
+  // parse_variable() reads it, the cursor left where it is.
+  Located<AstExpr> plain_variable_between(uint32_t start, uint32_t name_end);
 
   ParserFlags flags_;
   bool lean_paths_ = true;
@@ -329,6 +332,15 @@ class ValueParser : public ParserBase {
   // Its lean reading of "$" at the cursor and a plain name (see lean_scan.h) up to name_end:
   // the name interned from its bytes, which the interner reads with "_" as "-".
   Located<AstExpr> plain_variable(uint32_t name_end);
+  // interpolation.cpp: where "#{$name}" at `at`, a plain variable alone, ends (after its "}")
+  // when the lean reading of parse_single_interpolation() takes it; `at` for any other text.
+  uint32_t plain_variable_interpolation_end(uint32_t at) const;
+  // That interpolation's one part, from `at` to its end; the cursor is left where it is.
+  InterpolationPart plain_variable_interpolation_part(uint32_t at, uint32_t end);
+  // declaration_value.cpp: the lean path of parse_interpolated_declaration_value(), for text
+  // before such an interpolation that is written as it is and a value that ends right after
+  // it; none, with nothing consumed, for any other.
+  std::optional<Interpolation> read_plain_interpolated_value(bool allow_semicolon, bool allow_colon);
   Result<Located<AstExpr>> parse_parent_selector();
   Result<Located<AstExpr>> parse_quoted_string_expr();
   Result<Located<AstExpr>> parse_quoted_string_expr_in();

@@ -26,7 +26,14 @@ Result<bool> StylesheetParser::read_plain_class_rules(ScratchList<AstStmt>& chil
   do {
     const uint32_t start = lexer_.cursor();
     const uint32_t end = plain_class_selector_end(text, start);
-    if (end == start) return false;
+    if (end == start) {
+      // A class name that goes on with an interpolation (`.col-#{$key} {`), which
+      // try_lean_statement() refuses as well: to the reader of such names at once.
+      if (!interpolation_follows_plain_name(text, start + 1) || !TOVIN_TRY(read_lean_interpolated_statement(children))) {
+        return false;
+      }
+      continue;
+    }
     flags_.clear(ParserFlags::kUseAllowed);
     const Interpolation selector = plain_source_text(text.substr(start, end - start));
     lexer_.set_cursor(end);

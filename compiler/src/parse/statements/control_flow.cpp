@@ -133,6 +133,17 @@ Result<Located<AstExpr>> StylesheetParser::parse_each_list() {
   if (lean_paths_allowed() && syntax() == InputSyntax::Scss && lexer_.peek() == '$' &&
       nesting_depth() < kMaxNestingDepth) {
     const uint32_t start = lexer_.cursor();
+    // A plain name and whitespace before the "{": taken from the bytes.
+    const std::string_view text = lexer_.text();
+    const uint32_t name_end = plain_identifier_end(text, start + 1);
+    if (name_end != start + 1) {
+      const uint32_t block = any_whitespace_end(text, name_end);
+      if (block < text.size() && text[block] == '{') {
+        const Located<AstExpr> variable = plain_variable_between(start, name_end);
+        lexer_.set_cursor(block);
+        return variable;
+      }
+    }
     const AttemptMark attempt = mark_attempt();
     Result<Located<AstExpr>> variable = parse_single_expression();
     if (variable.ok() && whitespace().ok() && lexer_.peek() == '{') return variable;
