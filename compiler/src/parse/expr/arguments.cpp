@@ -124,8 +124,7 @@ Result<ArgumentInvocation> ValueParser::parse_argument_invocation_in(bool for_mi
 
 std::optional<ArgumentInvocation> ValueParser::try_lean_arguments(bool allow_empty_second_arg) {
   // The checks of try_lean_argument(), which then hold for every argument.
-  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth ||
-      !lexer_.next_is('(')) {
+  if (!lean_values_allowed() || !lexer_.next_is('(')) {
     return std::nullopt;
   }
   const uint32_t start = lexer_.cursor();

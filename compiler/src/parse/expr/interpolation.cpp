@@ -13,7 +13,7 @@ uint32_t ValueParser::plain_variable_interpolation_end(uint32_t at) const {
   const std::string_view text = lexer_.text();
   if (!(at + 3 < text.size() && text[at] == '#' && text[at + 1] == '{' && text[at + 2] == '$')) return at;
   // The checks of the lean reading in parse_single_interpolation().
-  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth) return at;
+  if (!lean_values_allowed()) return at;
   const uint32_t end = plain_identifier_end(text, at + 3);
   if (end == at + 3 || end >= text.size() || text[end] != '}') return at;
   return end + 1;
@@ -32,20 +32,12 @@ Result<Interpolation> ValueParser::parse_single_interpolation() {
     lexer_.set_cursor(end);
     return Interpolation{InterpolationParts::single(part)};
   }
-  const std::string_view text = lexer_.text();
   TOVIN_TRY(expect_char('#'));
   TOVIN_TRY(expect_char('{'));
   TOVIN_TRY(whitespace());
   // Mostly a variable or a word, which the lean reading takes up to the "}". Only that: an
   // interpolation nested in one read lean and then in full would be read again at every level.
-  std::optional<Located<AstExpr>> lean;
-  if (const uint32_t at = lexer_.cursor(); lean_paths_allowed() && lexer_.next_is('$') && !is_plain_css() &&
-                                           !flags_.in_parentheses() && depth_ < kMaxNestingDepth) {
-    // A plain variable right before the "}": what the lean reading makes of it, read alone.
-    const uint32_t end = plain_identifier_end(text, at + 1);
-    if (end != at + 1 && end < text.size() && text[end] == '}') lean = plain_variable(end);
-  }
-  if (!lean) lean = try_lean_value(false, true);
+  const std::optional<Located<AstExpr>> lean = try_lean_value(false, true);
   Located<AstExpr> inner = lean ? *lean : TOVIN_TRY(parse_expression());
   TOVIN_TRY(expect_char('}'));
   if (is_plain_css()) return SassError::from_text("Interpolation isn't allowed in plain CSS.", inner.span);

@@ -42,9 +42,7 @@ std::optional<LeanArithmeticOperator> lean_arithmetic_operator(std::string_view 
 }  // namespace
 
 std::optional<Located<AstExpr>> ValueParser::try_lean_arithmetic(LeanArithmeticEnd end) {
-  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth) {
-    return std::nullopt;
-  }
+  if (!lean_values_allowed()) return std::nullopt;
   const std::string_view text = lexer_.text();
   const auto size = static_cast<uint32_t>(text.size());
   auto byte_at = [&](uint32_t at) { return at < size ? text[at] : '\0'; };

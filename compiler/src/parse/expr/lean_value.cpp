@@ -144,9 +144,7 @@ std::optional<Result<Located<AstExpr>>> ValueParser::read_lean_operand(uint32_t 
 std::optional<Located<AstExpr>> ValueParser::try_lean_argument() {
   // The checks and the first-operand reading of try_lean_value(true), for the operands that
   // nest nothing.
-  if (!lean_paths_allowed() || is_plain_css() || flags_.in_parentheses() || depth_ >= kMaxNestingDepth) {
-    return std::nullopt;
-  }
+  if (!lean_values_allowed()) return std::nullopt;
   whitespace_without_comments();
   const uint32_t start = lexer_.cursor();
   const AttemptMark attempt = mark_attempt();

@@ -230,6 +230,11 @@ class ValueParser : public ParserBase {
   // The lean paths are on, and no speculative operand read (a parenthesis, a supports
   // condition) is under way, whose memo they would bypass.
   bool lean_paths_allowed() const { return lean_paths_ && paren_depth_ == 0 && memo_scopes_ == 0; }
+  // Where the lean value readers may read: lean paths allowed, outside plain CSS and
+  // parentheses, and below the nesting limit, which a lean reading does not count.
+  bool lean_values_allowed() const {
+    return lean_paths_allowed() && !is_plain_css() && !flags_.in_parentheses() && depth_ < kMaxNestingDepth;
+  }
   // The variable of "$" at start and a plain name (see lean_scan.h) up to name_end, as
   // parse_variable() reads it, the cursor left where it is.
   Located<AstExpr> plain_variable_between(uint32_t start, uint32_t name_end);

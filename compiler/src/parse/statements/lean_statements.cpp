@@ -223,8 +223,7 @@ std::optional<AstStmt> StylesheetParser::try_lean_variable_declaration(uint32_t 
 }
 
 bool StylesheetParser::plain_word_declarations_allowed() const {
-  return !lexer_.whole_span() && lean_paths_allowed() && !is_plain_css() && !flags_.in_parentheses() &&
-         nesting_depth() < kMaxNestingDepth;
+  return !lexer_.whole_span() && lean_values_allowed();
 }
 
 std::optional<AstStmt> StylesheetParser::try_plain_word_declaration(uint32_t start, uint32_t name_end,
