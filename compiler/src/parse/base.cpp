@@ -230,10 +230,14 @@ Result<bool> ParserBase::scan_ident_char(uint32_t ch, bool case_sensitive) {
 Result<bool> ParserBase::scan_identifier(std::string_view keyword, bool case_sensitive) {
   if (!looking_at_identifier()) return false;
   uint32_t start = lexer_.cursor();
-  {
-    // Where the source's bytes are plain ASCII up to a mismatch or the keyword's end, they are
-    // the characters the reader below compares; only an escape or a non-ASCII character
-    // (which may not match as a byte) needs it.
+  if (lean_paths_) {
+    // Shortcut of the code-point comparison below (scan_ident_char() for each character of
+    // the keyword), while lean_paths_ is on: where the source's bytes are plain ASCII up to a
+    // mismatch or the keyword's end, they are the characters it compares; at an escape or a
+    // non-ASCII character (which may not match as a byte) it gives way to that comparison,
+    // having consumed nothing. Compared with it by compiler/tests/parse/lean_paths_test.cpp
+    // (keywords: "and", "or", "in", "else", "!default" and the like, with escapes) and the
+    // differential test (compiler/tests/differential/).
     const std::string_view text = lexer_.text();
     size_t i = 0;
     for (; i < keyword.size() && start + i < text.size(); ++i) {
@@ -266,9 +270,10 @@ Result<bool> ParserBase::scan_identifier(std::string_view keyword, bool case_sen
 
 Status ParserBase::expect_identifier(std::string_view keyword) {
   uint32_t start = lexer_.cursor();
-  {
-    // The keyword as plain ASCII bytes that end there is what the reader below accepts; for
-    // anything else (a mismatch, an escape, a non-ASCII byte) it reads and reports.
+  if (lean_paths_) {
+    // Shortcut of the code-point comparison below, as in scan_identifier(): the keyword as
+    // plain ASCII bytes that end there is what it accepts; for anything else (a mismatch, an
+    // escape, a non-ASCII byte) it reads and reports, from the same cursor. Same tests.
     const std::string_view text = lexer_.text();
     size_t i = 0;
     for (; i < keyword.size() && start + i < text.size(); ++i) {

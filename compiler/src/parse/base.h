@@ -10,6 +10,7 @@
 #include "lexer/byte_runs.h"
 #include "lexer/lexer.h"
 #include "utils/chars.h"
+#include "utils/shortcuts.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -183,6 +184,12 @@ class ParserBase {
 
   Lexer lexer_;
   InputSyntax syntax_;
+  // Whether the parser's shortcuts run: its lean paths (which read plain constructs straight
+  // from the source bytes beside the full readers) and its caches that only save work. Set
+  // from shortcuts_on() when the parser is made, which holds for the whole compile; off, the
+  // full readers read everything. ValueParser::set_lean_paths() sets it for the tests that
+  // compare the two.
+  bool lean_paths_ = shortcuts_on();
 
  private:
   Status skip_indented_loud_comment();

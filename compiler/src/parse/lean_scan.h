@@ -1,6 +1,9 @@
 #pragma once
 // Byte scans behind the parsers' lean paths.
 //
+// They decide nothing themselves: each caller is a lean path that tests its parser's switch
+// (lean_paths_, from shortcuts_on()) before it scans.
+//
 // They find where a common, plain construct ends in the source bytes, so that its text can be
 // taken as it is, or report that the construct needs the full reader. A plain construct's
 // text equals its bytes: no escape, interpolation, comment, quote or CR/FF newline (which reads

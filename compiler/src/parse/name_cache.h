@@ -1,5 +1,12 @@
 #pragma once
 // A cache of the interned keys of the names one parse has met lately.
+//
+// A shortcut beside the interner itself (Identifier::from_text(), InternedString::
+// intern_view()): the parsers ask it only while their lean_paths_ is on (shortcuts_on(), or
+// the tests' set_lean_paths()), through ValueParser::name_of(), StylesheetParser::name_key()
+// and the lean readers; off, each name goes to the interner, which gives the same key.
+// Compared by compiler/tests/parse/lean_paths_test.cpp (NamesMatchTheFullReaders) and the
+// differential test (compiler/tests/differential/); name_cache_test.cpp checks the keys.
 #include <bit>
 #include <cstdint>
 #include <cstring>

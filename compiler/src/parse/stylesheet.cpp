@@ -1,5 +1,16 @@
 // The entry of the parser and the top level of a stylesheet: the syntax by file name, the
 // byte-order mark, top-level variable declarations, comments and @charset.
+//
+// Shortcuts here, each taken only while lean_paths_ is on (shortcuts_on(), or the tests'
+// set_lean_paths()): the top-level loop reads a style rule whose selector is plain text and
+// starts with no name from its bytes (beside parse_top_level_statement() and
+// parse_style_rule()'s almost_any_value_into()), and leaves any other to them with nothing
+// consumed; parse_top_level_statement() sends a style rule that starts with no name to
+// parse_style_rule() at once, where parse_statement()'s dispatch would come to it; a top-level
+// body that fills the statement stack is kept in its storage (keep_statements()) instead of
+// copied by finish_body(). Compared by compiler/tests/parse/lean_paths_test.cpp
+// (SelectorsMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -96,7 +107,8 @@ Result<StylesheetPtr> StylesheetParser::parse_stylesheet() {
       if (statement) body.push_back(*statement);
     }
   }
-  return hand_over(body.fills_stack() ? keep_statements(body) : finish_body(body, arena()), is_plain_css());
+  return hand_over(lean_paths_ && body.fills_stack() ? keep_statements(body) : finish_body(body, arena()),
+                   is_plain_css());
 }
 
 AstBody StylesheetParser::keep_statements(ScratchList<AstStmt>& statements) {
@@ -115,7 +127,7 @@ Result<std::optional<AstStmt>> StylesheetParser::parse_top_level_statement() {
   }
   // What parse_statement() would reach for any other start of a style rule, asked directly.
   const uint32_t c = lexer_.peek();
-  if (!is_indented() && c != '@' && c != '}' && !flags_.any(ParserFlags::kDeclarationAllowed) &&
+  if (lean_paths_ && !is_indented() && c != '@' && c != '}' && !flags_.any(ParserFlags::kDeclarationAllowed) &&
       !looking_at_identifier()) {
     return std::optional<AstStmt>(TOVIN_TRY(parse_style_rule()));
   }

@@ -45,9 +45,12 @@ class StylesheetParser : public ValueParser {
   AstStmt declaration_stmt(Interpolation name, OptionalExpr<Located<AstExpr>> value, AstBody body, SourceSpan span) {
     return stmt(AstStyle(arena(), name, name_key(name), value, body, span));
   }
+  // The key of a plain name, from the cache of names while lean_paths_ is on (see
+  // parse/name_cache.h); a name with interpolation has none.
   InternedString name_key(const Interpolation& name) {
     const std::optional<std::string_view> text = AstStyle::plain_name_text(name);
-    return text ? name_keys_.lookup(*text) : InternedString();
+    if (!text) return InternedString();
+    return lean_paths_ ? name_keys_.lookup(*text) : InternedString::intern_view(*text);
   }
 
   // ==== Statements ======================================================================

@@ -1,5 +1,10 @@
 #pragma once
 // A cache of the units of the short unit names one parse has met.
+//
+// A shortcut beside Unit::from_name_view(), asked only by ValueParser::read_plain_number(),
+// the lean reading of parse_number() (so only while lean_paths_ is on); it gives the unit
+// that reader gives. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (NumbersMatchTheFullReader) and the differential test (compiler/tests/differential/).
 #include <cstdint>
 #include <string_view>
 

@@ -254,7 +254,9 @@ TEST(CalculationParser, NestedMinMaxFallbackIsPolynomial) {
 }
 
 TEST(CalculationParser, DeepNestingFailsCleanly) {
-  // Each repeated unit opens at least one level, so this is well past the parser's limit.
+  // Each repeated unit opens at least one level, so this is well past the parser's limit. The
+  // interpolation look-ahead of every level up to it would walk the rest of the text again but
+  // for its answers remembered by position: quadratic, some ten seconds in a release build.
   const size_t depth = 4 * ValueParser::kMaxNestingDepth;
   auto repeat = [&](const std::string& unit) {
     std::string s;
@@ -264,7 +266,9 @@ TEST(CalculationParser, DeepNestingFailsCleanly) {
   for (const std::string& input : {"calc(" + repeat("("), repeat("calc("), repeat("min("), repeat("url(#{"),
                                    repeat("element(#{"), "calc(" + repeat("(#{")}) {
     SCOPED_TRACE(input.substr(0, 12));
+    auto begin = std::chrono::steady_clock::now();
     std::string result = test::parse_expr(kScss, input);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
     EXPECT_EQ(result.rfind("error: Nesting too deep.", 0), 0u) << result.substr(0, 200);
   }
 }

@@ -25,6 +25,7 @@
 #include "serializer/stylesheet_writer.h"
 #include "source/source_map.h"
 #include "support/parsed_debug_text.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 namespace {
@@ -70,6 +71,30 @@ std::string in_frame(std::string_view frame, std::string_view text) {
   return source;
 }
 
+TEST(LeanPaths, FollowTheShortcutSwitch) {
+  // A new parser reads through its lean paths exactly while the shortcuts are on: the
+  // reference build's run of the full readers, and its differential test, rest on it. The
+  // lean reading of a plain declaration leaves the full readers nothing to read.
+  auto full_readings = [] {
+    SourceMap map;
+    SourceFilePtr file = map.add_file("lean.scss", "a {b: c d}");
+    StylesheetParser parser(Lexer::from_file(*file).take_value(), InputSyntax::Scss, "lean.scss", nullptr,
+                            SourceSpan::empty_at(file->begin()));
+    EXPECT_TRUE(parser.parse_stylesheet().ok());
+    return parser.readings();
+  };
+#if defined(TOVIN_REFERENCE_BUILD) || defined(TOVIN_SWITCHABLE_SHORTCUTS)
+  const bool was_on = shortcuts_on();
+  for (const bool on : {false, true}) {
+    set_shortcuts(on);
+    EXPECT_EQ(full_readings() == 0, on) << "shortcuts " << on;
+  }
+  set_shortcuts(was_on);
+#else
+  EXPECT_EQ(full_readings(), 0u);
+#endif
+}
+
 TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
   const char* const inputs[] = {
       "a{b:c}", "a{b:c d}", "a{b: c}", "a {b : c ;}", "a{b:c;d:e}", "a{b: c !important}", "a{b: c!important}",
@@ -90,6 +115,18 @@ TEST(LeanPaths, DeclarationsMatchTheFullReaders) {
       "a{b: c; d: e !important; f: 1px 2px, 3px}",
       "a{b: 0.1 0.3 0.7 2.675 123456789012345 1234567890123456 3.14159265358979 0.000000000000001 9.999999999999999}",
       "a{b: 1PX 2Em 3px2 4px_ 5px-a 6px-1 7e 8e- 9%}", "@mixin m { b: c; d: e f; }", "a{ b: c }",
+      // Lexical corners: comments inside values, "!important" spelled and spaced otherwise,
+      // escapes in names, unicode ranges, url( forms, "/" in values, CRLF and form feeds.
+      "a{b: c/**/d}", "a{b: 1px/**/2px}", "a{b: c /**/, d}", "a{b: f(/* x */ a)}", "a{b: c // x\r\n}",
+      "a{b: c !IMPORTANT}", "a{b: c !\timportant}", "a{b: c !\nimportant}", "a{b: c !/* x */important}",
+      "a{b: c !\\69mportant}", "a{b: c !importantx}", "a{b: c !important d}", "a{b: c!important;d: e}",
+      "a{b: \\31 a}", "a{b: -\\61}", "a{b: a\\,b}", "a{b: a\\ b}", "a{\\62: c}", "a{b\\3a c: d}", "a{b: \\}",
+      "a{b: u+1??}", "a{b: U+ABCDEF}", "a{b: u+1234567}", "a{b: u+1-}", "a{b: u+1-2 u+3}", "a{b: u+?}", "a{b: u+g}",
+      "a{b: u+1-fffffff}", "a{b: u+1?-2}", "a{b: f(u+0-7f, U+1?? )}",
+      "a{b: url( x )}", "a{b: url(\"x\")}", "a{b: url('x' )}", "a{b: url()}", "a{b: url(x}", "a{b: url(a\\)b)}",
+      "a{b: url(//x/y?z=1&w)}", "a{b: url(x)y}", "a{b: URL(x)}", "a{b: url (x)}", "a{b: url(x /* y */)}",
+      "a{b: c/ d}", "a{b: c /d}", "a{b: c/}", "a{b: $c/$d}", "a{b: f(1/2)/3}",
+      "a{b: c\r\n;d: e}", "a{b:\r\nc}", "a{b\r\n: c}", "a{b: c\fd}", "a{\fb: c}", "a{b: c\r}", "a{b: 1\r\n+ 2}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -422,6 +459,9 @@ TEST(LeanPaths, SelectorsMatchTheFullReaders) {
       "@if true { .a { b: c } }", "@supports (a: b) { .c { d: e } }", "@at-root .a { b: c }",
       "a { @at-root .b { c: d } }", "a{.b  {}}", "a{.b\t{}}", "a{.b\n{}}", "a{.b\t.c{}}", "a{b\t{}}", "a{b  .c{}}",
       "a{* b .c{}}", "a{:b .c{}}", "a{.b \n .c {}}",
+      // Interpolation at the edges of names, and CRLF and form feeds between selector parts.
+      "#{a}b {}", "a#{b}{}", "%p#{a} {}", "a{#{b}c {}}", "a{#{b}: c}", "a{#{b}c: d}", "a{-#{b}: c}",
+      "a{b#{c} d {}}", "a{b-#{c}:hover {}}", "a,\r\nb {}", "a\f{}", "a\r\n.b {}", "a{.b\f{}}", "a{b\r\n{}}",
   };
   for (const char* input : inputs) expect_same_with_lean_paths(input);
 }
@@ -742,6 +782,11 @@ TEST(LeanPaths, AtRuleNamesMatchTheFullReader) {
       "@at-root {}", "@at-root .a {}", "@extend .a;", "@extend .a .b;", "@import 'a.css';", "@use 'sass:math';",
       "@forward 'a';", "@mixin m {}", "@function f() {@return 1}", "@charset 'utf-8';", "@media#{x} {}",
       "@if#{x} {}", "@include#{x};", "@e;", "@eac;", "@eachx $a in b {}", "@include-x;", "@functions;",
+      // "@else" and keywords spelled otherwise than as plain bytes.
+      "@if true {} @elseif false {}", "@if true {} @ELSE {}", "@if true {}@else{}", "@if true {} @else\\69 f false {}",
+      "@if true {} @else/**/{}", "@if true {} @elsex {}", "@if true {}\r\n@else {}", "@if true {} @else\u00e9 {}",
+      "@for $i FROM 1 THROUGH 2 {}", "@for $i fr\\6fm 1 t\\6f 2 {}", "@for $i from 1 throughx 2 {}",
+      "@use 'a' AS b;", "@forward 'a' SHOW b;",
   };
   const char* const frames[] = {"%s", ".a {%s}", "@mixin m {%s}", ".a {b: c; %s d: e}"};
   for (const char* rule : rules) {

@@ -2,8 +2,12 @@
 // Argument lists remembered by position once a min() or max() has been met in an expression.
 // A min()/max() whose arguments are no calculation is read again as a function call, inside
 // every enclosing min()/max() that fails in turn, and a lean argument reading that gives up
-// reads its text once more: nested, each level would read the calls within it again. With
-// each list read once, nested min()/max() parse in time linear in their depth.
+// reads its text once more: nested, each level would read the calls within it again, work
+// quadratic in the depth or worse. With each list read once, nested min()/max() parse in time
+// linear in their depth. A memo that bounds work, so no shortcut: it is on in every build
+// (compiler/tests/parse/argument_memo_test.cpp, NestedMinMaxReadEachCallOnce, shows the bound;
+// its other tests compare it, switched off by ValueParser::set_argument_memo(), with reading
+// every list afresh).
 //
 // A reading is remembered with how deep it nested, as the operand memo does: it gives the same
 // result wherever the nesting limit is not reached, and a reading that was refused a level

@@ -1,4 +1,15 @@
 // Argument invocations: "(" positional, named, rest and keyword-rest arguments ")".
+//
+// parse_argument_invocation() asks the argument memo, which bounds work and is no shortcut
+// (see argument_memo.h). Its reading has two lean paths (shortcuts), taken only where
+// lean_values_allowed() holds (lean_paths_ from shortcuts_on() or the tests' set_lean_paths(),
+// outside plain CSS, parentheses and speculative reads, below the nesting limit):
+// try_lean_arguments() reads a whole list of plain positional arguments beside the loop of
+// parse_argument_invocation_in(), and try_lean_argument() or try_lean_value(true) read one
+// argument beside parse_expression_until_comma(); each gives none, with nothing consumed, for
+// anything else. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (ArgumentsMatchTheFullReaders, CallsByNameMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp and
+// the differential test (compiler/tests/differential/).
 #include <algorithm>
 #include <string>
 #include <utility>

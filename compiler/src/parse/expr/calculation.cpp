@@ -1,4 +1,14 @@
 // calc(), min(), max() and clamp() read as calculations.
+//
+// The memos here bound work and are no shortcuts (see value_parser.h): failed min()/max()
+// readings (failed_calculations_), the argument memo started at the first min()/max(), and the
+// interpolation look-ahead's answers by position (calculation_interpolation_). One shortcut:
+// plain_calculation_interpolation() answers the look-ahead of try_calculation_interpolation()
+// from the bytes, while lean_paths_ is on (shortcuts_on(), or the tests' set_lean_paths()),
+// for text that opens no bracket and holds no escape, comment or string; for any other it
+// gives none and the walk reads the text. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (RawValuesMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <optional>
 #include <string>
 #include <utility>

@@ -1,4 +1,14 @@
 // Values read as almost raw text: declaration values with interpolation and url() bodies.
+//
+// Lean paths (shortcuts) of parse_interpolated_declaration_value(), taken only while
+// lean_paths_ is on (shortcuts_on(), or the tests' set_lean_paths()): a value of plain text
+// and one "#{$name}" that ends it (read_plain_interpolated_value(), beside the whole loop),
+// and within the loop, runs of bytes written as they are, of digits and of plain names, and an
+// interpolation that ends its identifier, each beside the loop's reading of one character or
+// of parse_interpolated_identifier(). Where they find anything else, nothing is consumed and
+// the loop reads it. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (RawValuesMatchTheFullReaders, TextAroundOneVariableInterpolationMatchesTheFullReader),
+// fuzz/lean_parse_fuzz.cpp and the differential test (compiler/tests/differential/).
 #include <optional>
 #include <string>
 #include <utility>

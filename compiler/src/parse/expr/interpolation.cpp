@@ -1,4 +1,14 @@
 // "#{...}" and identifiers that may hold it.
+//
+// Lean paths (shortcuts): parse_single_interpolation() takes "#{$name}" of a plain variable
+// from its bytes (plain_variable_interpolation_end(), where lean_values_allowed() holds) and
+// reads a single-operand inside with try_lean_value(), beside the "#{", parse_expression()
+// and "}" reading; parse_interpolated_identifier() takes a plain identifier from its bytes,
+// while lean_paths_ is on, beside its character loop. Each leaves anything else to the full
+// reading with nothing consumed. lean_paths_ comes from shortcuts_on() or the tests'
+// set_lean_paths(). Compared by compiler/tests/parse/lean_paths_test.cpp
+// (InterpolationsMatchTheFullReaders, TextAroundOneVariableInterpolationMatchesTheFullReader),
+// fuzz/lean_parse_fuzz.cpp and the differential test (compiler/tests/differential/).
 #include <string>
 #include <utility>
 

@@ -3,6 +3,13 @@
 // operators whose reading no context changes ("-" may start an operand or a word, "/" a
 // comment or a slash-separated pair, "and" and "or" words).
 // It builds the operations as the precedence loop of parse_expression() does.
+// A shortcut beside parse_expression(): it reads only where lean_values_allowed() holds
+// (lean_paths_ from shortcuts_on() or the tests' set_lean_paths(), outside plain CSS,
+// parentheses and speculative reads, below the nesting limit), and gives none, with nothing
+// consumed, for anything else, which parse_expression() then reads. Compared by
+// compiler/tests/parse/lean_paths_test.cpp (VariableDeclarationsMatchTheFullReaders,
+// IfConditionsMatchTheFullReader), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <optional>
 
 #include "parse/expr/value_parser.h"

@@ -2,7 +2,18 @@
 // one argument of a call (operands separated by whitespace). It
 // reads each operand with the full readers and builds the lists as parse_expression() does,
 // but skips the operator machinery and the declaration-or-selector backtracking; anything
-// else gives up and leaves the value to parse_expression().
+// else gives up, with nothing consumed, and leaves the value to parse_expression().
+// A shortcut beside parse_expression() and parse_expression_until_comma(): try_lean_value()
+// reads only while lean_paths_allowed() holds (lean_paths_ from shortcuts_on() or the tests'
+// set_lean_paths(), no speculative read under way) outside plain CSS and parentheses, and
+// try_lean_argument() only where lean_values_allowed() holds. The readers of one operand
+// (read_lean_identifier(), read_lean_word(), join_lean_slash()) stand for
+// parse_identifier_like() and the "/" operator of the expression loop, and are reached only
+// from those two and from try_lean_arguments(). Compared by
+// compiler/tests/parse/lean_paths_test.cpp (DeclarationsMatchTheFullReaders,
+// SingleOperandValuesMatchTheFullReaders, ArgumentsMatchTheFullReaders,
+// SlashesBetweenNumbersMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp and the differential
+// test (compiler/tests/differential/).
 #include <optional>
 
 #include "parse/expr/value_parser.h"

@@ -1,5 +1,19 @@
 // Literal operands: variables, "&", quoted strings, hash values and colours, !important,
 // numbers and unicode ranges; and the small name readers they share with the statements.
+//
+// Lean paths (shortcuts): while lean_paths_ is on (shortcuts_on(), or the tests'
+// set_lean_paths()), a plain construct is taken from its bytes in one scan instead of by the
+// full reader of the same function, which reads it when the scan finds anything else, with
+// nothing consumed by the scan: a plain name in parse_name() and parse_identifier_text()
+// (beside parse_identifier()), a plain variable in parse_variable() (beside
+// parse_variable_name()), a string without escape or interpolation in parse_quoted_string()
+// (beside quoted_string_run()), a plain colour (read_plain_hex_color(), beside the "#" and
+// parse_hex_color() reading of parse_hash_value_in()), and a plain number
+// (read_plain_number(), with short digits and ASCII units in parse_number() itself, beside
+// number_from_text() and the unit's parse_identifier()). Compared with the full readers by
+// compiler/tests/parse/lean_paths_test.cpp (NamesMatchTheFullReaders,
+// QuotedStringsMatchTheFullReader, HashValuesMatchTheFullReader, NumbersMatchTheFullReader),
+// fuzz/lean_parse_fuzz.cpp and the differential test (compiler/tests/differential/).
 #include <bit>
 #include <charconv>
 #include <cmath>

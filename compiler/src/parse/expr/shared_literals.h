@@ -1,6 +1,13 @@
 #pragma once
 // The number and colour literals a parse has stored, so that one written again shares their
 // record.
+//
+// A shortcut beside storing a record for each literal (ValueParser::number_literal() and
+// color_literal(), which ask it only while lean_paths_ is on, that is shortcuts_on() or the
+// tests' set_lean_paths()); off, each literal gets a record of its own, equal to the shared
+// one. Compared by compiler/tests/parse/lean_paths_test.cpp (NumbersMatchTheFullReader,
+// HashValuesMatchTheFullReader) and the differential test (compiler/tests/differential/);
+// shared_literals_test.cpp checks the sharing itself.
 #include <array>
 #include <cstddef>
 #include <cstdint>

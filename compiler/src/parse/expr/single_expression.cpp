@@ -1,6 +1,16 @@
 // Operands: the dispatch, parenthesised expressions, lists and maps, unary operations,
 // identifier-like operands (function calls, if(), not, literals, colour names, special
 // functions) and namespaced members.
+//
+// One shortcut: read_plain_call(), the lean reading of a call by a plain name (or a plain
+// namespace and member) beside parse_identifier_like_in()'s reading of the identifier, its
+// special names and its arguments. It applies while lean_paths_ is on (shortcuts_on(), or the
+// tests' set_lean_paths()) to a name that starts with a letter right before "(" (or ".name(")
+// and names nothing read otherwise; for any other it gives none with nothing consumed and the
+// full reading goes on. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (CallsByNameMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/). The operand memo of memoized() bounds work and is no
+// shortcut (see value_parser.h).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -305,7 +315,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (lexer_.next_is('(')) {
     if (plain) {
       ArgumentInvocation args = TOVIN_TRY(parse_argument_invocation(false, lower == "var"));
-      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, names_.lookup(*plain),
+      return Located<AstExpr>{expr(FunctionCallExpr{std::nullopt, name_of(*plain),
                                                     arena().make<ArgumentInvocation>(args), lexer_.span_from(start)}),
                               lexer_.span_from(start)};
     }
@@ -317,7 +327,7 @@ Result<Located<AstExpr>> ValueParser::parse_identifier_like_in() {
   if (lexer_.next_is('.') && lexer_.peek_n(1) != '.') {
     lexer_.next();
     if (!plain) return SassError::from_text("Interpolation isn't allowed in namespaces.", identifier_span);
-    return parse_namespaced_expression(Located<Identifier>{names_.lookup(*plain), identifier_span}, start);
+    return parse_namespaced_expression(Located<Identifier>{name_of(*plain), identifier_span}, start);
   }
 
   SourceSpan span = lexer_.span_from(start);

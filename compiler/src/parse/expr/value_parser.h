@@ -65,12 +65,16 @@ class ValueParser : public ParserBase {
   Lexer exchange_lexer(Lexer other);
 
   // The lean paths read common plain constructs (identifiers, selectors, simple declaration
-  // values) straight from the source bytes, with the same result as the full readers; off,
-  // everything goes through the full readers, which tests compare them with.
+  // values) straight from the source bytes, and the caches of names, units and literals save
+  // work, with the same result as the full readers; off, everything goes through the full
+  // readers. They start as shortcuts_on(): on in the normal build, off in the reference
+  // build. Tests set them either way to compare the two
+  // (compiler/tests/parse/lean_paths_test.cpp, fuzz/lean_parse_fuzz.cpp).
   void set_lean_paths(bool on) { lean_paths_ = on; }
 
   // Off, the argument lists of calls are read afresh every time (see parse/expr/argument_memo.h),
-  // which tests compare the memo with.
+  // which tests compare the memo with. The memo bounds work, so it is no shortcut and starts
+  // on in every build.
   void set_argument_memo(bool on) { argument_memo_on_ = on; }
   // The expressions and argument lists read so far by the full readers, not counting lists
   // the memo gave: a measure of the work that tests bound.
@@ -175,10 +179,20 @@ class ValueParser : public ParserBase {
   AstExpr expr(const R& record) {
     return AstExpr::make(arena(), record);
   }
-  // A number literal's record, shared with an equal literal stored before.
-  AstExpr number_literal(double value, LiteralUnit unit) { return shared_literals_.number(arena(), value, unit); }
-  // A colour literal's record, shared with an equal literal stored before.
-  AstExpr color_literal(const ColorLiteral& color) { return shared_literals_.color(arena(), color); }
+  // A number literal's record, shared with an equal literal stored before while lean_paths_
+  // is on (see parse/expr/shared_literals.h), else a record of its own.
+  AstExpr number_literal(double value, LiteralUnit unit) {
+    if (lean_paths_) return shared_literals_.number(arena(), value, unit);
+    return expr(NumberExpr{FuzzyFloat(value), unit});
+  }
+  // A colour literal's record, shared as number_literal() shares it.
+  AstExpr color_literal(const ColorLiteral& color) {
+    if (lean_paths_) return shared_literals_.color(arena(), color);
+    return expr(color);
+  }
+  // The identifier of a function, namespace or variable name (Identifier::from_text()), from
+  // the cache of names while lean_paths_ is on (see parse/name_cache.h).
+  Identifier name_of(std::string_view text) { return lean_paths_ ? names_.lookup(text) : Identifier::from_text(text); }
   // For a new tree: no record of the old one is shared into it.
   void forget_shared_literals() { shared_literals_.forget_all(); }
   // An unquoted string expression of the text.
@@ -240,9 +254,8 @@ class ValueParser : public ParserBase {
   Located<AstExpr> plain_variable_between(uint32_t start, uint32_t name_end);
 
   ParserFlags flags_;
-  bool lean_paths_ = true;
   UnitNames unit_names_;  // for read_plain_number()
-  NameCache names_;       // for names read from their bytes
+  NameCache names_;       // for name_of() and the names the lean paths read from their bytes
   bool lean_value_active_ = false;  // a try_lean_value() is under way
   // The stylesheet whose arena the tree is built in, and the parser's scratch stacks.
   Rc<Stylesheet> sheet_;
@@ -388,7 +401,10 @@ class ValueParser : public ParserBase {
   // deep its reading nested, and is not used where that would pass the limit. The memo lives
   // while the outermost parenthesis is read. A supports condition keeps it too, for its
   // parenthesised operands: each nested condition tries the rest of the text as a
-  // declaration, which must not read the same parentheses again at every level.
+  // declaration, which must not read the same parentheses again at every level. It bounds
+  // work, so it is no shortcut and stays on in every build:
+  // compiler/tests/parse/expression_parser_test.cpp (NestedReReadIsNotExponential) and
+  // conditions_test.cpp (NestedOperationsAreReadOnce) show it.
   enum class MemoKind : uint8_t { Paren, Bracketed, IdentifierLike, QuotedString, HashValue };
   struct MemoEntry {
     Located<AstExpr> expr;
@@ -421,16 +437,21 @@ class ValueParser : public ParserBase {
   std::vector<uint64_t> memo_log_;
   uint64_t memo_generation_ = 0;
   // (position, flags) of min()/max() whose calculation reading failed, so that a fallback
-  // re-read does not try them again.
+  // re-read does not try them again: nested, each level would double the work. A memo that
+  // bounds work, on in every build (calculation_parser_test.cpp,
+  // NestedMinMaxFallbackIsPolynomial).
   std::unordered_set<uint64_t> failed_calculations_;
-  // Argument lists of calls, by position, once a min()/max() may read them again.
+  // Argument lists of calls, by position, once a min()/max() may read them again: a memo that
+  // bounds work (see parse/expr/argument_memo.h), on in every build.
   ArgumentMemo argument_memo_;
   SharedLiterals shared_literals_;
   bool argument_memo_on_ = true;
   uint64_t readings_ = 0;
   // Whether the calculation arguments that start at a position (after a "(") hold top-level
   // interpolation, as found by the look-ahead of an enclosing calculation, so that nested
-  // calculations do not scan the same text again.
+  // calculations do not scan the same text again: nested, each level would scan the rest of
+  // the text, quadratic in all. A memo that bounds work, on in every build
+  // (calculation_parser_test.cpp, DeepNestingFailsCleanly).
   std::unordered_map<uint32_t, bool> calculation_interpolation_;
   // Expressions being read; the calculation cache is dropped when the outermost ends.
   uint32_t expression_depth_ = 0;

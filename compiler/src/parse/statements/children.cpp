@@ -1,5 +1,19 @@
 // Blocks of children, statement ends, and the raw-text readers shared by the statement
 // parsers.
+//
+// The block loop of parse_children() hands children to the lean readers (shortcuts) beside
+// parse_statement(), while lean_paths_allowed() holds (lean_paths_ from shortcuts_on() or the
+// tests' set_lean_paths(), and no speculative operand read under way) in SCSS:
+// read_plain_class_rules() for plain `.name {` rules, read_lean_children() and
+// try_lean_statement() (lean_statements.cpp) for declarations and plain selectors,
+// read_lean_interpolated_statement() for names that hold interpolation. Each reads what the
+// full readers build or gives up with nothing consumed, and the child goes to parse_statement();
+// lean_refused_at_ remembers where they gave up, so that parse_declaration_or_style_rule() does
+// not ask them again (it only feeds them). A long block is kept in the stack's storage
+// (keep_statements()) instead of copied, while lean_paths_ is on. Compared by
+// compiler/tests/parse/lean_paths_test.cpp (DeclarationsMatchTheFullReaders,
+// SelectorsMatchTheFullReaders, InterpolatedNamesMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp
+// and the differential test (compiler/tests/differential/).
 #include <string>
 #include <utility>
 
@@ -142,7 +156,7 @@ AstBody StylesheetParser::finish_block(ScratchList<AstStmt>& children) {
   // A long block is kept where it was read (see kLongBlock); a short one is not worth the
   // allocation and the regrowth of the stack after it.
   const size_t n = children.size();
-  if (n >= kLongBlock && children.fills_stack()) return keep_statements(children);
+  if (lean_paths_ && n >= kLongBlock && children.fills_stack()) return keep_statements(children);
   AstBody body = AstBody::copy(arena(), children.begin(), n);
   children.clear();
   return body;

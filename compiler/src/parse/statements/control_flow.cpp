@@ -1,5 +1,15 @@
 // @if with its @else chain, @each, @for and @while. Each takes the child parser of the block
 // it stands in, so that a loop in a function body keeps the function-body rules.
+//
+// Lean paths (shortcuts), each taken only while lean_paths_ is on (shortcuts_on(), or the
+// tests' set_lean_paths()), and giving way with nothing consumed to the full reading beside
+// it: an @if condition of plain arithmetic (try_lean_arithmetic(), beside parse_expression()),
+// "@else" as plain bytes in scan_else() (beside scan_identifier()), the @each variables of
+// plain names (read_lean_each_variables(), beside parse_variable_name()) and an @each list of
+// one variable (parse_each_list(), beside parse_expression()). Compared by
+// compiler/tests/parse/lean_paths_test.cpp (IfConditionsMatchTheFullReader,
+// EachListsMatchTheFullReader), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,7 +59,7 @@ Result<bool> StylesheetParser::scan_else() {
 
   const uint32_t before = lexer_.cursor();
   TOVIN_TRY(whitespace());
-  {
+  if (lean_paths_) {
     // "@else" as plain bytes, ending there: what the readers below accept.
     const std::string_view text = lexer_.text();
     const uint32_t at = lexer_.cursor();

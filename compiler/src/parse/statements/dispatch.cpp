@@ -1,4 +1,12 @@
 // Statement dispatch: which kind of statement starts at the cursor, and the at-rule table.
+//
+// Two lean paths (shortcuts), taken only while lean_paths_ is on (shortcuts_on(), or the
+// tests' set_lean_paths()): parse_at_rule() takes a plain at-rule name from its bytes beside
+// parse_interpolated_identifier() (any other name is read by it, nothing consumed before), and
+// parse_statement() asks try_lean_extend_rule() (lean_extend.cpp) before the dispatch by name.
+// Compared by compiler/tests/parse/lean_paths_test.cpp (AtRuleNamesMatchTheFullReader,
+// ExtendRulesMatchTheFullReader), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,11 @@
-// The lean path of @extend: "@extend", whitespace and one plain class, placeholder or id
-// target up to the statement's end, read as parse_at_rule() reads it without the at-rule
-// name, the value reader or the dispatch by name. Anything else is left to that reader.
+// The lean path of @extend (a shortcut): "@extend", whitespace and one plain class,
+// placeholder or id target up to the statement's end, read as parse_at_rule() and
+// parse_extend_rule() read it without the at-rule name, the value reader or the dispatch by
+// name. It applies while lean_paths_allowed() holds (lean_paths_ from shortcuts_on() or the
+// tests' set_lean_paths()), in SCSS, where @extend is allowed; anything else is left to that
+// reader with nothing consumed. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (ExtendRulesMatchTheFullReader), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <optional>
 #include <string_view>
 

@@ -2,7 +2,12 @@
 // selector starts with such a name (`.col-#{$key}-2 {`), and a custom property so named
 // (`--gap-#{$key}: value;`). The interpolations and a custom property's value are read by the
 // full readers; the text around them is taken from the bytes, in the parts the
-// declaration-or-selector reading joins it into. Anything else is left to that reading.
+// declaration-or-selector reading (parse_declaration_or_buffer(), then parse_style_rule())
+// joins it into. Anything else is left to that reading, with nothing consumed. A shortcut: it
+// applies while lean_paths_allowed() holds (lean_paths_ from shortcuts_on() or the tests'
+// set_lean_paths()), in SCSS. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (InterpolatedNamesMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <optional>
 #include <string_view>
 

@@ -1,8 +1,16 @@
-// The lean paths of the statement parser: a declaration `name: value;` whose value
-// try_lean_value() reads, a variable declaration whose value try_lean_arithmetic() reads, and
-// style rules whose selector is plain text. Each builds the tree
-// the full readers build, part for part (a plain selector is one text part, as the full
-// readers join it), and gives up, with nothing consumed, on anything else.
+// The lean paths of the statement parser (shortcuts): a declaration `name: value;` whose value
+// try_lean_value() reads, or one plain word kept as its source text, beside
+// parse_declaration_or_buffer(); a variable declaration whose value try_lean_arithmetic()
+// reads, beside parse_variable_declaration()'s own reading; and style rules whose selector is
+// plain text, beside parse_style_rule(). They apply while lean_paths_allowed() holds
+// (lean_paths_ from shortcuts_on() or the tests' set_lean_paths(), and no speculative operand
+// read under way), in SCSS. Each builds the tree the full readers build, part for part (a
+// plain selector is one text part, as the full readers join it), and gives up, with nothing
+// consumed, on anything else, which the full readers then read. Compared by
+// compiler/tests/parse/lean_paths_test.cpp (DeclarationsMatchTheFullReaders,
+// SingleOperandValuesMatchTheFullReaders, SelectorsMatchTheFullReaders,
+// PlainDeclarationsCompileAsTheFullReaders), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <cassert>
 #include <optional>
 #include <string_view>

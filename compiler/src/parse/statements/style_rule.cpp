@@ -1,5 +1,16 @@
 // Style rules, and the statement-level choice between a style rule and a namespaced
 // variable declaration.
+//
+// Two lean paths (shortcuts), while lean_paths_allowed() holds (lean_paths_ from
+// shortcuts_on() or the tests' set_lean_paths(), and no speculative operand read under way),
+// outside the indented syntax: a plain name followed by plain selector text is a style rule's
+// selector of one part, taken from its bytes beside the reading of
+// parse_variable_declaration_or_interpolation() and parse_style_rule(); and plain selector
+// text in parse_style_rule() is taken from its bytes beside almost_any_value_into(). Where
+// plain_selector_end() finds the text not plain, nothing is consumed and the full readers
+// read it. Compared by compiler/tests/parse/lean_paths_test.cpp
+// (SelectorsMatchTheFullReaders), fuzz/lean_parse_fuzz.cpp and the differential test
+// (compiler/tests/differential/).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,7 +57,7 @@ Result<StylesheetParser::VariableDeclOrInterpolation> StylesheetParser::parse_va
     SourceSpan namespace_span = lexer_.span_from(start);
     TOVIN_TRY(expect_char('.'));
     return VariableDeclOrInterpolation(TOVIN_TRY(
-        parse_variable_declaration(Located<Identifier>{names_.lookup(identifier), namespace_span}, start)));
+        parse_variable_declaration(Located<Identifier>{name_of(identifier), namespace_span}, start)));
   }
 
   InterpolationBuffer name = new_buffer();
