@@ -1,5 +1,7 @@
 #pragma once
 // The assignments `$x: f($x, ...)` whose call may take the variable's value instead of a copy.
+// Only the evaluator's hand-over shortcut reads the answer (see evaluate/variable_hand_over.h,
+// which says what it stands beside and which test compares it); it changes nothing else.
 #include "interner/interner.h"
 
 namespace tovin {

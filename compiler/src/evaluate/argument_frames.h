@@ -4,13 +4,19 @@
 #include <memory>
 #include <vector>
 
+#include "utils/shortcuts.h"
 #include "value/argument_result.h"
 
 namespace tovin {
 
-// Calls nest strictly, so the call at depth n always takes the nth record: a call neither builds
-// nor destroys one, and the positional list keeps its room for the next call at its depth. A
-// record is emptied when its call ends, so that no value outlives the call that received it.
+// A record is emptied when its call ends, so that no value outlives the call that received it.
+//
+// Shortcut: kept records, beside a new record for each call. Calls nest strictly, so while
+// shortcuts_on() the call at depth n takes the nth record again: a call neither builds nor
+// destroys one, and the positional list keeps its room for the next call at its depth. With the
+// switch off the record at the depth is replaced by a new one for each call. Compared with new
+// records by compiler/tests/evaluate/argument_frames_test.cpp,
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 class ArgumentFrames {
  public:
   // The record of one call, taken for its lifetime.
@@ -35,7 +41,11 @@ class ArgumentFrames {
   static constexpr size_t kLargestKept = 64;
 
   ArgumentResult& acquire() {
-    if (depth_ == frames_.size()) add_frame();
+    if (depth_ == frames_.size()) {
+      add_frame();
+    } else if (!shortcuts_on()) {
+      frames_[depth_] = std::make_unique<ArgumentResult>();
+    }
     return *frames_[depth_++];
   }
   // Once per depth first reached.

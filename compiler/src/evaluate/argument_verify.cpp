@@ -6,6 +6,7 @@
 #include "ast/arguments.h"
 #include "error/sass_error.h"
 #include "evaluate/argument_result.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -88,11 +89,14 @@ Status verify_arguments(std::span<const CheckedParameter> parameters, bool has_r
       span);
 }
 
+// Shortcut beside verify_argument_list: while shortcuts_on(), the usual call, every argument
+// by position, is accepted when there are not too many and the parameters left over have
+// defaults, which is when the full check passes it. Anything else, or anything with the switch
+// off, takes the full check and its messages. Compared with the full check by
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 Status verify_arguments(const ArgumentDeclaration& declaration, size_t positional, const NamedArguments& named,
                         SourceSpan span) {
-  // The usual call passes every argument by position: it fits when there are not too many and
-  // the parameters left over have defaults. Anything else takes the full check and its messages.
-  if (named.empty() && (declaration.rest || positional <= declaration.args.size())) {
+  if (shortcuts_on() && named.empty() && (declaration.rest || positional <= declaration.args.size())) {
     bool defaults_cover = true;
     for (size_t i = positional; i < declaration.args.size() && defaults_cover; ++i) {
       defaults_cover = declaration.args[i].default_.has_value();

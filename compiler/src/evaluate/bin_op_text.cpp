@@ -4,13 +4,14 @@
 #include "serializer/serialize_value.h"
 #include "serializer/serializer.h"
 #include "unit/unit.h"
+#include "utils/shortcuts.h"
 #include "value/fuzzy_float.h"
 #include "value/sass_value.h"
 
 namespace tovin {
 
 Status OperatorText::value(const SassValue& v) {
-  if (!inspect_ && write_plain_css(v)) return ok_status();
+  if (!inspect_ && shortcuts_on() && write_plain_css(v)) return ok_status();
   // The serializer appends to the text so far, which it holds for the call.
   Serializer serializer(default_compile_options(inspect_ ? StyleMode::Expanded : style_), nullptr, span_, inspect_);
   serializer.buffer.swap(out_);

@@ -48,8 +48,11 @@ class OperatorText {
   Result<SassValue> take_unquoted();
 
  private:
-  // Writes the CSS text of the values most often joined (booleans, null, plain numbers and
-  // unquoted one-line strings) without a serializer; false for every other value.
+  // Shortcut beside the serializer (Serializer::write_value): writes the CSS text of the values
+  // most often joined (booleans, null, plain numbers and unquoted one-line strings) as the
+  // serializer would; false, having written nothing, for every other value, which `value` then
+  // serializes. Used only while shortcuts_on(). Compared with the serializer by
+  // compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
   bool write_plain_css(const SassValue& v);
 
   std::string out_;

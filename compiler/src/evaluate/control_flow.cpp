@@ -15,6 +15,7 @@
 #include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "serializer/serialize_value.h"
+#include "utils/shortcuts.h"
 #include "value/number.h"
 #include "value/sass_map.h"
 
@@ -63,9 +64,11 @@ Result<SassNumber> control_flow_expect_number(SassValue value, SourceSpan span) 
   return SassError::from_message(std::move(text), span);
 }
 
-// The elements @each walks: a list's own (read in place), else `as_list` into `storage`.
+// The elements @each walks: `as_list` into `storage`. Shortcut beside that copy: while
+// shortcuts_on() a list's own elements are read in place. Compared with the copy by
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 const std::vector<SassValue>& control_flow_elements(const SassValue& value, std::vector<SassValue>& storage) {
-  if (value.is_list()) return value.list_elems();
+  if (shortcuts_on() && value.is_list()) return value.list_elems();
   storage = value.as_list();
   return storage;
 }
@@ -137,12 +140,16 @@ Result<StmtOutcome> Visitor::visit_for(const AstFor& rule) {
   return outcome;
 }
 
+// Shortcut beside destructuring the map's pair lists (SassMap::as_list, then each pair as a
+// list): while shortcuts_on(), several variables over a map take each entry's key and value
+// straight from it, without a pair list made for every entry. With one variable, a value that
+// is not a map, or the switch off, the elements are walked as lists. Compared with the pair
+// lists by compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 Result<StmtOutcome> Visitor::visit_each(const AstEach& rule) {
   const SassValue list = TOVIN_TRY(visit_expr(rule.list));
-  // Several variables over a map take each entry's key and value straight from it, without a
-  // pair list made for every entry.
-  const SassMap* by_entry =
-      list.kind() == SassValue::Kind::Map && rule.variables.size() > 1 ? &list.as_map() : nullptr;
+  const SassMap* by_entry = shortcuts_on() && list.kind() == SassValue::Kind::Map && rule.variables.size() > 1
+                                ? &list.as_map()
+                                : nullptr;
   std::vector<SassValue> storage;
   const std::vector<SassValue>& elements = by_entry ? storage : control_flow_elements(list, storage);
   const size_t count = by_entry ? by_entry->size() : elements.size();

@@ -5,6 +5,7 @@
 
 #include "error/sass_error.h"
 #include "evaluate/module/module.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -36,8 +37,13 @@ Rc<Environment> Environment::new_closure() {
   return closure;
 }
 
+// Shortcut: reused call environments, beside new_closure (a new environment for each call).
+// While shortcuts_on(), a call takes the environment of an ended call of this closure, brought
+// up to date with what new_closure would copy; with none spare, one of another depth, or the
+// switch off, it gets a new closure, and end_call keeps nothing. Compared with new environments
+// by compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 Rc<Environment> Environment::call_environment() {
-  if (spare_calls_.empty()) return new_closure();
+  if (!shortcuts_on() || spare_calls_.empty()) return new_closure();
   Rc<Environment> call = std::move(spare_calls_.back());
   spare_calls_.pop_back();
   // An includer hands out content environments at whatever depth it is: one of another depth
@@ -58,7 +64,10 @@ Rc<Environment> Environment::call_environment() {
 }
 
 void Environment::end_call(Rc<Environment> call) {
-  if (!call.unique() || spare_calls_.size() >= kSpareCalls || call->scopes_.depth() != scopes_.depth()) return;
+  if (!shortcuts_on() || !call.unique() || spare_calls_.size() >= kSpareCalls ||
+      call->scopes_.depth() != scopes_.depth()) {
+    return;
+  }
   // What the call made of its own goes now, not when the next call starts.
   if (call->nested_forwarded_modules_ != nested_forwarded_modules_) {
     call->nested_forwarded_modules_ = nested_forwarded_modules_;
@@ -81,9 +90,15 @@ Result<Rc<Module>> Environment::module_for(const Located<Identifier>& ns) const 
   return unbound_namespace_error(ns);
 }
 
+// Shortcut: remembered namespace positions, beside the table's own lookup (find_position).
+// While shortcuts_on(), the position where the namespace was found last is tried first, checked
+// against the entry there; a miss, or the switch off, looks the name up. Compared with the
+// lookup by compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 const Module* Environment::module_named(Identifier ns) const {
   uint32_t& remembered = namespace_positions_[ns.key() & (kRememberedNamespaces - 1)];
-  if (const Rc<Module>* module = modules_->value_at(remembered, ns)) return module->get();
+  if (shortcuts_on()) {
+    if (const Rc<Module>* module = modules_->value_at(remembered, ns)) return module->get();
+  }
   const uint32_t at = modules_->find_position(ns);
   if (at == ModuleTable::npos) return nullptr;
   remembered = at;

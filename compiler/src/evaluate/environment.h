@@ -38,8 +38,9 @@ class Environment final : public RcObject {
   // namespace table and module lists, except for a list of its own of the `as *` modules.
   Rc<Environment> new_closure();
   // The environment one call of this closure runs in, its own scope not yet entered: what
-  // `new_closure` gives, but taken up again from a call that ended when there is one, so that
-  // a call allocates no environment, stack or scope map of its own.
+  // `new_closure` gives, but (a shortcut, see environment.cpp) taken up again from a call that
+  // ended when there is one, so that a call allocates no environment, stack or scope map of its
+  // own.
   Rc<Environment> call_environment();
   // Takes back the environment that `call_environment` gave, once its call has left its scope,
   // unless something still holds it.

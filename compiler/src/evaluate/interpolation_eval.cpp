@@ -9,6 +9,7 @@
 #include "evaluate/nested_run.h"
 #include "evaluate/variable_in_scope.h"
 #include "evaluate/visitor_state.h"
+#include "utils/shortcuts.h"
 #include "value/value_budget.h"
 
 namespace tovin {
@@ -19,6 +20,11 @@ Result<std::string> Visitor::perform_interpolation(const Interpolation& interpol
   return text;
 }
 
+// Shortcut beside Visitor::serialize of each value: while shortcuts_on(), a string without line
+// feeds, quoted or not, is appended as its text, which is what serializing it unquoted writes
+// (the usual case: a map key, a name); any other value, or any value with the switch off, is
+// serialized. Compared with the serializer by
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 Status Visitor::append_interpolation(const Interpolation& interpolation, std::string& out) {
   for (const InterpolationPart& part : interpolation.contents) {
     if (auto plain = part.as_string()) {
@@ -30,9 +36,8 @@ Status Visitor::append_interpolation(const Interpolation& interpolation, std::st
     SassValue evaluated;
     if (!variable) evaluated = TOVIN_TRY(visit_expr(inner.node));
     const SassValue& value = variable ? *variable : evaluated;
-    // A string without line feeds, quoted or not, writes its text as it is: the usual case
-    // (a map key, a name) is appended from where the value is.
-    if (value.is_string() && value.string_text().find('\n') == std::string::npos) {
+    // Appended from where the value is.
+    if (shortcuts_on() && value.is_string() && value.string_text().find('\n') == std::string::npos) {
       TOVIN_TRY(check_text_size(out.size() + value.string_text().size(), inner.span));
       out += value.string_text();
       continue;

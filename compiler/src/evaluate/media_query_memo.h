@@ -1,5 +1,11 @@
 #pragma once
 // MediaQueryMemo: by @media rule, the query list its text was last read as.
+//
+// Shortcut beside parse_media_query_list_text: Visitor::visit_media asks and fills it only
+// while shortcuts_on(), and reads the text when it has no list or the switch is off. It only
+// saves work: a text it keeps is at most kMaxText bytes, whose reading costs no more than its
+// length. Compared with the reading by compiler/tests/evaluate/evaluator_shortcuts_test.cpp and
+// compiler/tests/differential/.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -16,6 +16,7 @@
 #include "evaluate/nested_run.h"
 #include "evaluate/visitor_state.h"
 #include "parse/query_parser.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 namespace {
@@ -64,12 +65,13 @@ Result<StmtOutcome> Visitor::visit_media(const AstMedia& rule) {
   }
   const std::string text = TOVIN_TRY(perform_interpolation(rule.query));
   std::vector<MediaQuery> parsed;
+  // The memo is a shortcut (see media_query_memo.h).
   MediaQueryMemo& memo = memo_.media_query_memo;
-  if (const std::vector<MediaQuery>* known = memo.find(text, rule.query_span)) {
+  if (const std::vector<MediaQuery>* known = shortcuts_on() ? memo.find(text, rule.query_span) : nullptr) {
     parsed = *known;
   } else {
     parsed = TOVIN_TRY(parse_media_query_list_text(text, rule.query_span));
-    memo.remember(text, rule.query_span, parsed);
+    if (shortcuts_on()) memo.remember(text, rule.query_span, parsed);
   }
 
   std::optional<std::vector<MediaQuery>> merged;

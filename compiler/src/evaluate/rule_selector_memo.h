@@ -1,5 +1,11 @@
 #pragma once
 // RuleSelectorMemo: by style rule, the selector list its text last needed the full parser for.
+//
+// Shortcut beside parse_selector_in_full: Visitor::parse_style_rule_selector asks it only
+// while shortcuts_on(), and parses the text when it has no list or the switch is off. It only
+// saves work: a text it keeps is at most kMaxText bytes, whose parse costs no more than its
+// length. Compared with the parse by compiler/tests/evaluate/rule_selector_memo_test.cpp,
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -8,6 +8,7 @@
 
 #include "interner/interner.h"
 #include "utils/rc.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -61,10 +62,15 @@ class ScopeMapRegistry : public RcObject {
 };
 
 // One scope of variables, functions or mixins: names to `T` (a value or a handle). The entries
-// sit in an array in the order they came (a removal moves the last one into the gap); a scope
-// of a few names is searched along it, a larger one (a framework's globals run to a thousand)
-// through an index from name to position, so that lookups and insertions cost the same at any
-// size and names may arrive in any order.
+// sit in an array in the order they came (a removal moves the last one into the gap), and a
+// name is found by a search along it.
+//
+// Shortcut: the hashed index, beside that search. A larger scope (a framework's globals run to
+// a thousand) keeps an index from name to position, so that lookups cost the same at any size;
+// `position` reads it while shortcuts_on() and searches the array otherwise, which finds the
+// same entry, names being unique in a map. The index is kept up to date whatever the switch.
+// Compared with the search by compiler/tests/evaluate/scope_map_test.cpp and
+// compiler/tests/differential/.
 template <class T>
 class ScopeMap final : public ScopeMapBase {
  public:
@@ -163,7 +169,7 @@ class ScopeMap final : public ScopeMapBase {
 
   // Where the entry of `name` sits, or kAbsent.
   uint32_t position(Identifier name) const {
-    if (slots_.empty()) {
+    if (slots_.empty() || !shortcuts_on()) {
       for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].name == name) return static_cast<uint32_t>(i);
       }

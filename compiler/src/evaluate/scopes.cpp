@@ -26,7 +26,7 @@ Map& Scopes::materialize(Rc<Map>& slot) {
 
 VariableScope& Scopes::materialize(Rc<VariableScope>& slot) {
   if (!slot) {
-    if (spare_variables_.empty()) {
+    if (spare_variables_.empty() || !shortcuts_on()) {
       slot = Rc<VariableScope>::make();
       registry_->add(*slot);
     } else {
@@ -79,7 +79,7 @@ void Scopes::exit_scope() {
     Rc<VariableScope> variables = std::move(frames_.back().variables);
     frames_.pop_back();
     // A map that a closure took along stays with it.
-    if (variables.unique() && spare_variables_.size() < kSpareVariableMaps) {
+    if (shortcuts_on() && variables.unique() && spare_variables_.size() < kSpareVariableMaps) {
       variables->clear();
       spare_variables_.push_back(std::move(variables));
     }

@@ -11,6 +11,7 @@
 #include "evaluate/scope_map.h"
 #include "interner/interner.h"
 #include "utils/rc.h"
+#include "utils/shortcuts.h"
 #include "value/sass_value.h"
 
 namespace tovin {
@@ -24,17 +25,23 @@ using MixinScope = ScopeMap<Rc<const MixinCallable>>;
 // The lexical scopes of one environment: a stack of scopes, each with its variable, function
 // and mixin maps, index 0 the global scope. A scope's maps are made when something is first
 // put in them, so entering and leaving the scope of a rule that declares nothing allocates
-// nothing once the stack has grown. The variable map of a scope that is left while nothing
-// else holds it is emptied and kept for the next scope, so that a loop body or a call that
-// declares locals does not allocate one map per run.
+// nothing once the stack has grown. A variable is found in the innermost scope that holds it,
+// by search_var, which looks outwards through the scopes.
 //
-// A variable is found in the innermost scope that holds it. Where a name was found last (its
-// scope and its position there) is remembered in a small table, so that reading it again
-// costs a check and no search. A remembered place is checked as it is used: the scope still
-// exists and holds the name at that position. A place stays the innermost one for its name
-// until a new variable of that name comes nearer: this stack records such variables as it
-// makes them, and one made through another stack that shares the map (a closure, an import's
-// environment) is counted by the registry, which empties every table.
+// Two shortcuts, each applied only while shortcuts_on(); compared with the general path by
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/:
+// - Remembered places, beside search_var: where a name was found last (its scope and its
+//   position there) is kept in a small table, so that reading it again costs a check and no
+//   search. A place is checked as it is used: the scope still exists and holds the name at that
+//   position; failing that, or with the switch off, the name is searched for. A place stays the
+//   innermost one for its name until a new variable of that name comes nearer: this stack
+//   records such variables as it makes them, and one made through another stack that shares
+//   the map (a closure, an import's environment) is counted by the registry, which empties every
+//   table. The table is kept up to date whatever the switch, and read only while it is on.
+// - Kept variable maps, beside making a new map for each scope: the variable map of a scope
+//   that is left while nothing else holds it is emptied and kept for the next scope, so that a
+//   loop body or a call that declares locals does not allocate one map per run. With the switch
+//   off every scope gets a new map and a map left is freed.
 class Scopes {
  public:
   explicit Scopes(Rc<ScopeMapRegistry> registry);
@@ -63,7 +70,9 @@ class Scopes {
   }
   // The same, to assign in place, with the index of the scope that holds it.
   SassValue* find_var_slot(Identifier name, size_t& index) {
-    if (SassValue* value = remembered_var(name, index)) return value;
+    if (shortcuts_on()) {
+      if (SassValue* value = remembered_var(name, index)) return value;
+    }
     return search_var(name, index);
   }
   // The global variable, to assign in place; null when the global scope has none.

@@ -1,5 +1,12 @@
 #pragma once
 // SelectorMemo: style rules' plain selector lists read lately, by text.
+//
+// Shortcut beside reading the text again (parse_plain_selector_list, parse_selector_in_full):
+// Visitor::parse_style_rule_selector asks it only while shortcuts_on(), and reads the text
+// when it has no list or the switch is off. It only saves work: a text it keeps is at most
+// kMaxText bytes, whose reading costs no more than its length. Compared with reading by
+// compiler/tests/evaluate/selector_memo_test.cpp,
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 #include <array>
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,23 @@
 // Style rules and declarations: the two statements that make ordinary CSS.
+//
+// Shortcuts, each applied only while shortcuts_on() and building exactly what its general path
+// builds; compared with it by compiler/tests/evaluate/evaluator_shortcuts_test.cpp and
+// compiler/tests/differential/:
+// - The plain declaration view, beside visit_stmt -> visit_style's whole declaration record
+//   path (the name read as an interpolation, the value through value_expression()):
+//   add_plain_declaration, and visit_rule_set for a body of plain declarations alone, add a
+//   declaration whose value is plain text straight under its rule, without a run of its own;
+//   visit_style takes a plain name (interned by the parse) and an in-place expression from the
+//   record as they are. Not applying (anything else, inside a nested property, near the
+//   stack's floor), they leave the statement to the general path untouched.
+// - A rule whose body is one plain @extend, beside the rule's run (a scope, a node, the body
+//   through visit_stmt -> visit_extend): the extension is recorded without the run, and at the
+//   top level the rule gets no node when it would write nothing. Otherwise the rule runs.
+// - In parse_style_rule_selector, the selector memos (selector_memo.h, rule_selector_memo.h)
+//   and the lean reader of plain selectors (parse_plain_selector_list), beside
+//   parse_selector_in_full: each hands out the list the full parser builds, or gives up and
+//   the text is parsed in full. These memos only save work: a text they keep is at most 64
+//   bytes, so reading it again costs no more than its length.
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +37,7 @@
 #include "selector/list.h"
 #include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
+#include "utils/shortcuts.h"
 #include "utils/stack_limit.h"
 #include "value/sass_map.h"
 
@@ -93,12 +113,12 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
-  if (holds_only_plain_declarations(rule.body()) && !StackLimit::reached(kPlainStackMargin)) {
+  if (shortcuts_on() && holds_only_plain_declarations(rule.body()) && !StackLimit::reached(kPlainStackMargin)) {
     // Nothing in such a body reads the rule's state or a scope, and nothing in it can fail:
     // its declarations go under the rule without a run of their own (see add_plain_declaration).
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
     for (const AstStmt& stmt : rule.body()) out_.tree.add_stmt(plain_declaration(stmt.get<AstStyle>()), node);
-  } else if (const AstExtendRule* extend = lone_plain_extend(rule.body());
+  } else if (const AstExtendRule* extend = shortcuts_on() ? lone_plain_extend(rule.body()) : nullptr;
              extend && !StackLimit::reached(kPlainStackMargin)) {
     // A rule that only extends (common) needs no run either: inside it an @extend is allowed,
     // and it adds nothing under the rule, which so writes nothing.
@@ -136,6 +156,7 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 Result<SelectorList> Visitor::parse_style_rule_selector(std::string_view text, SourceSpan span,
                                                         bool& may_contain_parent) {
   const bool allowed = !run_.plain_css;
+  if (!shortcuts_on()) return parse_selector_in_full(text, allowed, allowed, span);
   SelectorMemo& memo = memo_.selector_memo;
   if (SelectorList known; memo.find(text, allowed, allowed, span, known, &may_contain_parent)) return known;
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allowed, allowed, span)) {
@@ -186,7 +207,7 @@ bool Visitor::declaration_allowed() const {
 }
 
 bool Visitor::add_plain_declaration(const AstStyle& style) {
-  if (!is_plain_declaration(style) || out_.enclosing_declaration) return false;
+  if (!shortcuts_on() || !is_plain_declaration(style) || out_.enclosing_declaration) return false;
   if (!declaration_allowed() || StackLimit::reached(kPlainStackMargin)) return false;
   out_.tree.add_stmt(plain_declaration(style), out_.current_parent);
   return true;
@@ -198,7 +219,7 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
   }
 
   // The usual declaration: a plain name, an expression and no children, kept in the record.
-  const std::optional<AstExpr> expression = style.expression_in_place();
+  const std::optional<AstExpr> expression = shortcuts_on() ? style.expression_in_place() : std::nullopt;
   if (expression && !out_.enclosing_declaration) {
     // The value goes into the declaration from where it is: a variable's scope or the result.
     const SassValue* variable = variable_in_scope(*expression);
@@ -216,8 +237,8 @@ Result<StmtOutcome> Visitor::visit_style(const AstStyle& style) {
     return StmtOutcome();
   }
 
-  // A plain name comes interned from the parse.
-  const InternedString plain_name = style.plain_name();
+  // A plain name comes interned from the parse (with the shortcuts off it is read as any name).
+  const InternedString plain_name = shortcuts_on() ? style.plain_name() : InternedString();
   std::string storage;
   std::string_view name;
   if (!plain_name.is_null()) {

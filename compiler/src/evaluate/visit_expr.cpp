@@ -15,6 +15,7 @@
 #include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "options/compile_options.h"
+#include "utils/shortcuts.h"
 #include "selector/list.h"
 #include "serializer/serialize_value.h"
 #include "value/color.h"
@@ -149,6 +150,8 @@ Result<SassValue> Visitor::visit_supports_expr(const AstSupportsCondition& condi
 }
 
 Result<SassValue> Visitor::visit_variable(const VariableExpr& variable) {
+  // The hand-over shortcut's last step (see variable_hand_over.h): only ever started while
+  // shortcuts_on().
   if (run_.hand_over.variable == &variable) {
     const VariableHandOver hand_over = std::exchange(run_.hand_over, VariableHandOver());
     if (std::optional<SassValue> taken = run_.environment->take_var_to_replace(
@@ -209,10 +212,13 @@ Result<SassValue> Visitor::visit_parent_selector() {
   return out_.enclosing_rule_selector->selector_list().to_sass_list();
 }
 
+// Shortcut beside the loop over the parts: while shortcuts_on(), a literal of one plain text
+// (most are) is that text, with no context to set since nothing is evaluated; any other
+// literal, or any with the switch off, is built part by part. Compared with the loop by
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 Result<SassValue> Visitor::visit_string(const StringLiteral& literal) {
   const InterpolationParts& parts = literal.value.text.contents;
-  // Most literals are one plain text: nothing is evaluated, so no context to set.
-  if (parts.size() == 1) {
+  if (shortcuts_on() && parts.size() == 1) {
     if (auto plain = parts.front().as_string()) return SassValue::string(std::string(*plain), literal.value.quotes);
   }
   NestedRun not_in_supports(*this);

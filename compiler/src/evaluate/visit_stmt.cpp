@@ -12,6 +12,7 @@
 #include "evaluate/visitor_state.h"
 #include "evaluate/without_slash.h"
 #include "evaluate/module/configuration.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -170,6 +171,13 @@ Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
   return SassError::from_text("internal error: unknown statement kind.", span_of(stmt));
 }
 
+// Shortcut: the hand-over, beside the copying update (the call reads `$x` through get_var as a
+// copy and insert_var assigns the result). It applies to `$x: f($x, ...)` as
+// AstVariableDecl::updates_itself marks it: a built-in that updates its first argument takes the
+// value out of the very slot the result goes back to, so that update loops over a list or a map
+// are linear (variable_hand_over.h follows it to the call). When it does not apply, or the call
+// reaches anything else, the variable is read and assigned as usual. Compared with the copying
+// update by compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
   if (decl.is_guarded) {
     // At a module's top level a configured value wins, and the expression is not evaluated.
@@ -188,9 +196,7 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
     }
   }
   const bool global_assignment = context_.has(ContextFlags::GLOBAL_ASSIGNMENT);
-  // `$x: f($x, ...)`: a built-in that updates its first argument may take the value instead of
-  // a copy, so that update loops over a map or a list are linear.
-  if (decl.updates_itself) {
+  if (shortcuts_on() && decl.updates_itself) {
     run_.hand_over = VariableHandOver{&decl.value.get<FunctionCallExpr>(), nullptr, decl.is_global, global_assignment};
   }
   Result<SassValue> evaluated = visit_expr(decl.value);

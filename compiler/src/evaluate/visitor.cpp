@@ -10,6 +10,7 @@
 #include "evaluate/nested_run.h"
 #include "evaluate/module/module.h"
 #include "evaluate/rule_registry.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -52,7 +53,8 @@ Status Visitor::visit_stylesheet(const Stylesheet& stylesheet) {
 
 Status Visitor::run_body_discarding_values(const AstBody& body) {
   for (const AstStmt& stmt : body) {
-    // Most statements of a rule's body are plain declarations: they skip the general visit.
+    // Most statements of a rule's body are plain declarations: the shortcut of
+    // add_plain_declaration (see style_rule.cpp) spares them the general visit.
     if (stmt.kind() == AstStmt::Kind::Style && add_plain_declaration(stmt.get<AstStyle>())) continue;
     TOVIN_TRY(visit_stmt(stmt));
   }
@@ -72,11 +74,14 @@ Result<std::string> Visitor::interpolation_to_text(const Interpolation& interpol
   return std::string(text);
 }
 
+// Shortcut beside append_interpolation into `storage`: while shortcuts_on(), a text without
+// interpolation (most selectors and names) is viewed where it lies; anything else, or anything
+// with the switch off, is appended part by part. Compared with appending by
+// compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
 Result<std::string_view> Visitor::interpolation_to_text_view(const Interpolation& interpolation, bool trim,
                                                              std::string& storage) {
   std::string_view text;
-  if (std::optional<std::string_view> plain = interpolation.as_plain()) {
-    // Most selectors and names hold no interpolation: their text is read where it lies.
+  if (std::optional<std::string_view> plain = shortcuts_on() ? interpolation.as_plain() : std::nullopt) {
     text = *plain;
   } else {
     TOVIN_TRY(append_interpolation(interpolation, storage));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "evaluate/argument_frames.h"
+#include "support/scoped_shortcuts.h"
 #include "value/sass_value.h"
 
 namespace tovin::argument_frames_test {
@@ -10,8 +11,10 @@ namespace {
 
 // A nested call gets a record of its own, and a record comes back to the next call at its
 // depth emptied of everything the last one left: values, keywords, taken positions and the
-// rest separator, so that nothing passed to one call reaches another.
+// rest separator, so that nothing passed to one call reaches another. (Kept records are a
+// shortcut: on here, so that the reference build checks them too.)
 TEST(ArgumentFrames, NestedCallsGetTheirOwnRecordsAndAReturnedOneIsEmpty) {
+  testing_shortcuts::ScopedShortcuts kept(true);
   ArgumentFrames frames;
   const ArgumentResult* outer_record = nullptr;
   {
@@ -44,6 +47,7 @@ TEST(ArgumentFrames, NestedCallsGetTheirOwnRecordsAndAReturnedOneIsEmpty) {
 
 // A list grown by a call with many arguments is not kept for the calls after it.
 TEST(ArgumentFrames, DropsTheRoomOfAHugeList) {
+  testing_shortcuts::ScopedShortcuts kept(true);
   ArgumentFrames frames;
   {
     ArgumentFrames::Lease call(frames);
@@ -51,6 +55,19 @@ TEST(ArgumentFrames, DropsTheRoomOfAHugeList) {
   }
   ArgumentFrames::Lease next(frames);
   EXPECT_LT(next->positional.capacity(), 1000u);
+}
+
+// With the shortcuts off each call gets a new record: not even a small list's room is kept.
+TEST(ArgumentFrames, ShortcutsOffGiveEachCallANewRecord) {
+  if (!testing_shortcuts::ScopedShortcuts::applies(false)) GTEST_SKIP() << "the shortcuts are always on here";
+  testing_shortcuts::ScopedShortcuts off(false);
+  ArgumentFrames frames;
+  {
+    ArgumentFrames::Lease call(frames);
+    call->positional.resize(10);
+  }
+  ArgumentFrames::Lease next(frames);
+  EXPECT_EQ(next->positional.capacity(), 0u);
 }
 
 }  // namespace

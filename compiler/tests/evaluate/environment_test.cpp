@@ -4,6 +4,7 @@
 
 #include "error/sass_error.h"
 #include "evaluate/environment.h"
+#include "support/scoped_shortcuts.h"
 #include "value/function.h"
 
 namespace tovin {
@@ -69,6 +70,8 @@ TEST(Environment, UnderscoreAndHyphenNameOneVariable) {
 }
 
 TEST(Environment, StaleHintIsNotUsed) {
+  // The hint is a shortcut: on, so that the reference build checks it too.
+  testing_shortcuts::ScopedShortcuts hint(true);
   Rc<Environment> env = Environment::make();
   env->scopes().enter_new_scope();
   env_test_set(*env, "x", 1);

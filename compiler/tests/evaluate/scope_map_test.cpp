@@ -1,5 +1,6 @@
 // The scope map against a plain ordered map under random insertions, overwrites and removals,
-// across the size where it starts to index its entries and back below it.
+// across the size where it starts to index its entries and back below it; where the shortcuts
+// can be switched, its hashed index against its search along the entries too.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,11 +9,13 @@
 #include <vector>
 
 #include "evaluate/scope_map.h"
+#include "support/scoped_shortcuts.h"
 
 namespace tovin {
 namespace {
 
 TEST(ScopeMap, AgreesWithAnOrderedMapAtEverySize) {
+  testing_shortcuts::ScopedShortcuts indexed(true);
   // Names interned in one order and inserted in another, as a stylesheet that mentions a
   // setting before it defines it does.
   std::vector<Identifier> names;
@@ -43,6 +46,10 @@ TEST(ScopeMap, AgreesWithAnOrderedMapAtEverySize) {
     ASSERT_EQ(map->size(), model.size());
     for (const Identifier probe : {name, names[step % names.size()]}) {
       const int* found = map->find(probe);
+      if (testing_shortcuts::ScopedShortcuts::applies(false)) {
+        testing_shortcuts::ScopedShortcuts searched(false);
+        ASSERT_EQ(map->find(probe), found) << step;
+      }
       const auto it = model.find(probe.key());
       ASSERT_EQ(found != nullptr, it != model.end()) << step;
       if (found) {

@@ -15,6 +15,7 @@ struct VisitorTestAccess {
   }
   static Visitor::Output& output(Visitor& visitor) { return visitor.out_; }
   static Visitor::Run& run(Visitor& visitor) { return visitor.run_; }
+  static Visitor::Memo& memo(Visitor& visitor) { return visitor.memo_; }
   static const EnvironmentPtr& environment(const Visitor& visitor) { return visitor.environment(); }
   static ContextFlags& context(Visitor& visitor) { return visitor.context_; }
   static ModuleLoader& loader(Visitor& visitor) { return visitor.loader_; }

@@ -12,6 +12,7 @@
 
 #include "evaluate/scope_map.h"
 #include "evaluate/module/map_view.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -236,11 +237,13 @@ class PrefixedMapView final : public MapView<V> {
   }
 
  private:
+  // Shortcut beside interning the name without the prefix (Identifier::from_text): reads
+  // through a forward repeat a few names, so while shortcuts_on() each one's inner name is
+  // remembered and taken again; a miss, or the switch off, interns it. Compared with interning
+  // by compiler/tests/evaluate/evaluator_shortcuts_test.cpp and compiler/tests/differential/.
   std::optional<Identifier> unprefixed(Identifier name) const {
-    // Reads through a forward repeat a few names: each one's name without the prefix is
-    // remembered, since interning it hashes its text.
     Unprefixed& remembered = unprefixed_[name.key() % kRemembered];
-    if (remembered.filled && remembered.outer == name) return remembered.inner;
+    if (shortcuts_on() && remembered.filled && remembered.outer == name) return remembered.inner;
     std::optional<Identifier> inner;
     const std::string_view text = name.as_str();
     if (text.starts_with(prefix_)) inner = Identifier::from_text(text.substr(prefix_.size()));
