@@ -9,6 +9,7 @@
 #include "css/finished_css_tree.h"
 #include "error/result.h"
 #include "utils/owned.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -115,9 +116,14 @@ class CssTree {
   // The child added last under `idx`, if any.
   Result<std::optional<CssTreeIdx>> last_child(CssTreeIdx idx) const;
   // set_group_end() of the child added last under `idx`; nothing when it has none.
+  //
+  // Shortcut: every top-level style rule ends a group, so without a guard out the flag of a
+  // style rule is set directly (`CssTreeStore::mark_last_style_rule_group_end`), beside the
+  // checked steps (`set_last_child_group_end_checked`), which run with the switch off and for
+  // any other child. Compared by the blank lines between rules of the fixture suite
+  // (compiler/tests/fixtures/) and the differential test (compiler/tests/differential/).
   Status set_last_child_group_end(CssTreeIdx idx) {
-    // Every top-level style rule ends a group: without a guard out, its flag is set directly.
-    if (idx < store_->size() && store_->borrows.empty() &&
+    if (shortcuts_on() && idx < store_->size() && store_->borrows.empty() &&
         store_->mark_last_style_rule_group_end(static_cast<uint32_t>(idx))) {
       return ok_status();
     }

@@ -1,11 +1,19 @@
 // Structural equality of selectors. Pseudos nest selector lists inside selector lists to any
 // depth, so the nested lists are compared from a work list instead of by recursion: each step
 // compares one level and queues the lists found inside pseudos.
+//
+// Shortcuts: shared component lists, compounds, attribute records and pseudo contents are equal
+// by identity, and pseudo contents whose cached hashes differ are unequal at once, beside the
+// structural comparison of their members. They apply while the switch is on: a selector equals
+// itself, and equal contents hash alike. With the switch off every pair is compared member by
+// member. Compared by compiler/tests/selector/selector_model_test.cpp and the differential test
+// (compiler/tests/differential/).
 #include <utility>
 #include <vector>
 
 #include "selector/list.h"
 #include "selector/pseudo_content.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -20,7 +28,7 @@ class SelectorComparer {
   }
 
   bool complexes(const ComplexSelector& a, const ComplexSelector& b) {
-    if (a.components.identity() == b.components.identity()) return true;
+    if (shortcuts_on() && a.components.identity() == b.components.identity()) return true;
     if (a.components.size() != b.components.size()) return false;
     for (size_t i = 0; i < a.components.size(); ++i) {
       if (!components(a.components[i], b.components[i])) return false;
@@ -35,7 +43,7 @@ class SelectorComparer {
   }
 
   bool compounds(const CompoundSelector& a, const CompoundSelector& b) {
-    if (a.identity() == b.identity()) return true;
+    if (shortcuts_on() && a.identity() == b.identity()) return true;
     const SimpleSelectorSpan as = a.components();
     const SimpleSelectorSpan bs = b.components();
     if (as.size() != bs.size()) return false;
@@ -63,7 +71,7 @@ class SelectorComparer {
       case SimpleSelector::Kind::Class:
         return a.as_class().name == b.as_class().name;
       case SimpleSelector::Kind::Attribute:
-        return a.attribute_ptr() == b.attribute_ptr() || a.as_attribute().equals(b.as_attribute());
+        return (shortcuts_on() && a.attribute_ptr() == b.attribute_ptr()) || a.as_attribute().equals(b.as_attribute());
     }
     return false;
   }
@@ -73,9 +81,12 @@ class SelectorComparer {
     if (a.name != b.name || a.is_class != b.is_class) return false;
     const PseudoContent* ca = a.content_.get();
     const PseudoContent* cb = b.content_.get();
-    if (ca == cb) return true;
-    // The cached hashes cover argument and selector, so differing hashes settle it at once.
-    if (!ca || !cb || ca->hash != cb->hash) return false;
+    if (!ca || !cb) return ca == cb;
+    if (shortcuts_on()) {
+      if (ca == cb) return true;
+      // The cached hashes cover argument and selector, so differing hashes settle it at once.
+      if (ca->hash != cb->hash) return false;
+    }
     if (ca->argument != cb->argument) return false;
     if (ca->selector.has_value() != cb->selector.has_value()) return false;
     if (ca->selector) pending_.emplace_back(&*ca->selector, &*cb->selector);

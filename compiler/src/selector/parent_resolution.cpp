@@ -1,4 +1,12 @@
 // Resolving "&" in a nested rule's selector against the selector of the rule around it.
+//
+// Shortcuts: a list of one complex selector is resolved without the interleaving of groups
+// (`resolve_list`), and a complex selector with one compound holding "&" by joining the parts
+// around each replacement (`ParentResolver::resolve_complex`), beside the general steps
+// (`resolve_complex_in_general` and `interleave`). They apply while the switch is on; with it
+// off, or when the selector has another shape, the general steps run. Compared by
+// compiler/tests/selector/parent_resolution_test.cpp (ShortcutsMatchTheGeneralSteps, through
+// `resolve_parent_selectors_in_general`) and the differential test (compiler/tests/differential/).
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -12,6 +20,7 @@
 #include "selector/list.h"
 #include "selector/parent_resolution.h"
 #include "selector/selector_parser.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 namespace {
@@ -383,7 +392,7 @@ Result<SelectorList> SelectorList::resolve_parent_selectors(const SelectorList* 
     }
     return std::move(*this);
   }
-  return resolve_list(std::move(*this), *parent, implicit_parent, 0, /*shortcuts=*/true);
+  return resolve_list(std::move(*this), *parent, implicit_parent, 0, shortcuts_on());
 }
 
 Result<SelectorList> resolve_parent_selectors_in_general(SelectorList list, const SelectorList* parent,

@@ -1,3 +1,9 @@
+// Shortcut: the lean reader of plain selector texts, beside the parser proper
+// (`parse_selector_in_full`). `parse_selector_from_string` tries it only while the switch is on;
+// a text it does not read whole, or one in error, gives nothing, having drawn no selector id, and
+// the parser proper reads it, as it reads every text with the switch off. Compared by
+// compiler/tests/selector/plain_selector_test.cpp (BuildsWhatTheFullParserBuilds) and the
+// differential test (compiler/tests/differential/).
 #include "selector/plain_selector.h"
 
 #include <cstddef>

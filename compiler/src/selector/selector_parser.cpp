@@ -1,3 +1,11 @@
+// Shortcuts: `parse_selector_from_string` reads a plain text with the lean reader
+// (`parse_plain_selector_list`, plain_selector.cpp) before the parser proper
+// (`parse_selector_in_full`), and `parse_interned_identifier` reads a plain name from the bytes
+// (`plain_identifier_end`) before `parse_identifier`. Each applies while the switch is on and
+// gives up, having consumed nothing, on any text it does not read whole; with the switch off the
+// parser proper reads every text and name. Compared by
+// compiler/tests/selector/plain_selector_test.cpp and the differential test
+// (compiler/tests/differential/).
 #include "selector/selector_parser.h"
 
 #include <unicode/uchar.h>
@@ -12,6 +20,7 @@
 #include "selector/plain_selector.h"
 #include "selector/pseudo.h"
 #include "utils/chars.h"
+#include "utils/shortcuts.h"
 #include "utils/utf8.h"
 
 namespace tovin {
@@ -80,6 +89,7 @@ ErrorPtr SelectorParser::error_at_span(std::string_view message) const {
 
 Result<SelectorList> parse_selector_from_string(std::string_view text, bool allows_parent, bool allows_placeholder,
                                                 SourceSpan span) {
+  if (!shortcuts_on()) return parse_selector_in_full(text, allows_parent, allows_placeholder, span);
   if (std::optional<SelectorList> plain = parse_plain_selector_list(text, allows_parent, allows_placeholder, span)) {
     return std::move(*plain);
   }
@@ -97,7 +107,7 @@ Result<SelectorList> parse_selector_in_full(std::string_view text, bool allows_p
 
 Result<InternedString> SelectorParser::parse_interned_identifier() {
   const uint32_t start = lexer_.cursor();
-  const uint32_t end = plain_identifier_end(lexer_.text(), start);
+  const uint32_t end = shortcuts_on() ? plain_identifier_end(lexer_.text(), start) : start;
   if (end == start) return InternedString::intern(TOVIN_TRY(parse_identifier()));
   lexer_.set_cursor(end);
   return InternedString::intern_view(lexer_.text().substr(start, end - start));

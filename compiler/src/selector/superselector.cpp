@@ -101,7 +101,8 @@ class SuperselectorTest {
     if (!holds_selector_pseudo(compound1)) return compounds_uncached(compound1, compound2, parents);
     // The pseudo rules try several ways down and meet the same pairs again and again; without
     // the memo a test of two nested ":is" chains that fails would take time exponential in
-    // their depth. Compounds are shared immutable lists, so their identities name them here.
+    // their depth. It bounds work, so it is no shortcut and stays on with the switch off.
+    // Compounds are shared immutable lists, so their identities name them here.
     std::vector<uintptr_t> key;
     key.reserve(parents.size() + 2);
     key.push_back(reinterpret_cast<uintptr_t>(compound1.identity()));

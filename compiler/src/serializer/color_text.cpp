@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "serializer/serializer.h"
+#include "utils/shortcuts.h"
 #include "value/color.h"
 #include "value/color_names.h"
 #include "value/fuzzy_float.h"
@@ -27,10 +28,15 @@ uint8_t rounded_byte(double x) {
 // hex digits.
 bool shortens(double x, uint8_t b) { return !(x >= 255.5) && (b >> 4) == (b & 0xf); }
 
-// The channel rounded, as rgb() writes it. In [0, 256) it rounds to a whole number of at
-// most three digits, written straight; the rest is a number like any other.
+// The channel rounded, as rgb() writes it.
+//
+// Shortcut: in [0, 256) it rounds to a whole number of at most three digits, written straight,
+// beside the general number writer (`write_number_text` of the rounded channel), which takes
+// every other channel and, with the switch off, all of them; both write the same digits.
+// Compared by compiler/tests/serializer/value_serializer_test.cpp and the differential test
+// (compiler/tests/differential/).
 void write_rgb_channel(Serializer& out, double x) {
-  if (x >= 0 && x < 256) {
+  if (shortcuts_on() && x >= 0 && x < 256) {
     auto v = static_cast<unsigned>(x);
     v += x - v >= 0.5 ? 1 : 0;
     char* p = out.buffer.reserve_tail(3);

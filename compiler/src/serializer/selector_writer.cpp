@@ -4,7 +4,15 @@
 #include "selector/list.h"
 #include "serializer/plain_selector_text.h"
 #include "serializer/serializer.h"
+#include "utils/shortcuts.h"
 
+// Shortcut: `write_visible_selectors` writes a complex selector of type, class, id and
+// universal selectors straight (`write_plain_complex`), beside the general writer
+// (`write_complex_if_visible`, which decides visibility while it writes). It applies while the
+// switch is on; it gives up at the first simple selector of another kind, taking its text back,
+// and the general writer writes the selector then, as it writes every selector with the switch
+// off. Compared by compiler/tests/serializer/css_output_test.cpp and the differential test
+// (compiler/tests/differential/).
 namespace tovin {
 
 namespace {
@@ -101,7 +109,7 @@ Status Serializer::write_visible_selectors(const SelectorList& list, bool& any) 
     size_t mark = buffer.size();
     if (!first) write_selector_separator(complex.line_break);
     size_t start = buffer.size();
-    if (write_plain_complex(*this, complex)) {
+    if (shortcuts_on() && write_plain_complex(*this, complex)) {
       first = false;
       continue;
     }

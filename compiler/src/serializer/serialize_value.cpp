@@ -2,6 +2,7 @@
 
 #include "serializer/serializer.h"
 #include "unit/unit.h"
+#include "utils/shortcuts.h"
 #include "value/fuzzy_float.h"
 #include "value/number.h"
 #include "value/sass_value.h"
@@ -13,6 +14,12 @@ namespace {
 // The texts most interpolated values have: an unquoted text without line feeds, as it is, and
 // a number with a simple unit. Written here without a serializer and its buffer; false for
 // the rest.
+//
+// Shortcut: `serialize_value` tries this beside the general writer (`Serializer::write_value`),
+// which writes the same text for these values, only while the switch is on; with it off, and
+// for every other value, the serializer writes. Compared by
+// compiler/tests/serializer/value_serializer_test.cpp and the differential test
+// (compiler/tests/differential/).
 bool write_plain_value(const SassValue& value, StyleMode style, std::string& out) {
   switch (value.kind()) {
     case SassValue::Kind::String: {
@@ -56,7 +63,7 @@ const CompileOptions& default_compile_options(StyleMode style) {
 }
 
 Result<std::string> serialize_value(const SassValue& value, SourceSpan span, StyleMode style) {
-  if (std::string text; write_plain_value(value, style, text)) {
+  if (std::string text; shortcuts_on() && write_plain_value(value, style, text)) {
     TOVIN_TRY(check_text_size(text.size(), span));
     return text;
   }

@@ -9,6 +9,7 @@
 #include "serializer/line_feed.h"
 #include "serializer/plain_selector_text.h"
 #include "serializer/serializer.h"
+#include "utils/shortcuts.h"
 #include "value/fuzzy_float.h"
 #include "value/number.h"
 #include "value/sass_value.h"
@@ -18,6 +19,17 @@
 // none of its children was written, and a declaration when its value wrote nothing: a statement
 // is invisible exactly when nothing it holds is visible, so invisibility is decided in the same
 // pass that writes, touching every statement once.
+//
+// Shortcuts, each beside the general steps and taken only while the switch is on:
+// - `write_declaration` writes a plain-text value, an unquoted text or a plain number with the
+//   declaration's head through one pointer, and `write_declaration_value` a value of the kinds
+//   `write_direct_value` takes, beside the value writer (`write_value`);
+// - `drain_blocks` writes a declaration without `start_stmt`, and a style rule, its selectors
+//   (`plain_selector_text::write_plain_list` first) and the declarations that open its block
+//   without a block frame, beside `start_stmt`, `open_block` and the frame loop.
+// With the switch off every statement takes `start_stmt` and a block frame, and every value
+// the value writer. Compared by compiler/tests/serializer/css_output_test.cpp and the
+// differential test (compiler/tests/differential/).
 namespace tovin {
 
 namespace {
@@ -233,10 +245,11 @@ Status Serializer::start_stmt(const CssStmtRef& stmt, const CssNodeRange& childr
     const SourceSpan span = decl.value_span();
     text = source_text(span);
     if (!text.data()) return SassError::from_text("internal error: a value's source text is gone", span);
-    if (!one_line(text)) return write_declaration_value(decl, decl.sass_value(text), mark);
+    if (!shortcuts_on() || !one_line(text)) return write_declaration_value(decl, decl.sass_value(text), mark);
   } else {
     const SassValue& value = decl.computed_value();
     if (stmt_is_empty_unbracketed_list(value)) return false;
+    if (!shortcuts_on()) return write_declaration_value(decl, value, mark);
     switch (value.kind()) {
       case SassValue::Kind::String:
         if (value.string_quote() == QuoteKind::None) {
@@ -282,7 +295,7 @@ Result<bool> Serializer::write_declaration_value(const CssDeclarationView& decl,
                                                 size_t mark) {
   buffer.commit(write_declaration_head(*this, decl, 0));
   // A list is never written directly: it is not offered.
-  if (value.kind() != SassValue::Kind::List && write_direct_value(value)) return true;
+  if (shortcuts_on() && value.kind() != SassValue::Kind::List && write_direct_value(value)) return true;
   // A blank value writes nothing and says so; then so does the declaration. Errors of the
   // value's parts (a number without a CSS form) point at the value, not at the stylesheet.
   const SourceSpan stylesheet_span = span;
@@ -368,13 +381,13 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
       frame.next = node.next_sibling;
       size_t mark = buffer.size();
       if (frame.top) write_top_level_separators(*frame.top);
-      if (node.kind == CssStmtKind::Declaration) {
+      if (node.kind == CssStmtKind::Declaration && shortcuts_on()) {
         // The most common statement, written without the general dispatch.
         bool written = TOVIN_TRY(write_declaration(CssTreeStore::declaration(node), mark));
         child_done(written, true, false, mark);
         continue;
       }
-      if (node.kind == CssStmtKind::StyleRule) {
+      if (node.kind == CssStmtKind::StyleRule && shortcuts_on()) {
         const CssStyleRule& rule = CssTreeStore::style_rule(node);
         write_indentation();
         bool any = false;

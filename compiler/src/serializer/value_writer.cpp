@@ -5,12 +5,22 @@
 // its own, quadratic over deep nesting), each element is written after its separator and
 // reports its blankness in `last_blank_` when done; a blank element has written nothing, and
 // its separator is taken back.
+//
+// Shortcut: in CSS mode `start_list` writes the leading elements that are written whole at
+// once in a loop of its own, most through `write_direct`, beside the general steps, the work
+// stack (`list_next` and `start_value` for each element). It applies while the switch is on;
+// with it off, and from the first nested element on, the work stack writes. The loop checks
+// the text budget where the work stack would (after each separator and each element), so that
+// both fail at the same point with the same error. Compared by
+// compiler/tests/serializer/value_serializer_test.cpp and the differential test
+// (compiler/tests/differential/).
 #include <cstdint>
 #include <cstring>
 
 #include "error/sass_error.h"
 #include "serializer/line_feed.h"
 #include "serializer/serializer.h"
+#include "utils/shortcuts.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"
@@ -290,10 +300,9 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
   task.bracketed = bracketed;
   task.singleton = singleton;
   task.span = value_span;
-  // The list's text may take the value budget from here. Elements written directly are short
-  // (a list has at most kMaxValueElements), so only a long string's text is checked here.
+  // The list's text may take the value budget from here.
   const size_t start = buffer.size();
-  if (!inspect) {
+  if (!inspect && shortcuts_on()) {
     // The elements a list usually holds are written whole at once: those go straight into the
     // buffer, and the work stack takes over only from a nested one on.
     // The separator (three bytes at most) padded to four, so that each is one fixed store.
@@ -303,6 +312,10 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
     // Values are not changed while they are written: the list's extent is read once.
     const SassValue* const elem_data = elems.data();
     const size_t elem_count = elems.size();
+    // Where the work stack would stop: this list's budget, or the outermost value's.
+    const bool outermost = tasks_.empty();
+    const size_t text_end = outermost ? start + kMaxValueTextBytes : text_end_;
+    auto over_budget = [&] { return outermost ? text_too_long(value_span) : text_budget_exceeded(); };
     for (; task.index < elem_count && is_written_at_once(elem_data[task.index]); ++task.index) {
       const SassValue& elem = elem_data[task.index];
       size_t mark = buffer.size();
@@ -310,15 +323,19 @@ Status Serializer::start_list(const std::vector<SassValue>& elems, ListSeparator
         char* p = buffer.reserve_tail(sizeof separator_bytes);
         std::memcpy(p, separator_bytes, sizeof separator_bytes);
         buffer.commit(p + separator.size());
+        if (buffer.size() > text_end) [[unlikely]]
+          return over_budget();
       }
       // None of the values written directly is blank.
       if (write_direct(*this, elem)) {
         task.any_written = true;
+        if (buffer.size() > text_end) [[unlikely]]
+          return over_budget();
         continue;
       }
       TOVIN_TRY(start_value(elem, value_span));
-      if (buffer.size() - start > kMaxValueTextBytes) [[unlikely]]
-        return text_too_long(value_span);
+      if (buffer.size() > text_end) [[unlikely]]
+        return over_budget();
       if (last_blank_) {
         buffer.resize(mark);
       } else {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "error/sass_error.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -177,10 +178,40 @@ char* write_five_decimals_trimmed(char* out, uint32_t v) {
 
 }  // namespace
 
-// Whole numbers, most numbers of a stylesheet, need no fraction at all and take the short way
-// here; the rest (NaN and the infinities included) go to `write_other_text`, whose registers
-// the short way does not pay to save.
+// The general steps: the sign, the fixed-point text of |x| with ten decimals (correctly
+// rounded, ties to even), its "0." losing the "0" when asked, trailing zeros and point removed,
+// and "0" for a text left empty, "-" or "-0".
+char* FuzzyFloat::write_text_in_general(char* out, double x, bool omit_leading_zero) {
+  auto put = [](char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  };
+  if (std::isinf(x)) return put(out, std::signbit(x) ? "-Infinity" : "Infinity");
+  if (std::isnan(x)) return put(out, "NaN");
+  char* const begin = out;
+  if (x < 0) *out++ = '-';
+  char* digits = out;
+  char* end = std::to_chars(digits, begin + FuzzyFloat::kMaxTextSize, std::fabs(x), std::chars_format::fixed, 10).ptr;
+  if (omit_leading_zero && digits[0] == '0' && digits[1] == '.') {
+    std::memmove(digits, digits + 1, static_cast<size_t>(end - digits - 1));
+    --end;
+  }
+  while (end > digits && end[-1] == '0') --end;
+  if (end > digits && end[-1] == '.') --end;
+  const std::string_view text(begin, static_cast<size_t>(end - begin));
+  if (text.empty() || text == "-" || text == "-0") return put(begin, "0");
+  return end;
+}
+
+// Shortcut: whole numbers, most numbers of a stylesheet, need no fraction at all and take the
+// short way here; the rest below 10^9 are written from integer arithmetic (`write_other_text`),
+// and only the rest of those by the general conversion. All of it stands beside
+// `write_text_in_general`, the general steps, which every number takes with the switch off.
+// Compared by compiler/tests/value/number_test.cpp (NumberText: the digit rule's cases both
+// ways, many numbers against the general conversion) and the differential test
+// (compiler/tests/differential/).
 char* FuzzyFloat::write_text(char* out, double x, bool omit_leading_zero) {
+  if (!shortcuts_on()) return write_text_in_general(out, x, omit_leading_zero);
   // Below 2^53 every whole double fits the integer; NaN fails the comparison.
   double magnitude = std::fabs(x);
   if (magnitude < 9007199254740992.0 && static_cast<double>(static_cast<int64_t>(magnitude)) == magnitude) {

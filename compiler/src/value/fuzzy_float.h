@@ -52,6 +52,9 @@ struct FuzzyFloat {
   // Writes the same text at `out`, which has room for `kMaxTextSize` bytes; returns its end. The
   // bytes of that room past the end may have been written too.
   static char* write_text(char* out, double x, bool omit_leading_zero);
+  // The same text by the general conversion alone, beside which `write_text` takes its short
+  // ways; what every number takes with the shortcuts off.
+  static char* write_text_in_general(char* out, double x, bool omit_leading_zero);
 
   // The whole number `x` fuzzily equals; else "<x> is not an int." at `span`, with `x` in its
   // shortest exact decimal form, never with an exponent.

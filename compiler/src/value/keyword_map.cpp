@@ -42,7 +42,7 @@ void KeywordMap::index_last() {
 
 void KeywordMap::rebuild_index() {
   index_.clear();
-  if (entries_.size() < kIndexedFrom) return;
+  if (!shortcuts_on() || entries_.size() < kIndexedFrom) return;
   size_t slots = 2 * kIndexedFrom;
   while (slots < 2 * entries_.size()) slots *= 2;
   index_.assign(slots, 0);

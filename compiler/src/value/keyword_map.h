@@ -7,14 +7,20 @@
 #include <vector>
 
 #include "interner/interner.h"
+#include "utils/shortcuts.h"
 #include "value/sass_value.h"
 
 namespace tovin {
 
 // Entries in one vector, which an empty map does not allocate (most calls pass no keyword at
-// all) and which a handful of names, the usual count, searches fastest in a line. Past
-// kIndexedFrom entries a table of positions by name keeps a lookup constant, so that a call with
-// thousands of keywords stays linear.
+// all) and which a handful of names, the usual count, searches fastest in a line.
+//
+// Shortcut: past kIndexedFrom entries a table of positions by name keeps a lookup constant, so
+// that a call with thousands of keywords stays linear. It stands beside the general lookup, the
+// scan of the entries in order in `position`, and applies only while the switch is on; with it
+// off every lookup scans, and a map changed meanwhile drops its table rather than let it go
+// stale. Compared with the scan by compiler/tests/value/keyword_map_test.cpp and by the
+// differential test (compiler/tests/differential/).
 class KeywordMap {
  public:
   using value_type = std::pair<Identifier, SassValue>;
@@ -101,7 +107,7 @@ class KeywordMap {
 
   // The place of `name`, or size() when it is absent.
   size_t position(Identifier name) const {
-    if (!index_.empty()) return indexed_position(name);
+    if (shortcuts_on() && !index_.empty()) return indexed_position(name);
     for (size_t i = 0; i < entries_.size(); ++i) {
       if (entries_[i].first == name) return i;
     }
@@ -109,6 +115,10 @@ class KeywordMap {
   }
   void append(Identifier name, SassValue value) {
     entries_.emplace_back(name, std::move(value));
+    if (!shortcuts_on()) {
+      index_.clear();
+      return;
+    }
     if (!index_.empty() || entries_.size() >= kIndexedFrom) index_last();
   }
 

@@ -1,3 +1,6 @@
+// The hashes behind the shortcut of SassMap's index (sass_map.cpp), which alone reads them and
+// only while the switch is on; compared with the general lookup by
+// compiler/tests/value/map_key_hash_test.cpp and compiler/tests/value/map_lookup_test.cpp.
 #include "value/map_key_hash.h"
 
 #include <algorithm>

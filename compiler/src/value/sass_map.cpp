@@ -1,3 +1,15 @@
+// SassMap, whose lookups have one shortcut beside the general lookup.
+//
+// Shortcut: `find` beside `find_in_order`, the general lookup (Sass equality with each entry's
+// key on the left, entry by entry in order). With the switch on, a key kind the map does not
+// hold is ruled out by the counts, texts are compared as texts, and maps of kIndexFrom entries
+// or more find keys of every kind through the hashed index (map_key_hash.cpp), which keeps the
+// first position that equals. With it off, every lookup is `find_in_order`, and the index is
+// neither built nor kept: a map changed while the switch is off drops it, so an index, when
+// there is one, always files the entries as they are. Compared with the general lookup by
+// compiler/tests/value/map_key_hash_test.cpp (random keys), map_lookup_test.cpp (keys of every
+// kind in stylesheets, both ways), value_test.cpp (no stale index) and the differential test
+// (compiler/tests/differential/).
 #include "value/sass_map.h"
 
 #include <cstddef>
@@ -5,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "utils/shortcuts.h"
 #include "value/map_key_hash.h"
 
 namespace tovin {
@@ -81,7 +94,15 @@ std::optional<size_t> SassMap::find_by_index(const SassValue& key) const {
   return first;
 }
 
+std::optional<size_t> SassMap::find_in_order(const SassValue& key) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].key.equals(key)) return i;
+  }
+  return std::nullopt;
+}
+
 std::optional<size_t> SassMap::find(const SassValue& key) const {
+  if (!shortcuts_on()) return find_in_order(key);
   // A string key equals only a string, and a string only a string key.
   if ((key.is_string() ? string_keys_ : non_string_keys_) == 0) return std::nullopt;
   if (index_.empty()) return find_by_scan(key);
@@ -116,7 +137,7 @@ void SassMap::index_entry(size_t position) {
 void SassMap::rebuild_index() {
   index_.clear();
   indexed_keys_ = 0;
-  if (entries_.size() < kIndexFrom) return;
+  if (!shortcuts_on() || entries_.size() < kIndexFrom) return;
   size_t capacity = 16;
   while (capacity < 2 * entries_.size()) capacity *= 2;
   index_.resize(capacity);
@@ -125,6 +146,12 @@ void SassMap::rebuild_index() {
 
 void SassMap::note_appended() {
   ++(entries_.back().key.is_string() ? string_keys_ : non_string_keys_);
+  if (!shortcuts_on()) {
+    // Not kept while the switch is off: dropped rather than left to go stale.
+    index_.clear();
+    indexed_keys_ = 0;
+    return;
+  }
   if (!index_.empty() && 2 * (indexed_keys_ + 1) <= index_.size()) {
     index_entry(entries_.size() - 1);
   } else if (entries_.size() >= kIndexFrom) {

@@ -43,6 +43,9 @@ class SassMap : public PooledRcObject {
   const SassValue* get(const SassValue& key) const;
   // The position of that entry.
   std::optional<size_t> find(const SassValue& key) const;
+  // The same by the general lookup alone: each entry's key, in order, compared by
+  // `SassValue::equals` with the entry's key on the left. `find` gives what this gives.
+  std::optional<size_t> find_in_order(const SassValue& key) const;
   // Replaces the value of an equal key in place (its key and span stay), else appends.
   void insert(SassValue key, SourceSpan key_span, SassValue value);
   // The same for another map's entry, copying only what this map keeps of it.

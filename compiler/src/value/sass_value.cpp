@@ -1,5 +1,6 @@
 #include "value/sass_value.h"
 
+#include "utils/shortcuts.h"
 #include "value/arg_list.h"
 #include "value/function.h"
 #include "value/sass_map.h"
@@ -96,23 +97,27 @@ bool elems_blank_so_far(const std::vector<SassValue>& elems, bool& nested) {
 
 }  // namespace
 
+// Shortcut: values and lists two levels deep (a comma list of space lists) are answered without
+// the walk's allocation, beside the general walk below, which answers everything else and, with
+// the switch off, every list. Both look at the same values with the same test. Compared by
+// compiler/tests/value/value_test.cpp (SassValue.Blankness) and the differential test
+// (compiler/tests/differential/).
 bool SassValue::list_is_blank() const {
-  // Values and lists two levels deep (a comma list of space lists) are answered without the
-  // walk's allocation.
-  const std::vector<SassValue>* elems = blank_candidate_elems(*this);
-  if (!elems) return false;
-  bool nested = false;
-  if (!elems_blank_so_far(*elems, nested)) return false;
-  if (!nested) return true;
-  // The nested lists' own elements, before the walk: a visible one among them settles it.
-  bool deeper = false;
-  for (const SassValue& e : *elems) {
-    if (e.kind() != Kind::List && e.kind() != Kind::ArgList) continue;
-    const std::vector<SassValue>* inner = blank_candidate_elems(e);
-    if (!inner || !elems_blank_so_far(*inner, deeper)) return false;
+  if (shortcuts_on()) {
+    const std::vector<SassValue>* elems = blank_candidate_elems(*this);
+    if (!elems) return false;
+    bool nested = false;
+    if (!elems_blank_so_far(*elems, nested)) return false;
+    if (!nested) return true;
+    // The nested lists' own elements, before the walk: a visible one among them settles it.
+    bool deeper = false;
+    for (const SassValue& e : *elems) {
+      if (e.kind() != Kind::List && e.kind() != Kind::ArgList) continue;
+      const std::vector<SassValue>* inner = blank_candidate_elems(e);
+      if (!inner || !elems_blank_so_far(*inner, deeper)) return false;
+    }
+    if (!deeper) return true;
   }
-  nested = deeper;
-  if (!nested) return true;
   // Blank exactly when every value reached is blank; walked with an explicit stack.
   std::vector<const SassValue*> pending{this};
   while (!pending.empty()) {

@@ -1,5 +1,16 @@
 // Value equality, walked with an explicit stack so that values nested to any depth compare in
 // constant native stack.
+//
+// Shortcut: a string key of the left map is looked up in the right map (`SassMap::find`, itself
+// hashed) beside the general step of a map frame, which tries the right map's entries as
+// candidates in turn (phases 1 and 2 of `Comparer::run`). It applies to string keys while the
+// switch is on: a text equals one key of a map at most, so both find the same entry. With the
+// switch off every key takes the candidates. Compared by compiler/tests/value/value_test.cpp
+// (SassValue.Equality, both ways) and the differential test (compiler/tests/differential/).
+//
+// A container is not equal to itself by identity: NaN equals nothing, so a list that holds one
+// is unequal even to itself, and only the walk can tell.
+#include "utils/shortcuts.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"
@@ -66,7 +77,6 @@ Outcome Comparer::values(const SassValue& a, const SassValue& b) {
       const auto& ea = a.list_elems();
       const auto& eb = b.list_elems();
       if (ea.size() != eb.size()) return Outcome::NotEqual;
-      if (&ea == &eb) return Outcome::Equal;
       return push(Frame::Type::Values, ea.data(), eb.data(), ea.size());
     }
     case Kind::Color:
@@ -79,7 +89,6 @@ Outcome Comparer::values(const SassValue& a, const SassValue& b) {
       const SassMap& ma = a.as_map();
       const SassMap& mb = b.as_map();
       if (ma.size() != mb.size()) return Outcome::NotEqual;
-      if (&ma == &mb) return Outcome::Equal;
       return push(Frame::Type::Map, &ma, &mb, ma.size());
     }
     case Kind::ArgList: {
@@ -98,14 +107,12 @@ Outcome Comparer::values(const SassValue& a, const SassValue& b) {
       return of(b.kind() == Kind::FunctionRef && a.as_function().equals(b.as_function()));
     case Kind::Calculation:
       if (b.kind() != Kind::Calculation) return Outcome::NotEqual;
-      if (a.calculation_ptr() == b.calculation_ptr()) return Outcome::Equal;
       return calculations(a.as_calculation(), b.as_calculation());
   }
   return Outcome::NotEqual;
 }
 
 Outcome Comparer::arg_lists(const ArgList& a, const ArgList& b) {
-  if (&a == &b) return Outcome::Equal;
   if (a.elems.size() != b.elems.size() || a.keywords.size() != b.keywords.size() ||
       a.separator != b.separator)
     return Outcome::NotEqual;
@@ -116,7 +123,6 @@ Outcome Comparer::arg_lists(const ArgList& a, const ArgList& b) {
 }
 
 Outcome Comparer::calculations(const SassCalculation& a, const SassCalculation& b) {
-  if (&a == &b) return Outcome::Equal;
   if (a.name != b.name || a.args.size() != b.args.size()) return Outcome::NotEqual;
   return push(Frame::Type::CalcArgs, a.args.data(), b.args.data(), a.args.size());
 }
@@ -127,7 +133,6 @@ Outcome Comparer::calc_args(const CalculationArg& a, const CalculationArg& b) {
     case CalculationArg::Kind::Number:
       return of(a.as_number().equals(b.as_number()));
     case CalculationArg::Kind::Calculation:
-      if (a.calculation_ptr() == b.calculation_ptr()) return Outcome::Equal;
       return calculations(a.as_calculation(), b.as_calculation());
     case CalculationArg::Kind::String:
     case CalculationArg::Kind::Interpolation:
@@ -135,7 +140,6 @@ Outcome Comparer::calc_args(const CalculationArg& a, const CalculationArg& b) {
     case CalculationArg::Kind::Operation: {
       const CalculationOperation& oa = a.as_operation();
       const CalculationOperation& ob = b.as_operation();
-      if (&oa == &ob) return Outcome::Equal;
       if (oa.op != ob.op) return Outcome::NotEqual;
       return push(Frame::Type::Operands, &oa, &ob, 2);
     }
@@ -217,7 +221,7 @@ bool Comparer::run(Outcome first) {
         result = false;
         continue;
       }
-      if (ea[f.i].key.is_string()) {
+      if (shortcuts_on() && ea[f.i].key.is_string()) {
         // Only the right map's entry with the same text can match a string key.
         auto j = mb.find(ea[f.i].key);
         if (!j) {

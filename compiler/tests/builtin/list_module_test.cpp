@@ -1,4 +1,4 @@
-// list.slash, which has no global name, called directly.
+// list.slash, which has no global name, called directly; what list.append copies.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "selector/extend/extension_store.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
+#include "support/shortcut_scope.h"
 #include "value/argument_result.h"
 #include "value/sass_map.h"
 
@@ -53,6 +54,43 @@ TEST(ListModule, SlashTakesOneListOrSeveralElements) {
   EXPECT_EQ(list_test_slash({a}), "At least two elements are required.");
   EXPECT_EQ(list_test_slash({map}), "At least two elements are required.");
   EXPECT_EQ(list_test_slash({}), "At least one argument must be passed.");
+}
+
+// list.append grows a list in place only when the call holds its only handle and the shortcuts
+// are on; otherwise, with the same result, it copies the elements.
+TEST(ListModule, AppendTakesTheElementsOnlyFromTheOnlyHolder) {
+  CompileOptions options = CompileOptions::defaults();
+  SourceMap map;
+  Visitor visitor{options, map, SourceSpan(), Environment::make()};
+  EvaluatorBuiltinContext context(visitor);
+  auto append = [&](SassValue list) {
+    ArgumentResult args;
+    args.positional.push_back(std::move(list));
+    args.positional.push_back(SassValue::unquoted("z"));
+    return list_append(std::move(args), context).take_value();
+  };
+  auto abc = [] {
+    std::vector<SassValue> elems;
+    elems.reserve(8);
+    for (const char* e : {"a", "b", "c"}) elems.push_back(SassValue::unquoted(e));
+    return SassValue::list(std::move(elems), ListSeparator::Comma);
+  };
+  const SassValue expected = SassValue::list(
+      {SassValue::unquoted("a"), SassValue::unquoted("b"), SassValue::unquoted("c"), SassValue::unquoted("z")},
+      ListSeparator::Comma);
+  for (bool on : {true, false}) {
+    if (!on && !kShortcutsSwitchable) continue;
+    ShortcutScope shortcuts(on);
+    SassValue shared = abc();
+    EXPECT_TRUE(append(shared).equals(expected));
+    EXPECT_EQ(shared.list_elems().size(), 3u);
+
+    SassValue only = abc();
+    const SassValue* storage = only.list_elems().data();
+    SassValue grown = append(std::move(only));
+    EXPECT_TRUE(grown.equals(expected));
+    EXPECT_EQ(grown.list_elems().data() == storage, on);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "source/source_map.h"
+#include "support/shortcut_scope.h"
 #include "value/argument_result.h"
 #include "value/sass_map.h"
 
@@ -134,9 +135,10 @@ TEST(MapModule, KeyPathsOfAnyLengthTakeConstantStack) {
             "()");
 }
 
-// The map functions change a map in place only when the call holds its only handle; a map
-// held elsewhere is copied once and stays as it was.
+// The map functions change a map in place only when the call holds its only handle and the
+// shortcuts are on; a map held elsewhere is copied once and stays as it was.
 TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
+  ShortcutScope shortcuts(true);
   CompileOptions options = CompileOptions::defaults();
   SourceMap source_map;
   Visitor visitor{options, source_map, SourceSpan(), Environment::make()};
@@ -164,6 +166,18 @@ TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
   SassValue reused = call(map_remove, std::move(only), SassValue::unquoted("b"));
   EXPECT_EQ(reused.as_map().size(), 2u);
   EXPECT_EQ(reused.as_map().entries().data(), storage);
+
+  // With the shortcuts off even the only holder's map is copied, to the same entries.
+  if (kShortcutsSwitchable) {
+    ShortcutScope off(false);
+    SassValue held = abc();
+    const MapEntry* held_storage = held.as_map().entries().data();
+    SassValue copied = call(map_remove, std::move(held), SassValue::unquoted("b"));
+    EXPECT_NE(copied.as_map().entries().data(), held_storage);
+    EXPECT_TRUE(copied.equals(reused));
+    SassValue merged = call(map_merge, std::move(copied), abc());
+    EXPECT_TRUE(merged.equals(abc()));
+  }
 
   // Nothing to change: the result is the argument's own record.
   SassValue same = call(map_merge, removed, SassValue::list({}, ListSeparator::Comma));

@@ -6,6 +6,7 @@
 #include "error/sass_error.h"
 #include "selector/parent_resolution.h"
 #include "support/selector_test_support.h"
+#include "support/shortcut_scope.h"
 
 namespace tovin::parent_resolution_test {
 namespace {
@@ -141,6 +142,7 @@ TEST(ParentResolution, ContainsParentSelector) {
 // general steps give: the same selectors, line breaks and errors. Long selectors and compounds
 // pass the parts kept on the stack.
 TEST(ParentResolution, ShortcutsMatchTheGeneralSteps) {
+  ShortcutScope shortcuts(true);
   struct Case {
     const char* selector;
     const char* parent;

@@ -11,6 +11,7 @@
 #include "selector/complex.h"
 #include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
+#include "support/shortcut_scope.h"
 
 namespace tovin::plain_selector_test {
 namespace {
@@ -75,6 +76,7 @@ TEST(PlainSelector, LeavesOtherTextsToTheFullParser) {
 }
 
 TEST(PlainSelector, ParseFromStringGivesTheFullParsersErrors) {
+  ShortcutScope shortcuts(true);
   for (std::string_view text : {".a&", "&", ",", ".1"}) {
     SCOPED_TRACE(text);
     Result<SelectorList> lean = parse_selector_from_string(text, false, true, span_of(text));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shortcut_scope.h"
 #include "value/keyword_map.h"
 
 namespace tovin::keyword_map_test {
@@ -55,6 +56,26 @@ TEST_P(KeywordMapSizes, FindsAssignsAndErasesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeywordMap, KeywordMapSizes, testing::Values(2, 15, 16, 17, 40, 1000));
+
+// A map changed while the shortcuts are off keeps no table that could go stale: once they are on
+// again, every name is found at its place in the order.
+TEST(KeywordMap, ChangesWhileTheSwitchIsOffLeaveNoStaleTable) {
+  if (!kShortcutsSwitchable) GTEST_SKIP() << "the switch is fixed in this build";
+  KeywordMap map;
+  {
+    ShortcutScope on(true);
+    for (size_t i = 0; i < 40; ++i) map.emplace(name(i), n(double(i)));
+  }
+  {
+    ShortcutScope off(false);
+    map.erase(map.find(name(3)));
+    for (size_t i = 40; i < 50; ++i) map.emplace(name(i), n(double(i)));
+  }
+  ShortcutScope on(true);
+  map.emplace(name(50), n(50));
+  for (size_t k = 0; k < map.size(); ++k) EXPECT_EQ(map.find(map.nth(k)->first), map.nth(k)) << k;
+  EXPECT_FALSE(map.contains(name(3)));
+}
 
 TEST(KeywordMap, ListedEntriesKeepTheFirstOfARepeatedName) {
   KeywordMap map{{name(1), n(1)}, {name(2), n(2)}, {name(1), n(3)}};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shortcut_scope.h"
 #include "value/arg_list.h"
 #include "value/map_key_hash.h"
 #include "value/sass_map.h"
@@ -126,8 +127,10 @@ TEST(MapKeyHash, EveryKeyEqualToAnotherIsFiledWhereTheOtherProbes) {
 }
 
 // A map and a plain list of entries take the same inserts and answer the same lookups; the
-// list finds keys by scanning, the first equal one in order.
+// list finds keys by scanning, the first equal one in order, as the map's general lookup does.
+// The map's index is on in every build here.
 TEST(MapKeyHash, LookupsAgreeWithAScanInOrder) {
+  ShortcutScope shortcuts(true);
   for (uint64_t seed : {1u, 2u, 3u}) {
     KeyMaker maker(seed);
     SassMap map;
@@ -151,6 +154,7 @@ TEST(MapKeyHash, LookupsAgreeWithAScanInOrder) {
     for (int i = 0; i < 3000; ++i) {
       SassValue key = maker.key();
       EXPECT_EQ(map.find(key), first_equal(scanned, key)) << key.debug_text();
+      EXPECT_EQ(map.find_in_order(key), first_equal(scanned, key)) << key.debug_text();
     }
     // Every entry finds itself, or the first key before it that equals it.
     for (const MapEntry& e : scanned) EXPECT_EQ(map.find(e.key), first_equal(scanned, e.key)) << e.key.debug_text();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shortcut_scope.h"
 #include "value/fuzzy_float.h"
 #include "value/number.h"
 
@@ -49,6 +50,11 @@ TEST(Fuzzy, ZeroAndNegative) {
   EXPECT_FALSE(fuzzy_is_negative(kNaN));
   EXPECT_TRUE(fuzzy_is_negative(-kNaN));
   EXPECT_TRUE(std::signbit(-kNaN));
+}
+
+std::string general_text(double x, bool omit_leading_zero) {
+  char buf[FuzzyFloat::kMaxTextSize];
+  return std::string(buf, FuzzyFloat::write_text_in_general(buf, x, omit_leading_zero));
 }
 
 TEST(NumberText, DigitRule) {
@@ -97,6 +103,8 @@ TEST(NumberText, DigitRule) {
     EXPECT_EQ(FuzzyFloat::to_expanded_text(c.x), c.expanded) << c.expanded;
     EXPECT_EQ(FuzzyFloat::to_text(c.x, false), c.expanded) << c.expanded;
     EXPECT_EQ(FuzzyFloat::to_text(c.x, true), c.compressed) << c.compressed;
+    EXPECT_EQ(general_text(c.x, false), c.expanded) << c.expanded;
+    EXPECT_EQ(general_text(c.x, true), c.compressed) << c.compressed;
   }
   std::string big = FuzzyFloat::to_expanded_text(std::numeric_limits<double>::max());
   EXPECT_EQ(big.size(), 309u);
@@ -105,7 +113,8 @@ TEST(NumberText, DigitRule) {
 }
 
 // The digit rule spelled out over the general fixed-point conversion, to check the integer
-// arithmetic that produces the same text for most numbers.
+// arithmetic that produces the same text for most numbers (the shortcuts of write_text, on here
+// in every build).
 std::string reference_text(double x, bool omit_leading_zero) {
   char buf[352];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 10);
@@ -118,6 +127,7 @@ std::string reference_text(double x, bool omit_leading_zero) {
 }
 
 TEST(NumberText, MatchesTheGeneralConversion) {
+  ShortcutScope shortcuts(true);
   std::mt19937_64 random(17);
   std::vector<double> samples;
   for (int i = 0; i < 200000; ++i) {

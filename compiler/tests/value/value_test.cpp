@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "support/shortcut_scope.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"
@@ -164,11 +167,35 @@ TEST(SassValue, Equality) {
        calc(CalculationName::Min, {CalculationArg::calculation(SassCalculation(CalculationName::Max, {cn(1)}))}), true},
       {"calc/number", calc(CalculationName::Calc, {cn(1)}), n(1), false},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.a.equals(c.b), c.equal) << c.what;
-    EXPECT_EQ(c.a.not_equals(c.b), !c.equal) << c.what;
-    EXPECT_TRUE(c.a.equals(c.a)) << c.what;
+  // Both ways where the build can switch: string keys of maps have a shortcut.
+  for (bool on : {true, false}) {
+    ShortcutScope shortcuts(on);
+    for (const auto& c : cases) {
+      EXPECT_EQ(c.a.equals(c.b), c.equal) << c.what << (on ? "" : ", shortcuts off");
+      EXPECT_EQ(c.a.not_equals(c.b), !c.equal) << c.what;
+      EXPECT_TRUE(c.a.equals(c.a)) << c.what;
+    }
   }
+}
+
+// NaN equals nothing, so a container that holds one is unequal even to itself (the same shared
+// record): only walking it can tell.
+TEST(SassValue, NaNInsideAContainerIsUnequalEvenToItself) {
+  const SassValue nan = n(std::nan(""), "px");
+  const SassValue holders[] = {
+      space({n(1), nan}),
+      map({{q("k"), nan}}),
+      map({{nan, q("v")}}),
+      arglist({nan}),
+      calc(CalculationName::Min, {cn(1), CalculationArg::number(nan.as_number())}),
+      space({comma({nan})}),
+  };
+  for (const SassValue& v : holders) {
+    const SassValue same = v;
+    EXPECT_FALSE(v.equals(same)) << v.debug_text();
+    EXPECT_FALSE(v.equals(v)) << v.debug_text();
+  }
+  EXPECT_TRUE(space({n(1), n(2)}).equals(space({n(1), n(2)})));
 }
 
 TEST(SassValue, Blankness) {
@@ -198,7 +225,11 @@ TEST(SassValue, Blankness) {
       {"zero", n(0), false},
       {"empty map", map({}), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.v.is_blank(), c.blank) << c.what;
+  // Both ways where the build can switch: the first two levels have a shortcut.
+  for (bool on : {true, false}) {
+    ShortcutScope shortcuts(on);
+    for (const auto& c : cases) EXPECT_EQ(c.v.is_blank(), c.blank) << c.what << (on ? "" : ", shortcuts off");
+  }
 }
 
 TEST(SassValue, Unquote) {
@@ -272,7 +303,9 @@ TEST(SassMap, GetAndInsertKeepOrder) {
   EXPECT_EQ(changed.size(), 4u);
 }
 
+// The index keeps lookups constant; with the shortcuts off they scan, and this would take minutes.
 TEST(SassMap, LargeMapsFindStringKeysByText) {
+  ShortcutScope shortcuts(true);
   SassMap m;
   m.insert(n(1), SourceSpan(), n(-1));
   m.insert(comma({n(1)}), SourceSpan(), n(-2));
@@ -347,6 +380,37 @@ TEST(SassMap, ErasingKeepsOrderAndEveryLookup) {
   EXPECT_TRUE(m.get(q("k1"))->equals(n(100)));
   EXPECT_FALSE(m.get(q("k3")));
   EXPECT_FALSE(m.get(n(2)));
+}
+
+// A map changed while the shortcuts are off keeps no index that could go stale: once they are
+// on again, every lookup finds what the general lookup finds.
+TEST(SassMap, ChangesWhileTheSwitchIsOffLeaveNoStaleIndex) {
+  if (!kShortcutsSwitchable) GTEST_SKIP() << "the switch is fixed in this build";
+  SassMap m;
+  {
+    ShortcutScope on(true);
+    for (int i = 0; i < 20; ++i) m.insert(n(i, "px"), SourceSpan(), n(i));
+  }
+  {
+    ShortcutScope off(false);
+    for (int i = 0; i < 20; ++i) m.insert(q("s" + std::to_string(i)), SourceSpan(), n(i));
+    std::vector<bool> marked(m.size());
+    marked[0] = marked[5] = true;
+    m.erase_marked(marked);
+    m.insert(n(1, "in"), SourceSpan(), n(-1));
+  }
+  ShortcutScope on(true);
+  SassMap grown = m;
+  grown.insert(q("last"), SourceSpan(), n(0));
+  for (const SassMap* map : {&m, &grown}) {
+    for (int i = 0; i < 25; ++i) {
+      for (const SassValue& key : {n(i, "px"), uq("s" + std::to_string(i)), n(i * 96, "px"), n(i, "in")}) {
+        EXPECT_EQ(map->find(key), map->find_in_order(key)) << key.debug_text();
+      }
+    }
+  }
+  EXPECT_FALSE(m.get(n(0, "px")));
+  EXPECT_TRUE(m.get(n(96, "px"))->equals(n(-1)));
 }
 
 TEST(ArgList, CopiesShareTheAccessedFlag) {

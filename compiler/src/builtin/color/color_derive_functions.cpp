@@ -11,6 +11,7 @@
 #include "error/sass_error.h"
 #include "options/compile_options.h"
 #include "serializer/serialize_value.h"
+#include "utils/shortcuts.h"
 #include "value/argument_result.h"
 #include "value/builtin_context.h"
 #include "value/fuzzy_float.h"
@@ -32,10 +33,13 @@ Result<ColorPtr> color_derive_single_color(ArgumentResult& args) {
 
 }  // namespace
 
+// Shortcut: the usual call, two colours and a weight in range by position, read in their slots
+// (`exactly_positional`) beside the general reading below (`max_args`, the colour arguments,
+// `default_arg` for the weight and its range check), which the switch off or any other call
+// takes; both mix the same colours by the same weight. Compared by the differential test
+// (compiler/tests/differential/) and the color_functions and color_module fixtures.
 Result<SassValue> color_mix(ArgumentResult&& args, BuiltinContext& context) {
-  // The usual call, two colours and a weight in range, read where they are; anything else
-  // takes the checks below.
-  if (const SassValue* values = args.exactly_positional(3); values && values[0].kind() == SassValue::Kind::Color &&
+  if (const SassValue* values = shortcuts_on() ? args.exactly_positional(3) : nullptr; values && values[0].kind() == SassValue::Kind::Color &&
                                                             values[1].kind() == SassValue::Kind::Color &&
                                                             values[2].is_number()) {
     const double weight = values[2].as_number().value();

@@ -4,6 +4,7 @@
 
 #include "builtin/argument_assert.h"
 #include "error/sass_error.h"
+#include "utils/shortcuts.h"
 #include "value/arg_list.h"
 #include "value/sass_map.h"
 
@@ -23,11 +24,17 @@ ListReading list_reading_of_list(const SassValue& value) {
 
 }  // namespace
 
+// Shortcut: a list held by nothing else gives up its elements (`take_list_elems`), so that
+// growing it in a loop is linear; it stands beside the general reading, a copy of the elements
+// (`list_reading_of_list`). It applies while the switch is on and the argument is the list's only
+// holder (the evaluator hands a variable's value over only then); otherwise the elements are
+// copied. Either way the list read is the same. Compared by the differential test
+// (compiler/tests/differential/) and compiler/tests/builtin/list_module_test.cpp.
 ListReading list_append_reading(SassValue value) {
   if (value.is_list()) {
+    if (!shortcuts_on()) return list_reading_of_list(value);
     ListSeparator separator = value.list_separator();
     Brackets brackets = value.list_brackets();
-    // A list held by nothing else gives up its elements, so growing it in a loop is linear.
     return ListReading{std::move(value).take_list_elems(), separator, brackets};
   }
   return list_reading_single(std::move(value));

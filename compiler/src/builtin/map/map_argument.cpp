@@ -5,6 +5,7 @@
 
 #include "error/sass_error.h"
 #include "serializer/serialize_value.h"
+#include "utils/shortcuts.h"
 #include "value/arg_list.h"
 #include "value/sass_map.h"
 
@@ -28,18 +29,25 @@ bool map_argument_reads_as_empty(const SassValue& value) {
 
 const SassMap& MapArgument::map() const { return map_ ? *map_ : map_argument_empty(); }
 
+// Shortcut: `take` and `take_record` hand over the record itself when this argument is its
+// only holder, so that the map functions change it in place; they stand beside the general
+// step, a copy of the entries (`SassMap(const SassMap&, size_t)`). They apply while the switch
+// is on and the record has no other holder (the evaluator hands a variable's value over only
+// then); otherwise the entries are copied. The map changed is the same either way. Compared by
+// compiler/tests/builtin/map_module_test.cpp (RemoveAndMergeCopyAMapOnlyWhenItIsShared) and the
+// differential test (compiler/tests/differential/).
 SassMap MapArgument::take(size_t extra) && {
   Rc<const SassMap> held = std::move(map_);
   if (!held) return SassMap();
   // Records are made mutable and shared as const, so the only holder may take the entries.
-  if (held.unique()) return std::move(const_cast<SassMap&>(*held));
+  if (shortcuts_on() && held.unique()) return std::move(const_cast<SassMap&>(*held));
   return SassMap(*held, extra);
 }
 
 Rc<SassMap> MapArgument::take_record(size_t extra) && {
   Rc<const SassMap> held = std::move(map_);
   if (!held) return Rc<SassMap>::make();
-  if (held.unique()) return Rc<SassMap>::share(const_cast<SassMap*>(held.get()));
+  if (shortcuts_on() && held.unique()) return Rc<SassMap>::share(const_cast<SassMap*>(held.get()));
   return Rc<SassMap>::make(*held, extra);
 }
 

@@ -1,9 +1,16 @@
 // The functions that read a map without changing it: get, has-key, keys and values.
+//
+// Shortcut: `map_get` looks a key up in a map passed with it by position, read in its slot
+// (`exactly_positional`), beside the general reading of its arguments (`get_err` for the key and
+// the map, `assert_map_argument`, then the rest keys), which it takes with the switch off or for
+// any other call; both look the same key up in the same map. Compared by the differential test
+// (compiler/tests/differential/) and the map_functions and map_module fixtures.
 #include <utility>
 #include <vector>
 
 #include "builtin/map/map_argument.h"
 #include "builtin/map/map_functions.h"
+#include "utils/shortcuts.h"
 #include "value/argument_result.h"
 #include "value/sass_map.h"
 
@@ -11,7 +18,8 @@ namespace tovin {
 
 Result<SassValue> map_get(ArgumentResult&& arguments, BuiltinContext&) {
   // A map and a key, read where they are.
-  if (const SassValue* values = arguments.exactly_positional(2); values && values[0].kind() == SassValue::Kind::Map) {
+  if (const SassValue* values = shortcuts_on() ? arguments.exactly_positional(2) : nullptr;
+      values && values[0].kind() == SassValue::Kind::Map) {
     const SassValue* found = values[0].as_map().get(values[1]);
     return found ? *found : SassValue::null();
   }

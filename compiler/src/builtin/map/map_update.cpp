@@ -1,4 +1,12 @@
 // The functions that give a changed copy of a map: merge, set and remove.
+//
+// Shortcut: `map_merge` reads a call of two maps by position from their slots
+// (`exactly_positional`), beside the general reading of its arguments (`get_err` and
+// `assert_map_argument` for map1 and map2, then the rest keys), which it takes with the switch
+// off or for any other call; both reach `map_update_merge_two` with the same two maps. The
+// in-place changes behind `MapArgument::take` are gated where they are (map_argument.cpp).
+// Compared by the differential test (compiler/tests/differential/) and the map_functions and
+// map_module fixtures.
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -7,6 +15,7 @@
 #include "builtin/map/map_argument.h"
 #include "builtin/map/map_functions.h"
 #include "error/sass_error.h"
+#include "utils/shortcuts.h"
 #include "value/argument_result.h"
 #include "value/sass_map.h"
 #include "value/value_budget.h"
@@ -71,7 +80,7 @@ Result<SassValue> map_update_merge_two(MapArgument map1, MapArgument map2, Sourc
 Result<SassValue> map_merge(ArgumentResult&& arguments, BuiltinContext&) {
   SourceSpan span = arguments.span;
   // Two maps by position, the usual call, are taken from their slots directly.
-  if (const SassValue* values = arguments.exactly_positional(2);
+  if (const SassValue* values = shortcuts_on() ? arguments.exactly_positional(2) : nullptr;
       values && values[0].kind() == SassValue::Kind::Map && values[1].kind() == SassValue::Kind::Map) {
     return map_update_merge_two(take_map_argument(arguments.positional[0]), take_map_argument(arguments.positional[1]),
                                 span);

@@ -8,6 +8,7 @@
 #include "builtin/math/math_functions.h"
 #include "error/sass_error.h"
 #include "unit/unit.h"
+#include "utils/shortcuts.h"
 #include "value/argument_result.h"
 #include "value/binary_op.h"
 #include "value/builtin_context.h"
@@ -31,8 +32,12 @@ Result<SassValue> math_sqrt(ArgumentResult&& arguments, BuiltinContext&) {
   return SassValue::number(std::sqrt(TOVIN_TRY(math_powers_take_unitless(arguments, 0, "number"))));
 }
 
+// Shortcut: two unitless numbers by position, read in their slots (`exactly_positional`),
+// beside the general reading (`max_args`, then each argument taken and checked unitless), which
+// the switch off or any other call takes; both raise the same base to the same exponent.
+// Compared by the differential test (compiler/tests/differential/) and the math fixtures.
 Result<SassValue> math_pow(ArgumentResult&& arguments, BuiltinContext&) {
-  if (const SassValue* values = arguments.exactly_positional(2)) {
+  if (const SassValue* values = shortcuts_on() ? arguments.exactly_positional(2) : nullptr) {
     if (values[0].is_number() && values[0].as_number().is_unitless() && values[1].is_number() &&
         values[1].as_number().is_unitless()) {
       return SassValue::number(std::pow(values[0].as_number().value(), values[1].as_number().value()));
@@ -101,8 +106,12 @@ Result<SassValue> math_hypot(ArgumentResult&& arguments, BuiltinContext&) {
   return SassValue::number(std::sqrt(sum), std::move(first.unit));
 }
 
+// Shortcut: two arguments by position, divided where they lie (`exactly_positional`), beside the
+// general reading (`max_args`, then `get_err` for number1 and number2), which the switch off or
+// any other call takes; both divide the same values. Compared by the differential test
+// (compiler/tests/differential/) and the math fixtures.
 Result<SassValue> math_div(ArgumentResult&& arguments, BuiltinContext& context) {
-  if (const SassValue* values = arguments.exactly_positional(2)) {
+  if (const SassValue* values = shortcuts_on() ? arguments.exactly_positional(2) : nullptr) {
     return context.apply_operator(values[0], BinaryOp::Div, values[1], arguments.span);
   }
   TOVIN_TRY(arguments.max_args(2));
