@@ -15,7 +15,7 @@
 #include "selector/extend/extension_store.h"
 #include "serializer/serialize_value.h"
 #include "source/source_map.h"
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 #include "value/argument_result.h"
 #include "value/sass_map.h"
 
@@ -80,7 +80,7 @@ TEST(ListModule, AppendTakesTheElementsOnlyFromTheOnlyHolder) {
       ListSeparator::Comma);
   for (bool on : {true, false}) {
     if (!on && !kShortcutsSwitchable) continue;
-    ShortcutScope shortcuts(on);
+    testing_shortcuts::ScopedShortcuts shortcuts(on);
     SassValue shared = abc();
     EXPECT_TRUE(append(shared).equals(expected));
     EXPECT_EQ(shared.list_elems().size(), 3u);

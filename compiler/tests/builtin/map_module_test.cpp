@@ -17,7 +17,7 @@
 #include "options/compile_options.h"
 #include "selector/extend/extension_store.h"
 #include "source/source_map.h"
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 #include "value/argument_result.h"
 #include "value/sass_map.h"
 
@@ -138,7 +138,7 @@ TEST(MapModule, KeyPathsOfAnyLengthTakeConstantStack) {
 // The map functions change a map in place only when the call holds its only handle and the
 // shortcuts are on; a map held elsewhere is copied once and stays as it was.
 TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
-  ShortcutScope shortcuts(true);
+  testing_shortcuts::ScopedShortcuts shortcuts(true);
   CompileOptions options = CompileOptions::defaults();
   SourceMap source_map;
   Visitor visitor{options, source_map, SourceSpan(), Environment::make()};
@@ -169,7 +169,7 @@ TEST(MapModule, RemoveAndMergeCopyAMapOnlyWhenItIsShared) {
 
   // With the shortcuts off even the only holder's map is copied, to the same entries.
   if (kShortcutsSwitchable) {
-    ShortcutScope off(false);
+    testing_shortcuts::ScopedShortcuts off(false);
     SassValue held = abc();
     const MapEntry* held_storage = held.as_map().entries().data();
     SassValue copied = call(map_remove, std::move(held), SassValue::unquoted("b"));

@@ -6,7 +6,7 @@
 #include "error/sass_error.h"
 #include "selector/parent_resolution.h"
 #include "support/selector_test_support.h"
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 
 namespace tovin::parent_resolution_test {
 namespace {
@@ -142,7 +142,7 @@ TEST(ParentResolution, ContainsParentSelector) {
 // general steps give: the same selectors, line breaks and errors. Long selectors and compounds
 // pass the parts kept on the stack.
 TEST(ParentResolution, ShortcutsMatchTheGeneralSteps) {
-  ShortcutScope shortcuts(true);
+  testing_shortcuts::ScopedShortcuts shortcuts(true);
   struct Case {
     const char* selector;
     const char* parent;

@@ -11,7 +11,7 @@
 #include "selector/complex.h"
 #include "selector/plain_selector.h"
 #include "selector/selector_parser.h"
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 
 namespace tovin::plain_selector_test {
 namespace {
@@ -76,7 +76,7 @@ TEST(PlainSelector, LeavesOtherTextsToTheFullParser) {
 }
 
 TEST(PlainSelector, ParseFromStringGivesTheFullParsersErrors) {
-  ShortcutScope shortcuts(true);
+  testing_shortcuts::ScopedShortcuts shortcuts(true);
   for (std::string_view text : {".a&", "&", ",", ".1"}) {
     SCOPED_TRACE(text);
     Result<SelectorList> lean = parse_selector_from_string(text, false, true, span_of(text));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 #include "value/keyword_map.h"
 
 namespace tovin::keyword_map_test {
@@ -63,15 +63,15 @@ TEST(KeywordMap, ChangesWhileTheSwitchIsOffLeaveNoStaleTable) {
   if (!kShortcutsSwitchable) GTEST_SKIP() << "the switch is fixed in this build";
   KeywordMap map;
   {
-    ShortcutScope on(true);
+    testing_shortcuts::ScopedShortcuts on(true);
     for (size_t i = 0; i < 40; ++i) map.emplace(name(i), n(double(i)));
   }
   {
-    ShortcutScope off(false);
+    testing_shortcuts::ScopedShortcuts off(false);
     map.erase(map.find(name(3)));
     for (size_t i = 40; i < 50; ++i) map.emplace(name(i), n(double(i)));
   }
-  ShortcutScope on(true);
+  testing_shortcuts::ScopedShortcuts on(true);
   map.emplace(name(50), n(50));
   for (size_t k = 0; k < map.size(); ++k) EXPECT_EQ(map.find(map.nth(k)->first), map.nth(k)) << k;
   EXPECT_FALSE(map.contains(name(3)));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 #include "value/arg_list.h"
 #include "value/map_key_hash.h"
 #include "value/sass_map.h"
@@ -130,7 +130,7 @@ TEST(MapKeyHash, EveryKeyEqualToAnotherIsFiledWhereTheOtherProbes) {
 // list finds keys by scanning, the first equal one in order, as the map's general lookup does.
 // The map's index is on in every build here.
 TEST(MapKeyHash, LookupsAgreeWithAScanInOrder) {
-  ShortcutScope shortcuts(true);
+  testing_shortcuts::ScopedShortcuts shortcuts(true);
   for (uint64_t seed : {1u, 2u, 3u}) {
     KeyMaker maker(seed);
     SassMap map;

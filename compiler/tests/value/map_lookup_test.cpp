@@ -9,7 +9,7 @@
 #include "error/sass_error.h"
 #include "options/compile_options.h"
 #include "source/source_map.h"
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 
 namespace tovin::map_lookup_test {
 namespace {
@@ -30,11 +30,11 @@ std::string compile_both(const std::string& source) {
 std::string compile_checked(const std::string& source) {
   std::string on;
   {
-    ShortcutScope shortcuts(true);
+    testing_shortcuts::ScopedShortcuts shortcuts(true);
     on = compile_both(source);
   }
   if (kShortcutsSwitchable) {
-    ShortcutScope shortcuts(false);
+    testing_shortcuts::ScopedShortcuts shortcuts(false);
     EXPECT_EQ(compile_both(source), on) << source;
   }
   return on;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 #include "value/fuzzy_float.h"
 #include "value/number.h"
 
@@ -127,7 +127,7 @@ std::string reference_text(double x, bool omit_leading_zero) {
 }
 
 TEST(NumberText, MatchesTheGeneralConversion) {
-  ShortcutScope shortcuts(true);
+  testing_shortcuts::ScopedShortcuts shortcuts(true);
   std::mt19937_64 random(17);
   std::vector<double> samples;
   for (int i = 0; i < 200000; ++i) {

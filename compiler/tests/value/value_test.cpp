@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/shortcut_scope.h"
+#include "support/scoped_shortcuts.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"
@@ -169,7 +169,7 @@ TEST(SassValue, Equality) {
   };
   // Both ways where the build can switch: string keys of maps have a shortcut.
   for (bool on : {true, false}) {
-    ShortcutScope shortcuts(on);
+    testing_shortcuts::ScopedShortcuts shortcuts(on);
     for (const auto& c : cases) {
       EXPECT_EQ(c.a.equals(c.b), c.equal) << c.what << (on ? "" : ", shortcuts off");
       EXPECT_EQ(c.a.not_equals(c.b), !c.equal) << c.what;
@@ -227,7 +227,7 @@ TEST(SassValue, Blankness) {
   };
   // Both ways where the build can switch: the first two levels have a shortcut.
   for (bool on : {true, false}) {
-    ShortcutScope shortcuts(on);
+    testing_shortcuts::ScopedShortcuts shortcuts(on);
     for (const auto& c : cases) EXPECT_EQ(c.v.is_blank(), c.blank) << c.what << (on ? "" : ", shortcuts off");
   }
 }
@@ -305,7 +305,7 @@ TEST(SassMap, GetAndInsertKeepOrder) {
 
 // The index keeps lookups constant; with the shortcuts off they scan, and this would take minutes.
 TEST(SassMap, LargeMapsFindStringKeysByText) {
-  ShortcutScope shortcuts(true);
+  testing_shortcuts::ScopedShortcuts shortcuts(true);
   SassMap m;
   m.insert(n(1), SourceSpan(), n(-1));
   m.insert(comma({n(1)}), SourceSpan(), n(-2));
@@ -388,18 +388,18 @@ TEST(SassMap, ChangesWhileTheSwitchIsOffLeaveNoStaleIndex) {
   if (!kShortcutsSwitchable) GTEST_SKIP() << "the switch is fixed in this build";
   SassMap m;
   {
-    ShortcutScope on(true);
+    testing_shortcuts::ScopedShortcuts on(true);
     for (int i = 0; i < 20; ++i) m.insert(n(i, "px"), SourceSpan(), n(i));
   }
   {
-    ShortcutScope off(false);
+    testing_shortcuts::ScopedShortcuts off(false);
     for (int i = 0; i < 20; ++i) m.insert(q("s" + std::to_string(i)), SourceSpan(), n(i));
     std::vector<bool> marked(m.size());
     marked[0] = marked[5] = true;
     m.erase_marked(marked);
     m.insert(n(1, "in"), SourceSpan(), n(-1));
   }
-  ShortcutScope on(true);
+  testing_shortcuts::ScopedShortcuts on(true);
   SassMap grown = m;
   grown.insert(q("last"), SourceSpan(), n(0));
   for (const SassMap* map : {&m, &grown}) {
