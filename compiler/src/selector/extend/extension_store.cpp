@@ -470,7 +470,8 @@ void ExtensionStore::register_selectors(std::span<const ComplexSelector> complex
   // beside its extenders), which need no walk; with shortcuts off every list is walked.
   // The order the handle goes into different lists in makes no difference. Compared by
   // tests/selector/extend/extend_shortcuts_test.cpp.
-  if (shortcuts_on() && std::all_of(complexes.begin(), complexes.end(), [](const ComplexSelector& c) { return lone_simple(c); })) {
+  if (shortcuts_on() &&
+      std::all_of(complexes.begin(), complexes.end(), [](const ComplexSelector& c) { return lone_simple(c); })) {
     for (const ComplexSelector& complex : complexes) add_handle(simples_[*lone_simple(complex)].selectors, handle, fresh);
     return;
   }
@@ -739,8 +740,8 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
     const SimpleSelector& target = *extension.target;
     const bool is_original = originals_.contains(extension.extender.unique_id());
     if (!budget_.charge(ExtendBudget::kVisitCost)) return ok_status();
-    if (!shortcuts_on() || !last || is_original != last_is_original || extension.extender.line_break != last->extender.line_break ||
-        !extension.extender.equals(last->extender)) {
+    if (!shortcuts_on() || !last || is_original != last_is_original ||
+        extension.extender.line_break != last->extender.line_break || !extension.extender.equals(last->extender)) {
       results = extend_complex(extension.extender, new_by_target);
       if (budget_.exhausted()) return ok_status();
       last = &extension;
