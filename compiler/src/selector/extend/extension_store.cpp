@@ -482,7 +482,7 @@ Status ExtensionStore::add_extension(const ExtendedSelector& extender, const Sim
                                      bool is_optional, const std::vector<MediaQuery>* media, SourceSpan span) {
   last_lone_.kind = SimpleSelector::Kind::Universal;
   if (shortcuts_on() && extender.deferred() && mode_ == ExtendMode::Normal && alias_count_ == 0) {
-    // The caller's target may live in a list that filing reads.
+    // The caller's target may live in a deferred list that filing makes whole, which moves it.
     const SimpleSelector target = target_in;
     // What the general steps file first, filed before the records are asked about the target.
     file_unfiled_selectors();
