@@ -13,6 +13,7 @@
 #include "selector/list.h"
 #include "selector/selector_parser.h"
 #include "selector/simple.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -48,10 +49,14 @@ Status Visitor::record_extend(const ExtendedSelector& extender, const AstExtendR
   const std::string_view text =
       plain ? *plain : TOVIN_TRY(interpolation_to_text_view(rule.value, /*trim=*/false, storage));
   const std::vector<MediaQuery>* media = out_.media_context ? &*out_.media_context : nullptr;
-  // One plain simple selector, as most targets are, needs no selector list.
-  ExtensionStore& store = out_.rules->store();
-  if (const std::optional<SimpleSelector> target = plain_extend_target(text, store.name_before_last_rule())) {
-    return store.add_extension(extender, *target, rule.is_optional, media, rule.span);
+  // Shortcut beside the parse below (which reads every target with shortcuts off): one plain
+  // simple selector, as most targets are, needs no selector list, and its name is most often
+  // that of the rule before (see plain_extend_target).
+  if (shortcuts_on()) {
+    ExtensionStore& store = out_.rules->store();
+    if (const std::optional<SimpleSelector> target = plain_extend_target(text, store.name_before_last_rule())) {
+      return store.add_extension(extender, *target, rule.is_optional, media, rule.span);
+    }
   }
   const SelectorList targets =
       TOVIN_TRY(parse_selector_from_string(text, /*allows_parent=*/false, /*allows_placeholder=*/true, rule.span));

@@ -8,21 +8,25 @@
 #include "selector/extend/extension_store.h"
 #include "selector/list.h"
 #include "source/source_span.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
-// Hands the style rules of one module's run to its extension store, only once the store can do
-// anything with them. Until the module's first `@extend` nothing can rewrite a rule, so the
-// rules wait here, in order, and the store is given them when it is first asked for: it sees
-// the same rules and extensions in the same order, and a stylesheet without `@extend` never
-// registers its rules at all.
+// Hands the style rules of one module's run to its extension store.
+//
+// Shortcut beside ExtensionStore::add_selector() of every rule as it comes (what add_rule() does
+// with shortcuts off): until the module's first `@extend` nothing can rewrite a rule, so the
+// rules wait here, in order, a run of rules of one selector sharing one handle, and the store is
+// given them (ExtensionStore::add_unextended_selectors) when it is first asked for: it sees the
+// same rules and extensions in the same order, and a stylesheet without `@extend` never
+// registers its rules at all. Compared by tests/selector/extend/extend_shortcuts_test.cpp.
 class RuleRegistry {
  public:
   explicit RuleRegistry(SourceSpan span) : store_(span) {}
 
   // The handle the rule of the resolved `list` keeps (see ExtensionStore::add_selector).
   Result<ExtendedSelector> add_rule(SelectorList&& list, const std::vector<MediaQuery>* media) {
-    if (store_.has_extensions()) return store_.add_selector(std::move(list), media);
+    if (!shortcuts_on() || store_.has_extensions()) return store_.add_selector(std::move(list), media);
     return add_waiting(std::move(list));
   }
   // The rule of `handle` writes nothing (see ExtensionStore::forget_unwritten).

@@ -126,7 +126,9 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
     // is one that writes without fault: the writer passes such a rule there by without a trace,
     // and no running statement will add under a statement before it or mark one as a group end
     // in place of the rule. Then it gets none, and marks nothing.
-    const bool no_node = !had_enclosing_rule && !was_excluded && out_.parent_runs == 0 &&
+    // That is a shortcut beside adding the node, which happens with shortcuts off; compared by
+    // tests/selector/extend/extend_shortcuts_test.cpp.
+    const bool no_node = shortcuts_on() && !had_enclosing_rule && !was_excluded && out_.parent_runs == 0 &&
                          out_.current_parent == CssTree::ROOT && selector.holds_names_alone();
     if (!no_node) TOVIN_TRY(add_child(CssStyleRule{selector}));
     TOVIN_TRY(record_extend(selector, *extend));

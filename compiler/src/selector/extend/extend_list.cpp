@@ -4,6 +4,11 @@
 //
 // Selector pseudos are extended by extending their argument lists, which recurses; the depth is
 // bounded by kMaxPseudoDepth. Everything else here is loops over paths.
+//
+// The general steps are extended_list (each complex selector by extend_complex_with, then trim),
+// extend_complex_with and extend_one_compound. Beside them stand shortcuts for rules and
+// compounds of one simple selector, each gated on shortcuts_on() where it applies and compared
+// with the general steps by tests/selector/extend/extend_shortcuts_test.cpp.
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
@@ -13,6 +18,7 @@
 #include "selector/extend/extension_store.h"
 #include "selector/extend/weave.h"
 #include "selector/extend/written_weight.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 namespace {
@@ -95,7 +101,11 @@ SelectorList ExtensionStore::extend_list_with(SelectorList list, const Lookup& m
 
 void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std::optional<ExtendedSelector>* deferred) {
   budget_.reset();
-  if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
+  // Shortcut beside extended_list() for a rule of one simple selector: the rule as it is, the
+  // rule beside its one extender (settled by lone_simple_extender, whose answer known_cover and
+  // last_lone_ keep for the next rules), or its deferred list; anything else, and every rule
+  // with shortcuts off, takes extended_list().
+  if (shortcuts_on() && list.components.size() == 1 && mode_ == ExtendMode::Normal) {
     // The list is ours: the rule's member stays where it is.
     ComplexSelector& complex = list.components[0];
     if (const SimpleSelector* simple = lone_simple(complex)) {
@@ -135,6 +145,7 @@ void ExtensionStore::extend_in_place(SelectorList& list, const Lookup& map, std:
   if (extended) list = std::move(*extended);
 }
 
+// Last-answer cache beside extend_in_place(): add_selector() asks it with shortcuts on only.
 bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelector& simple) {
   if (last_lone_.kind == SimpleSelector::Kind::Universal || simple.kind() != last_lone_.kind ||
       mode_ != ExtendMode::Normal) {
@@ -147,6 +158,8 @@ bool ExtensionStore::extend_like_last_lone(SelectorList& list, const SimpleSelec
   return true;
 }
 
+// Last-answer cache beside the cover test of lone_simple_extender(): asked by extend_in_place's
+// gated lone steps only.
 std::optional<bool>* ExtensionStore::known_cover(const ExtensionsByExtender* extensions) {
   if (!extensions || extensions->size() != 1) return nullptr;
   const ComplexComponents& extender = extensions->begin()->second.extender.components;
@@ -158,7 +171,8 @@ std::optional<bool>* ExtensionStore::known_cover(const ExtensionsByExtender* ext
 }
 
 std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& list, const Lookup& map) {
-  if (list.components.size() == 1 && mode_ == ExtendMode::Normal) {
+  // Shortcut beside the steps below for a rule of one simple selector (see lone_simple_extender).
+  if (shortcuts_on() && list.components.size() == 1 && mode_ == ExtendMode::Normal) {
     const ComplexSelector& complex = list.components[0];
     const LoneSimple lone = lone_simple_extender(complex, map);
     if (lone.settled && !lone.extender) return std::nullopt;
@@ -189,7 +203,8 @@ std::optional<SelectorList> ExtensionStore::extended_list(const SelectorList& li
 
 // The most common rewrite: a rule written as one simple selector, whose one extender takes its
 // place beside it. What extend_complex and trim give for it is the rule and the extender
-// unless the rule covers the extender; that one test is all that is left to make.
+// unless the rule covers the extender; that one test is all that is left to make. Part of the
+// lone-simple shortcuts, asked only where they are gated.
 ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSelector& complex,
                                                                 const Lookup& map) const {
   const SimpleSelector* simple = lone_simple(complex);
@@ -215,7 +230,7 @@ ExtensionStore::LoneSimple ExtensionStore::lone_simple_extender(const ComplexSel
 
 // A rule of one simple selector covers only a selector whose last compound holds that simple
 // selector or a selector pseudo that may stand for it; most extenders hold neither, which
-// settles the test without the general one.
+// settles the test without the general one. Asked by lone_simple_extender() alone.
 bool ExtensionStore::may_cover(const SimpleSelector& simple, const ComplexSelector& complex) {
   if (complex.components.empty() || !complex.components.back().is_compound()) return true;
   for (const SimpleSelector& member : complex.components.back().compound().components()) {
@@ -249,7 +264,8 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_complex_with(
                                                                                 const Lookup& map) {
   const bool in_original = originals_.contains(complex.unique_id());
   const ComplexComponents& components = complex.components;
-  if (components.size() == 1 && components[0].is_compound()) {
+  // Shortcut beside the paths and the weave below, which take every selector with shortcuts off.
+  if (shortcuts_on() && components.size() == 1 && components[0].is_compound()) {
     // One choice: every path is one alternative, and weaving one list gives it back.
     std::optional<std::vector<ComplexSelector>> extended = extend_one_compound(components[0].compound(), map, in_original);
     if (!extended) return std::nullopt;
@@ -304,7 +320,8 @@ std::optional<std::vector<ComplexSelector>> ExtensionStore::extend_one_compound(
   UsedTargets used(mode_ != ExtendMode::Normal);
   const SimpleSelectorSpan simples = compound.components();
   const Pseudo* only_pseudo = simples.size() == 1 ? simples[0].if_pseudo() : nullptr;
-  if (simples.size() == 1 && !(only_pseudo && only_pseudo->has_selector())) {
+  // Shortcut beside the options below, which take every compound with shortcuts off.
+  if (shortcuts_on() && simples.size() == 1 && !(only_pseudo && only_pseudo->has_selector())) {
     // The one option of the one simple selector: its extenders as they are.
     const ExtensionsByExtender* found = map.find(simples[0]);
     if (!found) return std::nullopt;

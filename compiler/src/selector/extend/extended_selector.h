@@ -14,7 +14,12 @@ class LinkedSelectorList;
 
 // The selector list of a style rule, shared by the output tree, the evaluator and the extension
 // store, which rewrites it in place when a later `@extend` applies. A handle is identified by the
-// list it points to: rules share one only where their rewrites cannot differ (may_share_with).
+// list it points to: rules share one only where their rewrites cannot differ (share_with).
+//
+// Besides the plain list, a handle holds the forms the store's shortcuts keep (a list shared by
+// rules, a deferred list, a linked list). Only the shortcuts make them, each gated on
+// shortcuts_on() where it decides (RuleRegistry, ExtensionStore), so with shortcuts off every
+// handle holds one rule's plain list.
 class ExtendedSelector {
  public:
   // A new handle around `list`. Made by the extension store when it registers a rule.
@@ -28,13 +33,16 @@ class ExtendedSelector {
   // holders keep theirs.
   SelectorList into_selector_list() &&;
 
-  // Whether a rule of `list` may hold this handle as well, and if so counts that rule as one
+  // Shortcut beside a handle per rule, taken by RuleRegistry with shortcuts on (compared by
+  // tests/selector/extend/extend_shortcuts_test.cpp):
+  // whether a rule of `list` may hold this handle as well, and if so counts that rule as one
   // more holding it: `list` is made of the very components held (with the same line breaks) and
   // the handle is still as it was made. Rules with one selector written alike share one list
   // until an @extend rewrites it, which rewrites it alike for all of them.
   bool share_with(const SelectorList& list) const;
   // Whether the list, as held now and with nothing left to make, is of class, id and placeholder
-  // selectors alone, one to a member: a list whose writing cannot fail.
+  // selectors alone, one to a member: a list whose writing cannot fail. Asked for the evaluator's
+  // shortcut of an empty rule that gets no node (style_rule.cpp).
   bool holds_names_alone() const;
   // One rule holding the handle writes nothing: true if it was the only one, false (having
   // counted it off) while other rules still hold the handle.

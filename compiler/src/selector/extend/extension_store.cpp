@@ -12,6 +12,7 @@
 #include "selector/extend/each_simple.h"
 #include "selector/extend/linked_selector_list.h"
 #include "utils/seeded_hash.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 namespace {
@@ -65,9 +66,11 @@ ExtensionStore::~ExtensionStore() {
 // Inlined: it runs for every rule registered.
 [[gnu::always_inline]] inline void ExtensionStore::note_originals(const SelectorList& list,
                                                                   const SimpleSelector* lone) {
-  // A resolved list holds no parent selector; were one left, the list is not invisible. A rule
-  // of one simple selector (no selector pseudo) is invisible when that is a placeholder.
-  if (lone) {
+  // A resolved list holds no parent selector; were one left, the list is not invisible.
+  // Shortcut beside list.visibility(): a rule of one simple selector (no selector pseudo) is
+  // invisible when that is a placeholder; with shortcuts off every list is asked. Compared by
+  // tests/selector/extend/extend_shortcuts_test.cpp.
+  if (shortcuts_on() && lone) {
     if (lone->kind() != SimpleSelector::Kind::Placeholder) originals_.insert(list.components[0].unique_id());
   } else if (list.visibility() != Visibility::Invisible) {
     for (const ComplexSelector& complex : list.components) originals_.insert(complex.unique_id());
@@ -177,9 +180,11 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
   std::optional<ExtendedSelector> deferred;
   if (has_extensions()) {
     const SourceSpan span = list.span;
-    if (lone && extend_like_last_lone(list, *lone)) {
+    // Two shortcuts beside extend_in_place (which has its own, each gated there): the answer
+    // for the last rule of the same name, and a name that is no target.
+    if (shortcuts_on() && lone && extend_like_last_lone(list, *lone)) {
       lone = lone_rule(list);
-    } else if (lone && mode_ == ExtendMode::Normal && names_elements(*lone) && !is_target(*lone)) {
+    } else if (shortcuts_on() && lone && mode_ == ExtendMode::Normal && names_elements(*lone) && !is_target(*lone)) {
       // No extension of the name: the rule stays as it is (most rules), as extend_in_place would
       // settle it.
       budget_.reset();
@@ -192,6 +197,14 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
     }
     if (budget_.exhausted()) return budget_status(span).take_error();
   }
+  if (!shortcuts_on()) {
+    // The general steps file the rule at once under every simple selector it holds.
+    ExtendedSelector handle = ExtendedSelector::make(std::move(list));
+    register_selector(handle.selector_list(), handle, /*fresh=*/true);
+    return handle;
+  }
+  // Shortcut beside filing at once (the branch above): the handle waits in unfiled_ for the
+  // next extension, so that rules after the last one are never filed.
   // Read before the list moves into its handle.
   const NamedSimple named = lone ? named_simple(*lone) : NamedSimple{};
   ExtendedSelector handle = deferred ? std::move(*deferred) : ExtendedSelector::make(std::move(list));
@@ -200,6 +213,10 @@ Result<ExtendedSelector> ExtensionStore::add_selector(SelectorList&& list, const
 }
 
 
+// Shortcut beside add_selector() of every rule as it comes (what RuleRegistry does with
+// shortcuts off): the rules written before the first extension, handed over in one batch. The
+// registry decides it (only with shortcuts_on()); compared by
+// tests/selector/extend/extend_shortcuts_test.cpp.
 void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> handles) {
   // Those registered before are filed first, as the next extension would file them.
   file_unfiled_selectors();
@@ -230,6 +247,10 @@ void ExtensionStore::add_unextended_selectors(std::span<const ExtendedSelector> 
   budget_.charge(work);
 }
 
+// Shortcut beside extended_list() of a rule of one name with more extenders than are trimmed:
+// the deferred list (see DeferredTail). Only extend_in_place's gated lone steps ask for it;
+// without it the list is made and filed at once. Compared by
+// tests/selector/extend/extend_shortcuts_test.cpp (reversed chains).
 std::optional<ExtendedSelector> ExtensionStore::deferred_rule(const ComplexSelector& complex,
                                                               const SimpleSelector& simple,
                                                               const ExtensionsByExtender* found) {
@@ -255,6 +276,9 @@ std::optional<ExtendedSelector> ExtensionStore::deferred_rule(const ComplexSelec
   return handle;
 }
 
+// file_deferred, settle_for, settle_all and record_deferred_tails make the deferred lists and
+// tails (shortcuts, see DeferredTail) what the general steps would have built, before anything
+// reads them; with shortcuts off there are none and they do nothing.
 template <class Reached>
 void ExtensionStore::file_deferred(Reached&& reached) {
   size_t kept = 0;
@@ -278,7 +302,12 @@ void ExtensionStore::file_deferred(Reached&& reached) {
   deferred_.erase(deferred_.begin() + static_cast<ptrdiff_t>(kept), deferred_.end());
 }
 
+// Shortcut beside rewriting every registered rule: a rule that writes nothing is left as it is by
+// later extensions (its list is never read again but to be dropped). With shortcuts off the
+// handle stays as any other and the general steps keep rewriting it. Compared by
+// tests/selector/extend/extend_shortcuts_test.cpp.
 void ExtensionStore::forget_unwritten(const ExtendedSelector& handle) {
+  if (!shortcuts_on()) return;
   handle.set_unwritten();
   if (!handle.deferred()) return;
   // The list is written and dropped with the empty rule, whichever of its members are visible.
@@ -361,24 +390,17 @@ void ExtensionStore::record_deferred_tails() {
   }
 }
 
-bool ExtensionStore::extend_by_tail(const ExtendedSelector& extender, const SimpleSelector& target_in,
+// Shortcut beside add_any_extension() of the deferred list read in full: the target's
+// extensions take the extender's own selector and then a tail of the extender's extensions
+// (ExtensionsByExtender::set_tail), copied only when read. extension_path() chooses it; with
+// shortcuts off no list is deferred. Compared by tests/selector/extend/extend_shortcuts_test.cpp
+// (reversed chains).
+void ExtensionStore::record_by_tail(const ExtendedSelector& extender, const SimpleSelector& target,
                                     bool is_optional, const std::vector<MediaQuery>* media, SourceSpan span) {
-  if (!extender.deferred() || mode_ != ExtendMode::Normal || alias_count_ != 0) return false;
-  const SimpleSelector target = target_in;
-  file_unfiled_selectors();
-  file_deferred([](const ExtendedSelector&) { return false; });
-  if (!extender.deferred()) return false;
   const ComplexSelector& own = extender.front_list().components[0];
   const SimpleSelector& simple = *lone_simple(own);
-  if (same_simple(simple, target)) return false;
   SimpleRecord& target_record = simples_[target];
   SimpleRecord& record = simples_[simple];
-  // Nothing holds the target and it is in no extender, so recording rewrites nothing; the
-  // rule's simple selector is in no extender either, so it is in none of the tail's.
-  if (target_record.first_as_extender || target_record.selectors.size ||
-      (target_record.as_target && !target_record.as_target->empty()) || record.first_as_extender) {
-    return false;
-  }
   budget_.reset();
   budget_.allow_step();
   budget_.charge(2 * ExtendBudget::kRecordCost);
@@ -396,9 +418,10 @@ bool ExtensionStore::extend_by_tail(const ExtendedSelector& extender, const Simp
   const uint32_t count = extender.deferred_count();
   sources.set_tail(*extender.deferred_source(), count, extender.deferred_line_break(), std::move(model));
   tails_.push_back(DeferredTail{&target_record, 1, count, time, attachment});
-  return true;
 }
 
+// Part of the unfiled-handles shortcut (see unfiled_): add_selector() files at once with
+// shortcuts off, and nothing is left unfiled to file here.
 void ExtensionStore::file_unfiled_selectors() {
   const bool keep_last = std::exchange(keep_last_unfiled_, false) && !unfiled_.empty();
   const auto filed = unfiled_.end() - (keep_last ? 1 : 0);
@@ -419,7 +442,8 @@ void ExtensionStore::file_unfiled_selectors() {
 
 void ExtensionStore::file_by_list(const ExtendedSelector& handle) {
   const SelectorList& list = handle.selector_list();
-  // Most often a rule of one name beside its one extender, another name.
+  // Most often a rule of one name beside its one extender, another name: filed by name, as
+  // register_selector() files it. Only the unfiled handles come here.
   if (list.components.size() == 2) {
     const SimpleSelector* first = lone_simple(list.components[0]);
     const SimpleSelector* second = first ? lone_simple(list.components[1]) : nullptr;
@@ -442,24 +466,69 @@ void ExtensionStore::register_selector(const SelectorList& list, const ExtendedS
 
 void ExtensionStore::register_selectors(std::span<const ComplexSelector> complexes, const ExtendedSelector& handle,
                                         bool fresh) {
-  // Most lists are of lone simple selectors (a rule beside its extenders), which need no walk.
-  // The order the handle goes into different lists in makes no difference.
-  if (std::all_of(complexes.begin(), complexes.end(), [](const ComplexSelector& c) { return lone_simple(c); })) {
+  // Shortcut beside for_each_simple_deep(): most lists are of lone simple selectors (a rule
+  // beside its extenders), which need no walk; with shortcuts off every list is walked.
+  // The order the handle goes into different lists in makes no difference. Compared by
+  // tests/selector/extend/extend_shortcuts_test.cpp.
+  if (shortcuts_on() &&
+      std::all_of(complexes.begin(), complexes.end(), [](const ComplexSelector& c) { return lone_simple(c); })) {
     for (const ComplexSelector& complex : complexes) add_handle(simples_[*lone_simple(complex)].selectors, handle, fresh);
     return;
   }
   for_each_simple_deep(complexes, [&](const SimpleSelector& simple) { add_handle(simples_[simple].selectors, handle, fresh); });
 }
 
-Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
-                                     const std::vector<MediaQuery>* media, SourceSpan span) {
+Status ExtensionStore::add_extension(const ExtendedSelector& extender, const SimpleSelector& target_in,
+                                     bool is_optional, const std::vector<MediaQuery>* media, SourceSpan span) {
   last_lone_.kind = SimpleSelector::Kind::Universal;
-  if (extender.deferred() && extend_by_tail(extender, target, is_optional, media, span)) return budget_status(span);
-  // The rule of the `@extend`, registered last and one name other than the target, is one that
-  // nothing this extension does can rewrite: it is left for the next filing, by when a rule that
-  // only extends is known to write nothing and is not filed at all.
-  keep_last_unfiled_ = !unfiled_.empty() && unfiled_.back().handle == extender && names_other(unfiled_.back(), target);
-  return add_extension(extender.selector_list(), target, is_optional, media, span);
+  if (shortcuts_on() && extender.deferred() && mode_ == ExtendMode::Normal && alias_count_ == 0) {
+    // The caller's target may live in a deferred list that filing makes whole, which moves it.
+    const SimpleSelector target = target_in;
+    // What the general steps file first, filed before the records are asked about the target.
+    file_unfiled_selectors();
+    file_deferred([](const ExtendedSelector&) { return false; });
+    const SimpleRecord* target_record = simples_.find(target);
+    if (extension_path(&extender, nullptr, target_record, target, media) == ExtensionPath::ByTail) {
+      record_by_tail(extender, target, is_optional, media, span);
+      return budget_status(span);
+    }
+  }
+  // Shortcut beside filing every unfiled rule: the rule of the `@extend`, registered last and
+  // one name other than the target, is one that nothing this extension does can rewrite: it is
+  // left for the next filing, by when a rule that only extends is known to write nothing and is
+  // not filed at all. With shortcuts off nothing is unfiled.
+  keep_last_unfiled_ = shortcuts_on() && !unfiled_.empty() && unfiled_.back().handle == extender &&
+                       names_other(unfiled_.back(), target_in);
+  return add_extension(extender.selector_list(), target_in, is_optional, media, span);
+}
+
+ExtensionStore::ExtensionPath ExtensionStore::extension_path(const ExtendedSelector* deferred_extender,
+                                                             const SelectorList* extender,
+                                                             const SimpleRecord* target_record,
+                                                             const SimpleSelector& target,
+                                                             const std::vector<MediaQuery>* media) const {
+  if (!shortcuts_on() || mode_ != ExtendMode::Normal) return ExtensionPath::General;
+  if (deferred_extender) {
+    if (!deferred_extender->deferred() || alias_count_ != 0) return ExtensionPath::General;
+    const SimpleSelector& simple = *lone_simple(deferred_extender->front_list().components[0]);
+    if (same_simple(simple, target)) return ExtensionPath::General;
+    const SimpleRecord* record = simples_.find(simple);
+    if (record && record->first_as_extender) return ExtensionPath::General;
+    if (target_record && (target_record->first_as_extender || target_record->selectors.size ||
+                          (target_record->as_target && !target_record->as_target->empty()))) {
+      return ExtensionPath::General;
+    }
+    return ExtensionPath::ByTail;
+  }
+  if (media) return ExtensionPath::General;
+  const bool is_target = target_record && target_record->as_target;
+  const bool in_extender = target_record && target_record->first_as_extender;
+  if (!is_target && !in_extender && extender->components.size() == 1 && names_elements(target)) {
+    const SimpleSelector* lone = lone_simple(extender->components[0]);
+    if (lone && names_elements(*lone) && !same_simple(*lone, target)) return ExtensionPath::Lone;
+  }
+  if (target_record && may_alias(*target_record, target, *extender)) return ExtensionPath::Alias;
+  return ExtensionPath::General;
 }
 
 [[gnu::always_inline]] inline bool ExtensionStore::names_other(const UnfiledRule& rule, const SimpleSelector& target) {
@@ -490,19 +559,22 @@ Status ExtensionStore::add_extension(const SelectorList& extender, const SimpleS
   }
 
   SimpleRecord& target_record = simples_[target];
-  if (!media && !target_record.as_target && !target_record.first_as_extender && mode_ == ExtendMode::Normal &&
-      extender.components.size() == 1 && names_elements(target)) {
-    const SimpleSelector* lone = lone_simple(extender.components[0]);
-    if (lone && names_elements(*lone) && !same_simple(*lone, target)) {
-      return add_lone_extension(target_record, target, extender.components[0], *lone, is_optional, span);
-    }
+  switch (extension_path(nullptr, &extender, &target_record, target, media)) {
+    case ExtensionPath::Lone:
+      return add_lone_extension(target_record, target, extender.components[0], *lone_simple(extender.components[0]),
+                                is_optional, span);
+    case ExtensionPath::Alias:
+      return add_any_extension(target_record, extender, target, is_optional, media, span, /*alias=*/true);
+    case ExtensionPath::ByTail:  // only for a deferred handle
+    case ExtensionPath::General:
+      break;
   }
-  return add_any_extension(target_record, extender, target, is_optional, media, span);
+  return add_any_extension(target_record, extender, target, is_optional, media, span, /*alias=*/false);
 }
 
 Status ExtensionStore::add_any_extension(SimpleRecord& target_record, const SelectorList& extender,
                                          const SimpleSelector& target, bool is_optional,
-                                         const std::vector<MediaQuery>* media, SourceSpan span) {
+                                         const std::vector<MediaQuery>* media, SourceSpan span, bool alias) {
   // Rewriting files handles under the target and may record extensions for it. The target's
   // handles are taken out of its list while they are rewritten, and put back in front of those
   // filed meanwhile, whichever way this returns; its recorded extensions are copied.
@@ -515,7 +587,6 @@ Status ExtensionStore::add_any_extension(SimpleRecord& target_record, const Sele
   } taken{*this, target_record.selectors, std::exchange(target_record.selectors, HandleList{})};
   const HandleList& registered = taken.taken;
   const bool has_recorded = target_record.first_as_extender != 0;
-  const bool alias = !media && may_alias(target_record, target, extender);
   std::optional<std::vector<Extension>> recorded;
   auto read_recorded = [&] {
     recorded = recorded_as_extender(target_record);
@@ -559,9 +630,13 @@ Status ExtensionStore::add_any_extension(SimpleRecord& target_record, const Sele
   }
   if (!rewrites) return budget_status(span);
 
-  if (all_new && !has_recorded) {
-    // Rewriting the registered rules reads neither the store's map nor this entry's place in
-    // it, so the entry is lent to the one-target map and put back.
+  if (shortcuts_on() && all_new && !has_recorded) {
+    // Shortcut beside copying the new extensions into the one-target map and rewriting every
+    // registered rule by extend_registered_selectors() (the steps below, taken with shortcuts
+    // off): rewriting reads neither the store's map nor this entry's place in it, so the entry
+    // is lent to the one-target map and put back, and the one-simple rules are rewritten by
+    // extend_lone_registered_simple() until one needs the general steps. Compared by
+    // tests/selector/extend/extend_shortcuts_test.cpp.
     if (sources.empty()) return budget_status(span);
     // One-simple rules are rewritten from the entry itself; the map is made for the first rule
     // that needs the general steps.
@@ -596,6 +671,9 @@ Status ExtensionStore::add_any_extension(SimpleRecord& target_record, const Sele
   return budget_status(span);
 }
 
+// Shortcut beside add_any_extension() for the commonest `@extend`, one name by another:
+// extension_path() chooses it (see its preconditions); with shortcuts off add_any_extension()
+// records it. Compared by tests/selector/extend/extend_shortcuts_test.cpp.
 Status ExtensionStore::add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target,
                                           const ComplexSelector& complex, const SimpleSelector& simple,
                                           bool is_optional, SourceSpan span) {
@@ -651,6 +729,8 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
   // Recorded extensions often share their extender (a chain records one for every target its
   // extender reaches), and what an extender becomes depends only on its components, its line
   // break and whether it is an original: equal ones in a row are extended once.
+  // That last-answer cache is a shortcut beside extending each one: with shortcuts off every one
+  // is extended. Compared by tests/selector/extend/extend_shortcuts_test.cpp (chains).
   const Extension* last = nullptr;
   bool last_is_original = false;
   std::optional<std::vector<ComplexSelector>> results;
@@ -660,8 +740,8 @@ Status ExtensionStore::extend_recorded_extensions(const std::vector<Extension>& 
     const SimpleSelector& target = *extension.target;
     const bool is_original = originals_.contains(extension.extender.unique_id());
     if (!budget_.charge(ExtendBudget::kVisitCost)) return ok_status();
-    if (!last || is_original != last_is_original || extension.extender.line_break != last->extender.line_break ||
-        !extension.extender.equals(last->extender)) {
+    if (!shortcuts_on() || !last || is_original != last_is_original ||
+        extension.extender.line_break != last->extender.line_break || !extension.extender.equals(last->extender)) {
       results = extend_complex(extension.extender, new_by_target);
       if (budget_.exhausted()) return ok_status();
       last = &extension;
@@ -711,11 +791,15 @@ ExtensionsByExtender& ExtensionStore::extensions_of_target(const SimpleSelector&
   return *record.as_target;
 }
 
-// Inlined: it runs for every extension recorded.
+// Inlined: it runs for every extension recorded. The attachments feed the aliases alone, which
+// are made only with shortcuts on.
 [[gnu::always_inline]] inline void ExtensionStore::attach(SimpleRecord& target, const SimpleRecord& via) {
+  if (!shortcuts_on()) return;
   target.attachments.push_back(Attachment{&via, via.last_as_extender, via.last_as_extender});
 }
 
+// Part of the alias shortcut (see AliasStep and extension_path()): nothing to take unless an alias
+// was made, which needs shortcuts on.
 void ExtensionStore::take_new_aliases(const SimpleRecord& record) const {
   record.aliases_seen = alias_count_;
   const uint32_t since = record.updated_at;
@@ -748,6 +832,7 @@ void ExtensionStore::take_new_aliases(const SimpleRecord& record) const {
   }
 }
 
+// Part of the alias shortcut: asked by extension_path() with shortcuts on only.
 bool ExtensionStore::may_alias(const SimpleRecord& target_record, const SimpleSelector& target,
                                const SelectorList& extender) const {
   if (!target_record.first_as_extender || extender.components.size() != 1 || mode_ != ExtendMode::Normal ||
@@ -779,6 +864,10 @@ bool ExtensionStore::may_alias(const SimpleRecord& target_record, const SimpleSe
   return true;
 }
 
+// Shortcut beside extend_recorded_extensions(), which records what extending each extension of
+// the target's chain derives: extension_path() chose Alias, and this records the one node that
+// stands for them all, or gives up (false) having recorded nothing, for the general steps.
+// Compared by tests/selector/extend/extend_shortcuts_test.cpp (forward chains).
 bool ExtensionStore::record_alias(SimpleRecord& target_record, const SimpleSelector& extender,
                                   const ExtensionMap& new_by_target) {
   const ComplexSelector& own = recorded_[target_record.first_as_extender - 1].extension.extender;
@@ -852,10 +941,14 @@ void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSel
   for_each_handle(first, [&](const ExtendedSelector& handle) {
     // Once the budget is spent the operation fails: the handles left are not worth rewriting.
     if (!budget_.charge(1) || handle.unwritten()) return;
-    if (LinkedSelectorList* linked = handle.linked()) {
-      if (extend_linked_registered(handle, *linked, target, new_by_target)) return;
-    } else if (extend_lone_registered_simple(handle, target, extensions, pass)) {
-      return;
+    // Two shortcuts beside the general steps after them, which rewrite every rule with
+    // shortcuts off: the linked lists past trimming and the one-simple rules.
+    if (shortcuts_on()) {
+      if (LinkedSelectorList* linked = handle.linked()) {
+        if (extend_linked_registered(handle, *linked, target, new_by_target)) return;
+      } else if (extend_lone_registered_simple(handle, target, extensions, pass)) {
+        return;
+      }
     }
     std::optional<SelectorList> extended = extended_list(handle.selector_list(), new_by_target);
     if (!extended || budget_.exhausted()) return;
@@ -864,10 +957,14 @@ void ExtensionStore::extend_registered_selectors(uint32_t first, const SimpleSel
     handle.replace_selector_list(std::move(*extended));
     if (changed) register_selector(handle.selector_list(), handle);
     // Past trimming, extending the list again only splices in what its members become.
-    if (untrimmed) handle.link(seed_);
+    if (untrimmed && shortcuts_on()) handle.link(seed_);
   });
 }
 
+// Shortcut beside extended_list() of the whole list, for a list kept linked past trimming:
+// extend_registered_selectors() takes it with shortcuts on; off, no list is linked. Compared by
+// tests/selector/extend/extension_store_test.cpp (ListPastTrimmingIsRewrittenAsTheWholeListWouldBe)
+// and extend_shortcuts_test.cpp.
 bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, LinkedSelectorList& linked,
                                               const SimpleSelector& target, const ExtensionMap& new_by_target) {
   // What extended_list gives, member by member: the members that do not hold the target stay
@@ -895,6 +992,11 @@ bool ExtensionStore::extend_linked_registered(const ExtendedSelector& handle, Li
   return true;
 }
 
+// Shortcut beside extended_list() and register_selector() of a registered rule of one simple
+// selector: its callers (extend_registered_selectors, and add_any_extension's and
+// add_lone_extension's passes, all shortcuts) take it with shortcuts on; false sends the rule to
+// the general steps. Compared by tests/selector/extend/extension_store_test.cpp
+// (RewrittenOneSimpleRuleIsReachedAsOneRegisteredExtended) and extend_shortcuts_test.cpp.
 bool ExtensionStore::extend_lone_registered_simple(const ExtendedSelector& handle, const SimpleSelector& target,
                                                    const ExtensionsByExtender& extensions,
                                                    LonePass& pass) {

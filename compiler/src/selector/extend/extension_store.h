@@ -38,6 +38,17 @@ enum class ExtendMode : uint8_t {
 // Work is proportional to what an operation touches: a rule is extended by the extensions of
 // the simple selectors it holds (map lookups), and an extension rewrites only the rules that
 // hold its target.
+//
+// The general steps register a rule (extend it by extended_list, file it under its simple
+// selectors), record an extension (add_any_extension: record each extender, extend the recorded
+// extenders that hold the target, rewrite the registered rules that hold it) and trim. Beside
+// them stand shortcuts, each gated on shortcuts_on() where it applies, so that with shortcuts
+// off the general steps alone run: the unfiled handles, the lone-simple paths of registering,
+// recording (add_lone_extension) and rewriting, the last-answer caches (last_lone_,
+// last_cover_, the last extended extender), the chain aliases, the deferred lists and borrowed
+// tails, the linked lists past trimming, and the hashed and remembered lookups of SimpleIndex,
+// ExtensionsByExtender and UniqueIdSet. tests/selector/extend/extend_shortcuts_test.cpp compiles
+// stylesheets with them on and off and compares the results.
 class ExtensionStore {
  public:
   using IdSet = UniqueIdSet;
@@ -357,16 +368,43 @@ class ExtensionStore {
   std::optional<std::vector<Pseudo>> extend_pseudo(const Pseudo& pseudo, const Lookup& map);
   Extension prefix_extension(std::span<const SimpleSelector> simples) const;
 
+  // The ways add_extension may record an `@extend`: the general steps, or one of the shortcuts
+  // beside them (each compared with the general steps by
+  // tests/selector/extend/extend_shortcuts_test.cpp). extension_path() alone chooses.
+  enum class ExtensionPath : uint8_t {
+    General,  // add_any_extension: record every extender, extend what holds the target
+    ByTail,   // record_by_tail: a deferred extender's list becomes the target's tail, unread
+    Lone,     // add_lone_extension: the commonest `@extend`, one name by another
+    Alias,    // add_any_extension, recording the extender as an alias where record_alias can
+  };
+  // Which path records an `@extend` of `target` (with `target_record`, null when it has none).
+  // Asked once for a handle holding a deferred list, before that list is read (`extender`
+  // null): ByTail or General; and once with the extender's list read: Lone, Alias or General.
+  // Every path but General needs shortcuts_on() and the Normal mode, and:
+  // - ByTail: the handle still defers its list and no alias was made (the tails and the aliases
+  //   keep their chains apart); the rule's simple selector is not the target and is in no
+  //   extender; nothing holds the target (the rules registered since the last extension and the
+  //   deferred lists read meanwhile are filed first), it is in no extender and has no extension.
+  //   Recording it then rewrites nothing, and the tail stands for what copying the extender's
+  //   list would record.
+  // - Lone: outside media queries; the target, a class, id or placeholder, has no extension and
+  //   is in no extender; the extender is one complex selector that is another of those alone.
+  //   Nothing can be derived from it, and the rules holding the target need only lone steps.
+  // - Alias: outside media queries, and may_alias() (which charges its walk of the target's
+  //   chain to the budget) holds.
+  ExtensionPath extension_path(const ExtendedSelector* deferred_extender, const SelectorList* extender,
+                               const SimpleRecord* target_record, const SimpleSelector& target,
+                               const std::vector<MediaQuery>* media) const;
   // add_extension where the target has no extension and is in no extender, and `complex`, the
   // whole extender, is `simple` alone, another name, outside media queries: the commonest
   // `@extend`, with none of the steps that cannot apply to it.
   Status add_lone_extension(SimpleRecord& target_record, const SimpleSelector& target, const ComplexSelector& complex,
                             const SimpleSelector& simple, bool is_optional, SourceSpan span);
   // add_extension past its checks, for any other `@extend` (out of line, so that the commonest
-  // one is not set up for the steps it never takes).
+  // one is not set up for the steps it never takes). `alias`: extension_path() chose Alias.
   [[gnu::noinline]] Status add_any_extension(SimpleRecord& target_record, const SelectorList& extender,
                                              const SimpleSelector& target, bool is_optional,
-                                             const std::vector<MediaQuery>* media, SourceSpan span);
+                                             const std::vector<MediaQuery>* media, SourceSpan span, bool alias);
   // The steps of add_extension after the new extensions are recorded.
   Status extend_recorded_extensions(const std::vector<Extension>& recorded, ExtensionMap& new_by_target);
   // `new_by_target` holds only the new extensions of `target`.
@@ -436,9 +474,8 @@ class ExtensionStore {
   // trimming, or nothing.
   std::optional<ExtendedSelector> deferred_rule(const ComplexSelector& complex, const SimpleSelector& simple,
                                                 const ExtensionsByExtender* extensions);
-  // add_extension for a deferred `extender` by a tail, when it is one; false, changing nothing,
-  // when the general steps must record it.
-  bool extend_by_tail(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
+  // add_extension for a deferred `extender` by a tail, once extension_path() chose ByTail.
+  void record_by_tail(const ExtendedSelector& extender, const SimpleSelector& target, bool is_optional,
                       const std::vector<MediaQuery>* media, SourceSpan span);
   // Before an extension of `target` rewrites what holds it: reads and files the deferred lists
   // it may be in (all of them once it is in an extender), and records the tails' extenders in

@@ -10,6 +10,7 @@
 #include "selector/extend/extension.h"
 #include "selector/selector_hash.h"
 #include "utils/rc.h"
+#include "utils/shortcuts.h"
 #include "utils/small_block_allocator.h"
 
 namespace tovin {
@@ -17,14 +18,18 @@ namespace tovin {
 // The extensions of one target, by extender, in the order they were recorded: that order is the
 // order of the alternatives in the output. Most targets have one extender or a few, and one such
 // map is made for every target: its entries sit in one vector, searched in order, so that a map
-// costs one allocation when its first entry comes, from the small-block pool. A target with many
-// extenders gets a hash index of its entries (positions in open addressing), so that recording
-// stays linear.
+// costs one allocation when its first entry comes, from the small-block pool.
 //
-// The entries may end in a tail taken from another target's map: its first entries as they were
-// when the tail was set, each with its extender alone (given a line break where the tail says so)
-// and the other fields of the tail's model. Targets that extend each other in a chain take each
-// other's extensions this way, and the tail becomes entries of its own only when it is read.
+// Two shortcuts, each gated on shortcuts_on() and compared with the general steps by
+// tests/selector/extend/extend_shortcuts_test.cpp:
+// - beside the search in order (the general lookup, which alone runs with shortcuts off), a
+//   target with many extenders gets a hash index of its entries (positions in open addressing),
+//   so that recording stays linear;
+// - the entries may end in a tail taken from another target's map: its first entries as they
+//   were when the tail was set, each with its extender alone (given a line break where the tail
+//   says so) and the other fields of the tail's model. Targets that extend each other in a chain
+//   take each other's extensions this way (ExtensionStore::record_by_tail, the only setter), and
+//   the tail becomes entries of its own only when it is read.
 class ExtensionsByExtender {
  public:
   using Entry = std::pair<ComplexSelector, Extension>;
@@ -91,7 +96,7 @@ class ExtensionsByExtender {
   }
   const Entry* find(const ComplexSelector& extender) const {
     settle();
-    if (index_.empty()) {
+    if (index_.empty() || !shortcuts_on()) {
       for (const Entry& entry : entries_) {
         if (entry.first.equals(extender)) return &entry;
       }
@@ -169,6 +174,11 @@ class ExtensionsByExtender {
   }
   // Indexes the last entry, once there are more than are searched in order.
   void index_last() const {
+    if (!shortcuts_on()) {
+      // Dropped, so that it is rebuilt whole rather than go stale while the switch is off.
+      index_.clear();
+      return;
+    }
     if (entries_.size() <= kUnindexed) return;
     if (2 * entries_.size() > index_.size()) {
       // Rebuilt at twice the size: at most half of the slots are used.

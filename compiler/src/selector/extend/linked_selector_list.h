@@ -14,6 +14,9 @@ namespace tovin {
 // kept as a chain of members indexed by the simple selectors they hold: an extension touches the
 // members holding its target and nothing else, and a target with thousands of extenders costs
 // each new one a few steps rather than a pass over the list.
+//
+// The storage of a shortcut beside extending the whole list (ExtensionStore::
+// extend_linked_registered), which makes one only with shortcuts_on().
 class LinkedSelectorList {
  public:
   LinkedSelectorList(const SelectorList& list, uint64_t seed);

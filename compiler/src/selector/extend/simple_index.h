@@ -9,23 +9,10 @@
 #include "selector/selector_hash.h"
 #include "selector/simple.h"
 #include "utils/segmented_array.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
-// Simple selector -> one record of the extension store. The store looks up a simple selector for
-// every rule it registers and files, so the index is one array of small slots probed in place
-// (open addressing: a lookup reads one or two cache lines, not a chain of nodes), and the
-// records sit in an append-only segmented array, so a record keeps its address for the index's
-// lifetime: the store may hold a reference to one while it adds others. Nothing is ever removed.
-//
-// Classes, ids and placeholders, nearly every selector looked up, are found by their interned
-// key instead: keys are small integers, so a table of entries by key (one per kind) answers
-// with a few loads and no hashing, and a new record takes no probe.
-//
-// Runs of lookups of one selector (rules of one class filed in a row), or of two taking turns (a
-// target and its extender, as an `@extend` records them), are answered by the last two entries
-// made or found through operator[] (find(), mostly asked of names with no record, goes to the
-// tables at once).
 // Structural equality of simple selectors, with the kinds that are a name compared in place.
 inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
   if (a.kind() != b.kind()) return false;
@@ -41,6 +28,23 @@ inline bool same_simple(const SimpleSelector& a, const SimpleSelector& b) {
   }
 }
 
+// Simple selector -> one record of the extension store. The store looks up a simple selector for
+// every rule it registers and files, so the index is one array of small slots probed in place
+// (open addressing: a lookup reads one or two cache lines, not a chain of nodes), and the
+// records sit in an append-only segmented array, so a record keeps its address for the index's
+// lifetime: the store may hold a reference to one while it adds others. Nothing is ever removed.
+//
+// Two shortcuts stand beside the hashed slots, the general lookup, and find the same records
+// (an index lives within one compile, so the switch is the same for all its lookups):
+// - classes, ids and placeholders, nearly every selector looked up, are found by their interned
+//   key: keys are small integers, so a table of entries by key (one per kind) answers with a
+//   few loads and no hashing, and a new record takes no probe;
+// - runs of lookups of one selector (rules of one class filed in a row), or of two taking turns
+//   (a target and its extender, as an `@extend` records them), are answered by the last two
+//   entries made or found through operator[] (find(), mostly asked of names with no record,
+//   goes to the tables at once).
+// With shortcuts off every selector is hashed and looked up in the slots. Compared by
+// tests/selector/extend/extend_shortcuts_test.cpp, whose stylesheets run through it both ways.
 template <class Record>
 class SimpleIndex {
  public:
@@ -81,10 +85,12 @@ class SimpleIndex {
   // find() and operator[] of the class, id or placeholder selector of `kind` and `name`, which
   // are made a selector only for a new record.
   const Record* find_named(SimpleSelector::Kind kind, InternedString name) const {
+    if (!shortcuts_on()) return find(named_selector(kind, name));
     const Entry* entry = named_[named_index(kind)].get(name.key());
     return entry ? &entry->record : nullptr;
   }
   [[gnu::always_inline]] Record& named(SimpleSelector::Kind kind, InternedString name) {
+    if (!shortcuts_on()) return find_or_add(named_selector(kind, name));
     // Rules of one name are often filed in a row.
     if (last_ && last_->key.kind() == kind && name_of(last_->key) == name) return last_->record;
     Entry*& entry = named_[named_index(kind)].at(name.key());
@@ -181,6 +187,7 @@ class SimpleIndex {
     return const_cast<KeyTable*>(self.table_of(simple));
   }
   const KeyTable* table_of(const SimpleSelector& simple) const {
+    if (!shortcuts_on()) return nullptr;
     switch (simple.kind()) {
       case SimpleSelector::Kind::Class:
         return &named_[0];
@@ -233,6 +240,7 @@ class SimpleIndex {
 
   // One of the last two entries found or made, if it is that of `simple`.
   const Entry* find_recent(const SimpleSelector& simple) const {
+    if (!shortcuts_on()) return nullptr;
     if (last_ && same_simple(last_->key, simple)) return last_;
     if (before_last_ && same_simple(before_last_->key, simple)) {
       std::swap(last_, before_last_);

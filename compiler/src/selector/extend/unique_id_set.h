@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "selector/extend/extension_map.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -13,6 +14,10 @@ namespace tovin {
 // close together: they are kept as bits in pages of 512 consecutive ids (one cache line each),
 // found through a small hash map. Sequential ids share pages, so membership tests stay in cache;
 // sparse or wrapped-around ids only cost a page each.
+//
+// Shortcut: the page met last answers without the map while ids run along one page; with
+// shortcuts off every test goes to the map. Compared by
+// tests/selector/extend/extend_shortcuts_test.cpp, whose stylesheets run through it both ways.
 class UniqueIdSet {
  public:
   explicit UniqueIdSet(uint64_t seed) : pages_(0, UniqueIdHash{seed}) {}
@@ -38,14 +43,14 @@ class UniqueIdSet {
 
   Page& page_for(uint32_t id) {
     uint32_t number = id / kPageBits;
-    if (last_ && last_number_ == number) return *last_;
+    if (shortcuts_on() && last_ && last_number_ == number) return *last_;
     last_number_ = number;
     last_ = &pages_[number];  // zero-filled when new; map nodes never move
     return *last_;
   }
   const Page* find_page(uint32_t id) const {
     uint32_t number = id / kPageBits;
-    if (last_ && last_number_ == number) return last_;
+    if (shortcuts_on() && last_ && last_number_ == number) return last_;
     auto found = pages_.find(number);
     if (found == pages_.end()) return nullptr;
     // Tests run along the ids too (a pass over rules registered in order).

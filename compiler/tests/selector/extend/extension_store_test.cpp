@@ -6,6 +6,7 @@
 #include "selector/extend/extension_store.h"
 #include "support/selector_builders.h"
 #include "support/selector_test_support.h"
+#include "support/shortcut_switch.h"
 
 namespace tovin::extension_store_test {
 namespace {
@@ -369,8 +370,10 @@ TEST(ExtensionStore, ListPastTrimmingIsRewrittenAsTheWholeListWouldBe) {
 }
 
 // What `work_for` charges for 4,000 steps is about twice what it charges for 2,000, not four times.
+// The shortcuts (aliases, deferred lists, linked lists, hashed lookups) make it so: they are on.
 template <class WorkFor>
 void expect_linear_work(WorkFor work_for) {
+  const testing_shortcuts::ShortcutSwitch on(true);
   const uint64_t smaller = work_for(2000);
   const uint64_t larger = work_for(4000);
   EXPECT_LT(larger, smaller * 5 / 2) << smaller << " then " << larger;
