@@ -11,12 +11,12 @@
 #include "selector/extend/extension_store.h"
 #include "source/source_map.h"
 #include "support/selector_test_support.h"
-#include "support/shortcut_switch.h"
+#include "support/scoped_shortcuts.h"
 
 namespace tovin::extend_shortcuts_test {
 namespace {
 
-using testing_shortcuts::ShortcutSwitch;
+using testing_shortcuts::ScopedShortcuts;
 
 // What a compile gives: its CSS or its error's full text, and what it wrote on standard error.
 struct Outcome {
@@ -26,7 +26,7 @@ struct Outcome {
 };
 
 Outcome compile_with(const std::string& source, bool shortcuts) {
-  const ShortcutSwitch scope(shortcuts);
+  const ScopedShortcuts scope(shortcuts);
   SourceMap map;
   testing::internal::CaptureStderr();
   Result<std::string> css = compile_source(source, CompileOptions::defaults(), map);
@@ -156,7 +156,7 @@ TEST(ExtendShortcuts, GeneralStepsRunWithShortcutsOff) {
   if (!kShortcutsSwitchable) GTEST_SKIP() << "the shortcuts are switched only in the reference and fuzz builds";
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
-    const ShortcutSwitch scope(on);
+    const ScopedShortcuts scope(on);
     ExtensionStore store{SourceSpan{}};
     const ExtendedSelector unwritten = store.add_selector(parse_list(".a")).value();
     store.forget_unwritten(unwritten);

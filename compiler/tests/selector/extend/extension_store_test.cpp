@@ -6,7 +6,7 @@
 #include "selector/extend/extension_store.h"
 #include "support/selector_builders.h"
 #include "support/selector_test_support.h"
-#include "support/shortcut_switch.h"
+#include "support/scoped_shortcuts.h"
 
 namespace tovin::extension_store_test {
 namespace {
@@ -373,7 +373,7 @@ TEST(ExtensionStore, ListPastTrimmingIsRewrittenAsTheWholeListWouldBe) {
 // The shortcuts (aliases, deferred lists, linked lists, hashed lookups) make it so: they are on.
 template <class WorkFor>
 void expect_linear_work(WorkFor work_for) {
-  const testing_shortcuts::ShortcutSwitch on(true);
+  const testing_shortcuts::ScopedShortcuts on(true);
   const uint64_t smaller = work_for(2000);
   const uint64_t larger = work_for(4000);
   EXPECT_LT(larger, smaller * 5 / 2) << smaller << " then " << larger;
