@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "protocol/debug_writer.h"
 #include "protocol/enums.h"
@@ -128,6 +129,29 @@ TEST(ValueCodec, EveryCaseRoundTrips) {
     ASSERT_EQ(decode(wire, decoded), WireError::None) << debug(original);
     EXPECT_EQ(decoded, original) << debug(decoded) << "\n" << debug(original);
     EXPECT_EQ(encode(decoded), wire);
+  }
+}
+
+// A message equals another when it is the same message: every double by its bits, so that a
+// decoded NaN equals itself and -0 is not 0. Each double field of each case is tried alone.
+TEST(ValueCodec, DoublesCompareByTheirBits) {
+  auto each_double_field_set_to = [](double d) {
+    std::vector<Value> out{number_value(d)};
+    for (int i = 0; i < 4; ++i) {
+      double f[4] = {};
+      f[i] = d;
+      if (i == 3) out.emplace_back().value.emplace<Value::kRgbColor>(RgbColor{1, 2, 3, d, {}});
+      out.emplace_back().value.emplace<Value::kHslColor>(HslColor{f[0], f[1], f[2], f[3], {}});
+      out.emplace_back().value.emplace<Value::kHwbColor>(HwbColor{f[0], f[1], f[2], f[3], {}});
+    }
+    return out;
+  };
+  const std::vector<Value> nan = each_double_field_set_to(std::numeric_limits<double>::quiet_NaN());
+  const std::vector<Value> zero = each_double_field_set_to(0.0);
+  const std::vector<Value> negative_zero = each_double_field_set_to(-0.0);
+  for (size_t i = 0; i < nan.size(); ++i) {
+    EXPECT_EQ(nan[i], Value(nan[i])) << debug(nan[i]);
+    EXPECT_FALSE(zero[i] == negative_zero[i]) << debug(negative_zero[i]);
   }
 }
 

@@ -28,19 +28,23 @@ struct ByteClasses {
   uint8_t of[256] = {};
   constexpr ByteClasses() {
     for (int b = 0; b < 0x80; ++b) of[b] = kPlainAscii;
-    of[' '] |= kBlank;
-    of['\t'] |= kBlank;
-    of['\n'] |= kLineFeed;
-    of['\r'] = of['\f'] = kOtherBreak | kSelectorStop;
+    at(' ') |= kBlank;
+    at('\t') |= kBlank;
+    at('\n') |= kLineFeed;
+    at('\r') = at('\f') = kOtherBreak | kSelectorStop;
     for (int b = 'a'; b <= 'z'; ++b) {
       of[b] |= kNameStart | kName;
       of[b - 'a' + 'A'] |= kNameStart | kName;
     }
     for (int b = '0'; b <= '9'; ++b) of[b] |= kName;
-    of['_'] |= kNameStart | kName;
-    of['-'] |= kName;
+    at('_') |= kNameStart | kName;
+    at('-') |= kName;
     for (unsigned char b : {'#', '\\', '"', '\'', '/', '!', ';', '{', '}', 'u', 'U'}) of[b] |= kSelectorStop;
   }
+
+ private:
+  // A char literal's entry: a char index may be negative where char is signed.
+  constexpr uint8_t& at(unsigned char b) { return of[b]; }
 };
 inline constexpr ByteClasses kByteClasses{};
 

@@ -2,6 +2,7 @@
 // The value messages that carry Sass values between the host and the process.
 #include <tsl/ordered_map.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -21,6 +22,10 @@ class WireWriter;
 // answer of the host can be handled. Their fields, numbers and write order are in
 // message_tables.cpp.
 
+// Messages compare equal when they are the same message: their doubles by bit pattern, so that
+// a NaN equals itself and -0 differs from 0, which numeric comparison would say otherwise.
+inline bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
 struct List;
 struct Map;
 struct ArgumentList;
@@ -38,26 +43,38 @@ struct Number {
   double value = 0;
   std::vector<std::string> numerators, denominators;
   SpecialFields special_fields;
-  bool operator==(const Number&) const = default;
+  bool operator==(const Number& o) const {
+    return same_bits(value, o.value) && numerators == o.numerators && denominators == o.denominators &&
+           special_fields == o.special_fields;
+  }
 };
 
 struct RgbColor {
   uint32_t red = 0, green = 0, blue = 0;
   double alpha = 0;
   SpecialFields special_fields;
-  bool operator==(const RgbColor&) const = default;
+  bool operator==(const RgbColor& o) const {
+    return red == o.red && green == o.green && blue == o.blue && same_bits(alpha, o.alpha) &&
+           special_fields == o.special_fields;
+  }
 };
 
 struct HslColor {
   double hue = 0, saturation = 0, lightness = 0, alpha = 0;
   SpecialFields special_fields;
-  bool operator==(const HslColor&) const = default;
+  bool operator==(const HslColor& o) const {
+    return same_bits(hue, o.hue) && same_bits(saturation, o.saturation) && same_bits(lightness, o.lightness) &&
+           same_bits(alpha, o.alpha) && special_fields == o.special_fields;
+  }
 };
 
 struct HwbColor {
   double hue = 0, whiteness = 0, blackness = 0, alpha = 0;
   SpecialFields special_fields;
-  bool operator==(const HwbColor&) const = default;
+  bool operator==(const HwbColor& o) const {
+    return same_bits(hue, o.hue) && same_bits(whiteness, o.whiteness) && same_bits(blackness, o.blackness) &&
+           same_bits(alpha, o.alpha) && special_fields == o.special_fields;
+  }
 };
 
 // A message that carries only an id (a compiler function, a version request); the tag keeps
