@@ -6,7 +6,8 @@
 # tests, in a run named Suite1+Suite2+...: each run starts the program afresh, and under the
 # sanitizers that costs more than most suites' tests. Each run gets COST times its number of
 # tests as its COST, which CTest uses to start the longest runs first when it has no timings
-# of its own yet.
+# of its own yet. SPLIT (when given), "Suite=N,...", runs each suite named there in N parts
+# whatever its count: a few slow tests that would otherwise end a parallel run alone.
 execute_process(
   COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
   WORKING_DIRECTORY ${WORKING_DIRECTORY}
@@ -69,7 +70,16 @@ foreach(suite IN LISTS suites)
   if(count EQUAL 0)
     continue()
   endif()
-  if(MIN_TESTS_PER_RUN AND count LESS MIN_TESTS_PER_RUN)
+  set(parts 0)
+  if(SPLIT MATCHES "(^|,)${suite}=([0-9]+)(,|$)")
+    set(parts ${CMAKE_MATCH_2})
+    if(parts GREATER count)
+      set(parts ${count})
+    endif()
+  elseif(TESTS_PER_RUN AND count GREATER TESTS_PER_RUN)
+    math(EXPR parts "(${count} + ${TESTS_PER_RUN} - 1) / ${TESTS_PER_RUN}")
+  endif()
+  if(parts LESS_EQUAL 1 AND MIN_TESTS_PER_RUN AND count LESS MIN_TESTS_PER_RUN)
     if(joined_count GREATER 0)
       string(APPEND joined_name "+")
       string(APPEND joined_filter ":")
@@ -82,12 +92,11 @@ foreach(suite IN LISTS suites)
     endif()
     continue()
   endif()
-  if(NOT TESTS_PER_RUN OR count LESS_EQUAL TESTS_PER_RUN)
+  if(parts LESS_EQUAL 1)
     add_run("${TEST_PREFIX}${suite}" "${suite}.*" ${count})
     continue()
   endif()
   # Parts of about equal size.
-  math(EXPR parts "(${count} + ${TESTS_PER_RUN} - 1) / ${TESTS_PER_RUN}")
   math(EXPR per_part "(${count} + ${parts} - 1) / ${parts}")
   set(part 1)
   set(filter "")
