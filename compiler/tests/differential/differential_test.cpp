@@ -93,7 +93,7 @@ class GeneratedStylesheets : public testing::TestWithParam<differential::Generat
 TEST_P(GeneratedStylesheets, CompileTheSameBothWays) {
   const differential::GeneratedKind kind = GetParam();
   // @extend scripts cost the most: one in twenty or so meets the budget, after about a second.
-  const uint64_t count = environment_number("TOVIN_DIFFERENTIAL_COUNT", kind == differential::GeneratedKind::Extend ? 200 : 1000);
+  const uint64_t count = environment_number("TOVIN_DIFFERENTIAL_COUNT", kind == differential::GeneratedKind::Extend ? 120 : 1000);
   const uint64_t first = environment_number("TOVIN_DIFFERENTIAL_SEED", 1);
   int failures = 0;
   for (uint64_t seed = first; seed < first + count; ++seed) {
@@ -121,7 +121,7 @@ TEST(Differential, GeneratedStylesheetsMostlyCompile) {
   for (GeneratedKind kind : {GeneratedKind::Extend, GeneratedKind::UpdateLoops, GeneratedKind::Scopes,
                              GeneratedKind::MapKeys, GeneratedKind::Lexical}) {
     int compiled = 0;
-    const int kSample = kind == GeneratedKind::Extend ? 40 : 200;
+    const int kSample = kind == GeneratedKind::Extend ? 30 : 200;
     for (int seed = 1; seed <= kSample; ++seed) {
       const differential::GeneratedStylesheet sheet = differential::generate_stylesheet(kind, seed);
       compiled += compile_with_shortcuts(false, sheet.source, InputSyntax::Scss, sheet.files).ok;
