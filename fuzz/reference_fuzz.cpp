@@ -1,6 +1,8 @@
 // Compiles each input of compile_fuzz (read_compile_input's format) with every shortcut on and
 // with every shortcut off, and traps unless the two give the same CSS, or the same error text,
 // and the same warnings and @debug lines, byte for byte. The shortcut switch is left as found.
+// The @extend budget counts work done, and the general steps do more of it: where they alone
+// meet it, the shortcuts may go on to CSS or a later error, and that is no disagreement.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +43,10 @@ void print(const char* name, const Outcome& outcome) {
                outcome.text.c_str(), outcome.messages.c_str());
 }
 
+bool met_extend_budget(const Outcome& outcome) {
+  return !outcome.ok && outcome.text.starts_with("Error: @extend generates too many selectors");
+}
+
 class RestoreShortcuts {
  public:
   RestoreShortcuts() : was_on_(tovin::shortcuts_on()) {}
@@ -58,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RestoreShortcuts restore;
   const Outcome with = compile_with_shortcuts(*input, true);
   const Outcome without = compile_with_shortcuts(*input, false);
-  if (with != without) {
+  if (with != without && !(met_extend_budget(without) && !met_extend_budget(with))) {
     print("shortcuts on", with);
     print("shortcuts off", without);
     __builtin_trap();

@@ -1,7 +1,8 @@
 // The shortcuts against the general algorithms they stand beside: in the reference build, every
 // fixture input (with the files it loads) and a few thousand generated stylesheets compile once
 // with every shortcut off and once with all of them on, and the CSS, the error text and what the
-// compile writes on standard error (@warn, @debug, deprecations) must agree byte for byte.
+// compile writes on standard error (@warn, @debug, deprecations) must agree byte for byte, but
+// where the general steps alone meet the @extend budget (see general_met_extend_budget).
 // TOVIN_DIFFERENTIAL_COUNT=N (environment) generates N stylesheets of each kind instead of the
 // default, TOVIN_DIFFERENTIAL_SEED=S starts their seeds at S, and TOVIN_DIFFERENTIAL_SHOW=1
 // prints each one with its outcome.
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "compile/compile_source.h"
 #include "differential/stylesheet_generator.h"
@@ -60,11 +62,20 @@ Outcome compile_with_shortcuts(bool on, const std::string& source, InputSyntax s
   return outcome;
 }
 
+// The @extend budget counts work done, and the general steps do more of it than the shortcuts:
+// they may meet it where the shortcuts go on (to CSS or to a later error). That is not a
+// disagreement; the other way round is.
+bool general_met_extend_budget(const Outcome& general, const Outcome& shortcut) {
+  constexpr std::string_view kBudget = "Error: @extend generates too many selectors";
+  return !general.ok && general.text.starts_with(kBudget) && !(!shortcut.ok && shortcut.text.starts_with(kBudget));
+}
+
 // Compiles the input both ways; true when they agree. A disagreement is reported with `what`.
 bool agrees(const std::string& what, const std::string& source, InputSyntax syntax,
             const std::vector<std::pair<std::string, std::string>>& files) {
   const Outcome general = compile_with_shortcuts(false, source, syntax, files);
   const Outcome shortcut = compile_with_shortcuts(true, source, syntax, files);
+  if (general_met_extend_budget(general, shortcut)) return true;
   if (std::getenv("TOVIN_DIFFERENTIAL_SHOW")) std::printf("=== %s\n%s\n--- %s\n", what.c_str(), source.c_str(), describe(general).c_str());
   if (general == shortcut) return true;
   ADD_FAILURE() << what << "\nsource:\n" << source << "\n--- general paths: " << describe(general)
