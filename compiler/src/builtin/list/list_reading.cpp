@@ -22,6 +22,12 @@ ListReading list_reading_of_list(const SassValue& value) {
   return ListReading{value.list_elems(), value.list_separator(), value.list_brackets()};
 }
 
+// An argument list is the list of its positional arguments, as everywhere else.
+ListReading list_reading_of_arg_list(const SassValue& value) {
+  const ArgList& args = value.as_arg_list();
+  return ListReading{args.elems, args.separator, Brackets::None};
+}
+
 }  // namespace
 
 // Shortcut: a list held by nothing else gives up its elements (`take_list_elems`), so that
@@ -37,12 +43,14 @@ ListReading list_append_reading(SassValue value) {
     Brackets brackets = value.list_brackets();
     return ListReading{std::move(value).take_list_elems(), separator, brackets};
   }
+  if (value.kind() == SassValue::Kind::ArgList) return list_reading_of_arg_list(value);
   return list_reading_single(std::move(value));
 }
 
 ListReading list_join_reading(SassValue value) {
   if (value.is_list()) return list_reading_of_list(value);
   if (value.kind() == SassValue::Kind::Map) return ListReading{value.as_list(), ListSeparator::Comma, Brackets::None};
+  if (value.kind() == SassValue::Kind::ArgList) return list_reading_of_arg_list(value);
   return list_reading_single(std::move(value));
 }
 

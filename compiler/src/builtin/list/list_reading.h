@@ -16,11 +16,12 @@ struct ListReading {
   Brackets brackets = Brackets::None;
 };
 
-// A list as itself; anything else, a map and an argument list too, as one element.
+// A list as itself and an argument list as the list of its positional arguments (with its
+// separator); anything else, a map too, as one element.
 ListReading list_append_reading(SassValue value);
 // As append, but a map gives its pairs, comma-separated.
 ListReading list_join_reading(SassValue value);
-// As join, but an argument list gives its positional elements, comma-separated.
+// As join, but an argument list's elements are comma-separated.
 ListReading list_set_nth_reading(SassValue value);
 
 // The number of elements of the as-list reading, without building it.
