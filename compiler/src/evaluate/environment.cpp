@@ -184,6 +184,13 @@ Status Environment::insert_var(const VarNamespace& ns, Identifier name, SassValu
   return ok_status();
 }
 
+std::optional<SassValue> Environment::module_var_for_global_assignment(Identifier name) const {
+  if (scopes_.global_has_var(name)) return std::nullopt;
+  Rc<Module> module = module_with([name](const Module& m) { return m.var_exists(name); });
+  if (!module) return std::nullopt;
+  return module->get_var(name);
+}
+
 std::optional<SassValue> Environment::take_var_to_replace(Identifier name, bool is_global, bool global_assignment) {
   // Where get_var reads: the innermost scope holding the name.
   size_t innermost = 0;

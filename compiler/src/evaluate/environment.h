@@ -69,6 +69,10 @@ class Environment final : public RcObject {
   // is assigned there; `name_span` locates the module's refusal.
   Status insert_var(const VarNamespace& ns, Identifier name, SassValue&& value, bool is_global,
                     bool global_assignment, SourceSpan name_span = SourceSpan());
+  // The value that a global assignment of `name` without a namespace replaces in a module in
+  // view (insert_var's last step: no global of the name exists, and a module in view defines
+  // it); else none. A `!default` asks it too, so that it never overwrites what it finds there.
+  std::optional<SassValue> module_var_for_global_assignment(Identifier name) const;
   // The value of the variable, moved out and replaced by null, when `get_var` reads it from the
   // slot that `insert_var` with the same placement would assign; else none (the variable is
   // then read as usual). The caller assigns the slot again before anything else runs.

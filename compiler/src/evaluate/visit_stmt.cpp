@@ -193,6 +193,11 @@ Result<StmtOutcome> Visitor::visit_variable_decl(const AstVariableDecl& decl) {
     if (TOVIN_TRY(run_.environment->var_exists(decl.namespace_, decl.name))) {
       SassValue current = TOVIN_TRY(run_.environment->get_var(decl.namespace_, decl.name, decl.span));
       if (!current.is_null()) return StmtOutcome();
+    } else if (!decl.namespace_ && (decl.is_global || run_.environment->at_global_scope())) {
+      // The assignment would go to a module in view that defines the variable (a `@use ... as
+      // *`): the guard asks the same module.
+      std::optional<SassValue> in_module = run_.environment->module_var_for_global_assignment(decl.name);
+      if (in_module && !in_module->is_null()) return StmtOutcome();
     }
   }
   const bool global_assignment = context_.has(ContextFlags::GLOBAL_ASSIGNMENT);
