@@ -137,18 +137,15 @@ char* write_five_decimals_trimmed(char* out, uint32_t v) {
 }
 
 [[gnu::noinline]] char* write_other_text(char* out, double x, bool omit_leading_zero) {
-  auto put = [&](std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  };
-  if (std::isinf(x)) return put(std::signbit(x) ? "-Infinity" : "Infinity");
-  if (std::isnan(x)) return put("NaN");
   // Not a whole number below 2^53.
   double magnitude = std::fabs(x);
   if (magnitude < 1e9) {
-    // The same digits as the general conversion below, from integer arithmetic.
+    // The same digits as the general conversion, from integer arithmetic.
     uint64_t scaled = scaled_ten_decimals(magnitude);
-    if (scaled == 0) return put("0");
+    if (scaled == 0) {
+      *out = '0';
+      return out + 1;
+    }
     // Sign, whole part, then "." and up to ten decimals without trailing zeros.
     if (x < 0) *out++ = '-';
     uint64_t whole = scaled / kTenDecimals;
@@ -167,13 +164,8 @@ char* write_five_decimals_trimmed(char* out, uint32_t v) {
     }
     return out;
   }
-  // At least 10^9 and not below 2^53 or not whole: never a zero, never a leading zero to drop.
-  // The largest finite double has 309 integer digits; the point and 10 decimals follow.
-  if (x < 0) *out++ = '-';
-  char* end = std::to_chars(out, out + FuzzyFloat::kMaxTextSize - 1, magnitude, std::chars_format::fixed, 10).ptr;
-  while (end[-1] == '0') --end;
-  if (end[-1] == '.') --end;
-  return end;
+  // At least 10^9 and not below 2^53 or not whole, NaN and the infinities.
+  return FuzzyFloat::write_text_in_general(out, x, omit_leading_zero);
 }
 
 }  // namespace
