@@ -1,5 +1,6 @@
 #include "compiler.h"
 
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -68,7 +69,8 @@ void compile_string_input(protocol::CompileRequest& request, protocol::StringInp
 
 }  // namespace
 
-HostStatus handle_compile_request(protocol::CompileRequest request, uint64_t compilation_id) {
+protocol::OutboundMessage answer_compile_request(protocol::CompileRequest request, uint64_t compilation_id,
+                                                 uint64_t max_body_size) {
   using protocol::CompileRequest;
   using protocol::OutboundMessage;
   CORVANE_LOG(Info, kDriverTarget, "Starting Compile");
@@ -97,7 +99,20 @@ HostStatus handle_compile_request(protocol::CompileRequest request, uint64_t com
       break;
   }
 
-  CORVANE_TRY(write_message(std::move(out), compilation_id));
+  // Written as it is, the response would end the process (the frame writer refuses it) and
+  // with it every request behind this one. Its failure is small, loaded URLs dropped.
+  if (!fits_in_frame(out, max_body_size)) [[unlikely]] {
+    std::string message =
+        "Output too large: the compile response would take more than " + std::to_string(max_body_size) + " bytes.";
+    CORVANE_LOG(Error, kDriverTarget, message);
+    response.loaded_urls.clear();
+    driver_fail_response(response, std::move(message));
+  }
+  return out;
+}
+
+HostStatus handle_compile_request(protocol::CompileRequest request, uint64_t compilation_id) {
+  CORVANE_TRY(write_message(answer_compile_request(std::move(request), compilation_id), compilation_id));
   CORVANE_LOG(Info, kDriverTarget, "Compiler request complete");
   return {};
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "buf_io.h"
+#include "frame_writer.h"
 #include "host_error.h"
 #include "inbound_event.h"
 
@@ -14,7 +15,15 @@ namespace corvane {
 
 namespace protocol {
 struct CompileRequest;
+struct OutboundMessage;
 }
+
+// The compile response to one request: its CSS, or a failure. A response whose body would
+// pass `max_body_size` (the frame's limit; smaller in tests) becomes a failure that names the
+// limit, "Output too large: the compile response would take more than 2147483647 bytes.", so
+// that the request is answered and the next one served.
+protocol::OutboundMessage answer_compile_request(protocol::CompileRequest request, uint64_t compilation_id,
+                                                 uint64_t max_body_size = kMaxOutboundBodySize);
 
 // Answers one compile request under its compilation id. Only a failed write is an error.
 HostStatus handle_compile_request(protocol::CompileRequest request, uint64_t compilation_id);

@@ -25,6 +25,10 @@ HostResult<std::string> encode(const protocol::OutboundMessage& message, uint64_
 
 }  // namespace
 
+bool fits_in_frame(const protocol::OutboundMessage& message, uint64_t max_body_size) {
+  return protocol::compute_size(message) <= max_body_size;
+}
+
 HostResult<std::string> encode_frame(const protocol::OutboundMessage& message, uint64_t compilation_id) {
   return encode(message, compilation_id, nullptr);
 }

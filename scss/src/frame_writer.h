@@ -16,6 +16,9 @@ struct WireSplice;
 // The largest message body that may be written.
 inline constexpr uint64_t kMaxOutboundBodySize = 2147483647;
 
+// Whether encode_frame takes the message: its body is at most `max_body_size` bytes.
+bool fits_in_frame(const protocol::OutboundMessage& message, uint64_t max_body_size = kMaxOutboundBodySize);
+
 // The whole frame for the message: length, compilation id, body. A body above the limit is
 // refused before any byte of the frame exists.
 HostResult<std::string> encode_frame(const protocol::OutboundMessage& message, uint64_t compilation_id);

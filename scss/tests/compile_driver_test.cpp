@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "compiler.h"
+#include "frame_writer.h"
 #include "host_functions.h"
+#include "logging/log.h"
+#include "protocol/inbound.h"
+#include "protocol/outbound.h"
 #include "request_queue.h"
 #include "tovin/host_functions.h"
 #include "tovin/options.h"
@@ -59,6 +63,73 @@ TEST(CompileDriver, RequestsThatArriveDuringACallBackAreAnsweredBeforeTheNextFra
   EXPECT_EQ(LoopScript::answered, (std::vector<uint64_t>{1, 2, 3, 4}));
   QueuedCompileRequest left;
   EXPECT_FALSE(take_deferred_compile_request(left));
+}
+
+protocol::CompileRequest protocol_string_request(std::string source) {
+  protocol::CompileRequest request;
+  request.input.emplace<protocol::CompileRequest::kString>().source = std::move(source);
+  return request;
+}
+
+// The request loop with responses answered under a small frame limit, kept instead of written.
+struct SmallFrameScript {
+  static constexpr uint64_t kMaxBody = 200;
+  static inline std::vector<std::pair<InboundEvent, uint64_t>> frames;
+  static inline std::vector<protocol::OutboundMessage> answers;
+
+  static HostResult<std::pair<InboundEvent, uint64_t>> read() {
+    if (frames.empty()) return HostError::message("end");
+    auto next = std::move(frames.front());
+    frames.erase(frames.begin());
+    return next;
+  }
+  static HostStatus handle(protocol::CompileRequest request, uint64_t id) {
+    answers.push_back(answer_compile_request(std::move(request), id, kMaxBody));
+    return {};
+  }
+};
+
+const protocol::CompileResponse& compile_response(const protocol::OutboundMessage& message) {
+  return std::get<protocol::OutboundMessage::kCompileResponse>(message.message);
+}
+
+TEST(CompileDriver, AResponseTooLargeForItsFrameFailsAndTheNextRequestIsAnswered) {
+  // Some 330 bytes of CSS, then a small stylesheet.
+  SmallFrameScript::frames.clear();
+  SmallFrameScript::frames.push_back({InboundEvent{protocol_string_request("a { @for $i from 1 through 40 { b: c; } }")}, 1});
+  SmallFrameScript::frames.push_back({InboundEvent{protocol_string_request("a { b: c; }")}, 2});
+  SmallFrameScript::answers.clear();
+  install_logger(LogLevel::Error);
+  testing::internal::CaptureStderr();
+  HostStatus ended = run_request_loop(&SmallFrameScript::read, &SmallFrameScript::handle);
+  const std::string log = testing::internal::GetCapturedStderr();
+  install_logger(LogLevel::Off);
+  ASSERT_FALSE(ended.ok());
+  EXPECT_EQ(ended.error().text(), "end");
+  ASSERT_EQ(SmallFrameScript::answers.size(), 2u);
+
+  const char* too_large = "Output too large: the compile response would take more than 200 bytes.";
+  const protocol::CompileResponse& failed = compile_response(SmallFrameScript::answers[0]);
+  ASSERT_EQ(failed.result.index(), protocol::CompileResponse::kFailure);
+  EXPECT_EQ(std::get<protocol::CompileResponse::kFailure>(failed.result).message, too_large);
+  EXPECT_TRUE(fits_in_frame(SmallFrameScript::answers[0], SmallFrameScript::kMaxBody));
+  EXPECT_EQ(log, std::string("[\x1b[31mERROR\x1b[0m][corvane::compiler] ") + too_large + "\n");
+
+  const protocol::CompileResponse& next = compile_response(SmallFrameScript::answers[1]);
+  ASSERT_EQ(next.result.index(), protocol::CompileResponse::kSuccess);
+  EXPECT_EQ(std::get<protocol::CompileResponse::kSuccess>(next.result).css, "a {\n  b: c;\n}\n");
+}
+
+TEST(CompileDriver, AResponseOfTheFramesLimitExactlyIsKept) {
+  const protocol::OutboundMessage answer = answer_compile_request(protocol_string_request("a { b: c; }"), 1);
+  const uint64_t size = protocol::compute_size(answer);
+  EXPECT_TRUE(fits_in_frame(answer, size));
+  EXPECT_FALSE(fits_in_frame(answer, size - 1));
+  auto result_case = [](const protocol::OutboundMessage& message) { return compile_response(message).result.index(); };
+  EXPECT_EQ(result_case(answer_compile_request(protocol_string_request("a { b: c; }"), 1, size)),
+            protocol::CompileResponse::kSuccess);
+  EXPECT_EQ(result_case(answer_compile_request(protocol_string_request("a { b: c; }"), 1, size - 1)),
+            protocol::CompileResponse::kFailure);
 }
 
 TEST(CompileDriver, EveryRequestRegistersTheHostFunctionsUnderFreshIds) {

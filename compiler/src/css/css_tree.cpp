@@ -1,5 +1,7 @@
 #include "css/css_tree.h"
 
+#include <string>
+
 #include "css/css_records.h"
 #include "error/sass_error.h"
 
@@ -143,8 +145,16 @@ Status CssTree::apply_children(CssTreeIdx idx) {
   }
 }
 
+ErrorPtr CssTree::overflow_error(SourceSpan span) const {
+  return SassError::from_message(
+      "Output too large: more than " + std::to_string(max_nodes_ - 1) + " CSS statements.", span);
+}
+
 Result<FinishedCssTree> CssTree::finish() && {
-  if (overflowed_ || unlinked_) return css_tree_out_of_range();
+  // The evaluator reports a full tree at the statement that filled it; one that got past it
+  // is reported here, where no statement is known.
+  if (overflowed_) return overflow_error(SourceSpan());
+  if (unlinked_) return css_tree_out_of_range();
   if (misplaced_) return css_tree_internal_error("internal error: entered unreachable code");
   if (!store_->borrows.empty()) return css_tree_already_borrowed();
   return FinishedCssTree(std::move(store_));

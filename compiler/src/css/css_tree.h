@@ -8,6 +8,7 @@
 #include "css/css_tree_store.h"
 #include "css/finished_css_tree.h"
 #include "error/result.h"
+#include "source/source_span.h"
 #include "utils/owned.h"
 #include "utils/shortcuts.h"
 
@@ -29,8 +30,16 @@ class CssTree {
  public:
   static constexpr CssTreeIdx ROOT = 0;
 
+  // The most statements a tree holds; a compile whose output passes it fails.
+  static constexpr size_t kMaxStmts = CssTreeNode::kMaxNodes - 1;
+
   // A tree holding only the empty root. A tree moved from may only be assigned or dropped.
-  CssTree() : store_(Owned<CssTreeStore>::make()) {}
+  CssTree() : CssTree(kMaxStmts) {}
+  // The same, taking at most `max_stmts` statements (no more than kMaxStmts): tests reach the
+  // limit with a small tree.
+  explicit CssTree(size_t max_stmts)
+      : store_(Owned<CssTreeStore>::make()),
+        max_nodes_(static_cast<uint32_t>(max_stmts < kMaxStmts ? max_stmts : kMaxStmts) + 1) {}
   CssTree(CssTree&&) noexcept = default;
   CssTree& operator=(CssTree&&) noexcept = default;
 
@@ -133,6 +142,14 @@ class CssTree {
   // Number of nodes, the root's included.
   size_t size() const { return store_->size(); }
 
+  // Whether `stmts` more statements fit.
+  bool has_room_for(size_t stmts) const { return stmts <= max_nodes_ - store_->size(); }
+  // Whether a statement was dropped because the tree was full. The compile then fails at the
+  // statement that added it, with overflow_error(): "Output too large: more than 134217663 CSS
+  // statements." (the tree's limit) at `span`.
+  bool overflowed() const { return overflowed_; }
+  ErrorPtr overflow_error(SourceSpan span) const;
+
   // Consumes the tree: every statement receives its children, and the statements left at the top
   // level, in the order they were added, make the finished tree. The children are linked already
   // and every parent was checked as it was given a child, so this costs nothing per statement.
@@ -145,8 +162,9 @@ class CssTree {
  private:
   template <class R>
   CssTreeIdx add(R&& record, CssTreeIdx parent) {
-    if (store_->full()) {
-      // Beyond any real output; the statement is dropped and `finish` reports it.
+    if (store_->size() >= max_nodes_) {
+      // Beyond any real output; the statement is dropped, and the evaluator (or `finish`)
+      // reports it.
       overflowed_ = true;
       return static_cast<CssTreeIdx>(CssTreeStore::kNone);
     }
@@ -168,6 +186,7 @@ class CssTree {
   // On the heap, so that the finished tree takes it over whole, its nodes never move, and guards
   // stay valid when the tree itself is moved.
   Owned<CssTreeStore> store_;
+  uint32_t max_nodes_;
   // A statement was added under an index not in the tree, or beyond the tree's capacity.
   bool unlinked_ = false;
   bool overflowed_ = false;

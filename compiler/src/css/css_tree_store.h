@@ -15,9 +15,14 @@ namespace tovin {
 // nodes per rule, which a fresh process pays for in pages.
 struct CssTreeNode {
   static constexpr uint32_t kNone = UINT32_MAX;
-  // The parent's index shares a word with the kind and the flags, so indices stay below this.
+  // The parent's index shares a word with the kind and the flags, so indices stay below 2^27.
   static constexpr unsigned kParentBits = 27;
-  static constexpr uint32_t kMaxNodes = (uint32_t{1} << kParentBits) - 1;
+  // The first segment of the store's arrays holds 2^kSegmentBits elements.
+  static constexpr unsigned kSegmentBits = 6;
+  // A tree holds at most this many nodes, the root's included: what the arrays' segments up to
+  // 2^26 elements hold. Beyond it each array would take a segment of 2^27 elements (3 GiB of
+  // address space for the nodes alone), which a process under a memory cap may not get.
+  static constexpr uint32_t kMaxNodes = (uint32_t{1} << kParentBits) - (uint32_t{1} << kSegmentBits);
 
   // The record in the store's array of its kind, which never moves; null for the root. Held
   // as an address rather than an index, so that reading a statement costs no segment lookup.
@@ -57,7 +62,6 @@ class CssTreeStore {
   mutable std::vector<Borrow> borrows;
 
   uint32_t size() const { return nodes_.size(); }
-  bool full() const { return nodes_.size() >= CssTreeNode::kMaxNodes; }
   CssTreeNode& node(uint32_t idx) { return nodes_[idx]; }
   const CssTreeNode& node(uint32_t idx) const { return nodes_[idx]; }
 
@@ -143,10 +147,11 @@ class CssTreeStore {
     return idx;
   }
 
-  SegmentedArray<CssTreeNode, 6> nodes_;
-  SegmentedArray<CssStyleRule, 6> style_rules_;
-  SegmentedArray<CssDeclarationView, 6> declarations_;
-  SegmentedArray<CssDeclaration, 6> computed_declarations_;
+  static constexpr unsigned kBits = CssTreeNode::kSegmentBits;
+  SegmentedArray<CssTreeNode, kBits> nodes_;
+  SegmentedArray<CssStyleRule, kBits> style_rules_;
+  SegmentedArray<CssDeclarationView, kBits> declarations_;
+  SegmentedArray<CssDeclaration, kBits> computed_declarations_;
   SegmentedArray<CssMedia> media_;
   SegmentedArray<CssUnknownAtRule> unknown_at_rules_;
   SegmentedArray<CssSupports> supports_;

@@ -9,7 +9,8 @@
 //   declaration whose value is plain text straight under its rule, without a run of its own;
 //   visit_style takes a plain name (interned by the parse) and an in-place expression from the
 //   record as they are. Not applying (anything else, inside a nested property, near the
-//   stack's floor), they leave the statement to the general path untouched.
+//   stack's floor or the output tree's limit), they leave the statement to the general path
+//   untouched.
 // - A rule whose body is one plain @extend, beside the rule's run (a scope, a node, the body
 //   through visit_stmt -> visit_extend): the extension is recorded without the run, and at the
 //   top level the rule gets no node when it would write nothing. Otherwise the rule runs.
@@ -113,7 +114,10 @@ Result<StmtOutcome> Visitor::visit_rule_set(const AstRuleSet& rule) {
 
   const bool had_enclosing_rule = out_.enclosing_rule_selector.has_value();
   const bool was_excluded = context_.has(ContextFlags::STYLE_RULE_EXCLUDED);
-  if (shortcuts_on() && holds_only_plain_declarations(rule.body()) && !StackLimit::reached(kPlainStackMargin)) {
+  // Near the output tree's limit the general path runs, so that the statement that passes it
+  // is located as it would be there. (The rule and a copy of its parent come first.)
+  if (shortcuts_on() && holds_only_plain_declarations(rule.body()) && !StackLimit::reached(kPlainStackMargin) &&
+      out_.tree.has_room_for(rule.body().size() + 2)) {
     // Nothing in such a body reads the rule's state or a scope, and nothing in it can fail:
     // its declarations go under the rule without a run of their own (see add_plain_declaration).
     const CssTreeIdx node = TOVIN_TRY(add_child(CssStyleRule{std::move(selector)}));
@@ -210,7 +214,7 @@ bool Visitor::declaration_allowed() const {
 
 bool Visitor::add_plain_declaration(const AstStyle& style) {
   if (!shortcuts_on() || !is_plain_declaration(style) || out_.enclosing_declaration) return false;
-  if (!declaration_allowed() || StackLimit::reached(kPlainStackMargin)) return false;
+  if (!declaration_allowed() || StackLimit::reached(kPlainStackMargin) || !out_.tree.has_room_for(1)) return false;
   out_.tree.add_stmt(plain_declaration(style), out_.current_parent);
   return true;
 }

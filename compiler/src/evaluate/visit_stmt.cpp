@@ -108,11 +108,19 @@ bool visit_stmt_may_lack_span(AstStmt::Kind kind) {
 
 Result<StmtOutcome> Visitor::visit_stmt(AstStmt stmt) {
   NestedRun run(*this);
+  // The output tree dropped a statement: the one running (still current) added it and went on
+  // to its body, where this is the first statement.
+  if (out_.tree.overflowed()) [[unlikely]]
+    return out_.tree.overflow_error(current_span());
   // A statement with no span of its own leaves the enclosing one current, so that errors
   // without a span point at the nearest place that has one, not at the start of the input.
   if (!visit_stmt_may_lack_span(stmt.kind()) || own_span(stmt)) run.statement(stmt);
   TOVIN_TRY(DepthGuard::check_lazy([&] { return span_of(stmt); }));
-  return visit_stmt_kind(stmt);
+  Result<StmtOutcome> outcome = visit_stmt_kind(stmt);
+  // Dropped by this statement itself (a declaration, a comment): it is the one located.
+  if (out_.tree.overflowed() && outcome.ok()) [[unlikely]]
+    outcome = out_.tree.overflow_error(current_span());
+  return outcome;
 }
 
 Result<StmtOutcome> Visitor::visit_stmt_kind(AstStmt stmt) {
@@ -231,6 +239,8 @@ Result<StmtOutcome> Visitor::visit_import_rule(const AstImportRule& rule) {
     CssImport css{TOVIN_TRY(interpolation_to_text(plain.url, false)), std::nullopt};
     if (plain.modifiers) css.modifiers = TOVIN_TRY(interpolation_to_text(*plain.modifiers, false));
     if (out_.current_parent == CssTree::ROOT) {
+      // Kept apart from the tree, they are held to its limit all the same (on their own).
+      if (!out_.tree.has_room_for(out_.top_level_imports.size() + 1)) return out_.tree.overflow_error(plain.span);
       out_.top_level_imports.emplace_back(std::move(css));
     } else {
       out_.tree.add_stmt(std::move(css), out_.current_parent);

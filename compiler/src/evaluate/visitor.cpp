@@ -101,17 +101,17 @@ Result<std::string_view> Visitor::interpolation_to_text_view(const Interpolation
 
 Result<CssTreeIdx> Visitor::add_child(CssStmt stmt) {
   const CssTreeIdx parent = TOVIN_TRY(child_parent());
-  return out_.tree.add_stmt(std::move(stmt), parent);
+  return added_to_tree(out_.tree.add_stmt(std::move(stmt), parent));
 }
 
 Result<CssTreeIdx> Visitor::add_child(CssStyleRule&& rule) {
   const CssTreeIdx parent = TOVIN_TRY(child_parent());
-  return out_.tree.add_stmt(std::move(rule), parent);
+  return added_to_tree(out_.tree.add_stmt(std::move(rule), parent));
 }
 
 Result<CssTreeIdx> Visitor::add_with_later_sibling_check(CssStmt stmt, CssTreeIdx parent) {
   parent = TOVIN_TRY(open_parent(parent));
-  return out_.tree.add_stmt(std::move(stmt), parent);
+  return added_to_tree(out_.tree.add_stmt(std::move(stmt), parent));
 }
 
 Result<CssTreeIdx> Visitor::child_parent() {
@@ -130,7 +130,13 @@ Result<CssTreeIdx> Visitor::open_parent(CssTreeIdx parent) {
     copy.emplace(TOVIN_TRY(node->copy_without_children()));
   }
   const CssTreeIdx grandparent = TOVIN_TRY(out_.tree.parent_of(parent));
-  return out_.tree.add_stmt(std::move(*copy), grandparent);
+  return added_to_tree(out_.tree.add_stmt(std::move(*copy), grandparent));
+}
+
+Result<CssTreeIdx> Visitor::added_to_tree(CssTreeIdx idx) {
+  if (out_.tree.overflowed()) [[unlikely]]
+    return out_.tree.overflow_error(current_span());
+  return idx;
 }
 
 }  // namespace tovin

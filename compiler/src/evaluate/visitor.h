@@ -223,6 +223,9 @@ class Visitor {
   Result<CssTreeIdx> child_parent();
   // `parent`, or a childless copy of it appended after it when it has a later sibling.
   Result<CssTreeIdx> open_parent(CssTreeIdx parent);
+  // The index a statement was just added at, or, when the output tree was full and dropped it,
+  // the tree's error at the statement being run: a body is not run under a statement left out.
+  Result<CssTreeIdx> added_to_tree(CssTreeIdx idx);
 
   // Control flow (@if, @for, @each, @while) and the rules for messages and extension (@warn,
   // @debug, @error, @extend).

@@ -88,6 +88,28 @@ TEST(CssTree, ParentNotYetInTheTreeIsAnInternalError) {
   EXPECT_EQ(result.error().message(), "internal error: CSS tree index out of range");
 }
 
+TEST(CssTree, AFullTreeDropsTheStatementAndSaysSo) {
+  CssTree tree(2);
+  EXPECT_TRUE(tree.has_room_for(2));
+  CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);
+  tree.add_stmt(rule({"b"}), a);
+  EXPECT_TRUE(tree.has_room_for(0));
+  EXPECT_FALSE(tree.has_room_for(1));
+  EXPECT_FALSE(tree.overflowed());
+  EXPECT_EQ(tree.add_stmt(rule({"c"}), a), CssTreeStore::kNone);
+  EXPECT_TRUE(tree.overflowed());
+  EXPECT_EQ(tree.size(), 3u);
+  auto result = std::move(tree).finish();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message(), "Output too large: more than 2 CSS statements.");
+
+  // The default tree takes what its arrays' segments hold, and no tree takes more.
+  EXPECT_EQ(CssTree().overflow_error(SourceSpan())->message(), "Output too large: more than 134217663 CSS statements.");
+  CssTree capped(size_t{1} << 40);
+  EXPECT_TRUE(capped.has_room_for(CssTree::kMaxStmts));
+  EXPECT_FALSE(capped.has_room_for(CssTree::kMaxStmts + 1));
+}
+
 TEST(CssTree, GuardsAndNodesStayValidWhenTheirTreeMoves) {
   CssTree tree;
   CssTreeIdx a = tree.add_stmt(rule({"a"}), CssTree::ROOT);
