@@ -154,6 +154,17 @@ std::string update_loop(size_t count, bool map_set) {
   return source;
 }
 
+// A map grown one map.set at a time, 30,000 times, with keys of one kind: `key` is an
+// expression of $i.
+std::string map_set_keys(const char* key) {
+  std::string source = "@use 'sass:map';\n$m: ();\n@for $i from 1 through 30000 { $m: map.set($m, ";
+  source += key;
+  source += ", $i); }\n$i: 7;\na { size: length($m); seventh: map.get($m, ";
+  source += key;
+  source += "); }\n";
+  return source;
+}
+
 void run_compile(benchmark::State& state, const std::string& source) {
   const tovin::CompileOptions options = tovin::CompileOptions::defaults();
   for (auto _ : state) {
@@ -240,6 +251,16 @@ void BM_CompileAppendLoop(benchmark::State& state) {
   run_compile(state, update_loop(static_cast<size_t>(state.range(0)), false));
 }
 BENCHMARK(BM_CompileMapSetLoop)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_CompileMapSetKeys(benchmark::State& state, const char* key) { run_compile(state, map_set_keys(key)); }
+BENCHMARK_CAPTURE(BM_CompileMapSetKeys, text, "\"k#{$i}\"")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompileMapSetKeys, length, "$i * 1px")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompileMapSetKeys, calculation, "calc(1px + #{$i}%)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompileMapSetKeys, map, "(1: $i)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompileMapSetKeys, nested_list, "[[[[[$i]]]]]")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompileMapSetKeys, five_lengths, "(1px 4px 7px 10px ($i * 3 + 1) * 1px)")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompileMapSetKeys, huge_length, "($i + 2) * 1e301in")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileAppendLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

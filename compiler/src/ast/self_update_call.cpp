@@ -50,8 +50,13 @@ bool hand_over_leaves_variable_alone(AstExpr expr, Identifier name, int depth) {
         if (const Located<AstExpr>* inner = part.as_expr(); inner && !alone(inner->node)) return false;
       }
       return true;
-    // Calls, and what may hold them, run code that could read the variable.
     case AstExpr::Kind::Calculation:
+      // calc(), min(), max() and clamp() run no code of their own: only their arguments might.
+      for (const AstExpr& arg : expr.get<CalculationExpr>().args) {
+        if (!alone(arg)) return false;
+      }
+      return true;
+    // Calls, and what may hold them, run code that could read the variable.
     case AstExpr::Kind::FunctionCall:
     case AstExpr::Kind::If:
     case AstExpr::Kind::InterpolatedFunction:

@@ -1,18 +1,37 @@
 // The hashes behind the shortcut of SassMap's index (sass_map.cpp), which alone reads them and
-// only while the switch is on; compared with the general lookup by
-// compiler/tests/value/map_key_hash_test.cpp and compiler/tests/value/map_lookup_test.cpp.
+// only while the switch is on: for every pair of keys with `filed.equals(probed)`, the filing
+// hash of the one is among the probe hashes of the other. Numbers take their part from
+// map_key_number_hash.cpp, which shows why it agrees; the rest follows value_equality.cpp:
+// - strings by their text (quotes play no part), colours by their channels as they compare,
+//   functions by kind and name, calculations by name and arguments in order;
+// - lists by separator, brackets, size and elements in order, except that a comma list is
+//   hashed without its brackets and an argument list as an unbracketed comma list, since an
+//   argument list equals a comma list with either brackets and whatever its own separator;
+// - maps by size and the sum of their entries' hashes, so that order plays no part. The sum
+//   agrees when equality pairs the entries one to one. It need not: each entry of the left map
+//   only needs some equal entry on the right, and two unequal keys may both equal one key of
+//   the other map (96px and 1.000000000003in both equal 1in), leaving an entry on the right
+//   unpaired. Such keys have the same shape (the hash with numbers that convert reduced to
+//   their kind of unit and nested maps to their size, equal for equal values), and when they
+//   are numbers they lie close together (number_keys_may_meet). A map none of whose keys may
+//   meet so pairs one to one with any map it equals; one whose keys may is filed under its
+//   size alone, which every map of that size probes too.
+// Containers nested deeper than kKeyHashDepth add only their kind and size, which equal values
+// share; the walk recurses no deeper, so its stack stays small at any depth of value.
+// Compared with the general lookup by compiler/tests/value/map_key_hash_test.cpp and
+// compiler/tests/value/map_lookup_test.cpp.
 #include "value/map_key_hash.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <optional>
+#include <utility>
+#include <vector>
 
-#include "unit/conversion.h"
 #include "utils/seeded_hash.h"
 #include "value/arg_list.h"
 #include "value/calculation.h"
 #include "value/function.h"
+#include "value/map_key_number_hash.h"
 #include "value/sass_map.h"
 #include "value/sass_value.h"
 
@@ -21,86 +40,24 @@ namespace {
 
 using Kind = SassValue::Kind;
 
-// Containers nested deeper than this contribute only their kind and size: equal values have
-// the same shape, so the hash stays true, and the walk stays shallow.
-constexpr size_t kKeyHashDepth = 4;
-
-// A number with units that convert is bucketed by its value in the largest unit of its kind,
-// so that every conversion factor is at most 1 and equal numbers differ there by at most the
-// tolerance plus the rounding of the conversions.
-std::optional<Unit::Tag> key_hash_canonical_unit(UnitKind kind) {
-  switch (kind) {
-    case UnitKind::AbsoluteLength: return Unit::Tag::In;
-    case UnitKind::Angle: return Unit::Tag::Turn;
-    case UnitKind::Time: return Unit::Tag::S;
-    case UnitKind::Frequency: return Unit::Tag::Khz;
-    case UnitKind::Resolution: return Unit::Tag::Dppx;
-    case UnitKind::FontRelative:
-    case UnitKind::Viewport:
-    case UnitKind::Other:
-    case UnitKind::None:
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-// The most two equal numbers differ by in the canonical unit: the tolerance, and a relative
-// allowance for the few roundings of a conversion (each under 2^-52).
-double key_hash_tolerance(double canonical) { return 1.01 * kFuzzyEpsilon + std::fabs(canonical) * 0x1p-46; }
-
-// Buckets of canonical values, non-decreasing in the value, and at least twice as wide as the
-// spread of equal numbers, so that a probe names two or three of them: 2^-32 wide up to 2^12,
-// then 2^8 doubles wide (a relative width of at least 2^-45). Narrow, so that keys that differ
-// by little more than the tolerance seldom share one. Values past 2^1000 (infinity too) share
-// the last bucket, since a conversion may overflow one of two equal numbers. The grid is
-// offset so that whole and half values sit inside a bucket, not on its edge.
-constexpr double kKeyHashLinearLimit = 0x1p12;
-constexpr double kKeyHashLinearScale = 0x1p32;
-constexpr int kKeyHashDoublesPerBucketLog2 = 8;
-constexpr double kKeyHashLargest = 0x1p1000;
-constexpr int64_t kKeyHashNaNBucket = INT64_MIN;
-
-int64_t key_hash_bucket_of_magnitude(double c) {
-  if (c < kKeyHashLinearLimit) return static_cast<int64_t>(std::floor(c * kKeyHashLinearScale + 0.37));
-  const double capped = std::min(c, kKeyHashLargest);
-  const uint64_t steps = (std::bit_cast<uint64_t>(capped) - std::bit_cast<uint64_t>(kKeyHashLinearLimit)) >>
-                         kKeyHashDoublesPerBucketLog2;
-  // Past the last linear bucket, floor(2^12 * 2^32 + 0.37).
-  return (int64_t{1} << 44) + 1 + static_cast<int64_t>(steps);
-}
-
-int64_t key_hash_bucket(double c) {
-  if (std::isnan(c)) return kKeyHashNaNBucket;
-  if (c < 0) return -1 - key_hash_bucket_of_magnitude(-c);
-  return key_hash_bucket_of_magnitude(c);
-}
-
-// The bits of the value that numbers equal to `x` without conversion share: the tolerance
-// compares values rounded to 10^-11, and where doubles lie further apart than that only equal
-// doubles are equal. Signed zeros are one value.
-uint64_t key_hash_exact_bits(double x) {
-  const double scaled = x * kFuzzyScale;
-  const double key = std::fabs(scaled) < 0x1p53 ? std::round(scaled) : x;
-  return std::bit_cast<uint64_t>(key + 0.0);
-}
-
-uint64_t key_hash_mix(uint64_t h, uint64_t v) {
-  uint64_t x = (h * 0x9e3779b97f4a7c15ULL) ^ v;
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ULL;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
+// Deep enough for keys people write; the stack a walk takes grows with it (a few hundred bytes a
+// level).
+constexpr size_t kKeyHashDepth = 24;
 
 // Tags that keep the kinds apart; argument lists hash as lists, since one may equal a comma list.
 constexpr uint64_t kKeyHashTagBase = 0x5a17;
 uint64_t key_hash_tag(Kind kind) {
   return kKeyHashTagBase + static_cast<uint64_t>(kind == Kind::ArgList ? Kind::List : kind);
 }
+// The same for the kinds of a calculation's arguments.
+constexpr uint64_t kCalcArgTagBase = 0xca1c;
+// Marks a map filed under its size alone.
+constexpr uint64_t kKeysMayMeet = 0x5a5e;
+// Keys of one shape past this many are taken to meet rather than compared in pairs.
+constexpr size_t kKeysComparedInPairs = 8;
 
 // A set of partial hashes: one when filing, the choices of all neighbouring buckets when
-// probing. A product that would outgrow MapKeyHashes::kMax overflows.
+// probing. A set that would outgrow MapKeyHashes::kMax overflows.
 struct KeyHashSet {
   // The first `n` are set.
   std::array<uint64_t, MapKeyHashes::kMax> h;
@@ -128,12 +85,24 @@ struct KeyHashSet {
     std::copy_n(out.begin(), k, h.begin());
     n = k;
   }
+
+  // One more choice.
+  void add(uint64_t v) {
+    if (overflow || n == MapKeyHashes::kMax) {
+      overflow = true;
+      return;
+    }
+    h[n++] = v;
+  }
 };
+
+enum class KeyHashMode { Filing, Probing, Shape };
 
 class KeyHasher {
  public:
-  explicit KeyHasher(bool probing) : probing_(probing) {}
+  explicit KeyHasher(KeyHashMode mode) : mode_(mode) {}
 
+  // `v` nested `depth` containers deep in the key.
   KeyHashSet value(const SassValue& v, size_t depth) const {
     const uint64_t tag = key_hash_tag(v.kind());
     switch (v.kind()) {
@@ -146,6 +115,7 @@ class KeyHasher {
       case Kind::String:
         return KeyHashSet::of(map_key_text_hash(v.string_text()));
       case Kind::Color: {
+        // Channels at or past their top compare equal (Color::equals).
         const Color& c = v.as_color();
         uint64_t h = tag;
         h = key_hash_mix(h, key_hash_exact_bits(std::min(c.stored_alpha, 1.0)));
@@ -154,51 +124,45 @@ class KeyHasher {
         }
         return KeyHashSet::of(h);
       }
-      case Kind::List:
-        return elements(tag, v.list_elems(), depth);
+      case Kind::List: {
+        const ListSeparator separator = v.list_separator();
+        const uint64_t brackets = separator == ListSeparator::Comma ? 0 : static_cast<uint64_t>(v.list_brackets());
+        return elements(key_hash_mix(tag, (static_cast<uint64_t>(separator) << 1) | brackets), v.list_elems(), depth);
+      }
       case Kind::ArgList:
-        return elements(tag, v.as_arg_list().elems, depth);
+        return elements(key_hash_mix(tag, static_cast<uint64_t>(ListSeparator::Comma) << 1), v.as_arg_list().elems,
+                        depth);
       case Kind::Map:
         return map(tag, v.as_map(), depth);
       case Kind::FunctionRef: {
         const SassFunction& f = v.as_function();
         return KeyHashSet::of(key_hash_mix(key_hash_mix(tag, static_cast<uint64_t>(f.kind())), f.name.key()));
       }
-      case Kind::Calculation: {
-        const SassCalculation& c = v.as_calculation();
-        return KeyHashSet::of(key_hash_mix(key_hash_mix(tag, static_cast<uint64_t>(c.name)), c.args.size()));
-      }
+      case Kind::Calculation:
+        return calculation(tag, v.as_calculation(), depth);
     }
     return KeyHashSet::of(tag);
   }
 
  private:
   KeyHashSet number(const SassNumber& n) const {
-    const uint64_t tag = key_hash_tag(Kind::Dimension);
-    const std::optional<Unit::Tag> canonical = key_hash_canonical_unit(n.unit.kind());
-    if (!canonical) {
-      const uint64_t dimension = key_hash_mix(tag, n.unit.is_none() ? 0 : n.unit.hash());
-      return KeyHashSet::of(key_hash_mix(dimension, key_hash_exact_bits(n.value())));
+    switch (mode_) {
+      case KeyHashMode::Filing:
+        return KeyHashSet::of(number_key_filing_hash(n));
+      case KeyHashMode::Shape:
+        return KeyHashSet::of(number_key_shape_hash(n));
+      case KeyHashMode::Probing:
+        break;
     }
-    const uint64_t dimension = key_hash_mix(tag, 0x100 + static_cast<uint64_t>(n.unit.kind()));
-    const double c = n.value() * unit_conversion_factor(n.unit, Unit(*canonical)).value_or(1.0);
-    if (!probing_ || std::isnan(c)) return KeyHashSet::of(key_hash_mix(dimension, static_cast<uint64_t>(key_hash_bucket(c))));
-    // Every bucket an equal number may lie in; the bucket only grows with the value.
-    const double clamped = std::clamp(c, -kKeyHashLargest, kKeyHashLargest);
-    const double spread = key_hash_tolerance(clamped);
-    const int64_t low = key_hash_bucket(clamped - spread);
-    const int64_t high = key_hash_bucket(clamped + spread);
+    const NumberKeyHashes probes = number_key_probe_hashes(n);
     KeyHashSet set;
-    if (high - low >= static_cast<int64_t>(MapKeyHashes::kMax)) {
-      set.overflow = true;
-      return set;
-    }
-    for (int64_t b = low; b <= high; ++b) set.h[set.n++] = key_hash_mix(dimension, static_cast<uint64_t>(b));
+    set.overflow = probes.wide;
+    for (size_t i = 0; i < probes.count; ++i) set.add(probes.hashes[i]);
     return set;
   }
 
-  KeyHashSet elements(uint64_t tag, const std::vector<SassValue>& elems, size_t depth) const {
-    KeyHashSet set = KeyHashSet::of(key_hash_mix(tag, elems.size()));
+  KeyHashSet elements(uint64_t head, const std::vector<SassValue>& elems, size_t depth) const {
+    KeyHashSet set = KeyHashSet::of(key_hash_mix(head, elems.size()));
     if (depth >= kKeyHashDepth) return set;
     for (const SassValue& e : elems) {
       set.then(value(e, depth + 1));
@@ -207,24 +171,83 @@ class KeyHasher {
     return set;
   }
 
-  // Order plays no part in map equality: the entries' hashes are summed. Only entries with
-  // string keys count, since a string key equals exactly one key of an equal map.
   KeyHashSet map(uint64_t tag, const SassMap& m, size_t depth) const {
-    KeyHashSet set = KeyHashSet::of(key_hash_mix(tag, m.size()));
-    if (depth >= kKeyHashDepth) return set;
+    const uint64_t head = key_hash_mix(tag, m.size());
+    if (depth >= kKeyHashDepth || mode_ == KeyHashMode::Shape) return KeyHashSet::of(head);
+    const uint64_t by_size = key_hash_mix(head, kKeysMayMeet);
+    if (mode_ == KeyHashMode::Filing && m.size() >= 2 && two_keys_may_meet(m, depth)) return KeyHashSet::of(by_size);
     KeyHashSet sum = KeyHashSet::of(0);
     for (const MapEntry& e : m.entries()) {
-      if (!e.key.is_string()) continue;
       KeyHashSet entry = value(e.key, depth + 1);
       entry.then(value(e.value, depth + 1));
       sum.then(entry, true);
       if (sum.overflow) break;
     }
+    KeyHashSet set = KeyHashSet::of(head);
     set.then(sum);
+    if (mode_ == KeyHashMode::Probing && m.size() >= 2) set.add(by_size);
     return set;
   }
 
-  bool probing_;
+  // Whether two keys of `m` may both equal one key of another map.
+  bool two_keys_may_meet(const SassMap& m, size_t depth) const {
+    const auto& entries = m.entries();
+    std::vector<std::pair<uint64_t, size_t>> shapes;
+    shapes.reserve(entries.size());
+    const KeyHasher shape(KeyHashMode::Shape);
+    for (size_t i = 0; i < entries.size(); ++i) shapes.emplace_back(shape.value(entries[i].key, depth + 1).h[0], i);
+    std::sort(shapes.begin(), shapes.end());
+    for (size_t from = 0, to = 0; from < shapes.size(); from = to) {
+      while (to < shapes.size() && shapes[to].first == shapes[from].first) ++to;
+      if (to - from == 1) continue;
+      if (to - from > kKeysComparedInPairs) return true;
+      for (size_t i = from; i < to; ++i) {
+        const SassValue& x = entries[shapes[i].second].key;
+        for (size_t j = i + 1; j < to; ++j) {
+          const SassValue& y = entries[shapes[j].second].key;
+          if (!x.is_number() || !y.is_number() || number_keys_may_meet(x.as_number(), y.as_number())) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  KeyHashSet calculation(uint64_t tag, const SassCalculation& c, size_t depth) const {
+    KeyHashSet set = KeyHashSet::of(key_hash_mix(key_hash_mix(tag, static_cast<uint64_t>(c.name)), c.args.size()));
+    if (depth >= kKeyHashDepth) return set;
+    for (const CalculationArg& a : c.args) {
+      set.then(calc_arg(a, depth + 1));
+      if (set.overflow) break;
+    }
+    return set;
+  }
+
+  KeyHashSet calc_arg(const CalculationArg& a, size_t depth) const {
+    const uint64_t tag = kCalcArgTagBase + static_cast<uint64_t>(a.kind());
+    switch (a.kind()) {
+      case CalculationArg::Kind::Number: {
+        KeyHashSet set = KeyHashSet::of(tag);
+        set.then(number(a.as_number()));
+        return set;
+      }
+      case CalculationArg::Kind::Calculation:
+        return calculation(tag, a.as_calculation(), depth);
+      case CalculationArg::Kind::String:
+      case CalculationArg::Kind::Interpolation:
+        return KeyHashSet::of(key_hash_mix(tag, map_key_text_hash(a.text())));
+      case CalculationArg::Kind::Operation: {
+        const CalculationOperation& o = a.as_operation();
+        KeyHashSet set = KeyHashSet::of(key_hash_mix(tag, static_cast<uint64_t>(o.op)));
+        if (depth >= kKeyHashDepth) return set;
+        set.then(calc_arg(o.lhs, depth + 1));
+        set.then(calc_arg(o.rhs, depth + 1));
+        return set;
+      }
+    }
+    return KeyHashSet::of(tag);
+  }
+
+  KeyHashMode mode_;
 };
 
 MapKeyHashes map_key_hashes(const SassValue& key, bool probing) {
@@ -236,7 +259,7 @@ MapKeyHashes map_key_hashes(const SassValue& key, bool probing) {
     return out;
   }
   if (key.is_number() && std::isnan(key.as_number().value())) return out;
-  const KeyHashSet set = KeyHasher(probing).value(key, 0);
+  const KeyHashSet set = KeyHasher(probing ? KeyHashMode::Probing : KeyHashMode::Filing).value(key, 0);
   if (set.overflow) {
     out.scan = true;
     return out;

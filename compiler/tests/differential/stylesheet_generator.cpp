@@ -336,13 +336,32 @@ GeneratedStylesheet generate_scopes(Draw& d) {
 
 // ---- Map keys -----------------------------------------------------------------------------
 
-constexpr std::array<std::string_view, 44> kMapKeys = {
+constexpr auto kMapKeys = std::to_array<std::string_view>({
     "1", "1.0", "1.00000000001", "1.0000000001", "0.99999999999", "1px", "1in", "96px", "2.54cm",
     "1q", "1e301in", "2e301in", "1e-12", "-0", "0", "\"a\"", "a", "'a'", "\"\\61\"", "red", "#f00",
     "#ff0000", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)", "(1 2)", "(1, 2)", "[1 2]", "[1, 2]",
     "(1 (2 3))", "((((1))))", "[[[[[1]]]]]", "(a: 1)", "(a: 1, b: 2)", "(b: 2, a: 1)", "null", "true",
     "false", "calc(1px + 10%)", "calc(10% + 1px)", "(1px 4px 7px 10px 13px)", "1/2", "math.div(1, 2)",
-    "()", "(1px, 2px)"};
+    "()", "(1px, 2px)",
+    // Calculations, equal across units and not.
+    "calc(1in + 10%)", "calc(96px + 10%)", "calc(1px + #{1 + 1}%)", "min(1px, 5%)", "max(2.54cm, 1%)",
+    "max(1in, 1%)", "clamp(1px, 5%, 1in)", "min(1px, max(2px, 3%))",
+    // Maps as keys: other orders, keys of other kinds, two keys that one key equals.
+    "(1: a, 2px: b)", "(2px: b, 1: a)", "(0.02083333333333in: b, 1: a)", "(96px: a, 1.000000000003in: a)",
+    "(1in: a, s: a)", "((1in: x): y)", "((96px: x): y)", "(1e301in: a, math.div(1px, 0): a)",
+    "(1e301in: a, null: a)",
+    // Lists nested five to eight deep.
+    "[[[[[[1]]]]]]", "[[[[[[[[1px]]]]]]]]", "[[[[[[[[0.0104166666667in]]]]]]]]", "[[[[[[[(1, 2)]]]]]]]",
+    // Five numbers or more with units.
+    "(1in 2in 3in 4in 5in)", "(96px 192px 288px 384px 480px)", "(1px, 2mm, 3cm, 4q, 5pt, 6pc)",
+    "(1deg 2grad 3rad 4turn 5deg)", "(0.0104166666667in 4px 7px 10px 13px)",
+    // Past 2^1000: the same length in other units, near-equal ones, infinities.
+    "9.6e302px", "2.54e301cm", "1.0000000000000002e301in", "1e308in", "1.7e308in", "-1e301in",
+    "math.div(1px, 0)", "math.div(-1px, 0)", "(1e300px * 1e300)", "1e301s", "1e304ms",
+    // Mixtures.
+    "(1px calc(1px + 10%) (a: 1) [[[[[1]]]]])", "(96px calc(1in + 10%) (a: 1) [[[[[1]]]]])",
+    "((1: a, 2px: b) 1e301in)", "[(2px: b, 1: a), 9.6e302px]",
+});
 
 std::string map_key(Draw& d) { return std::string(kMapKeys[d.below(kMapKeys.size())]); }
 
@@ -365,7 +384,10 @@ GeneratedStylesheet generate_map_keys(Draw& d) {
     // Many keys of one kind, so that the index holds more than a few entries.
     out += "@for $i from 1 through " + num(d.between(10, 80)) + " {\n  $m: map.set($m, " +
            std::string(d.pick({"$i", "$i * 1px", "($i + 2) * 1e301in", "calc(1px + #{$i}%)", "(1: $i)", "[[[[[$i]]]]]",
-                               "(1px 4px 7px 10px ($i * 3 + 1) * 1px)", "\"k#{$i}\"", "$i / 3", "rgb($i, 0, 0)"})) +
+                               "(1px 4px 7px 10px ($i * 3 + 1) * 1px)", "\"k#{$i}\"", "$i / 3", "rgb($i, 0, 0)",
+                               "min($i * 1px, 1in)", "calc($i * 1px + 10%)", "($i: 1, 2px: b)", "(a: $i * 1px, $i: a)",
+                               "[[[[[[[[$i * 1px]]]]]]]]", "($i * 1px, 2mm, 3cm, 4q, 5pt, 6pc)",
+                               "($i + 2) * 1e301 * 1cm", "($i + 2) * 9.6e302px", "($i * 1px (a: $i) calc(1px + #{$i}%))"})) +
            ", $i);\n}\n";
   }
   out += "a {\n  m: inspect($m);\n  keys: inspect(map.keys($m));\n";

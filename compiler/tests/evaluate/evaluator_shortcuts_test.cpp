@@ -435,13 +435,14 @@ const void* map_storage(const VisitedStylesheet& run) {
 }
 
 // `$m: map-remove($m, ...)` hands the variable's only handle to the built-in, which changes the
-// map where it is; with the switch off the variable keeps its map while the call runs, so the
-// call copies it.
+// map where it is, also with a calculation among the other arguments; with the switch off the
+// variable keeps its map while the call runs, so the call copies it.
 TEST(EvaluatorShortcutsOff, HandOverGivesTheBuiltInTheOnlyHandle) {
-  auto storage_kept = [](bool shortcuts) {
+  auto storage_kept = [](bool shortcuts, const std::string& update) {
     ScopedShortcuts switched(shortcuts);
     VisitedStylesheet run;
-    parse_source(run, "$m: (a: 1, b: 2, c: 3);\n$m: map-remove($m, b);\n");
+    const std::string source = "$m: (a: 1, b: 2, c: 3);\n" + update;
+    parse_source(run, source.c_str());
     const AstStmt* stmt = run.sheet->body.begin();
     EXPECT_TRUE(run.visitor->visit_stmt(stmt[0]).ok());
     const void* before = map_storage(run);
@@ -450,9 +451,12 @@ TEST(EvaluatorShortcutsOff, HandOverGivesTheBuiltInTheOnlyHandle) {
     EXPECT_NE(after, nullptr);
     return before == after;
   };
-  EXPECT_TRUE(storage_kept(true));
-  if (!ScopedShortcuts::applies(false)) GTEST_SKIP() << "the shortcuts are always on here";
-  EXPECT_FALSE(storage_kept(false));
+  for (const std::string update : {"$m: map-remove($m, b);\n", "$m: map-remove($m, calc(1px + #{1 + 1}%), b);\n"}) {
+    EXPECT_TRUE(storage_kept(true, update)) << update;
+    if (ScopedShortcuts::applies(false)) {
+      EXPECT_FALSE(storage_kept(false, update)) << update;
+    }
+  }
 }
 
 // What the shortcuts leave behind when they run, and do not when the switch is off: the
