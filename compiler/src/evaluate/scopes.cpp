@@ -73,17 +73,20 @@ void Scopes::enter_new_scope() {
 
 void Scopes::exit_scope() {
   if (innermost_->index == 0) return;
-  Rc<ScopeFrame> left = std::exchange(innermost_, innermost_->outer);
   // A scope that a closure took along stays with it, and so do its maps.
-  if (!shortcuts_on() || !left.unique()) return;
+  if (!shortcuts_on() || !innermost_.unique()) {
+    innermost_ = Rc<ScopeFrame>(innermost_->outer);
+    return;
+  }
+  Rc<ScopeFrame> left = std::move(innermost_);
+  innermost_ = std::move(left->outer);
   if (left->variables.unique() && spare_variables_.size() < kSpareVariableMaps) {
     left->variables->clear();
     spare_variables_.push_back(std::move(left->variables));
   }
   if (!spare_frame_ && !left->variables && !left->functions && !left->mixins) {
-    left->outer = nullptr;
-    left->callables_outer = nullptr;
-    left->callables_seen = 0;
+    left->outer_with_variables = {};
+    left->outer_with_callables = {};
     spare_frame_ = std::move(left);
   }
   // What was remembered in the scope left no longer passes its check: the index is past the
@@ -96,7 +99,7 @@ void Scopes::forget_all_vars() {
 }
 
 SassValue* Scopes::search_var(Identifier name, size_t& index) {
-  for (ScopeFrame* frame = innermost_.get(); frame; frame = frame->outer.get()) {
+  for (const ScopeFrame* frame = innermost_.get(); frame; frame = next_variable_frame(*frame)) {
     VariableScope* scope = frame->variables.get();
     if (!scope) continue;
     const uint32_t at = scope->find_position(name);
@@ -120,22 +123,19 @@ bool Scopes::var_exists(Identifier name) const { return var_scope_index(name).ha
 bool Scopes::global_has_var(Identifier name) const { return global_->variables->contains(name); }
 
 void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
-  // Whether another stack may reach the scope: through a frame held twice on the way out to it
-  // (a closure's snapshot, an import's environment), or a map held twice.
-  bool shared = false;
-  ScopeFrame* frame = innermost_.get();
-  if (index == 0) {
-    frame = global_;
-  } else {
-    while (true) {
-      shared = shared || frame->ref_count() > 1;
-      if (frame->index == index) break;
-      frame = frame->outer.get();
-    }
-  }
-  Rc<VariableScope>& slot = frame->variables;
+  insert_var_into(frame_at(index), name, std::move(value));
+}
+
+void Scopes::insert_var_into(ScopeFrame& frame, Identifier name, SassValue&& value) {
+  const size_t index = frame.index;
+  // Past the global scope, whether another stack may reach the scope, and scopes inside it
+  // remember a step past it: unless it is this stack's innermost and held by nothing else (a
+  // new name never goes to a scope between the innermost and the global one).
+  const bool enclosing = index > 0 && (&frame != innermost_.get() || frame.ref_count() > 1);
+  Rc<VariableScope>& slot = frame.variables;
+  if (!slot && enclosing) registry_->note_enclosing_variable_map();
   VariableScope& variables = slot ? *slot : materialize(slot);
-  if (variables.set(name, std::move(value)) && index > 0 && (shared || !slot.unique())) {
+  if (variables.set(name, std::move(value)) && index > 0 && (enclosing || !slot.unique())) {
     registry_->note_shared_name();
   }
   // A remembered place farther out is hidden now. Any other one stands: one nearer still
@@ -145,22 +145,46 @@ void Scopes::insert_var_in(size_t index, Identifier name, SassValue&& value) {
   if (place.name == name && place.index < index) place = RememberedVar{};
 }
 
-const ScopeFrame* Scopes::next_callable_frame(const ScopeFrame& frame) const {
+namespace {
+
+// The next scope out from `frame` with a map that `has` sees, through what the scopes passed
+// remember in `link` while the registry's `count` stands.
+template <class Has>
+const ScopeFrame* next_frame_with(const ScopeFrame& frame, ScopeFrame::OuterWithMap ScopeFrame::*link,
+                                  uint64_t count, Has has) {
   if (!shortcuts_on()) return frame.outer.get();
-  const uint64_t seen = registry_->nested_callable_maps() + 1;
-  if (frame.callables_seen == seen) return frame.callables_outer;
+  const uint64_t seen = count + 1;
+  if ((frame.*link).seen == seen) return (frame.*link).frame;
   const ScopeFrame* next = frame.outer.get();
-  while (next && !next->functions && !next->mixins) {
+  while (next && !has(*next)) {
     // What a scope passed remembers holds for this one too.
-    if (next->callables_seen == seen) {
-      next = next->callables_outer;
+    if ((next->*link).seen == seen) {
+      next = (next->*link).frame;
       break;
     }
     next = next->outer.get();
   }
-  frame.callables_outer = next;
-  frame.callables_seen = seen;
+  (frame.*link).frame = next;
+  (frame.*link).seen = seen;
   return next;
+}
+
+}  // namespace
+
+const ScopeFrame* Scopes::next_variable_frame(const ScopeFrame& frame) const {
+  return next_frame_with(frame, &ScopeFrame::outer_with_variables, registry_->enclosing_variable_maps(),
+                         [](const ScopeFrame& f) { return f.variables != nullptr; });
+}
+
+const ScopeFrame* Scopes::next_callable_frame(const ScopeFrame& frame) const {
+  return next_frame_with(frame, &ScopeFrame::outer_with_callables, registry_->enclosing_callable_maps(),
+                         [](const ScopeFrame& f) { return f.functions != nullptr || f.mixins != nullptr; });
+}
+
+// Only scopes inside `frame` remember a step past it: this stack's own, when it is not the
+// innermost, or another stack's, which holds it too.
+void Scopes::note_callable_map(const ScopeFrame& frame) {
+  if (frame.index > 0 && (&frame != innermost_.get() || frame.ref_count() > 1)) registry_->note_enclosing_callable_map();
 }
 
 const Rc<const SassFunction>* Scopes::find_fn(Identifier name) const {
@@ -180,12 +204,12 @@ const Rc<const MixinCallable>* Scopes::find_mixin(Identifier name) const {
 }
 
 void Scopes::insert_fn(Identifier name, Rc<const SassFunction> fn) {
-  if (!innermost_->functions && innermost_->index > 0) registry_->note_nested_callable_map();
+  if (!innermost_->functions) note_callable_map(*innermost_);
   materialize(innermost_->functions).insert(name, std::move(fn));
 }
 
 void Scopes::insert_mixin(Identifier name, Rc<const MixinCallable> mixin) {
-  if (!innermost_->mixins && innermost_->index > 0) registry_->note_nested_callable_map();
+  if (!innermost_->mixins) note_callable_map(*innermost_);
   materialize(innermost_->mixins).insert(name, std::move(mixin));
 }
 

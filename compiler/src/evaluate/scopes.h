@@ -35,10 +35,14 @@ struct ScopeFrame final : PooledRcObject {
   Rc<VariableScope> variables;
   Rc<FunctionScope> functions;
   Rc<MixinScope> mixins;
-  // The nearest scope outside this one with a function or mixin map, as the registry's count
-  // of such maps stood at `callables_seen` (its count plus one; 0 when never looked for).
-  mutable const ScopeFrame* callables_outer = nullptr;
-  mutable uint64_t callables_seen = 0;
+  // The nearest scope outside this one with a map of a kind, as the registry counted the maps
+  // of that kind made in enclosing scopes: `seen` is that count plus one (0: never looked for).
+  struct OuterWithMap {
+    mutable const ScopeFrame* frame = nullptr;
+    mutable uint64_t seen = 0;
+  };
+  OuterWithMap outer_with_variables;
+  OuterWithMap outer_with_callables;
 };
 
 // The lexical scopes of one environment: a stack of scopes, index 0 the global scope, held as a
@@ -64,12 +68,14 @@ struct ScopeFrame final : PooledRcObject {
 //   kept for the next scope, so that a loop body or a call that declares locals allocates
 //   neither per run. With the switch off every scope gets a new frame and map, and those of a
 //   scope left are freed.
-// - Remembered callable scopes, beside find_fn and find_mixin looking into every scope out to
-//   the global one: each scope remembers the nearest outer scope with a function or mixin map
-//   (next_callable_frame), so that a lookup from deep inside nested content blocks passes the
-//   scopes between in one step. A remembered scope holds only while the registry counts no
-//   new such map past the global scope (a map is never dropped from a live scope); after one,
-//   or with the switch off, the lookup steps out scope by scope.
+// - Remembered outer scopes, beside search_var, remembered_var, find_fn and find_mixin looking
+//   into every scope out to the one they want: each scope remembers the nearest outer scope
+//   with a variable map, and the nearest with a function or mixin map (next_variable_frame,
+//   next_callable_frame), so that a lookup from deep inside nested content blocks passes the
+//   scopes between in one step. A remembered scope holds while the registry counts no new map
+//   of its kind in a scope that others may lie within (a map made in a scope that nothing
+//   encloses, such as a call's own, hides nothing remembered; a map is never dropped from a
+//   live scope); after one, or with the switch off, the lookup steps out scope by scope.
 class Scopes {
  public:
   explicit Scopes(Rc<ScopeMapRegistry> registry);
@@ -109,7 +115,7 @@ class Scopes {
   bool global_has_var(Identifier name) const;
 
   // Into the innermost scope.
-  void insert_var_at(Identifier name, SassValue&& value) { insert_var_in(depth() - 1, name, std::move(value)); }
+  void insert_var_at(Identifier name, SassValue&& value) { insert_var_into(*innermost_, name, std::move(value)); }
   // Into the scope at `index`.
   void insert_var_in(size_t index, Identifier name, SassValue&& value);
 
@@ -145,6 +151,9 @@ class Scopes {
   // so that the names a stylesheet declares together take different rows.
   static constexpr size_t kRememberedVars = 32;
 
+  // insert_var_in() into `frame`, one of this stack's.
+  void insert_var_into(ScopeFrame& frame, Identifier name, SassValue&& value);
+
   // The scope at `index`, by a walk out from the innermost one (the global one directly).
   ScopeFrame& frame_at(size_t index) const {
     if (index == 0) return *global_;
@@ -153,15 +162,26 @@ class Scopes {
     return *frame;
   }
 
-  // The next scope out from `frame` that may hold a function or a mixin; null past the global.
+  // The next scope out from `frame` that may hold a variable, or a function or a mixin; null
+  // past the global one.
+  const ScopeFrame* next_variable_frame(const ScopeFrame& frame) const;
   const ScopeFrame* next_callable_frame(const ScopeFrame& frame) const;
+  // A function or mixin map is made in `frame`, one of this stack's.
+  void note_callable_map(const ScopeFrame& frame);
 
   // The remembered place of the name when it still holds it.
   SassValue* remembered_var(Identifier name, size_t& index) {
     if (registry_->shared_names() != shared_names_seen_) forget_all_vars();
     const RememberedVar& place = remembered_[name.key() & (kRememberedVars - 1)];
     if (place.name != name || place.index >= depth()) return nullptr;
-    VariableScope* scope = frame_at(place.index).variables.get();
+    const ScopeFrame* frame = global_;
+    if (place.index != 0) {
+      // Out through the scopes with variables: one without holds no place.
+      frame = innermost_.get();
+      while (frame->index > place.index) frame = next_variable_frame(*frame);
+      if (frame->index != place.index) return nullptr;
+    }
+    VariableScope* scope = frame->variables.get();
     if (!scope) return nullptr;
     index = place.index;
     return scope->value_at(place.position, name);

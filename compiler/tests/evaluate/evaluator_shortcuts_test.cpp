@@ -278,6 +278,25 @@ a {
   outside: f();
 }
 )scss"},
+    {"variables declared in scopes that deeper lookups passed", R"scss(
+@use "sass:meta";
+@mixin wrap { @content; }
+$v: global;
+a {
+  b {
+    c {
+      @function g() { @return $v; }
+      $g: meta.get-function(g) !global;
+      before: meta.call($g);
+      @include wrap { @include wrap { .c { v: $v; $w: local; w: $w; } } }
+    }
+    $v: in-rule;
+    after: meta.call($g);
+    @include wrap { @include wrap { .d { v: $v; @include wrap { $v: deeper; e: $v; } f: $v; } } }
+  }
+  outside: $v;
+}
+)scss"},
     // Declarations: the plain view and the whole record.
     {"plain and computed declarations", R"scss(
 $n: null;
