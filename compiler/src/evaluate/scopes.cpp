@@ -1,5 +1,6 @@
 #include "evaluate/scopes.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "value/function.h"
@@ -116,6 +117,15 @@ std::optional<size_t> Scopes::var_scope_index(Identifier name) const {
     if (frame->variables && frame->variables->contains(name)) return frame->index;
   }
   return std::nullopt;
+}
+
+std::vector<const VariableScope*> Scopes::variable_scopes_outermost_first() const {
+  std::vector<const VariableScope*> scopes;
+  for (const ScopeFrame* frame = innermost_.get(); frame; frame = frame->outer.get()) {
+    if (frame->variables) scopes.push_back(frame->variables.get());
+  }
+  std::reverse(scopes.begin(), scopes.end());
+  return scopes;
 }
 
 bool Scopes::var_exists(Identifier name) const { return var_scope_index(name).has_value(); }

@@ -125,8 +125,8 @@ class Scopes {
   void insert_fn(Identifier name, Rc<const SassFunction> fn);
   void insert_mixin(Identifier name, Rc<const MixinCallable> mixin);
 
-  // The variables of the scope at `index` (0 the global one); null while it never held one.
-  const Rc<VariableScope>& variable_scope(size_t index) const { return frame_at(index).variables; }
+  // The variable maps of the scopes that have one, the global one first.
+  std::vector<const VariableScope*> variable_scopes_outermost_first() const;
   // Take names out of the innermost scope (an @import's forwarded members hide them).
   void remove_innermost_var(Identifier name);
   void remove_innermost_fn(Identifier name);
