@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "utils/seeded_hash.h"
+#include "utils/shortcuts.h"
 
 namespace tovin {
 
@@ -24,17 +25,36 @@ uint64_t mix_optional(uint64_t h, const std::optional<std::string>& text) {
   return mix_text(mix(h, 1), *text);
 }
 
+// The conditions hashed at each end of a long list.
+constexpr size_t kHashedAtEachEnd = 4;
+
 uint64_t hash_into(uint64_t h, const MediaQuery& q) {
   h = mix_optional(h, q.modifier);
   h = mix_optional(h, q.media_type);
-  h = mix(h, q.conditions.size());
-  for (const std::string& c : q.conditions) h = mix_text(h, c);
+  const size_t count = q.conditions.size();
+  h = mix(h, count);
+  for (size_t i = 0; i < count; ++i) {
+    // Past the first few, only the last few: nested rules make queries as long as they are deep.
+    if (i == kHashedAtEachEnd && count > 2 * kHashedAtEachEnd) i = count - kHashedAtEachEnd;
+    h = mix_text(h, q.conditions[i]);
+  }
   return mix(h, q.conjunction ? 1 : 0);
 }
 
 constexpr std::string_view kNotPrefix = "(not ";
 
 }  // namespace
+
+// Shortcut beside comparing the conditions text by text: while shortcuts_on(), conditions of one
+// identity (one array, which the copies of a merged query in the tree, the media context and
+// MediaQuerySources share) are equal without a look at their texts. Otherwise, and with the
+// switch off, every text is compared. Compared by compiler/tests/ast/media_query_test.cpp and
+// compiler/tests/differential/.
+bool MediaQuery::equals(const MediaQuery& other) const {
+  if (modifier != other.modifier || media_type != other.media_type || conjunction != other.conjunction) return false;
+  if (shortcuts_on() && conditions.identity() == other.conditions.identity()) return true;
+  return conditions == other.conditions;
+}
 
 size_t MediaQuery::hash(uint64_t seed) const { return static_cast<size_t>(hash_into(seed, *this)); }
 

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "utils/prefix_shared_array.h"
+
 namespace tovin {
+
+// The conditions of a media query. Nested @media rules extend the outer query's, which a chain
+// of nested rules then shares (see PrefixSharedArray).
+using MediaConditions = PrefixSharedArray<std::string>;
 
 // One media query after evaluation. Texts are kept as written (letter case included), so
 // `screen` and `SCREEN` are different queries. A negated condition is stored as the single
@@ -16,13 +22,16 @@ struct MediaQuery {
   std::optional<std::string> modifier;
   std::optional<std::string> media_type;
   // Each condition with its parentheses, in source order.
-  std::vector<std::string> conditions;
+  MediaConditions conditions;
   // Conditions joined by `and` (also for zero or one condition); false when joined by `or`.
   bool conjunction = true;
 
-  friend bool operator==(const MediaQuery&, const MediaQuery&) = default;
+  // Field by field.
+  bool equals(const MediaQuery& other) const;
+  friend bool operator==(const MediaQuery& a, const MediaQuery& b) { return a.equals(b); }
 
-  // Covers modifier, media type, conditions (count, then each text) and conjunction, so
+  // Covers modifier, media type, conditions (the count, then the texts of the first and the
+  // last few, so that a long nested query costs no more than a short one) and conjunction, so
   // equal queries hash alike. A set may pass its own seed to key its layout.
   size_t hash(uint64_t seed = 0) const;
 

@@ -22,7 +22,8 @@ using VarNamespace = std::optional<Located<Identifier>>;
 
 // Everything running code reaches by name: variables, functions and mixins in nested scopes.
 // Held through Rc: the visitor's current environment, and each closure's own (made by
-// `new_closure`), share the scope maps that existed when the closure was taken.
+// `new_closure`), share the scopes that existed when the closure was taken (a chain of frames,
+// not a copy of it, so that a closure costs the same at any depth).
 //
 // Beside the scopes it holds the modules in view: those @use bound to a namespace, those used
 // `as *`, and those that @forward and @import made visible. A name that no scope holds is
@@ -34,7 +35,7 @@ class Environment final : public RcObject {
   // every cycle; without one, a registry of its own is made.
   static Rc<Environment> make(Rc<ScopeMapRegistry> registry = nullptr);
 
-  // The environment a function, mixin or content block closes over: the same scope maps,
+  // The environment a function, mixin or content block closes over: the same scopes,
   // namespace table and module lists, except for a list of its own of the `as *` modules.
   Rc<Environment> new_closure();
   // The environment one call of this closure runs in, its own scope not yet entered: what

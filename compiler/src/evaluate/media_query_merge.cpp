@@ -29,19 +29,14 @@ bool media_merge_matches_all_types(const MediaQuery& q) {
   return !q.media_type || media_merge_equal_ignoring_case(*q.media_type, "all");
 }
 
-bool media_merge_contains_all(const std::vector<std::string>& haystack, const std::vector<std::string>& needles) {
+bool media_merge_contains_all(const MediaConditions& haystack, const MediaConditions& needles) {
   return std::all_of(needles.begin(), needles.end(), [&](const std::string& n) {
     return std::find(haystack.begin(), haystack.end(), n) != haystack.end();
   });
 }
 
-std::vector<std::string> media_merge_concat(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<std::string> out;
-  out.reserve(a.size() + b.size());
-  out.insert(out.end(), a.begin(), a.end());
-  out.insert(out.end(), b.begin(), b.end());
-  return out;
-}
+// A's conditions extended by B's: nested rules share the outer conditions (see MediaConditions).
+MediaConditions media_merge_concat(const MediaConditions& a, const MediaConditions& b) { return a.extended(b); }
 
 // The merged query keeps A's spelling of a word whenever the chosen word is A's, ignoring case.
 std::optional<std::string> media_merge_spelling(const std::optional<std::string>& chosen,
@@ -51,7 +46,7 @@ std::optional<std::string> media_merge_spelling(const std::optional<std::string>
 }
 
 MediaQueryMerge media_merge_result(std::optional<std::string> modifier, std::optional<std::string> type,
-                                   std::vector<std::string> conditions, const MediaQuery& a) {
+                                   MediaConditions conditions, const MediaQuery& a) {
   MediaQueryMerge out;
   out.kind = MediaQueryMerge::Kind::Merged;
   out.query.modifier = media_merge_spelling(modifier, a.modifier);
@@ -95,8 +90,8 @@ MediaQueryMerge merge_media_queries(const MediaQuery& a, const MediaQuery& b) {
   if (a_not) {
     if (!media_merge_same_word(a.media_type, b.media_type)) return media_merge_of_kind(Kind::Unrepresentable);
     const bool b_longer = b.conditions.size() >= a.conditions.size();
-    const std::vector<std::string>& longer = b_longer ? b.conditions : a.conditions;
-    const std::vector<std::string>& shorter = b_longer ? a.conditions : b.conditions;
+    const MediaConditions& longer = b_longer ? b.conditions : a.conditions;
+    const MediaConditions& shorter = b_longer ? a.conditions : b.conditions;
     if (!media_merge_contains_all(longer, shorter)) return media_merge_of_kind(Kind::Unrepresentable);
     return media_merge_result(a.modifier, a.media_type, longer, a);
   }

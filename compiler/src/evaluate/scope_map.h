@@ -55,10 +55,20 @@ class ScopeMapRegistry : public RcObject {
   // the global one: such a name may hide a variable that another stack has found farther out.
   uint64_t shared_names() const { return shared_names_; }
   void note_shared_name() { ++shared_names_; }
+  // Count the variable maps, and the function and mixin maps, made in a scope past the global
+  // one that other scopes may lie within (one that is not the innermost of the stack making the
+  // map, or that is held twice): until the next, a scope that was found without such a map
+  // stays without (see Scopes' remembered outer scopes).
+  uint64_t enclosing_variable_maps() const { return enclosing_variable_maps_; }
+  void note_enclosing_variable_map() { ++enclosing_variable_maps_; }
+  uint64_t enclosing_callable_maps() const { return enclosing_callable_maps_; }
+  void note_enclosing_callable_map() { ++enclosing_callable_maps_; }
 
  private:
   ScopeMapBase* head_ = nullptr;
   uint64_t shared_names_ = 0;
+  uint64_t enclosing_variable_maps_ = 0;
+  uint64_t enclosing_callable_maps_ = 0;
 };
 
 // One scope of variables, functions or mixins: names to `T` (a value or a handle). The entries

@@ -32,18 +32,25 @@ Result<std::vector<MediaQuery>> QueryParser::parse_media_query_list() {
 
 Result<MediaQuery> QueryParser::parse_media_query() {
   MediaQuery query;
+  std::vector<std::string> conditions;
+  TOVIN_TRY(parse_media_query_into(query, conditions));
+  query.conditions = MediaConditions::moved_from(conditions);
+  return query;
+}
+
+Status QueryParser::parse_media_query_into(MediaQuery& query, std::vector<std::string>& conditions) {
   if (lexer_.next_is('(')) {
-    query.conditions.push_back(TOVIN_TRY(parse_condition_in_parens()));
+    conditions.push_back(TOVIN_TRY(parse_condition_in_parens()));
     TOVIN_TRY(whitespace());
     if (TOVIN_TRY(scan_identifier("and"))) {
       TOVIN_TRY(expect_whitespace());
-      TOVIN_TRY(parse_condition_sequence("and", query.conditions));
+      TOVIN_TRY(parse_condition_sequence("and", conditions));
     } else if (TOVIN_TRY(scan_identifier("or"))) {
       TOVIN_TRY(expect_whitespace());
-      TOVIN_TRY(parse_condition_sequence("or", query.conditions));
+      TOVIN_TRY(parse_condition_sequence("or", conditions));
       query.conjunction = false;
     }
-    return query;
+    return ok_status();
   }
 
   std::string first = TOVIN_TRY(parse_identifier());
@@ -51,15 +58,15 @@ Result<MediaQuery> QueryParser::parse_media_query() {
     TOVIN_TRY(expect_whitespace());
     if (!looking_at_identifier()) {
       // "not (color)" negates a condition; "not screen" is a modifier and a type.
-      query.conditions.push_back("(not " + TOVIN_TRY(parse_condition_in_parens()) + ")");
-      return query;
+      conditions.push_back("(not " + TOVIN_TRY(parse_condition_in_parens()) + ")");
+      return ok_status();
     }
   }
 
   TOVIN_TRY(whitespace());
   if (!looking_at_identifier()) {
     query.media_type = std::move(first);
-    return query;
+    return ok_status();
   }
 
   std::string second = TOVIN_TRY(parse_identifier());
@@ -70,17 +77,17 @@ Result<MediaQuery> QueryParser::parse_media_query() {
     TOVIN_TRY(whitespace());
     query.modifier = std::move(first);
     query.media_type = std::move(second);
-    if (!TOVIN_TRY(scan_identifier("and"))) return query;
+    if (!TOVIN_TRY(scan_identifier("and"))) return ok_status();
     TOVIN_TRY(expect_whitespace());
   }
 
   if (TOVIN_TRY(scan_identifier("not"))) {
     TOVIN_TRY(expect_whitespace());
-    query.conditions.push_back("(not " + TOVIN_TRY(parse_condition_in_parens()) + ")");
+    conditions.push_back("(not " + TOVIN_TRY(parse_condition_in_parens()) + ")");
   } else {
-    TOVIN_TRY(parse_condition_sequence("and", query.conditions));
+    TOVIN_TRY(parse_condition_sequence("and", conditions));
   }
-  return query;
+  return ok_status();
 }
 
 Status QueryParser::parse_condition_sequence(std::string_view word, std::vector<std::string>& out) {

@@ -46,6 +46,8 @@ class QueryParser : public ParserBase {
   Status parse_condition_sequence(std::string_view word, std::vector<std::string>& out);
 
  private:
+  // parse_media_query() into `query`, its conditions gathered in `conditions`.
+  Status parse_media_query_into(MediaQuery& query, std::vector<std::string>& conditions);
   Result<std::string> parse_keyframe_selector();
 };
 

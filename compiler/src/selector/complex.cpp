@@ -71,10 +71,10 @@ void ComplexSelectorComponent::write_debug(std::string& out) const {
 // --- Component lists -----------------------------------------------------------------------
 
 ComplexComponents::ComplexComponents(std::vector<ComplexSelectorComponent> components)
-    : data_(components.empty() ? nullptr : Data::make(components)) {}
+    : items_(Items::moved_from(components)) {}
 
 ComplexComponents ComplexComponents::moved_from(std::span<ComplexSelectorComponent> components) {
-  return ComplexComponents(components.empty() ? nullptr : Data::make(components));
+  return ComplexComponents(Items::moved_from(components));
 }
 
 // --- Complex selectors ---------------------------------------------------------------------

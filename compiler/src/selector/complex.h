@@ -10,7 +10,7 @@
 
 #include "error/result.h"
 #include "selector/compound.h"
-#include "utils/pooled_array.h"
+#include "utils/prefix_shared_array.h"
 
 namespace tovin {
 
@@ -54,8 +54,9 @@ class ComplexSelectorComponent {
 
 // The components of a complex selector: an immutable list shared by every copy, so that copying
 // a complex selector (which extending does for every extender it records or places) costs one
-// increment. The list lives in one block with its count and reference count. Build a new list
-// to change it.
+// increment. Build a new list to change it. A list made by extending another (a nested rule's
+// selector, its parent's with its own compounds after them) may share the other's block (see
+// PrefixSharedArray), so that rules nested n deep hold n compounds, not n squared.
 class ComplexComponents {
  public:
   ComplexComponents() = default;
@@ -64,10 +65,14 @@ class ComplexComponents {
       : ComplexComponents(std::vector<ComplexSelectorComponent>(components)) {}
   // A list of `components`, which are moved out.
   static ComplexComponents moved_from(std::span<ComplexSelectorComponent> components);
+  // This list, then `more`.
+  ComplexComponents extended(std::span<const ComplexSelectorComponent> more) const {
+    return ComplexComponents(items_.extended(more));
+  }
 
-  const ComplexSelectorComponent* data() const { return data_ ? data_->items() : nullptr; }
-  size_t size() const { return data_ ? data_->size() : 0; }
-  bool empty() const { return size() == 0; }
+  const ComplexSelectorComponent* data() const { return items_.data(); }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
   const ComplexSelectorComponent* begin() const { return data(); }
   const ComplexSelectorComponent* end() const { return data() + size(); }
   const ComplexSelectorComponent& operator[](size_t i) const { return data()[i]; }
@@ -79,14 +84,14 @@ class ComplexComponents {
   explicit operator std::vector<ComplexSelectorComponent>() const { return std::vector<ComplexSelectorComponent>(begin(), end()); }
 
   // Identity of the shared list: equal identities mean equal lists.
-  const void* identity() const { return data_.identity(); }
+  const void* identity() const { return items_.identity(); }
 
  private:
-  using Data = PooledArray<ComplexSelectorComponent>;
+  using Items = PrefixSharedArray<ComplexSelectorComponent>;
 
-  explicit ComplexComponents(Rc<const Data> data) : data_(std::move(data)) {}
+  explicit ComplexComponents(Items items) : items_(std::move(items)) {}
 
-  Rc<const Data> data_;
+  Items items_;
 };
 
 // Compound selectors joined by combinators. Any sequence is representable: leading, trailing and

@@ -184,7 +184,11 @@ class ParentResolver {
     ComplexSelectors resolved;
     resolved.reserve(replacement->size());
     for (const ComplexSelector& r : *replacement) {
-      resolved.emplace_back(joined_components(all.first(replaced), r.components, all.subspan(replaced + 1)),
+      // A replacement that starts the selector is extended, in its block when it can be (see
+      // ComplexComponents): "&" nested in "& > a" many deep holds each compound once.
+      resolved.emplace_back(replaced == 0 ? r.components.extended(all.subspan(1))
+                                          : joined_components(all.first(replaced), r.components,
+                                                              all.subspan(replaced + 1)),
                             r.line_break);
     }
     return resolved;
@@ -341,8 +345,10 @@ Result<ComplexSelectors> resolve_one(ParentResolver& resolver, ComplexSelector& 
     return group;
   }
   group.reserve(parent.components.size());
+  // The parent's components extended by X's share the parent's block when they can (see
+  // ComplexComponents), so that rules nested n deep hold n compounds, not n squared.
   for (const ComplexSelector& p : parent.components) {
-    group.emplace_back(joined_components(p.components, x.components), x.line_break || p.line_break);
+    group.emplace_back(p.components.extended(x.components), x.line_break || p.line_break);
   }
   return group;
 }

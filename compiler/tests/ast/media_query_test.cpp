@@ -6,9 +6,12 @@
 
 #include "ast/at_root_query.h"
 #include "ast/media_query.h"
+#include "support/scoped_shortcuts.h"
 
 namespace tovin::media_query_test {
 namespace {
+
+using testing_shortcuts::ScopedShortcuts;
 
 MediaQuery query(std::optional<std::string> modifier, std::optional<std::string> type,
                  std::vector<std::string> conditions, bool conjunction = true) {
@@ -78,6 +81,44 @@ TEST(MediaQuery, EqualityAndHash) {
   EXPECT_NE(hash_media_query_list(l1), hash_media_query_list(l3));
   std::unordered_set<std::vector<MediaQuery>, MediaQueryListHash> contexts = {l1, l2, l3, {}};
   EXPECT_EQ(contexts.size(), 3u);
+}
+
+// Long queries, such as nested rules merge, hash by their first and last conditions and still
+// compare in full; a query and its copies share their conditions, and compare alike whether the
+// switch lets them skip reading those or not.
+TEST(MediaQuery, LongQueriesCompareInFullWhateverTheirHash) {
+  std::vector<std::string> conditions;
+  for (int i = 0; i < 20; ++i) conditions.push_back("(min-width: " + std::to_string(i) + "px)");
+  const MediaQuery a = query(std::nullopt, "screen", conditions);
+  const MediaQuery same = query(std::nullopt, "screen", conditions);
+  conditions[10] = "(color)";
+  const MediaQuery middle_differs = query(std::nullopt, "screen", conditions);
+  const MediaQuery copy = a;
+  const std::string more = "(max-width: 9px)";
+  MediaQuery extended = a;
+  extended.conditions = a.conditions.extended({&more, 1});
+  MediaQuery extended_apart = same;
+  extended_apart.conditions = same.conditions.extended({&more, 1});
+
+  for (bool on : {true, false}) {
+    if (!ScopedShortcuts::applies(on)) continue;
+    SCOPED_TRACE(on ? "shortcuts on" : "shortcuts off");
+    ScopedShortcuts shortcuts(on);
+    EXPECT_EQ(a, same);
+    EXPECT_EQ(a, copy);
+    EXPECT_EQ(a.hash(), same.hash());
+    EXPECT_NE(a, middle_differs);
+    EXPECT_EQ(a.hash(), middle_differs.hash());
+    EXPECT_EQ(extended, extended_apart);
+    EXPECT_NE(extended, a);
+    MediaQuery other_type = copy;
+    other_type.media_type = "print";
+    EXPECT_NE(a, other_type);
+    std::unordered_set<MediaQuery, MediaQueryHash> set = {a, same, copy, middle_differs, extended, extended_apart};
+    EXPECT_EQ(set.size(), 3u);
+  }
+  EXPECT_EQ(a.to_string(), same.to_string());
+  EXPECT_EQ(extended.to_string(), a.to_string() + " and " + more);
 }
 
 TEST(AtRootQuery, Exclusions) {

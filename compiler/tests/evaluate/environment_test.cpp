@@ -112,6 +112,33 @@ TEST(Environment, ClosureSharesTheScopesThatExistedAndKeepsItsOwn) {
   EXPECT_EQ(env_test_number(*env, "later"), 3);
 }
 
+// A scope left while a closure holds it keeps its variables for the closure; one left while
+// nothing holds it is gone, and the scope entered next starts empty (whether the switch lets the
+// stack keep the frame and map of a scope left for the next, or not).
+TEST(Environment, AScopeLeftStaysWithTheClosureThatHoldsIt) {
+  for (bool on : {true, false}) {
+    if (!testing_shortcuts::ScopedShortcuts::applies(on)) continue;
+    SCOPED_TRACE(on ? "shortcuts on" : "shortcuts off");
+    testing_shortcuts::ScopedShortcuts shortcuts(on);
+    Rc<Environment> env = Environment::make();
+    env->scopes().enter_new_scope();
+    env_test_set(*env, "kept", 1);
+    Rc<Environment> closure = env->new_closure();
+    env->scopes().exit_scope();
+    env->scopes().enter_new_scope();
+    EXPECT_FALSE(env->var_exists(kNoNamespace, env_test_name("kept")).value());
+    EXPECT_EQ(env_test_number(*closure, "kept"), 1);
+    env_test_set(*env, "gone", 2);
+    env->scopes().exit_scope();
+    env->scopes().enter_new_scope();
+    EXPECT_FALSE(env->var_exists(kNoNamespace, env_test_name("gone")).value());
+    EXPECT_EQ(env->scopes().depth(), 2u);
+    EXPECT_EQ(closure->scopes().depth(), 2u);
+    env->scopes().exit_scope();
+    EXPECT_EQ(env_test_number(*closure, "kept"), 1);
+  }
+}
+
 TEST(Environment, BreakingCyclesFreesClosuresStoredInTheirOwnScopes) {
   // A function stored in the scope its closure holds: only break_cycles frees the pair
   // (LeakSanitizer reports it otherwise).

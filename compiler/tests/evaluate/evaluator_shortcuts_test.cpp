@@ -254,6 +254,49 @@ a {
   @include twice { .loop-#{$i} { i: $i; } }
 }
 )scss"},
+    // Remembered callable scopes: lookups from deep scopes pass the scopes between, until a
+    // function or mixin is declared in one of those.
+    {"callables declared in scopes that deeper lookups passed", R"scss(
+@use "sass:meta";
+@mixin wrap { @content; }
+@mixin m { m: global; }
+@function f() { @return global; }
+a {
+  b {
+    c {
+      @function g() { @return f(); }
+      $g: meta.get-function(g) !global;
+      before: meta.call($g);
+      @include wrap { @include wrap { .c { @include m; } } }
+    }
+    @function f() { @return in-rule; }
+    @mixin m { m: in-rule; }
+    after: meta.call($g);
+    @include wrap { @include wrap { .d { @include m; e: f(); } } }
+  }
+  @include m;
+  outside: f();
+}
+)scss"},
+    {"variables declared in scopes that deeper lookups passed", R"scss(
+@use "sass:meta";
+@mixin wrap { @content; }
+$v: global;
+a {
+  b {
+    c {
+      @function g() { @return $v; }
+      $g: meta.get-function(g) !global;
+      before: meta.call($g);
+      @include wrap { @include wrap { .c { v: $v; $w: local; w: $w; } } }
+    }
+    $v: in-rule;
+    after: meta.call($g);
+    @include wrap { @include wrap { .d { v: $v; @include wrap { $v: deeper; e: $v; } f: $v; } } }
+  }
+  outside: $v;
+}
+)scss"},
     // Declarations: the plain view and the whole record.
     {"plain and computed declarations", R"scss(
 $n: null;

@@ -161,7 +161,8 @@ TEST(QueryParser, DeepNestingIsIterative) {
   std::string input = "(a: " + std::string(100000, '(') + std::string(100000, ')') + ")";
   auto r = parse_media_query_list_text(input, span_of(input));
   ASSERT_TRUE(r.ok()) << r.error().message();
-  EXPECT_EQ(r.value().at(0).conditions.at(0), input);
+  ASSERT_EQ(r.value().at(0).conditions.size(), 1u);
+  EXPECT_EQ(r.value().at(0).conditions[0], input);
 }
 
 TEST(QueryParser, SpansWhenTextOutgrowsThePrelude) {

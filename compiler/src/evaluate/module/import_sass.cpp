@@ -41,9 +41,7 @@ void import_shadow_in_place(std::vector<Rc<Module>>& list, const NameSet& variab
 // that a forwarded module's !default variables take the importer's values.
 Rc<Configuration> import_visible_variables(const Scopes& scopes) {
   Rc<ConfiguredValues> values = Rc<ConfiguredValues>::make();
-  for (size_t i = 0; i < scopes.depth(); ++i) {
-    const Rc<VariableScope>& scope = scopes.variable_scope(i);
-    if (!scope) continue;
+  for (const VariableScope* scope : scopes.variable_scopes_outermost_first()) {
     for (const auto& entry : scope->entries()) values->insert(entry.name, ConfiguredValue{entry.value, std::nullopt});
   }
   return Configuration::from_map(std::move(values), std::nullopt);
