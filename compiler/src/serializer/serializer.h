@@ -11,6 +11,7 @@
 #include "source/source_map.h"
 #include "source/source_span.h"
 #include "options/compile_options.h"
+#include "serializer/failure_free_selectors.h"
 #include "serializer/output_buffer.h"
 #include "value/binary_op.h"
 #include "value/value_enums.h"
@@ -217,6 +218,8 @@ class Serializer {
   uint32_t source_size_ = 0;
   const char* source_data_ = nullptr;
   std::vector<BlockFrame> blocks_;
+  // Which empty style rules may go unwritten (a shortcut of drain_blocks).
+  FailureFreeSelectors failure_free_selectors_;
 
   // One pending step of the work stack. Pointers refer into the value being written, which
   // the caller keeps alive for the whole call.

@@ -27,6 +27,9 @@
 // - `drain_blocks` writes a declaration without `start_stmt`, and a style rule, its selectors
 //   (`plain_selector_text::write_plain_list` first) and the declarations that open its block
 //   without a block frame, beside `start_stmt`, `open_block` and the frame loop.
+// - `drain_blocks` leaves a style rule without children unwritten when writing its selectors
+//   could not fail (`FailureFreeSelectors`), beside writing them and cutting them back: rules
+//   nested n deep, each with its parent's selector and more, would cost n squared to write.
 // With the switch off every statement takes `start_stmt` and a block frame, and every value
 // the value writer. Compared by compiler/tests/serializer/css_output_test.cpp and the
 // differential test (compiler/tests/differential/).
@@ -389,9 +392,15 @@ Status Serializer::drain_blocks(size_t base, bool& outer_written) {
       }
       if (node.kind == CssStmtKind::StyleRule && shortcuts_on()) {
         const CssStyleRule& rule = CssTreeStore::style_rule(node);
+        const SelectorList& selectors = rule.selector.selector_list();
+        if (node.first_child == CssTreeStore::kNone && failure_free_selectors_.surely_write(selectors)) {
+          // Nothing to write, and writing the selectors could not have failed.
+          buffer.resize(mark);
+          child_done(false, false, false, mark);
+          continue;
+        }
         write_indentation();
         bool any = false;
-        const SelectorList& selectors = rule.selector.selector_list();
         if (!plain_selector_text::write_plain_list(*this, selectors, any)) {
           TOVIN_TRY(write_visible_selectors(selectors, any));
         }
