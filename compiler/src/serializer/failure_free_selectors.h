@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace tovin {
+#include "selector/forward.h"
 
-class SelectorList;
-class ComplexSelectorComponent;
+namespace tovin {
 
 // Serves the writer's shortcut for a style rule without children: such a rule writes nothing,
 // and writing its selectors only to take them back costs the length of every selector, which
